@@ -56,6 +56,10 @@ QByteArray utf16Char(const QString& text, qsizetype& i) {
     return bytes;
 }
 
+bool isTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 }  // namespace
 
 bool isLeadByte(unsigned char b) {
@@ -79,7 +83,9 @@ QString decode(const QByteArray& bytes) {
     utf16.reserve(bytes.size() * 2);
     for (qsizetype i = 0; i < bytes.size();) {
         auto b = static_cast<unsigned char>(bytes.at(i));
-        qsizetype count = (isLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
+        // A lead byte without a trail byte after it is one bad character; the next byte is read on its own.
+        bool pair = isLeadByte(b) && i + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes.at(i + 1)));
+        qsizetype count = pair ? 2 : 1;
         if (!fromCp932().convert(bytes.constData() + i, static_cast<size_t>(count), utf16)) {
             const char16_t replacement = 0xFFFD;
             utf16.append(reinterpret_cast<const char*>(&replacement), 2);
