@@ -9,9 +9,11 @@ ScriptedFiles::ScriptedFiles() {
             ADD_FAILURE() << "unexpected file dialog: " << request.options.Title.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> answer = answers_.front();
+        const bool cancelled = !answers_.front().has_value();
+        const QString path = answers_.front().value_or(QString());
         answers_.pop_front();
-        return answer;
+        if (cancelled) return std::nullopt;
+        return path;
     });
 }
 
