@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TIniFile;
+
 constexpr int ItemLabelCount = 41;
 constexpr int FreeItemCount = 12;
 
@@ -34,3 +36,14 @@ extern TCommonSettings Settings;
 
 // The fixed name of display label n (1..41), the label a missing key gives.
 QString FixedItemName(int n);
+
+// Fills the record from [Option]; a missing file or key gives the field's default.
+void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings);
+// Start-up load of the process-wide Settings from the settings file (IniFilePath).
+void LoadCommonSettings();
+
+// Writes the keys that the settings window confirms: the labels (quoted, so that leading and trailing blanks
+// survive), the third bonus name, the free-item flags, the rounding modes, the time style, the three print and
+// calculation options, the company name and the hours per day (DefJikanD, not part of the record).
+// False when the settings file cannot be written; the keys written before the failure stay written.
+bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD);

@@ -1,0 +1,39 @@
+#pragma once
+// The start-up password prompt of both programs.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TfmInpPass : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the stored password from the settings file (IniFilePath).
+    explicit TfmInpPass(QWidget* parent = nullptr);
+
+    QString Password;     // stored value of [Option] ListFile
+    bool PassOk = false;  // no password is set, or the right one was entered
+
+    QLineEdit* edPassword;
+    QCheckBox* cbShowText;  // 入力内容を表示する
+    QPushButton* btOk;
+    QPushButton* btCancel;
+
+    void FormActivate();
+    void cbShowTextClick();
+    void btOkClick();
+    void btCancelClick();
+
+    // Esc and キャンセル close with mrCancel.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The password gate of the first activation: no prompt when no password is set; otherwise the prompt is shown
+// modally over base. False when the user cancelled it, and the program is to end.
+bool AskStartupPassword(QWidget* base);

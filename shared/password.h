@@ -1,0 +1,35 @@
+#pragma once
+// The start-up password as stored in [Option] ListFile of the settings file, shared by both programs.
+//
+// Stored forms:
+//   empty                      no password;
+//   "pbkdf2-sha256$<iterations>$<salt>$<hash>"
+//                              the protected form written by this system: PBKDF2-HMAC-SHA-256 of the
+//                              password's CP932 bytes, a random salt of 16 bytes, salt and 32-byte hash in
+//                              base64;
+//   anything else              the earlier form, each character shifted; only read, so that old settings
+//                              files keep working until the password is next set or cleared.
+
+#include <QString>
+
+class TIniFile;
+
+// Work factor of newly protected passwords.
+constexpr int PasswordIterations = 600000;
+
+// The stored value of the start-up password; empty when none is set or the file is missing.
+QString ReadStoredPassword(const TIniFile& ini);
+
+// The protected form of the password with a fresh random salt; an empty password gives the empty value.
+QString ProtectPassword(const QString& password, int iterations = PasswordIterations);
+
+// True when typed is the password of the stored value (either form). The empty value matches nothing:
+// with no password set there is nothing to type.
+bool PasswordMatches(const QString& stored, const QString& typed);
+
+// True when the value is in the protected form (marked by its prefix).
+bool IsProtectedPassword(const QString& stored);
+
+// Sets the start-up password: writes its protected form, or the empty value to clear it.
+// False when the settings file cannot be written.
+bool StorePassword(TIniFile& ini, const QString& password);
