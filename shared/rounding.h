@@ -1,0 +1,39 @@
+#pragma once
+// How real-valued amounts of the payroll calculation become whole yen, and the payday written on payslips.
+// Rounding modes: 1 rounds up (ceiling), 2 rounds halves away from zero, every other value truncates.
+
+#include <QString>
+
+#include <stdexcept>
+
+// A value outside the signed 32-bit range. The operation that computed it stops and shows text() in a
+// message box.
+class ERangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// x truncated toward zero after a guard of 0.000001 away from zero (28.999999999999996 gives 29).
+// Raises ERangeError outside the 32-bit range.
+int TruncEps(double x);
+
+// x rounded by the mode: 1 the ceiling (no guard; -1.5 gives -1), 2 halves away from zero through
+// TruncEps, any other mode TruncEps.
+int RoundByMode(int mode, float x);
+
+// a × b formed in extended precision, held in single precision, then rounded by the mode of the settings
+// at the moment of the call: pay amounts from rates (HasuuSik), absence and lateness reductions
+// (HasuuGen), the parts of the income-tax formulas (HasuuKou). 100 × 1.1 is 110 exactly.
+int RoundPayment(double a, double b);
+int RoundReduction(double a, double b);
+int RoundDeduction(double a, double b);
+
+// Insurance premiums: 0.49 (health, nursing care, pension, pension fund) or 0.499 (employment insurance)
+// is added away from zero and the sum truncated: 100.5 gives 100, 100.51 and 100.501 give 101.
+int RoundPremium049(double x);
+int RoundPremium0499(double x);
+
+// Era year, month and day of the payday of the open monthly period (CurrentSel, PeriodHeader), each
+// formatted "%2d"; a payday of 31 is the last day of the month.
+void GetPaydayParts(QString& year, QString& month, QString& day);
