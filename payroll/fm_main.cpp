@@ -1,0 +1,490 @@
+#include "payroll/fm_main.h"
+
+#include "payroll/main_window_logic.h"
+#include "payroll/shipped_tables.h"
+#include "payroll/toolbar_icons.h"
+#include "platform/ini_file.h"
+#include "platform/message_dlg.h"
+#include "platform/online.h"
+#include "shared/fm_inp_pass.h"
+#include "shared/fm_notice.h"
+#include "shared/fm_show_log.h"
+#include "shared/fm_version.h"
+#include "shared/system_log.h"
+#include "shared/year_file.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int ToolBarHeight = 47;
+constexpr int ImageTop = 3;
+constexpr int PanelOffsetBelowImage = 40;
+constexpr int GridColumns = 101;
+
+const QString SupportTestPath = QStringLiteral("/manual/quillet_pay8/index.htm");
+const QString ManualPagePath = QStringLiteral("/manual/payroll/");
+
+QString applicationTitle() {
+    return QCoreApplication::applicationName();
+}
+
+}  // namespace
+
+TfmMain::TfmMain(const QString& programFolder, QWidget* parent) : QMainWindow(parent), programFolder_(programFolder) {
+    setObjectName(QStringLiteral("fmMain"));
+    setMinimumSize(880, 570);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(body);
+    buildToolBar();
+    layout->addWidget(pnToolBar);
+    buildGrid();
+    layout->addWidget(StrGrid);
+    for (QFrame* panel : {pnSetup, pnPrint, pnDataEdit, pnInformation}) panel->raise();
+
+    // Designed to open centred on the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(minimumSize());
+        move(area.center() - rect().center());
+    }
+    FormCreate();
+}
+
+// ---- the window's controls ----
+
+void TfmMain::buildToolBar() {
+    pnToolBar = new QWidget(centralWidget());
+    pnToolBar->setObjectName(QStringLiteral("pnToolBar"));
+    pnToolBar->setFixedHeight(ToolBarHeight);
+    pnToolBar->setAutoFillBackground(true);
+
+    for (int i = 0; i < ToolbarBitmapCount; ++i) ImageList[i] = ToolbarBitmap(i);
+
+    imFileSave = addImage(QStringLiteral("imFileSave"), 8, 0);
+    imSyainEdit = addImage(QStringLiteral("imSyainEdit"), 116, 2);
+    imSetup = addImage(QStringLiteral("imSetup"), 224, 4);
+    imPrint = addImage(QStringLiteral("imPrint"), 332, 6);
+    imDataEdit = addImage(QStringLiteral("imDataEdit"), 440, 8);
+    imReturn = addImage(QStringLiteral("imReturn"), 548, 10);
+    imInformation = addImage(QStringLiteral("imInformation"), 682, 12);
+    imFileSave->Tag = 0;
+    imSyainEdit->Tag = 2;
+    imReturn->Tag = 10;
+
+    pnSetup = addPanel(QStringLiteral("pnSetup"), imSetup);
+    sbConfig = addPanelButton(pnSetup, QStringLiteral("sbConfig"), QStringLiteral("共通設定"));
+    sbPrnFormK = addPanelButton(pnSetup, QStringLiteral("sbPrnFormK"), QStringLiteral("給与明細印刷項目"));
+    sbPrnFormS = addPanelButton(pnSetup, QStringLiteral("sbPrnFormS"), QStringLiteral("賞与明細印刷項目"));
+    sbDaicho = addPanelButton(pnSetup, QStringLiteral("sbDaicho"), QStringLiteral("給与台帳/月別一覧"));
+
+    pnPrint = addPanel(QStringLiteral("pnPrint"), imPrint);
+    sbMeisaihyo = addPanelButton(pnPrint, QStringLiteral("sbMeisaihyo"), QStringLiteral("給与/賞与明細書"));
+    sbKyuyoDaicho = addPanelButton(pnPrint, QStringLiteral("sbKyuyoDaicho"), QStringLiteral("社員別給与台帳"));
+    sbKyuyoIchiran = addPanelButton(pnPrint, QStringLiteral("sbKyuyoIchiran"), QStringLiteral("月別給与/賞与一覧"));
+    sbFuriList = addPanelButton(pnPrint, QStringLiteral("sbFuriList"), QStringLiteral("給与/賞与振込一覧"));
+    sbKinsyuList = addPanelButton(pnPrint, QStringLiteral("sbKinsyuList"), QStringLiteral("給与/賞与支払金種表"));
+
+    pnDataEdit = addPanel(QStringLiteral("pnDataEdit"), imDataEdit);
+    sbDataEdit = addPanelButton(pnDataEdit, QStringLiteral("sbDataEdit"), QStringLiteral("個別入力"));
+    sbKintaiInport = addPanelButton(pnDataEdit, QStringLiteral("sbKintaiInport"), QStringLiteral("勤怠インポート"));
+
+    pnInformation = addPanel(QStringLiteral("pnInformation"), imInformation);
+    sbShowLog = addPanelButton(pnInformation, QStringLiteral("sbShowLog"), QStringLiteral("操作履歴(ｼｽﾃﾑﾛｸﾞ表示)"));
+    sbVerInfo = addPanelButton(pnInformation, QStringLiteral("sbVerInfo"), QStringLiteral("バージョン情報"));
+    sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
+
+    // Commands whose windows are not part of the program yet only close the panels.
+    for (QToolButton* button : {sbConfig, sbPrnFormK, sbPrnFormS, sbDaicho, sbMeisaihyo, sbKyuyoDaicho,
+                                sbKyuyoIchiran, sbFuriList, sbKinsyuList, sbDataEdit, sbKintaiInport}) {
+        connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
+    }
+    connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
+    connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
+    connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
+}
+
+TImage* TfmMain::addImage(const QString& name, int left, int bitmap) {
+    auto* image = new TImage(pnToolBar);
+    image->setObjectName(name);
+    image->setGeometry(QRect(QPoint(left, ImageTop), ToolbarImageSize));
+    image->BaseBitmap = bitmap;
+    image->setCursor(Qt::PointingHandCursor);
+    image->installEventFilter(this);
+    return image;
+}
+
+QFrame* TfmMain::addPanel(const QString& name, TImage* image) {
+    auto* panel = new QFrame(centralWidget());
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    panel->hide();
+    image->Panel = panel;
+    return panel;
+}
+
+QToolButton* TfmMain::addPanelButton(QFrame* panel, const QString& name, const QString& caption) {
+    auto* button = new QToolButton(panel);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumSize(180, 28);
+    panel->layout()->addWidget(button);
+    panel->adjustSize();
+    return button;
+}
+
+void TfmMain::buildGrid() {
+    StrGrid = new QTableWidget(centralWidget());
+    StrGrid->setObjectName(QStringLiteral("StrGrid"));
+    StrGrid->horizontalHeader()->hide();
+    StrGrid->verticalHeader()->hide();
+    StrGrid->horizontalHeader()->setDefaultSectionSize(100);
+    StrGrid->verticalHeader()->setDefaultSectionSize(24);
+}
+
+// ---- creation ----
+
+void TfmMain::FormCreate() {
+    const QDate today = QDate::currentDate();
+    const TIniFile ini(IniFilePath);
+    DeriveEraNames(today, ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString()));
+    TodayEra = TodayEraOf(today);
+    NoDataLoaded = true;
+    SkipCloseSave = false;
+
+    ProgramFolder = programFolder_;
+    if (!loadShippedTables()) return;
+
+    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
+    CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
+    if (!prepareDataFolder()) return;
+
+    try {
+        CreateYearDataFile();
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+    }
+
+    for (int row = 1; row <= 52; ++row) {
+        for (int payType = 0; payType <= 4; ++payType) RowEnabled[row][payType] = true;
+    }
+    StrGrid->setColumnCount(GridColumns);
+}
+
+bool TfmMain::loadShippedTables() {
+    TablesLoaded = 0;
+    auto load = [this](const char* fileName, auto& table) {
+        const QString path = ProgramFolder + QString::fromUtf8(fileName);
+        if (!QFileInfo::exists(path)) return true;  // a missing table is refused at the first activation
+        if (!ReadShippedTable(path, table)) {
+            MessageDlg(QStringLiteral("ファイル[%1]を読み込めません。").arg(path), mtError, mbOK);
+            return false;
+        }
+        ++TablesLoaded;
+        return true;
+    };
+    // A damaged table ends the creation here; the first activation then refuses to start.
+    return load(SalaryTaxTableFileName, SalaryTaxTable) && load(BonusTaxTableFileName, BonusTaxTable) &&
+           load(HealthGradeTableFileName, HealthGradeTable);
+}
+
+bool TfmMain::prepareDataFolder() {
+    if (QFileInfo(DataFolder).isDir()) return true;
+    if (!QDir().mkpath(DataFolder)) {
+        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
+        EndedWhileCreating = true;
+        return false;
+    }
+    // The data of the earlier product can be taken over only on the start that creates the data folder.
+    // The takeover itself is not part of the program yet, so the answer changes nothing so far.
+    MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+               mtConfirmation, mbYesNo);
+    return true;
+}
+
+void TfmMain::CreateYearDataFile() {
+    if (QFileInfo::exists(CurrentSel.Path)) return;
+    std::memset(&YearHeader, 0, sizeof YearHeader);
+    ClearPeriodRecords();
+    CreateYearDataImage(CurrentSel.Path);
+}
+
+// ---- first activation ----
+
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    queueFirstActivation();
+}
+
+void TfmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) queueFirstActivation();
+}
+
+void TfmMain::queueFirstActivation() {
+    // Run after the event that showed or activated the window, since the steps open modal windows.
+    if (!FirstActivationDone && !activationStarted_) QTimer::singleShot(0, this, &TfmMain::FormActivate);
+}
+
+void TfmMain::FormActivate() {
+    if (FirstActivationDone || activationStarted_) return;
+    activationStarted_ = true;
+
+    if (TablesLoaded != 3) {
+        MessageDlg(QStringLiteral("必要な表データファイルが足りません。"), mtError, mbOK);
+        close();
+        return;
+    }
+    LoadToolbarImages();
+    HidePopupPanels(nullptr);
+
+    const TIniFile ini(IniFilePath);
+    const TWindowPlacement placement = ReadWindowPlacement(ini);
+    if (placement.Maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        move(placement.X, placement.Y);
+        resize(placement.Width, placement.Height);
+    }
+    Settings.CorpName = ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("Nil"));
+    QCoreApplication::processEvents();
+
+    VersionText = ::VersionText();
+    setWindowTitle(applicationTitle());
+
+    if (!AskStartupPassword(this)) {
+        close();
+        return;
+    }
+    if (ShowPeriodSelection() == mrCancel) {
+        close();
+    } else {
+        ApplyPeriodSelection();
+        NoDataLoaded = false;
+    }
+    WriteSystemLog(slStartPayroll);
+    FirstActivationDone = true;
+}
+
+int TfmMain::ShowPeriodSelection() {
+    // Until the year and period selection window is part of the program, the current year's file opens on
+    // today's month.
+    if (CurrentSel.Period == 0) CurrentSel.Period = QDate::currentDate().month();
+    const QString name = QFileInfo(CurrentSel.Path).fileName();
+    CurrentSel.Era = name.left(2);
+    CurrentSel.Year = name.mid(2, 2).toInt();
+    try {
+        const QByteArray image = ReadYearFileImage(CurrentSel.Path);
+        LoadYearHeader(image, YearHeader);
+        LoadPeriodBlock(image, CurrentSel.Period);
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return mrCancel;
+    }
+    ReturnToSelection = false;
+    return mrOk;
+}
+
+void TfmMain::ApplyPeriodSelection() {
+    setWindowTitle(MainWindowCaption(applicationTitle()));
+    const bool bonus = IsBonusPeriod(CurrentSel.Period);
+    sbPrnFormK->setEnabled(!bonus);
+    sbPrnFormS->setEnabled(bonus);
+    StrGrid->setFocus();
+}
+
+// ---- saving ----
+
+void TfmMain::CommitGridAndRecalc() {
+    // The grid's entries and the pay calculation take part here once the grid is built from the records.
+}
+
+void TfmMain::SavePeriodData(const QString& path) {
+    YearHeader.HasData[CurrentSel.Period] = true;
+    SavePeriod(path, CurrentSel.Period);
+}
+
+bool TfmMain::sbFileSaveClick(QObject* sender) {
+    CommitGridAndRecalc();
+    try {
+        SavePeriodData(CurrentSel.Path);
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    if (sender) ShowNotice(this, QStringLiteral("データファイルに保存しました。"));
+    return true;
+}
+
+int TfmMain::ConfirmSaveIfChanged(bool ask, bool& changed) {
+    changed = false;
+    CommitGridAndRecalc();
+    try {
+        changed = OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path));
+    } catch (const YearFileError& e) {
+        // Without the file to compare with, the data in memory are offered for saving.
+        MessageDlg(e.text(), mtError, mbOK);
+        changed = true;
+    }
+    if (!ask || !changed) return mrNo;
+    QApplication::beep();
+    return MessageDlg(QStringLiteral("データが変更されています。保存しますか？"), mtWarning, mbYesNoCancel);
+}
+
+// ---- closing ----
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+bool TfmMain::FormCloseQuery() {
+    if (NoDataLoaded || SkipCloseSave) return true;
+    for (;;) {
+        bool changed = false;
+        const int answer = ConfirmSaveIfChanged(true, changed);
+        if (answer == mrCancel) return false;
+        if (answer != mrYes) break;
+        if (!sbFileSaveClick(nullptr)) return false;
+    }
+    if (!ReturnToSelection) {
+        return MessageDlg(ProductTitle + QStringLiteral("を終了しますか？"), mtConfirmation, mbYesNo) == mrYes;
+    }
+    if (ShowPeriodSelection() == mrOk) {
+        ApplyPeriodSelection();
+        return false;
+    }
+    return true;
+}
+
+void TfmMain::FormClose() {
+    if (SkipCloseSave) return;
+    TIniFile ini(IniFilePath);
+    WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
+}
+
+void TfmMain::BringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---- tool bar ----
+
+void TfmMain::LoadToolbarImages() {
+    TImage* const images[] = {imFileSave, imSyainEdit, imSetup, imPrint, imDataEdit, imReturn, imInformation};
+    for (int i = 0; i < 7; ++i) images[i]->setPixmap(ImageList[2 * i]);
+}
+
+void TfmMain::HidePopupPanels(TImage* except) {
+    for (TImage* image : {imSetup, imPrint, imDataEdit, imInformation}) {
+        if (image->Tag != 1) continue;
+        if (image != except) {
+            image->Tag = 0;
+            image->setPixmap(ImageList[image->BaseBitmap]);
+        }
+        image->Panel->hide();
+    }
+}
+
+void TfmMain::togglePanel(TImage* image) {
+    HidePopupPanels(image);
+    image->Panel->move(image->mapTo(centralWidget(), QPoint(0, PanelOffsetBelowImage)));
+    image->Tag = image->Tag == 1 ? 0 : 1;
+    image->Panel->setVisible(image->Tag == 1);
+    image->Panel->raise();
+    image->setPixmap(ImageList[image->BaseBitmap + image->Tag]);
+}
+
+void TfmMain::imageMouseDown(TImage* image) {
+    if (image->Panel) return;
+    HidePopupPanels(image);
+    image->setPixmap(ImageList[image->Tag + 1]);
+}
+
+void TfmMain::imageMouseUp(TImage* image, bool inside) {
+    if (image->Panel) {
+        if (inside) togglePanel(image);
+        return;
+    }
+    image->setPixmap(ImageList[image->Tag]);
+    if (image == imFileSave && inside) {
+        sbFileSaveClick(imFileSave);
+    } else if (image == imReturn) {
+        ReturnToSelection = true;
+        close();
+    }
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    auto* image = dynamic_cast<TImage*>(watched);
+    if (image && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return true;
+        if (event->type() == QEvent::MouseButtonPress) {
+            imageMouseDown(image);
+        } else {
+            imageMouseUp(image, image->rect().contains(mouse->position().toPoint()));
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- information panel ----
+
+void TfmMain::sbShowLogClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    fmShowLog->ShowModal();
+}
+
+void TfmMain::sbVerInfoClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    TfmVersion box(this);
+    box.VersionText = VersionText;
+    box.exec();
+}
+
+void TfmMain::sbManualClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    const QUrl test(QStringLiteral("http://%1%2").arg(QLatin1String(ManualHosts.support), SupportTestPath));
+    const QUrl page(QStringLiteral("https://%1%2").arg(QLatin1String(ManualHosts.web), ManualPagePath));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool connected = TestConnection(test);
+    QApplication::restoreOverrideCursor();
+    if (connected && OpenUrlInBrowser(page)) return;
+    MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
+}

@@ -1,0 +1,12 @@
+// The payroll program Tavenor.
+
+#include "payroll/program_start.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TPayrollProgram program;
+    if (!program.Start()) return 0;
+    return program.Run();
+}
