@@ -5,6 +5,7 @@
 // Byte limits: a field's maxLength() is its limit in code page 932 bytes (a double-byte character counts
 // two), as the records count them; Qt's default maxLength (32767) stands for "no limit".
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
