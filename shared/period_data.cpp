@@ -1,6 +1,7 @@
 #include "shared/period_data.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <cstring>
 #include <limits>
@@ -43,7 +44,12 @@ constexpr int PeriodBlockSize = 118800;
 }  // namespace
 
 QString LabelledItemKey(int n) {
-    return QString::fromUtf8(ItemKeys[n - 1]);
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const char* key : ItemKeys) list << QString::fromUtf8(key);
+        return list;
+    }();
+    return keys.at(n - 1);
 }
 
 QString FixedItemName(int n) {
