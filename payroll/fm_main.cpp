@@ -1,15 +1,22 @@
 #include "payroll/fm_main.h"
 
+#include "payroll/fm_memb_list.h"
 #include "payroll/main_window_logic.h"
+#include "payroll/period_selection.h"
 #include "payroll/shipped_tables.h"
 #include "payroll/toolbar_icons.h"
+#include "payroll_print/fm_prn_form_k.h"
+#include "payroll_print/fm_prn_form_s.h"
 #include "platform/ini_file.h"
+#include "platform/input_method.h"
 #include "platform/message_dlg.h"
 #include "platform/online.h"
+#include "shared/entry.h"
 #include "shared/fm_inp_pass.h"
 #include "shared/fm_notice.h"
 #include "shared/fm_show_log.h"
 #include "shared/fm_version.h"
+#include "shared/rounding.h"
 #include "shared/system_log.h"
 #include "shared/year_file.h"
 
@@ -20,9 +27,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -35,7 +43,8 @@ namespace {
 constexpr int ToolBarHeight = 47;
 constexpr int ImageTop = 3;
 constexpr int PanelOffsetBelowImage = 40;
-constexpr int GridColumns = 101;
+constexpr int GridColumns = GridEmployeeColumns + 1;
+constexpr int GridTimerInterval = 100;
 
 const QString SupportTestPath = QStringLiteral("/manual/quillet_pay8/index.htm");
 const QString ManualPagePath = QStringLiteral("/manual/payroll/");
@@ -113,10 +122,13 @@ void TfmMain::buildToolBar() {
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
     // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbPrnFormK, sbPrnFormS, sbDaicho, sbMeisaihyo, sbKyuyoDaicho,
-                                sbKyuyoIchiran, sbFuriList, sbKinsyuList, sbDataEdit, sbKintaiInport}) {
+    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
+                                sbKinsyuList, sbKintaiInport}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
+    connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
+    connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
+    connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
     connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
     connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
     connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
@@ -160,12 +172,23 @@ QToolButton* TfmMain::addPanelButton(QFrame* panel, const QString& name, const Q
 }
 
 void TfmMain::buildGrid() {
-    StrGrid = new QTableWidget(centralWidget());
+    StrGrid = new TStringGrid(centralWidget());
     StrGrid->setObjectName(QStringLiteral("StrGrid"));
-    StrGrid->horizontalHeader()->hide();
-    StrGrid->verticalHeader()->hide();
-    StrGrid->horizontalHeader()->setDefaultSectionSize(100);
-    StrGrid->verticalHeader()->setDefaultSectionSize(24);
+    StrGrid->OnSelectCell = [this](int col, int row) { StrGridSelectCell(col, row); };
+    StrGrid->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect, bool selected) {
+        StrGridDrawCell(painter, col, row, rect, selected);
+    };
+    StrGrid->OnKeyPress = [this](QChar key) { return StrGridKeyPress(key); };
+    StrGrid->OnKeyUp = [this](int key) { StrGridKeyUp(key); };
+    StrGrid->OnHeaderMouseMove = [this](int x) { StrGridMouseMove(x); };
+    StrGrid->OnHeaderMouseUp = [this](int x) { StrGridMouseUp(x); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &TfmMain::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(Timer2, &QTimer::timeout, this, &TfmMain::Timer2Timer);
 }
 
 // ---- creation ----
@@ -191,10 +214,8 @@ void TfmMain::FormCreate() {
         MessageDlg(e.text(), mtError, mbOK);
     }
 
-    for (int row = 1; row <= 52; ++row) {
-        for (int payType = 0; payType <= 4; ++payType) RowEnabled[row][payType] = true;
-    }
-    StrGrid->setColumnCount(GridColumns);
+    RowTables.EnableEveryRow();
+    StrGrid->SetColCount(GridColumns);
 }
 
 bool TfmMain::loadShippedTables() {
@@ -317,13 +338,49 @@ void TfmMain::ApplyPeriodSelection() {
     const bool bonus = IsBonusPeriod(CurrentSel.Period);
     sbPrnFormK->setEnabled(!bonus);
     sbPrnFormS->setEnabled(bonus);
+    LoadItemLayout(bonus);
+    imSyainEdit_Click(nullptr);
+
+    StrGrid->SelectCell(std::max(StrGrid->Col(), 1), StrGrid->RowCount() - 1);
     StrGrid->setFocus();
+    RestoreCol = 1;
+    RestoreRow = 1;
+    Timer2->start(GridTimerInterval);
 }
 
 // ---- saving ----
 
-void TfmMain::CommitGridAndRecalc() {
-    // The grid's entries and the pay calculation take part here once the grid is built from the records.
+bool TfmMain::CommitGridAndRecalc() {
+    StrGridExit();
+    if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
+    try {
+        TPeriodAmountsRollback rollback;
+        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot, GridColumnEntries(slot));
+        rollback.Commit();
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    } catch (const ERangeError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool TfmMain::CommitBonusGrid() {
+    // The bonus calculation (each slot's column into its records, then the income-tax exceptions) is not
+    // part of the program yet; until it is, the bonus columns are not copied back.
+    return true;
+}
+
+QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {
+    QList<TSalaryGridEntry> entries;
+    const int col = static_cast<int>(GridEmployeeSlots().indexOf(slot)) + 1;
+    if (col < 1 || col >= StrGrid->ColCount()) return entries;  // no column: a free or inactive slot
+    for (int row = 1; row < StrGrid->RowCount(); ++row) {
+        entries.append({StrGrid->Cells(0, row), GridCellValue(StrGrid->Cells(col, row))});
+    }
+    return entries;
 }
 
 void TfmMain::SavePeriodData(const QString& path) {
@@ -332,7 +389,7 @@ void TfmMain::SavePeriodData(const QString& path) {
 }
 
 bool TfmMain::sbFileSaveClick(QObject* sender) {
-    CommitGridAndRecalc();
+    if (!CommitGridAndRecalc()) return false;
     try {
         SavePeriodData(CurrentSel.Path);
     } catch (const YearFileError& e) {
@@ -443,6 +500,8 @@ void TfmMain::imageMouseUp(TImage* image, bool inside) {
     image->setPixmap(ImageList[image->Tag]);
     if (image == imFileSave && inside) {
         sbFileSaveClick(imFileSave);
+    } else if (image == imSyainEdit) {
+        imSyainEdit_Click(imSyainEdit);
     } else if (image == imReturn) {
         ReturnToSelection = true;
         close();
@@ -487,4 +546,216 @@ void TfmMain::sbManualClick(QObject* sender) {
     QApplication::restoreOverrideCursor();
     if (connected && OpenUrlInBrowser(page)) return;
     MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
+}
+
+// ---- the grid ----
+
+void TfmMain::FillSalaryGrid(QObject* sender) {
+    if (sender && (!fmPrnFormK || fmPrnFormK->ShowModal() != mrOk)) return;
+    showGridContent(BuildMainGrid(false));
+}
+
+void TfmMain::FillBonusGrid(QObject* sender) {
+    if (sender && (!fmPrnFormS || fmPrnFormS->ShowModal() != mrOk)) return;
+    showGridContent(BuildMainGrid(true));
+}
+
+void TfmMain::FillPeriodGrid() {
+    if (IsBonusPeriod(CurrentSel.Period)) {
+        FillBonusGrid(nullptr);
+    } else {
+        FillSalaryGrid(nullptr);
+    }
+}
+
+void TfmMain::showGridContent(const TMainGridContent& content) {
+    fillingGrid_ = true;
+    SetRowTables(RowTables, content.Rows);
+    const int rowCount = static_cast<int>(content.Rows.size()) + 1;
+    StrGrid->SetRowCount(rowCount);
+    int labelWidth = TStringGrid::DefaultColWidth;
+    for (int row = 1; row < rowCount; ++row) {
+        const QString& label = content.Rows[row - 1].Label;
+        StrGrid->SetCells(0, row, label);
+        labelWidth = std::max(labelWidth, StrGrid->fontMetrics().horizontalAdvance(label) + 8);
+    }
+    StrGrid->verticalHeader()->setFixedWidth(labelWidth);
+    for (int col = 1; col < StrGrid->ColCount(); ++col) {
+        const bool hasEmployee = col <= content.Slots.size();
+        const int payType = hasEmployee ? Employees[content.Slots[col - 1]].PayType : 0;
+        for (int row = 1; row < rowCount; ++row) {
+            StrGrid->SetCells(col, row, hasEmployee ? content.Cells[col - 1][row - 1] : QString());
+            StrGrid->SetCellEditable(col, row, hasEmployee && RowTables.Enabled(row, payType));
+        }
+    }
+    // The cell selected before stays the cell being edited, now with the new text.
+    GridCol = StrGrid->Col();
+    GridRow = StrGrid->Row();
+    CellTextAtEntry = StrGrid->Cells(GridCol, GridRow);
+    fillingGrid_ = false;
+}
+
+void TfmMain::imSyainEdit_Click(QObject* sender) {
+    if (sender) {
+        if (!CommitGridAndRecalc()) return;
+        if (fmMembList) {
+            fmMembList->Tag = 0;
+            fmMembList->ShowModal();
+        }
+        Timer1Timer();
+    }
+    const QList<int> employeeSlots = GridEmployeeSlots();
+    for (int col = 1; col < StrGrid->ColCount(); ++col) {
+        StrGrid->SetCells(col, 0, col <= employeeSlots.size() ? Employees[employeeSlots[col - 1]].Name.text() : QString());
+    }
+    FillPeriodGrid();
+    imDataEdit->setEnabled(!Employees[1].Id.isEmpty());
+    StrGrid->viewport()->update();
+}
+
+bool TfmMain::IsTimeRow() const {
+    return IsTimeRowLabel(StrGrid->Cells(0, GridRow));
+}
+
+void TfmMain::StrGridExit() {
+    StrGrid->CommitEditor();
+    if (GridCol < 1 || GridRow < 1 || GridCol >= StrGrid->ColCount() || GridRow >= StrGrid->RowCount()) return;
+    if (GridColToEmployee(GridCol) == NoGridEmployee) return;
+    const QString text = StrGrid->Cells(GridCol, GridRow);
+    StrGrid->SetCells(GridCol, GridRow, CommittedCellText(text, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow)));
+}
+
+void TfmMain::StrGridSelectCell(int ACol, int ARow) {
+    if (fillingGrid_) return;
+    if (StrGrid->Cells(GridCol, GridRow) != CellTextAtEntry) StrGridExit();
+
+    // Leaving 有休日数: the remaining days follow from the previous period's.
+    if (GridRow >= 1 && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
+        const int slot = GridColToEmployee(GridCol);
+        const double previousLeft =
+            slot == NoGridEmployee ? NoPaidLeaveLeft : ReadPrevPaidLeaveLeft(CurrentSel.Period - 1, Employees[slot].Id.text());
+        if (previousLeft != NoPaidLeaveLeft) {
+            const QString left = PaidLeaveLeftText(previousLeft, StrGrid->Cells(GridCol, GridRow));
+            for (int row = 1; row < StrGrid->RowCount(); ++row) {
+                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, left);
+            }
+        }
+    }
+
+    GridCol = ACol;
+    GridRow = ARow;
+    CellTextAtEntry = StrGrid->Cells(ACol, ARow);
+    Timer1Timer();
+    const int slot = GridColToEmployee(ACol);
+    const bool editable = slot != NoGridEmployee && RowTables.Enabled(ARow, Employees[slot].PayType);
+    if (editable && Settings.AutoSelect) {
+        StrGrid->ShowEditor();
+        Timer1Timer();
+    }
+}
+
+void TfmMain::StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected) {
+    const bool enabled = RowTables.Enabled(ARow, GridColumnPayType(ACol));
+    const QPalette& colours = StrGrid->palette();
+    QColor text = colours.color(QPalette::Text);
+    if (selected) {
+        painter.fillRect(rect, colours.color(QPalette::Highlight));
+        text = colours.color(QPalette::HighlightedText);
+    } else if (enabled) {
+        painter.fillRect(rect, colours.color(QPalette::Base));
+    } else {
+        painter.fillRect(rect, DisabledItemColor);
+    }
+    if (!enabled) return;
+    // Figures are drawn flush right, so that amounts of seven digits line up with the shorter ones.
+    painter.setPen(text);
+    painter.drawText(rect.adjusted(2, 4, -4, 0), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                     StrGrid->Cells(ACol, ARow));
+}
+
+bool TfmMain::StrGridKeyPress(QChar key) {
+    if (key == QLatin1Char('\r')) {
+        const int next = NextEditableRow(RowTables, StrGrid->RowCount(), GridRow, GridColumnPayType(GridCol));
+        StrGrid->CommitEditor();
+        if (next != GridRow) StrGrid->SelectCell(GridCol, next);
+        return true;
+    }
+    // BackSpace, Tab and the other control keys keep their meaning.
+    if (key.unicode() < 0x20 || key.unicode() == 0x7f) return false;
+    if (GridKeyAccepted(key, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow))) return false;
+    QApplication::beep();
+    return true;
+}
+
+void TfmMain::StrGridKeyUp(int key) {
+    // The kanji and half-width/full-width keys may open the input method.
+    switch (key) {
+    case Qt::Key_Kanji:
+    case Qt::Key_Zenkaku_Hankaku:
+    case Qt::Key_Zenkaku:
+    case Qt::Key_Hankaku:
+        Timer1->start(GridTimerInterval);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::StrGridMouseMove(int x) {
+    const bool employee = GridColToEmployee(StrGrid->HeaderColAt(x)) != NoGridEmployee;
+    StrGrid->SetHeaderCursor(employee ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TfmMain::StrGridMouseUp(int x) {
+    const int col = StrGrid->HeaderColAt(x);
+    if (col < 1 || col > GridEmployeeColumns || GridColToEmployee(col) == NoGridEmployee) return;
+    StrGridExit();  // the cell being edited keeps its entry
+    GridCol = col;
+    HidePopupPanels(nullptr);
+    sbDataEditClick(nullptr);
+}
+
+void TfmMain::sbDataEditClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    const int slot = GridColToEmployee(GridCol);
+    if (slot == NoGridEmployee) return;
+    if (!CommitGridAndRecalc()) return;
+    ShowDataEdit(slot);
+    FillPeriodGrid();
+    StrGrid->viewport()->update();
+}
+
+void TfmMain::ShowDataEdit(int /*slot*/) {
+    // The detail entry form (TfmDataEdit with EditSlot := slot) is not part of the program yet.
+}
+
+void TfmMain::Timer1Timer() {
+    Timer1->stop();
+    CloseInputMethod(StrGrid);
+    if (QLineEdit* editor = StrGrid->Editor()) CloseInputMethod(editor);
+}
+
+void TfmMain::Timer2Timer() {
+    Timer2->stop();
+    StrGrid->SelectCell(RestoreCol, RestoreRow);
+}
+
+double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
+    try {
+        return ::ReadPrevPaidLeaveLeft(month, id);
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return NoPaidLeaveLeft;
+    }
+}
+
+void TfmMain::sbPrnFormClick(QObject* sender) {
+    HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (sender == sbPrnFormK) {
+        FillSalaryGrid(sbPrnFormK);
+    } else if (sender == sbPrnFormS) {
+        FillBonusGrid(sbPrnFormS);
+    }
+    StrGrid->SelectCell(1, 1);
 }

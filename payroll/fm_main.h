@@ -3,6 +3,10 @@
 // items by employees, the start-up steps of its creation and first activation, saving the open period and
 // the questions on closing.
 
+#include "payroll/main_grid.h"
+#include "payroll/main_grid_widget.h"
+#include "payroll/salary_calc.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
@@ -11,7 +15,8 @@
 #include <array>
 
 class QFrame;
-class QTableWidget;
+class QPainter;
+class QTimer;
 class QToolButton;
 
 // One picture of the tool bar.
@@ -38,8 +43,15 @@ public:
     bool ReturnToSelection = false;
     // Set when the creation ended the program (the data folder could not be made).
     bool EndedWhileCreating = false;
-    // Grid rows 1..64 by pay type 0..4 that take input.
-    bool RowEnabled[65][5] = {};
+    // Which grid rows take input for which pay type, and which hold attendance.
+    TGridRowTables RowTables;
+    // The cell selected last (the cell being edited) and its text when it was selected.
+    int GridCol = 0;
+    int GridRow = 0;
+    QString CellTextAtEntry;
+    // The cell that Timer2 selects.
+    int RestoreCol = 1;
+    int RestoreRow = 1;
 
     QWidget* pnToolBar;
     TImage* imFileSave;
@@ -70,7 +82,9 @@ public:
     QToolButton* sbVerInfo;
     QToolButton* sbManual;
 
-    QTableWidget* StrGrid;
+    TStringGrid* StrGrid;
+    QTimer* Timer1;  // closes the input method of the grid
+    QTimer* Timer2;  // selects (RestoreCol, RestoreRow) after a period change
 
     void FormCreate();
     // Runs once, at the first activation: tables, placement, version, password, period, log.
@@ -91,8 +105,39 @@ public:
     bool sbFileSaveClick(QObject* sender);
     // mrNo when nothing changed or ask is false, else the answer to the save question (mrYes, mrNo, mrCancel).
     int ConfirmSaveIfChanged(bool ask, bool& changed);
-    // Commits the cell being edited and recalculates every employee.
-    void CommitGridAndRecalc();
+    // Commits the cell being edited, copies every employee's column into his records and recalculates every
+    // slot. False when an entry or the calculation failed (the error has been shown; no record changed).
+    bool CommitGridAndRecalc();
+
+    // ---- the grid ----
+    // Build the grid of a month or a bonus period from the records; with a sender the payslip layout window
+    // is shown first and the grid is built only after OK.
+    void FillSalaryGrid(QObject* sender);
+    void FillBonusGrid(QObject* sender);
+    // With a sender (the employee image): commit and recalculate, then the employee list. Always: the names in
+    // the header row, the grid of the period's kind, the detail entry image enabled when slot 1 is in use.
+    void imSyainEdit_Click(QObject* sender);
+    // True when the row of GridRow holds hours (実働時間, the overtime rows and 遅刻早退時間).
+    bool IsTimeRow() const;
+    // Checks and reformats the cell (GridCol, GridRow).
+    void StrGridExit();
+    // The detail entry form for the employee of GridCol.
+    void sbDataEditClick(QObject* sender);
+    void StrGridSelectCell(int ACol, int ARow);
+    void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
+    // A typed character; true when it is dropped (refused, or Enter, which moves down).
+    bool StrGridKeyPress(QChar key);
+    void StrGridKeyUp(int key);
+    void StrGridMouseMove(int x);
+    void StrGridMouseUp(int x);
+    void Timer1Timer();
+    void Timer2Timer();
+    // The remaining paid-leave days of employee id in month (0: December of the year before), or
+    // NoPaidLeaveLeft.
+    double ReadPrevPaidLeaveLeft(int month, const QString& id);
+
+    // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
+    void sbPrnFormClick(QObject* sender);
 
     // Closes every open pop-up panel; the panel of except is only hidden.
     void HidePopupPanels(TImage* except);
@@ -121,6 +166,15 @@ private:
     QFrame* addPanel(const QString& name, TImage* image);
     QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);
     void buildGrid();
+    // The grid of the open period's kind without a layout window.
+    void FillPeriodGrid();
+    void showGridContent(const TMainGridContent& content);
+    // Every item row of an employee's column, as the recalculation reads them.
+    QList<TSalaryGridEntry> GridColumnEntries(int slot) const;
+    // The bonus columns back into the records with the bonus calculation.
+    bool CommitBonusGrid();
+    // Shows the detail entry form for slot.
+    void ShowDataEdit(int slot);
     // False when a table file is damaged (shown); missing files are only not counted.
     bool loadShippedTables();
     bool prepareDataFolder();
@@ -133,4 +187,5 @@ private:
 
     QString programFolder_;
     bool activationStarted_ = false;
+    bool fillingGrid_ = false;  // selection changes while the grid is rebuilt are not the user's
 };

@@ -3,6 +3,8 @@
 #include "payroll/fm_folder.h"
 #include "payroll/fm_main.h"
 #include "payroll/main_window_logic.h"
+#include "payroll_print/fm_prn_form_k.h"
+#include "payroll_print/fm_prn_form_s.h"
 #include "platform/message_dlg.h"
 #include "platform/single_instance.h"
 #include "shared/common_settings.h"
@@ -24,6 +26,8 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 }
 
 TPayrollProgram::~TPayrollProgram() {
+    fmPrnFormK = nullptr;
+    fmPrnFormS = nullptr;
     fmFolder = nullptr;
     fmShowLog = nullptr;
     fmMain_.reset();
@@ -55,6 +59,8 @@ void TPayrollProgram::CreateWindows() {
     fmMain_ = std::make_unique<TfmMain>(options_.ProgramFolder);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
     LoadCommonSettings();  // the settings are read where the settings window is created
+    fmPrnFormK = new TfmPrnFormK(fmMain_.get());
+    fmPrnFormS = new TfmPrnFormS(fmMain_.get());
     fmFolder = new TfmFolder(fmMain_.get());
     fmShowLog = new TfmShowLog(fmMain_.get());
 }

@@ -3,11 +3,14 @@
 
 #include "payroll/fm_main.h"
 #include "payroll/main_window_logic.h"
+#include "payroll/program_start.h"
 #include "payroll/toolbar_icons.h"
+#include "payroll_print/fm_prn_form_k.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "platform/online.h"
 #include "shared/fm_notice.h"
+#include "shared/item_layout.h"
 #include "shared/period_data.h"
 #include "shared/settings_folder.h"
 #include "shared/system_log.h"
@@ -16,10 +19,16 @@
 #include "common/scripted_messages.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -199,9 +208,8 @@ TEST_F(MainWindowTest, CreationMakesTheDataFolderAndTheCurrentYearsFile) {
     EXPECT_EQ(ProgramFolder, QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
     EXPECT_EQ(CurrentSel.Path, DataFolder + CurrentYearDataFileName(QDate::currentDate(), TodayEra));
     EXPECT_EQ(readFile(CurrentSel.Path), QByteArray(YearFileSize, '\0'));
-    EXPECT_EQ(window->StrGrid->columnCount(), 101);
-    EXPECT_TRUE(window->RowEnabled[1][0] && window->RowEnabled[52][4]);
-    EXPECT_FALSE(window->RowEnabled[53][1]);
+    EXPECT_EQ(window->StrGrid->ColCount(), 101);
+    EXPECT_TRUE(window->RowTables.RowEnabled[1][0] && window->RowTables.RowEnabled[55][4]);
 
     // The data folder exists now: no second offer, and the file is left as it is.
     QByteArray marked = readFile(CurrentSel.Path);
@@ -331,7 +339,7 @@ TEST_F(MainWindowTest, ChangeTest) {
         {"bytes after the id's text", 5, [] { Employees[2].Id.bytes[13] = 'x'; }, true},
         {"attendance", 5, [] { Attendance[2].Value[atWorkDays] = 20; }, true},
         {"manual flag", 5, [] { Deductions[2].Manual[8] = true; }, true},
-        {"slot 100", 5, [] { Payments[100].Amount[psOther1] = 1; }, true},
+        {"slot 100", 5, [] { Employees[100].Department.setText(QStringLiteral("営業")); }, true},
         {"scheduled days and hours of a month", 5, [] { PeriodHeader.ScheduledDays = 21; PeriodHeader.ScheduledHours = 168; }, true},
         {"scheduled days and hours of a bonus", 13, [] { PeriodHeader.ScheduledDays = 21; PeriodHeader.ScheduledHours = 168; }, false},
         {"payday of a bonus", 13, [] { PeriodHeader.Payday = 25; }, true},
@@ -343,8 +351,13 @@ TEST_F(MainWindowTest, ChangeTest) {
         Employees[2].Id.setText(QStringLiteral("260101_090000"));
         Employees[2].Name.setText(QStringLiteral("佐藤花"));
         Employees[2].BankName.setText(QStringLiteral("北銀"));
-        saveAsTheyAre(*window);
+        Employees[2].Status = 1;
+        Employees[2].PayType = 1;
+        // The grid is rebuilt after every change of the records, as the windows that change them do.
+        window->imSyainEdit_Click(nullptr);
+        ASSERT_TRUE(window->sbFileSaveClick(nullptr));
         c.change();
+        window->imSyainEdit_Click(nullptr);
 
         ScriptedMessages messages({mrCancel});
         bool changed = !c.changed;
@@ -625,6 +638,416 @@ TEST_F(MainWindowTest, OnlineManual) {
         }
         EXPECT_EQ(messages.texts(), c.message ? QStringList(QStringLiteral("インターネットに接続できません。")) : QStringList());
     }
+}
+
+// ---- the grid ----
+
+// A month of the current year's file with employees in the grid: the window is open, the layouts of the
+// settings file have the variable items entered (変動手当１・２ for every pay form, 変動控除１, その他１).
+class MainGridWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Settings = TCommonSettings();
+        Settings.AutoSelect = false;
+        TIniFile ini(IniFilePath);
+        for (int form = 1; form <= PayFormCount; ++form) {
+            const QString section = QStringLiteral("KyuyoKeitai%1").arg(form);
+            QString payments = DefaultUseString(TLayoutKind::Salary, igSikyu, form);
+            payments[14] = QLatin1Char('1');
+            payments[15] = QLatin1Char('1');
+            QString deductions = DefaultUseString(TLayoutKind::Salary, igKoujo, form);
+            deductions[14] = QLatin1Char('1');
+            ini.WriteString(section, QStringLiteral("Sikyu"), payments);
+            ini.WriteString(section, QStringLiteral("Koujo"), deductions);
+            ini.WriteString(section, QStringLiteral("Sonota"), QStringLiteral("100"));
+        }
+    }
+    void TearDown() override { Settings = TCommonSettings(); }
+
+    // Opens month 5 with the employees put into memory by the test.
+    std::unique_ptr<TfmMain> openMonth(const std::function<void()>& employees, int period = 5) {
+        auto window = openWindow();
+        loadPeriod(period);
+        PeriodHeader.CompanyName.setText(QStringLiteral("株式会社テスト商会"));
+        employees();
+        window->ApplyPeriodSelection();
+        window->Timer2Timer();
+        return window;
+    }
+
+    static TEmployeeRecord& hire(int slot, const char* name, int payType, int status = 1) {
+        TEmployeeRecord& employee = Employees[slot];
+        std::memset(&employee, 0, sizeof employee);
+        employee.Id.setText(QStringLiteral("2605%1").arg(slot, 2, 10, QLatin1Char('0')));
+        employee.Name.setText(QString::fromUtf8(name));
+        employee.PayType = static_cast<uint8_t>(payType);
+        employee.Status = static_cast<uint8_t>(status);
+        employee.EmploymentInsured = true;
+        return employee;
+    }
+
+    // The grid row of an item, 0 when it has none.
+    static int rowOf(const TfmMain& window, const char* label) {
+        for (int row = 1; row < window.StrGrid->RowCount(); ++row) {
+            if (window.StrGrid->Cells(0, row) == QString::fromUtf8(label)) return row;
+        }
+        return 0;
+    }
+
+    // Types text into a cell (as the cell editor leaves it) and moves to another cell of the column.
+    static void typeAndLeave(TfmMain& window, int col, int row, const QString& text, int nextRow) {
+        window.StrGrid->SelectCell(col, row);
+        window.StrGrid->SetCells(col, row, text);
+        window.StrGrid->SelectCell(col, nextRow);
+    }
+};
+
+TEST_F(MainGridWindowTest, OneColumnPerActiveEmployeeAndOneRowPerEnteredItem) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1);
+        hire(2, "伊藤 誠", 1, 2);  // 休職
+        hire(3, "高橋 美咲", 3);
+        Attendance[1].Value[atWorkDays] = 20;
+        Payments[3].Amount[psVariableAllowance1] = 1234567;
+    });
+    TStringGrid* grid = window->StrGrid;
+    EXPECT_EQ(grid->ColCount(), 101);
+    EXPECT_EQ(grid->Cells(1, 0), QStringLiteral("山田 太郎"));
+    EXPECT_EQ(grid->Cells(2, 0), QStringLiteral("高橋 美咲"));  // the employee on leave has no column
+    EXPECT_EQ(grid->Cells(3, 0), QString());
+    EXPECT_EQ(grid->RowCount(), 1 + 13 + 2 + 1 + 1);
+    EXPECT_EQ(grid->Cells(0, 1), QStringLiteral("出勤日数"));
+    EXPECT_EQ(grid->Cells(0, 17), QStringLiteral("その他１"));
+    EXPECT_EQ(grid->Cells(1, rowOf(*window, "出勤日数")), QStringLiteral(" 20.00"));
+    EXPECT_EQ(grid->Cells(2, rowOf(*window, "変動手当１")), QStringLiteral("1,234,567"));
+    EXPECT_EQ(grid->Cells(3, 1), QString());
+
+    // Lateness is not entered by hourly employees: not editable in their column, and drawn without text.
+    const int lateness = rowOf(*window, "遅刻早退回数");
+    EXPECT_TRUE(grid->item(lateness - 1, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->item(lateness - 1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);  // no employee
+    EXPECT_TRUE(window->imDataEdit->isEnabled());
+
+    // The grid starts on the first cell.
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(window->GridCol, 1);
+    EXPECT_EQ(window->GridRow, 1);
+}
+
+TEST_F(MainGridWindowTest, DisabledCellsAreDrawnInTheDisabledColourWithoutText) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1);
+        hire(2, "高橋 美咲", 3);
+        Attendance[2].Value[atLatenessCount] = 8;
+    });
+    const int lateness = rowOf(*window, "遅刻早退回数");
+    const QRect rect(0, 0, 100, 24);
+    QImage image(rect.size(), QImage::Format_RGB32);
+    auto draw = [&](int col, int row) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(window->StrGrid->font());
+        window->StrGridDrawCell(painter, col, row, rect, false);
+    };
+    draw(2, lateness);
+    EXPECT_EQ(image.pixelColor(50, 12), DisabledItemColor);
+    EXPECT_EQ(image.pixelColor(90, 12), DisabledItemColor);
+    QSet<QRgb> colours;
+    for (int x = 0; x < rect.width(); ++x) colours.insert(image.pixel(x, 12));
+    EXPECT_EQ(colours.size(), 1);  // no text
+
+    draw(1, lateness);
+    EXPECT_EQ(image.pixelColor(3, 12), window->StrGrid->palette().color(QPalette::Base));
+    colours.clear();
+    for (int x = 0; x < rect.width(); ++x) colours.insert(image.pixel(x, 12));
+    EXPECT_GT(colours.size(), 1);  // its text
+}
+
+TEST_F(MainGridWindowTest, TypedCellsAreCheckedAndReformattedWhenLeft) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    Settings.TimeStyle = 0;
+    const int money = rowOf(*window, "変動手当１");
+    const int hours = rowOf(*window, "実働時間");
+    const int days = rowOf(*window, "出勤日数");
+    TStringGrid* grid = window->StrGrid;
+    {
+        ScriptedMessages limit({mrOk});
+        typeAndLeave(*window, 1, money, QStringLiteral("12345678"), days);
+        EXPECT_EQ(limit.texts(), QStringList(QStringLiteral("入力した数値が上限を超えました。")));
+        EXPECT_EQ(grid->Cells(1, money), QStringLiteral("      0"));
+    }
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, hours, QStringLiteral("1:30"), days);
+    EXPECT_EQ(grid->Cells(1, hours), QStringLiteral("  1.50"));
+    typeAndLeave(*window, 1, days, QStringLiteral("3.5"), hours);
+    EXPECT_EQ(grid->Cells(1, days), QStringLiteral("  3.50"));
+    typeAndLeave(*window, 1, money, QStringLiteral("250000"), days);
+    EXPECT_EQ(grid->Cells(1, money), QStringLiteral("250,000"));
+}
+
+TEST_F(MainGridWindowTest, TypingIntoTheCellEditorAndEnter) {
+    Settings.TimeStyle = 0;
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    Settings.AutoSelect = true;
+    window->show();
+    const int hours = rowOf(*window, "実働時間");
+    TStringGrid* grid = window->StrGrid;
+    grid->SelectCell(1, hours);
+    QLineEdit* editor = grid->Editor();
+    ASSERT_NE(editor, nullptr);  // with AutoSelect the editor opens on the cell, its text selected
+    EXPECT_EQ(editor->selectedText(), grid->Cells(1, hours));
+
+    auto type = [](QWidget* target, int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &release);
+    };
+    type(editor, Qt::Key_1, QStringLiteral("1"));
+    type(editor, Qt::Key_A, QStringLiteral("a"));  // refused
+    type(editor, Qt::Key_Colon, QStringLiteral(":"));
+    type(editor, Qt::Key_3, QStringLiteral("3"));
+    type(editor, Qt::Key_0, QStringLiteral("0"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1:30"));
+    type(editor, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grid->Row(), hours + 1);
+    EXPECT_EQ(grid->Cells(1, hours), QStringLiteral("  1.50"));
+
+    // The arrow keys leave the cell as well.
+    ASSERT_NE(grid->Editor(), nullptr);
+    grid->Editor()->setText(QStringLiteral("2:15"));
+    type(grid->Editor(), Qt::Key_Up, QString());
+    EXPECT_EQ(grid->Row(), hours);
+    EXPECT_EQ(grid->Cells(1, hours + 1), QStringLiteral("  2.25"));
+
+    // A money row takes no ":".
+    const int money = rowOf(*window, "変動手当１");
+    grid->SelectCell(1, money);
+    ASSERT_NE(grid->Editor(), nullptr);
+    grid->Editor()->clear();
+    type(grid->Editor(), Qt::Key_Colon, QStringLiteral(":"));
+    type(grid->Editor(), Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(grid->Editor()->text(), QStringLiteral("5"));
+}
+
+TEST_F(MainGridWindowTest, EnterOnTheLastEditableRowWrapsToTheFirst) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1);
+        hire(2, "高橋 美咲", 3);
+    });
+    TStringGrid* grid = window->StrGrid;
+    const int last = grid->RowCount() - 1;
+    grid->SelectCell(1, last);
+    EXPECT_TRUE(window->StrGridKeyPress(QLatin1Char('\r')));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(window->GridRow, 1);
+
+    // In the hourly column Enter passes over the lateness rows.
+    grid->SelectCell(2, rowOf(*window, "休日深夜残業"));
+    window->StrGridKeyPress(QLatin1Char('\r'));
+    EXPECT_EQ(grid->Row(), rowOf(*window, "有休残日数"));
+
+    // The key as the grid receives it.
+    grid->SelectCell(1, last);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(MainGridWindowTest, RemainingPaidLeaveFollowsThePreviousMonth) {
+    // April holds employee 1 with 10 days left; employee 2 joined in May.
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); }, 4);
+    Attendance[1].Value[atPaidLeaveLeft] = 10;
+    window->SavePeriodData(CurrentSel.Path);
+
+    loadPeriod(5);
+    hire(1, "山田 太郎", 1);
+    hire(2, "佐藤 花子", 2);
+    Attendance[1].Value[atPaidLeaveLeft] = 10;
+    Attendance[2].Value[atPaidLeaveLeft] = 5;
+    window->ApplyPeriodSelection();
+    window->Timer2Timer();
+    const int taken = rowOf(*window, "有休日数");
+    const int left = rowOf(*window, "有休残日数");
+    const int days = rowOf(*window, "出勤日数");
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, taken, QStringLiteral("1"), days);
+    EXPECT_EQ(window->StrGrid->Cells(1, left), QStringLiteral("  9.00"));
+    typeAndLeave(*window, 1, taken, QStringLiteral("2.5"), days);
+    EXPECT_EQ(window->StrGrid->Cells(1, left), QStringLiteral("  7.50"));
+
+    typeAndLeave(*window, 2, taken, QStringLiteral("1"), days);  // not in April: nothing to go by
+    EXPECT_EQ(window->StrGrid->Cells(2, left), QStringLiteral("  5.00"));
+}
+
+TEST_F(MainGridWindowTest, CommitCopiesTheGridIntoTheRecordsAndRecalculates) {
+    auto window = openMonth([] {
+        TEmployeeRecord& yamada = hire(1, "山田 太郎", 1);
+        yamada.BasicPay = 300000;
+        hire(2, "伊藤 誠", 1, 2);
+        Payments[2].Amount[psBasicPay] = 99;  // an employee on leave is paid nothing
+    });
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, rowOf(*window, "出勤日数"), QStringLiteral("18"), 1);
+    window->StrGrid->SelectCell(1, rowOf(*window, "変動手当１"));
+    window->StrGrid->SetCells(1, rowOf(*window, "変動手当１"), QStringLiteral("5000"));  // still being edited
+    ASSERT_TRUE(window->CommitGridAndRecalc());
+    EXPECT_EQ(window->StrGrid->Cells(1, rowOf(*window, "変動手当１")), QStringLiteral("  5,000"));
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 18);
+    EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+    EXPECT_EQ(Payments[1].Amount[psTotal], 305000);
+    EXPECT_EQ(Payments[2].Amount[psBasicPay], 0);
+
+    // Saving writes what the grid holds.
+    ASSERT_TRUE(window->sbFileSaveClick(nullptr));
+    loadPeriod(5);
+    EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+}
+
+TEST_F(MainGridWindowTest, BonusPeriodShowsTheBonusLayout) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); Payments[1].Amount[psBasicPay] = 450000; }, 13);
+    EXPECT_EQ(window->StrGrid->RowCount(), 3);
+    EXPECT_EQ(window->StrGrid->Cells(0, 1), QStringLiteral("賞与"));
+    EXPECT_EQ(window->StrGrid->Cells(0, 2), QStringLiteral("役員報酬"));
+    EXPECT_EQ(window->StrGrid->Cells(1, 1), QStringLiteral("450,000"));
+    EXPECT_EQ(KintaiLayout[1][1], QStringLiteral("F"));
+
+    // Back in a month the salary layout is live again.
+    loadPeriod(6);
+    window->ApplyPeriodSelection();
+    EXPECT_EQ(KintaiLayout[1][1], QStringLiteral("V出勤日数"));
+    EXPECT_EQ(window->StrGrid->Cells(0, 1), QStringLiteral("出勤日数"));
+}
+
+TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    fmPrnFormK = new TfmPrnFormK(window.get());
+    const int rowsBefore = window->StrGrid->RowCount();
+
+    // Cancel: the grid stays.
+    QTimer::singleShot(0, [] { fmPrnFormK->reject(); });
+    window->sbPrnFormClick(window->sbPrnFormK);
+    EXPECT_EQ(window->StrGrid->RowCount(), rowsBefore);
+
+    // OK after making 変動手当３ entered for monthly employees.
+    QTimer::singleShot(0, [] {
+        fmPrnFormK->sgSelectCell(igSikyu, 1, 16);
+        fmPrnFormK->bbOkClick();
+    });
+    window->sbPrnFormClick(window->sbPrnFormK);
+    EXPECT_EQ(window->StrGrid->RowCount(), rowsBefore + 1);
+    EXPECT_NE(rowOf(*window, "変動手当３"), 0);
+    EXPECT_EQ(window->StrGrid->Row(), 1);
+    delete fmPrnFormK;
+    fmPrnFormK = nullptr;
+}
+
+TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1);
+        hire(2, "高橋 美咲", 3);
+    });
+    QHeaderView* header = window->StrGrid->horizontalHeader();
+    const int secondColumn = header->sectionViewportPosition(1) + 10;
+    const int emptyColumn = header->sectionViewportPosition(2) + 10;
+
+    window->StrGridMouseMove(secondColumn);
+    EXPECT_EQ(header->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    window->StrGridMouseMove(emptyColumn);
+    EXPECT_EQ(header->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // The grid is committed and recalculated before the detail entry opens, the cell being edited first.
+    const int allowance = rowOf(*window, "変動手当１");
+    window->StrGrid->SelectCell(1, allowance);
+    window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
+    {
+        ScriptedMessages limit({mrOk});
+        window->StrGridMouseUp(secondColumn);
+        EXPECT_EQ(limit.texts(), QStringList(QStringLiteral("入力した数値が上限を超えました。")));
+    }
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("      0"));
+
+    // Right of the last employee nothing happens: the cell being edited stays as typed.
+    window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
+    ScriptedMessages none;
+    window->StrGridMouseUp(emptyColumn);
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("12345678"));
+}
+
+TEST_F(MainGridWindowTest, TheKanjiKeysCloseTheInputMethodSoonAfter) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    window->StrGridKeyUp(Qt::Key_5);
+    EXPECT_FALSE(window->Timer1->isActive());
+    window->StrGridKeyUp(Qt::Key_Zenkaku_Hankaku);
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_EQ(window->Timer1->interval(), 100);
+    window->Timer1Timer();
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->StrGrid->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// A month of five employees as a clerk sees it. The picture goes to $TAVENOR_SCREENSHOT, or beside the test
+// program (scripts/screenshot.sh --grid takes it under Xvfb).
+TEST_F(MainGridWindowTest, PictureOfAMonthWithFiveEmployees) {
+    SubstituteJapaneseFonts();
+    Settings.TimeStyle = 1;
+    auto window = openMonth([] {
+        struct Person {
+            const char* name;
+            int payType;
+            int status;
+            double days, hours, overtime;
+            int allowance;
+        };
+        const Person people[] = {
+            {"山田 太郎", 1, 1, 20, 160, 12.5, 1250000},
+            {"佐藤 花子", 1, 1, 19, 152, 3.25, 15000},
+            {"伊藤 誠", 1, 2, 0, 0, 0, 0},  // on leave: no column
+            {"鈴木 一郎", 2, 1, 21, 168, 0, 8000},
+            {"高橋 美咲", 3, 1, 16, 96.75, 0, 0},
+            {"田中 健太", 3, 1, 12, 72, 1.5, 2500},
+        };
+        int slot = 1;
+        for (const Person& p : people) {
+            hire(slot, p.name, p.payType, p.status);
+            Attendance[slot].Value[atWorkDays] = p.days;
+            Attendance[slot].Value[atWorkedHours] = p.hours;
+            Attendance[slot].Value[atNormalOvertime] = p.overtime;
+            Attendance[slot].Value[atPaidLeaveLeft] = 10;
+            Payments[slot].Amount[psVariableAllowance1] = p.allowance;
+            ++slot;
+        }
+        Deductions[1].Amount[dsVariableDeduction1] = 3000;
+    });
+    const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->show();
+    QCoreApplication::processEvents();
+    if (!offscreen) {  // a real display paints when the server says so
+        QEventLoop painted;
+        QTimer::singleShot(500, &painted, &QEventLoop::quit);
+        painted.exec();
+    }
+
+    TStringGrid* grid = window->StrGrid;
+    EXPECT_EQ(grid->Cells(5, 0), QStringLiteral("田中 健太"));
+    EXPECT_EQ(grid->Cells(6, 0), QString());
+    const QFontMetrics metrics(grid->font());
+    for (int col = 1; col <= 5; ++col) {
+        EXPECT_GE(grid->columnWidth(col - 1), metrics.horizontalAdvance(QStringLiteral("9,999,999")) + 4);
+        EXPECT_GE(grid->columnWidth(col - 1), metrics.horizontalAdvance(grid->Cells(col, 0)) + 4);
+    }
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        EXPECT_GE(grid->verticalHeader()->width(), metrics.horizontalAdvance(grid->Cells(0, row)) + 4);
+    }
+
+    const QPixmap picture = offscreen ? window->grab() : window->screen()->grabWindow(0);
+    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/main-grid-five-employees.png");
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
 }
 
 // ---- the pictures of the tool bar ----
