@@ -1,6 +1,8 @@
 #include "payroll/fm_main.h"
 
+#include "payroll/bonus_calc.h"
 #include "payroll/fm_memb_list.h"
+#include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
 #include "payroll/period_selection.h"
 #include "payroll/shipped_tables.h"
@@ -315,22 +317,7 @@ void TfmMain::FormActivate() {
 }
 
 int TfmMain::ShowPeriodSelection() {
-    // Until the year and period selection window is part of the program, the current year's file opens on
-    // today's month.
-    if (CurrentSel.Period == 0) CurrentSel.Period = QDate::currentDate().month();
-    const QString name = QFileInfo(CurrentSel.Path).fileName();
-    CurrentSel.Era = name.left(2);
-    CurrentSel.Year = name.mid(2, 2).toInt();
-    try {
-        const QByteArray image = ReadYearFileImage(CurrentSel.Path);
-        LoadYearHeader(image, YearHeader);
-        LoadPeriodBlock(image, CurrentSel.Period);
-    } catch (const YearFileError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return mrCancel;
-    }
-    ReturnToSelection = false;
-    return mrOk;
+    return fmSelData->ShowModal();
 }
 
 void TfmMain::ApplyPeriodSelection() {
@@ -368,8 +355,32 @@ bool TfmMain::CommitGridAndRecalc() {
 }
 
 bool TfmMain::CommitBonusGrid() {
-    // The bonus calculation (each slot's column into its records, then the income-tax exceptions) is not
-    // part of the program yet; until it is, the bonus columns are not copied back.
+    try {
+        CommitBonusColumns([this](int slot) { return GridColumnEntries(slot); });
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    } catch (const ERangeError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    const QList<int> undetermined = SlotsWithoutAutoBonusTax();
+    if (undetermined.isEmpty()) return true;
+    const QString question = QStringLiteral(
+        "下記の何れかの例外に該当する為、所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
+        "　１．前月中に給与の支払いが無い。\r"
+        "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
+        "　　　(社会保険控除後)の10倍を超えている。\r\r"
+        "該当する社員の所得税を手入力モードに変更しますか？");
+    if (MessageDlg(question, mtWarning, mbYesNo) == mrYes) {
+        SetBonusIncomeTaxManual(undetermined);
+        MessageDlg(QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
+                                  "詳細入力画面にて該当社員の確認と入力を行って下さい。"),
+                   mtInformation, mbOK);
+    }
     return true;
 }
 
@@ -436,7 +447,7 @@ bool TfmMain::FormCloseQuery() {
         if (answer != mrYes) break;
         if (!sbFileSaveClick(nullptr)) return false;
     }
-    if (!ReturnToSelection) {
+    if (fmSelData->Tag == 0) {
         return MessageDlg(ProductTitle + QStringLiteral("を終了しますか？"), mtConfirmation, mbYesNo) == mrYes;
     }
     if (ShowPeriodSelection() == mrOk) {
@@ -450,6 +461,10 @@ void TfmMain::FormClose() {
     if (SkipCloseSave) return;
     TIniFile ini(IniFilePath);
     WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
+    if (fmMembList) {
+        ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width());
+        ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
+    }
 }
 
 void TfmMain::BringToFront() {
@@ -503,7 +518,7 @@ void TfmMain::imageMouseUp(TImage* image, bool inside) {
     } else if (image == imSyainEdit) {
         imSyainEdit_Click(imSyainEdit);
     } else if (image == imReturn) {
-        ReturnToSelection = true;
+        fmSelData->Tag = 1;
         close();
     }
 }

@@ -39,8 +39,6 @@ public:
     int TablesLoaded = 0;              // shipped tables read (0..3)
     bool SkipCloseSave = false;        // set by the restore: closing neither asks nor writes [Window]
     QString VersionText;               // the short version text of the about box
-    // Set by the return image: closing offers the save and then the period selection instead of ending.
-    bool ReturnToSelection = false;
     // Set when the creation ended the program (the data folder could not be made).
     bool EndedWhileCreating = false;
     // Which grid rows take input for which pay type, and which hold attendance.

@@ -1,7 +1,13 @@
 #include "payroll/program_start.h"
 
 #include "payroll/fm_folder.h"
+#include "payroll/fm_inp_dlg.h"
+#include "payroll/fm_kenho_hyo.h"
 #include "payroll/fm_main.h"
+#include "payroll/fm_memb_edit.h"
+#include "payroll/fm_memb_list.h"
+#include "payroll/fm_ref_data.h"
+#include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
 #include "payroll_print/fm_prn_form_k.h"
 #include "payroll_print/fm_prn_form_s.h"
@@ -26,9 +32,15 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 }
 
 TPayrollProgram::~TPayrollProgram() {
+    fmSelData = nullptr;
+    fmMembList = nullptr;
     fmPrnFormK = nullptr;
+    fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
     fmFolder = nullptr;
+    fmKenhoHyo = nullptr;
+    fmRefData = nullptr;
+    fmInpDlg = nullptr;
     fmShowLog = nullptr;
     fmMain_.reset();
     instance_.reset();
@@ -58,11 +70,20 @@ void TPayrollProgram::CreateWindows() {
     // A window's creation may rely only on the windows created before it.
     fmMain_ = std::make_unique<TfmMain>(options_.ProgramFolder);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
+    TfmMain* main = fmMain_.get();
+    fmSelData = new TfmSelData(main);
+    fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
+    QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
+    fmMembList = new TfmMembList(main);
     LoadCommonSettings();  // the settings are read where the settings window is created
-    fmPrnFormK = new TfmPrnFormK(fmMain_.get());
-    fmPrnFormS = new TfmPrnFormS(fmMain_.get());
-    fmFolder = new TfmFolder(fmMain_.get());
-    fmShowLog = new TfmShowLog(fmMain_.get());
+    fmPrnFormK = new TfmPrnFormK(main);
+    fmMembEdit = new TfmMembEdit(main);
+    fmPrnFormS = new TfmPrnFormS(main);
+    fmFolder = new TfmFolder(main);
+    fmKenhoHyo = new TfmKenhoHyo(main);
+    fmRefData = new TfmRefData(main);
+    fmInpDlg = new TfmInpDlg(main);
+    fmShowLog = new TfmShowLog(main);
 }
 
 int TPayrollProgram::Run() {

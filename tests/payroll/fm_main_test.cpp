@@ -1,7 +1,10 @@
 // The main window: era names and the caption of the open period, saving a period, the change test, the
 // questions on closing, the tool bar and the online manual.
 
+#include "payroll/fm_inp_dlg.h"
 #include "payroll/fm_main.h"
+#include "payroll/fm_ref_data.h"
+#include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
 #include "payroll/program_start.h"
 #include "payroll/toolbar_icons.h"
@@ -17,6 +20,7 @@
 #include "shared/year_file.h"
 
 #include "common/scripted_messages.h"
+#include "selection_support.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -170,20 +174,35 @@ protected:
         CurrentSel = TCurrentSelection();
     }
 
-    // The window after its creation (the data folder is new, so the takeover of old data is offered).
+    // The window after its creation (the data folder is new, so the takeover of old data is offered),
+    // with the period selection windows it opens.
     std::unique_ptr<TfmMain> createWindow() {
         ScriptedMessages messages({mrNo});
         auto window = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
         EXPECT_TRUE(messages.allAnswered());
+        fmSelData = new TfmSelData(window.get());
+        fmSelData->CreateYearDataFile = [w = window.get()] { w->CreateYearDataFile(); };
+        fmRefData = new TfmRefData(window.get());
+        fmInpDlg = new TfmInpDlg(window.get());
         return window;
+    }
+
+    // Confirms today's month in the period selection as soon as it shows. The month is new and nothing can
+    // be carried over, so the reference window warns once and closes itself.
+    static void confirmSelectionWhenShown() {
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
+        ConfirmPeriodSelectionWhenShown();
     }
 
     // The window after its first activation, open on today's month of the current year's file.
     std::unique_ptr<TfmMain> openWindow() {
         auto window = createWindow();
-        ScriptedMessages none;
+        ScriptedMessages nothingToCarryOver({mrOk});
+        confirmSelectionWhenShown();
         window->FormActivate();
         EXPECT_FALSE(window->NoDataLoaded);
+        EXPECT_TRUE(nothingToCarryOver.allAnswered());
+        saveAsTheyAre(*window);  // the new month as saved, so that closing finds nothing changed
         return window;
     }
 
@@ -353,6 +372,9 @@ TEST_F(MainWindowTest, ChangeTest) {
         Employees[2].BankName.setText(QStringLiteral("北銀"));
         Employees[2].Status = 1;
         Employees[2].PayType = 1;
+        // A bonus without salary in the month before would ask about entering the tax by hand: the tax is
+        // entered by hand already.
+        if (c.period > 12) Deductions[2].Manual[dsIncomeTax + 1] = true;
         // The grid is rebuilt after every change of the records, as the windows that change them do.
         window->imSyainEdit_Click(nullptr);
         ASSERT_TRUE(window->sbFileSaveClick(nullptr));
@@ -457,11 +479,12 @@ TEST_F(MainWindowTest, ReturnImageReopensTheSelectionInsteadOfQuitting) {
     ClosedCounter closed(window.get());
     {
         ScriptedMessages none;  // nothing changed: neither the save nor the quit question
+        confirmSelectionWhenShown();
         clickImage(window->imReturn);
     }
     EXPECT_EQ(closed.count, 0);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->ReturnToSelection);
+    EXPECT_EQ(fmSelData->Tag, 0);
     EXPECT_EQ(window->windowTitle(), MainWindowCaption(ProductTitle));
     {
         ScriptedMessages quit({mrYes});
@@ -920,6 +943,29 @@ TEST_F(MainGridWindowTest, BonusPeriodShowsTheBonusLayout) {
     window->ApplyPeriodSelection();
     EXPECT_EQ(KintaiLayout[1][1], QStringLiteral("V出勤日数"));
     EXPECT_EQ(window->StrGrid->Cells(0, 1), QStringLiteral("出勤日数"));
+}
+
+TEST_F(MainGridWindowTest, BonusEntriesAreStoredAndAnUndeterminedTaxCanBeEnteredByHand) {
+    // No salary was paid in the month before the bonus, so its income tax is not computed.
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); }, 13);
+    window->StrGrid->SetCells(1, 1, QStringLiteral("450,000"));
+    {
+        ScriptedMessages messages({mrYes, mrOk});
+        EXPECT_TRUE(window->CommitGridAndRecalc());
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("下記の何れかの例外に該当する為、所得税が自動計算されません。")));
+        EXPECT_TRUE(messages.texts()[0].endsWith(QStringLiteral("該当する社員の所得税を手入力モードに変更しますか？")));
+        EXPECT_EQ(messages.texts()[1], QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
+                                                      "詳細入力画面にて該当社員の確認と入力を行って下さい。"));
+    }
+    EXPECT_EQ(Payments[1].Amount[psBasicPay], 450000);
+    EXPECT_EQ(Payments[1].Amount[psTotal], 450000);
+    EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0);
+    EXPECT_TRUE(Deductions[1].Manual[dsIncomeTax + 1]);
+
+    // Entered by hand now: nothing more to ask.
+    ScriptedMessages none;
+    EXPECT_TRUE(window->CommitGridAndRecalc());
 }
 
 TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {

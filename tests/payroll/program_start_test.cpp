@@ -13,6 +13,7 @@
 #include "shared/year_file.h"
 
 #include "common/scripted_messages.h"
+#include "selection_support.h"
 
 #include <QApplication>
 #include <QDate>
@@ -98,12 +99,18 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family(), QStringLiteral("IPAGothic"));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family(), QStringLiteral("IPAPGothic"));
 
-    // The first activation follows in the message loop: the current month opens and the start is logged.
+    // The first activation follows in the message loop: the period selection opens on the current month with
+    // its first-run hint; nothing can be carried over, so the reference window warns and closes itself; the
+    // month opens and the start is logged.
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(window->isVisible());
     {
-        ScriptedMessages none;
+        ScriptedMessages firstRun({mrOk, mrOk});
+        ConfirmPeriodSelectionWhenShown();
         ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
+        ASSERT_EQ(firstRun.texts().size(), 2);
+        EXPECT_EQ(firstRun.texts()[0], QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。"));
+        EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
     }
     EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
     const QDate today = QDate::currentDate();
@@ -123,7 +130,10 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
         ASSERT_TRUE(program.Start());
     }
     TfmMain* window = program.MainWindow();
-    ScriptedMessages quit({mrYes});
+    // First run: the hint and the reference window's warning; then the new month is not saved (No) and the
+    // quit question is answered Yes.
+    ScriptedMessages quit({mrOk, mrOk, mrNo, mrYes});
+    ConfirmPeriodSelectionWhenShown();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [window] {
         if (window->FirstActivationDone) window->close();
@@ -131,7 +141,8 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
     closer.start(20);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a loop that never ends fails the test
     EXPECT_EQ(program.Run(), 0);
-    EXPECT_EQ(quit.texts(), QStringList(QStringLiteral("Pelmoraを終了しますか？")));
+    EXPECT_EQ(quit.texts().mid(2), QStringList({QStringLiteral("データが変更されています。保存しますか？"),
+                                                QStringLiteral("Pelmoraを終了しますか？")}));
 }
 
 TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {
@@ -183,7 +194,8 @@ TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {
     }
     TfmMain* window = running.MainWindow();
     {
-        ScriptedMessages none;
+        ScriptedMessages firstRun({mrOk, mrOk});
+        ConfirmPeriodSelectionWhenShown();
         ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
     }
     window->showMinimized();

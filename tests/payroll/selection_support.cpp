@@ -1,0 +1,21 @@
+#include "selection_support.h"
+
+#include "payroll/fm_sel_data.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+void ConfirmPeriodSelectionWhenShown(const QString& days, const QString& hours) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, days, hours] {
+        // As a user would: only once the window is shown and its activation has run (the first-run hint).
+        if (!fmSelData || !fmSelData->isVisible()) return;
+        if (!fmSelData->InitialSetupDone && fmSelData->FirstRunHintPending) return;
+        poll->stop();
+        poll->deleteLater();
+        fmSelData->edNissu->setText(days);
+        fmSelData->edJikan->setText(hours);
+        fmSelData->bbOkClick();
+    });
+    poll->start(10);
+}
