@@ -342,7 +342,7 @@ bool TfmMain::CommitGridAndRecalc() {
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
     try {
         TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot, GridColumnEntries(slot));
+        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot);
         rollback.Commit();
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
@@ -382,6 +382,10 @@ bool TfmMain::CommitBonusGrid() {
                    mtInformation, mbOK);
     }
     return true;
+}
+
+void TfmMain::CommitSalaryColumn(int slot) {
+    ::CommitSalaryColumn(slot, GridColumnEntries(slot));
 }
 
 QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {
