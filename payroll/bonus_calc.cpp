@@ -1,6 +1,7 @@
 #include "payroll/bonus_calc.h"
 
 #include "payroll/income_tax.h"
+#include "payroll/pay_items.h"
 #include "shared/rounding.h"
 #include "shared/year_file.h"
 
@@ -20,51 +21,7 @@ Array1<bool, SlotCount> BonusTaxAuto = [] {
 
 namespace {
 
-// ---- Shared with the salary calculation (payroll/salary_calc.cpp keeps the same definitions in its own
-// file); these go once they are declared in salary_calc.h. ----
-
-// Numbers of the display labels in Settings.ItemLabels.
-constexpr int FixedAllowance1Label = 27;
-constexpr int VariableAllowance1Label = 30;
-constexpr int FixedDeduction1Label = 33;
-constexpr int VariableDeduction1Label = 36;
-constexpr int Other1Label = 39;
-
-// The Kazei and Syaho flags of the free items: 固定手当１-３, 変動手当１-３, 固定控除１-３, 変動控除１-３.
-constexpr int FixedAllowanceFlag1 = 1;
-constexpr int VariableAllowanceFlag1 = 4;
-constexpr int FixedDeductionFlag1 = 7;
-constexpr int VariableDeductionFlag1 = 10;
-
-const QString& Label(int n) {
-    return Settings.ItemLabels[n];
-}
-
-// The variable item (0..2) of a grid row's label among the three labels from first; -1 for none.
-int VariableItemIndex(const QString& label, int firstLabel) {
-    for (int i = 0; i < 3; ++i) {
-        if (label == Label(firstLabel + i)) return i;
-    }
-    return -1;
-}
-
-template <typename Record>
-void Zero(Record& record) {
-    std::memset(static_cast<void*>(&record), 0, sizeof record);
-}
-
-// A totals column: whole yen, summed with the range check.
-class TTotal {
-public:
-    void Add(int amount) { value_ = AddYen(value_, amount); }
-    void Subtract(int amount) { value_ = SubtractYen(value_, amount); }
-    int Value() const { return value_; }
-
-private:
-    int value_ = 0;
-};
-
-// ---- end of the shared part ----
+using namespace pay_items;
 
 // The fixed labels of the two entered bonus items.
 const QString BonusLabel = QStringLiteral("賞与");

@@ -1,6 +1,7 @@
 #include "payroll/salary_calc.h"
 
 #include "payroll/income_tax.h"
+#include "payroll/pay_items.h"
 #include "shared/item_layout.h"
 #include "shared/rounding.h"
 
@@ -11,6 +12,8 @@
 #include <limits>
 
 namespace {
+
+using namespace pay_items;
 
 // Numbers of the display labels in Settings.ItemLabels.
 constexpr int WorkDaysLabel = 2;         // 出勤日数; labels 2..15 are attendance slots 1..14
@@ -27,23 +30,8 @@ constexpr int TaxFreeCommuteLabel = 23;
 constexpr int TaxableCommuteLabel = 24;
 constexpr int AbsenceDeductionLabel = 25;
 constexpr int LatenessDeductionLabel = 26;
-constexpr int FixedAllowance1Label = 27;
-constexpr int VariableAllowance1Label = 30;
-constexpr int FixedDeduction1Label = 33;
-constexpr int VariableDeduction1Label = 36;
-constexpr int Other1Label = 39;
-
-// The Kazei and Syaho flags of the free items: 固定手当１-３, 変動手当１-３, 固定控除１-３, 変動控除１-３.
-constexpr int FixedAllowanceFlag1 = 1;
-constexpr int VariableAllowanceFlag1 = 4;
-constexpr int FixedDeductionFlag1 = 7;
-constexpr int VariableDeductionFlag1 = 10;
 
 constexpr int June = 6;
-
-const QString& Label(int n) {
-    return Settings.ItemLabels[n];
-}
 
 // The label of a live layout key without its prefix letter ("" for an empty row).
 QString RowLabel(const QString& key) {
@@ -68,17 +56,6 @@ struct TPayFormRows {
         : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
     QStringList Payments;
     QStringList Deductions;
-};
-
-// A totals column: whole yen, summed with the range check.
-class TTotal {
-public:
-    void Add(int amount) { value_ = AddYen(value_, amount); }
-    void Subtract(int amount) { value_ = SubtractYen(value_, amount); }
-    int Value() const { return value_; }
-
-private:
-    int value_ = 0;
 };
 
 class TSalaryCalculation {
@@ -269,11 +246,6 @@ private:
     TTotal socialBase_;          // 社保算定合計
 };
 
-template <typename Record>
-void Zero(Record& record) {
-    std::memset(static_cast<void*>(&record), 0, sizeof record);
-}
-
 int CheckedYen(long long value) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
         throw ERangeError("範囲チェックエラー: 金額が扱える範囲を超えています。");
@@ -286,14 +258,6 @@ int CheckedYen(long long value) {
 int EnteredAttendanceSlot(const QString& label) {
     for (int n = WorkDaysLabel; n <= PaidLeaveLeftLabel; ++n) {
         if (n != ScheduledHoursLabel && label == Label(n)) return n - 1;
-    }
-    return -1;
-}
-
-// The variable item (0..2) of a grid row's label among the three labels from first; -1 for none.
-int VariableItemIndex(const QString& label, int firstLabel) {
-    for (int i = 0; i < 3; ++i) {
-        if (label == Label(firstLabel + i)) return i;
     }
     return -1;
 }
