@@ -318,19 +318,7 @@ void StoreBonusGridEntry(const TSalaryGridEntry& entry, int payForm, TPaymentRec
     const int amount = TruncEps(entry.Value);
     if (entry.Label == BonusLabel) payment.Amount[psBasicPay] = amount;
     if (entry.Label == DirectorsPayLabel) payment.Amount[psPositionAllowance] = amount;
-    if (!IsVariableAmountItem(payForm, entry.Label)) return;
-
-    if (int i = VariableItemIndex(entry.Label, VariableAllowance1Label); i >= 0) {
-        payment.Amount[psVariableAllowance1 + i] = amount;
-    }
-    if (int i = VariableItemIndex(entry.Label, VariableDeduction1Label); i >= 0) {
-        deduction.Amount[dsVariableDeduction1 + i] = amount;
-    }
-    // その他 is kept with the payments and with the deductions alike.
-    if (int i = VariableItemIndex(entry.Label, Other1Label); i >= 0) {
-        payment.Amount[psOther1 + i] = amount;
-        deduction.Amount[dsOther1 + i] = amount;
-    }
+    StoreVariableAmount(entry, payForm, payment, deduction);
 }
 
 }  // namespace

@@ -266,6 +266,13 @@ void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecor
                     TPaymentRecord& payment, TDeductionRecord& deduction) {
     const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
     if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
+    StoreVariableAmount(entry, payForm, payment, deduction);
+}
+
+}  // namespace
+
+void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+                         TDeductionRecord& deduction) {
     if (!IsVariableAmountItem(payForm, entry.Label)) return;
 
     const int amount = TruncEps(entry.Value);
@@ -281,8 +288,6 @@ void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecor
         deduction.Amount[dsOther1 + i] = amount;
     }
 }
-
-}  // namespace
 
 int AddYen(int a, int b) {
     return CheckedYen(static_cast<long long>(a) + b);

@@ -52,6 +52,11 @@ struct TSalaryGridEntry {
 // is calculated. The entries of a free or inactive slot are not read.
 void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
 
+// A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored by its label, truncated to
+// yen; その他 goes into the payment and the deduction record alike. Other rows are left alone.
+void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+                         TDeductionRecord& deduction);
+
 // Recalculates slots 1..100 of the open month; on an error no slot has changed.
 void RecalcAllSalaries();
 
