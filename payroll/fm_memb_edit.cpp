@@ -5,6 +5,7 @@
 #include "payroll/shipped_tables.h"
 #include "platform/input_method.h"
 #include "platform/message_dlg.h"
+#include "shared/named_controls.h"
 #include "shared/entry.h"
 #include "shared/fm_calc.h"
 #include "shared/fm_notice.h"
@@ -102,13 +103,6 @@ QComboBox* DropDownList(const char* name, const QStringList& items) {
     return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
@@ -123,12 +117,12 @@ TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
     BuildPayPage();
     connect(pcEdit, &QTabWidget::currentChanged, this, &TfmMembEdit::UpdateAutoSetButton);
 
-    sbBack = Button(this, "sbBack", QStringLiteral("前データ"));
-    sbNext = Button(this, "sbNext", QStringLiteral("次データ"));
-    sbNewBase = Button(this, "sbNewBase", QStringLiteral("基本に設定"));
-    sbCalculator = Button(this, "sbCalculator", QStringLiteral("電卓起動"));
-    bbOk = Button(this, "bbOk", QStringLiteral("ＯＫ"));
-    bbCancel = Button(this, "bbCancel", QStringLiteral("キャンセル"));
+    sbBack = NamedButton(this, "sbBack", QStringLiteral("前データ"));
+    sbNext = NamedButton(this, "sbNext", QStringLiteral("次データ"));
+    sbNewBase = NamedButton(this, "sbNewBase", QStringLiteral("基本に設定"));
+    sbCalculator = NamedButton(this, "sbCalculator", QStringLiteral("電卓起動"));
+    bbOk = NamedButton(this, "bbOk", QStringLiteral("ＯＫ"));
+    bbCancel = NamedButton(this, "bbCancel", QStringLiteral("キャンセル"));
     for (QPushButton* tool : {sbBack, sbNext, sbNewBase, sbCalculator, sbAutoSet}) tool->setFocusPolicy(Qt::NoFocus);
     sbCalculator->setEnabled(false);
     connect(sbBack, &QPushButton::clicked, this, [this] { sbBackNextDataClick(-1); });
@@ -360,7 +354,7 @@ void TfmMembEdit::BuildPayPage() {
     edKoseiRyo = NewNumericEdit("edKoseiRyo", 70);
     cbNenKikin = Check("cbNenKikin", QStringLiteral("厚生年金基金加入"));
     edKakekin = NewNumericEdit("edKakekin", 70);
-    sbAutoSet = Button(nullptr, "sbAutoSet", QStringLiteral("等級表から入力"));
+    sbAutoSet = NamedButton(nullptr, "sbAutoSet", QStringLiteral("等級表から入力"));
     connect(sbAutoSet, &QPushButton::clicked, this, &TfmMembEdit::sbAutoSetClick);
 
     auto* insurance = new QGroupBox(QStringLiteral("保険"));

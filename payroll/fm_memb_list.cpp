@@ -6,6 +6,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/message_dlg.h"
+#include "shared/named_controls.h"
 #include "shared/period_data.h"
 #include "shared/system_log.h"
 
@@ -41,13 +42,6 @@ const QString SelectAllCaption = QStringLiteral("全て選択");
 const QString DeselectAllCaption = QStringLiteral("全て解除");
 const QString NoLineMessage = QStringLiteral("データが未選択です。");
 const QString CsvFilter = QStringLiteral("社員情報データ(*.csv)|*.csv");
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
@@ -115,13 +109,13 @@ void TfmMembList::BuildHeader() {
 QWidget* TfmMembList::BuildEditPanel() {
     pnEdit = new QWidget(this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    sbNewEnter = Button(pnEdit, "sbNewEnter", QStringLiteral("新規作成"));
-    sbModify = Button(pnEdit, "sbModify", QStringLiteral("内容修正"));
-    sbDelete = Button(pnEdit, "sbDelete", QStringLiteral("登録削除"));
-    sbMeiboPrint = Button(pnEdit, "sbMeiboPrint", QStringLiteral("名簿印刷"));
-    btInport = Button(pnEdit, "btInport", QStringLiteral("インポート"));
-    btExport = Button(pnEdit, "btExport", QStringLiteral("エクスポート"));
-    bbClose = Button(pnEdit, "bbClose", QStringLiteral("閉じる"));
+    sbNewEnter = NamedButton(pnEdit, "sbNewEnter", QStringLiteral("新規作成"));
+    sbModify = NamedButton(pnEdit, "sbModify", QStringLiteral("内容修正"));
+    sbDelete = NamedButton(pnEdit, "sbDelete", QStringLiteral("登録削除"));
+    sbMeiboPrint = NamedButton(pnEdit, "sbMeiboPrint", QStringLiteral("名簿印刷"));
+    btInport = NamedButton(pnEdit, "btInport", QStringLiteral("インポート"));
+    btExport = NamedButton(pnEdit, "btExport", QStringLiteral("エクスポート"));
+    bbClose = NamedButton(pnEdit, "bbClose", QStringLiteral("閉じる"));
     connect(sbNewEnter, &QPushButton::clicked, this, &TfmMembList::sbNewEnterClick);
     connect(sbModify, &QPushButton::clicked, this, &TfmMembList::sbModifyClick);
     connect(sbDelete, &QPushButton::clicked, this, &TfmMembList::sbDeleteClick);
@@ -142,9 +136,9 @@ QWidget* TfmMembList::BuildEditPanel() {
 QWidget* TfmMembList::BuildSelectPanel() {
     pnSelect = new QWidget(this);
     pnSelect->setObjectName(QStringLiteral("pnSelect"));
-    sbAllOnOff = Button(pnSelect, "sbAllOnOff", SelectAllCaption);
-    bbOk = Button(pnSelect, "bbOk", QStringLiteral("ＯＫ"));
-    bbCancel = Button(pnSelect, "bbCancel", QStringLiteral("キャンセル"));
+    sbAllOnOff = NamedButton(pnSelect, "sbAllOnOff", SelectAllCaption);
+    bbOk = NamedButton(pnSelect, "bbOk", QStringLiteral("ＯＫ"));
+    bbCancel = NamedButton(pnSelect, "bbCancel", QStringLiteral("キャンセル"));
     bbOk->setDefault(true);
     connect(sbAllOnOff, &QPushButton::clicked, this, &TfmMembList::sbAllOnOffClick);
     connect(bbOk, &QPushButton::clicked, this, &TfmMembList::bbOkClick);
