@@ -49,10 +49,17 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
 
 void TStringGrid::SetColCount(int count) {
     setColumnCount(std::max(0, count - 1));
+    // A header without an item would show its section number.
+    for (int col = 0; col < columnCount(); ++col) {
+        if (!horizontalHeaderItem(col)) setHorizontalHeaderItem(col, new QTableWidgetItem);
+    }
 }
 
 void TStringGrid::SetRowCount(int count) {
     setRowCount(std::max(0, count - 1));
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!verticalHeaderItem(row)) setVerticalHeaderItem(row, new QTableWidgetItem);
+    }
 }
 
 QTableWidgetItem* TStringGrid::cellItem(int col, int row) const {
