@@ -445,9 +445,9 @@ void TfmSelData::ListBoxKeyUp(int key) {
     if (MessageDlg(QStringLiteral("選択されている給与/賞与のデータを削除しますか？"), mtConfirmation, mbYesNo) != mrYes) {
         return;
     }
-    if (!IsBonusPeriod(period)) std::memset(&MonthHeaders[period], 0, sizeof(TPeriodHeader));
     try {
         ErasePeriod(CurrentSel.Path, period);
+        if (!IsBonusPeriod(period)) std::memset(&MonthHeaders[period], 0, sizeof(TPeriodHeader));
     } catch (const YearFileError& error) {
         MessageDlg(error.text(), mtError, mbOK);
     }

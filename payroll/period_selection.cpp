@@ -215,16 +215,20 @@ bool LoadReferenceEntry(const QString& entry) {
 }
 
 void ErasePeriod(const QString& path, int period) {
-    YearHeader.HasData[period] = false;
+    // Memory changes only once the file holds the erase: a failed write leaves the period as it was.
+    TYearFileHeader header = YearHeader;
+    header.HasData[period] = false;
     if (IsBonusPeriod(period)) {
-        YearHeader.BonusMonth[period - 12] = 0;
-        YearHeader.BonusDay[period - 12] = 0;
+        header.BonusMonth[period - 12] = 0;
+        header.BonusDay[period - 12] = 0;
     }
     QByteArray image = ReadYearFileImage(path);
-    StoreYearHeader(image, YearHeader);
-    ClearPeriodRecords();
-    StorePeriodBlock(image, period);
+    StoreYearHeader(image, header);
+    const int blockStart = YearFilePeriodOffset(period - 1);
+    std::memset(image.data() + blockStart, 0, static_cast<size_t>(YearFilePeriodOffset(period) - blockStart));
     WriteYearFileImage(path, image);
+    YearHeader = header;
+    ClearPeriodRecords();
 }
 
 QString NewYearFileRefusal(const QString& era, int year) {

@@ -326,6 +326,20 @@ TEST_F(PeriodSelectionTest, ErasingClearsTheFlagTheBonusDateAndTheBlock) {
     EXPECT_EQ(stored.BonusMonth[1], 7);  // a month leaves the bonus dates alone
 }
 
+TEST_F(PeriodSelectionTest, FailedEraseLeavesThePeriodAsItWas) {
+    savePeriod(CurrentSel.Path, 6, [] { fillMonth("有限会社テスト", 21); });
+    LoadYearHeader(readFile(CurrentSel.Path), YearHeader);
+    fillMonth("開いている月", 1);
+    // The file is damaged (cut short) after the header was read: the erase cannot be written.
+    QFile file(CurrentSel.Path);
+    ASSERT_TRUE(file.resize(1000));
+
+    EXPECT_THROW(ErasePeriod(CurrentSel.Path, 6), YearFileError);
+    EXPECT_TRUE(YearHeader.HasData[6]);  // still saved data: confirming June loads it, a save cannot replace it
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("開いている月"));
+    EXPECT_EQ(file.size(), 1000);
+}
+
 TEST_F(PeriodSelectionTest, NewYearFileChecks) {
     struct Case {
         const char* era;
