@@ -141,10 +141,10 @@ int BonusPremium(int standardAmount, long double ratePercent) {
     return RoundPremium049(static_cast<double>(standardAmount * ratePercent / 100));
 }
 
-class TBonusCalculation {
+class TBonusCalculation : TPayCalculation {
 public:
     TBonusCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction)
-        : employee_(employee), payment_(payment), deduction_(deduction), payForm_(employee.PayType) {}
+        : TPayCalculation(employee, payment, deduction) {}
 
     // True when the income tax was determined automatically.
     bool Run() {
@@ -155,44 +155,13 @@ public:
     }
 
 private:
-    // Where a payment counts besides 支給合計.
-    struct TPaymentCounts {
-        bool Taxable;              // 課税支給合計
-        bool OutsideSocialBase;    // the working sum E, taken off 社保算定合計
-    };
-
-    // A fixed payment: outside the layout 0 and counted nowhere; in it the amount, kept when its manual
-    // flag is set.
-    void FixedPayment(int slot, const QString& label, TPaymentCounts counts, int amount) {
-        int& stored = payment_.Amount[slot];
-        if (!IsPaymentItemInLayout(label, payForm_)) {
-            stored = 0;
-            return;
-        }
-        if (!payment_.Manual[slot + 1]) stored = amount;
-        CountPayment(stored, counts);
-    }
-
-    // An entered payment: outside the layout kept as it is but counted nowhere.
-    void EnteredPayment(int slot, const QString& label, TPaymentCounts counts) {
-        if (IsPaymentItemInLayout(label, payForm_)) CountPayment(payment_.Amount[slot], counts);
-    }
-
-    void CountPayment(int amount, TPaymentCounts counts) {
-        total_.Add(amount);
-        if (counts.Taxable) taxableTotal_.Add(amount);
-        if (counts.OutsideSocialBase) outsideSocialBase_.Add(amount);
-    }
-
-    static TPaymentCounts FreeItemCounts(int flag) { return {Settings.Kazei[flag], !Settings.Syaho[flag]}; }
-
     void CalcPayments() {
         const TPaymentCounts taxable{true, false};
         EnteredPayment(psBasicPay, BonusLabel, taxable);
         EnteredPayment(psPositionAllowance, DirectorsPayLabel, taxable);
         for (int i = 0; i < 3; ++i) {
             FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
-                         employee_.FixedAllowance[i + 1]);
+                         [&] { return employee_.FixedAllowance[i + 1]; });
         }
         for (int i = 0; i < 3; ++i) {
             EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
@@ -201,37 +170,6 @@ private:
         payment_.Amount[psTaxableTotal] = taxableTotal_.Value();
         payment_.Amount[psTotal] = total_.Value();
     }
-
-    // Where a deduction counts besides 控除合計.
-    struct TDeductionCounts {
-        bool SocialInsurance;   // 社会保険料計, so it lowers the taxable amount
-        bool SocialBase;        // taken off 社保算定合計
-    };
-
-    // A fixed or computed deduction: outside the layout 0 and counted nowhere; in it the amount, kept when
-    // its manual flag is set.
-    void FixedDeduction(int slot, const QString& name, TDeductionCounts counts, const std::function<int()>& amount) {
-        int& stored = deduction_.Amount[slot];
-        if (!IsDeductionItemInLayout(name, payForm_)) {
-            stored = 0;
-            return;
-        }
-        if (!deduction_.Manual[slot + 1]) stored = amount();
-        CountDeduction(stored, counts);
-    }
-
-    // An entered deduction: outside the layout kept as it is but counted nowhere.
-    void EnteredDeduction(int slot, const QString& label, TDeductionCounts counts) {
-        if (IsDeductionItemInLayout(label, payForm_)) CountDeduction(deduction_.Amount[slot], counts);
-    }
-
-    void CountDeduction(int amount, TDeductionCounts counts) {
-        deductionTotal_.Add(amount);
-        if (counts.SocialInsurance) socialInsurance_.Add(amount);
-        if (counts.SocialBase) socialBase_.Subtract(amount);
-    }
-
-    static TDeductionCounts FreeDeductionCounts(int flag) { return {Settings.Kazei[flag], Settings.Syaho[flag]}; }
 
     // Employment insurance on 支給合計 without the directors' remuneration.
     int EmploymentPremium() const {
@@ -292,24 +230,10 @@ private:
             return CalcBonusIncomeTax(previousMonth, afterSocial, employee_.TaxColumn, employee_.TaxDependants);
         });
 
-        deduction_.Amount[dsSocialTotal] = socialInsurance_.Value();
-        deduction_.Amount[dsAfterSocial] = afterSocial;
-        deduction_.Amount[dsTotal] = deductionTotal_.Value();
-        deduction_.Amount[dsSocialBase] = socialBase_.Value();
+        StoreDeductionTotals(afterSocial);
         return automatic;
     }
 
-    const TEmployeeRecord& employee_;
-    TPaymentRecord& payment_;
-    TDeductionRecord& deduction_;
-    const int payForm_;
-
-    TTotal taxableTotal_;        // 課税支給合計
-    TTotal total_;               // 支給合計
-    TTotal outsideSocialBase_;   // E
-    TTotal socialInsurance_;     // 社会保険料計
-    TTotal deductionTotal_;      // 控除合計
-    TTotal socialBase_;          // 社保算定合計
 };
 
 // Stores one grid row of a bonus column by its label.

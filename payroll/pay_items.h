@@ -4,10 +4,14 @@
 
 #include "payroll/salary_calc.h"
 #include "shared/common_settings.h"
+#include "shared/item_layout.h"
+#include "shared/period_data.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
+#include <functional>
 
 namespace pay_items {
 
@@ -50,6 +54,118 @@ public:
 
 private:
     int value_ = 0;
+};
+
+// The labels of the used rows of a live layout group for one pay form.
+template <std::size_t Rows>
+QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
+    QStringList labels;
+    if (payForm < 1 || payForm > PayFormCount) return labels;
+    for (const QString& key : layout[payForm]) {
+        QString label = ItemKeyToLabel(key).mid(1);  // without the prefix letter; "" for an empty row
+        if (!label.isEmpty()) labels.append(label);
+    }
+    return labels;
+}
+
+// The payment and deduction rows of the live layout for one pay form, turned into labels once per
+// calculation.
+struct TPayFormRows {
+    explicit TPayFormRows(int payForm)
+        : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
+    QStringList Payments;
+    QStringList Deductions;
+};
+
+// The item rules of the salary and the bonus calculation of one employee: which items the layout of his pay
+// form holds, which amounts are kept as entered by hand, and where each amount counts.
+class TPayCalculation {
+protected:
+    TPayCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction)
+        : employee_(employee), payment_(payment), deduction_(deduction), rows_(employee.PayType) {}
+
+    // Where a payment counts besides 支給合計.
+    struct TPaymentCounts {
+        bool Taxable;              // 課税支給合計
+        bool OutsideSocialBase;    // the working sum E, taken off 社保算定合計
+    };
+
+    // Where a deduction counts besides 控除合計.
+    struct TDeductionCounts {
+        bool SocialInsurance;   // 社会保険料計, so it lowers the taxable amount
+        bool SocialBase;        // taken off 社保算定合計
+    };
+
+    // A fixed or computed payment: outside the layout 0 and counted nowhere; in it the amount, kept when
+    // its manual flag is set.
+    void FixedPayment(int slot, const QString& label, TPaymentCounts counts, const std::function<int()>& amount) {
+        int& stored = payment_.Amount[slot];
+        if (!rows_.Payments.contains(label)) {
+            stored = 0;
+            return;
+        }
+        if (!payment_.Manual[slot + 1]) stored = amount();
+        CountPayment(stored, counts);
+    }
+
+    // An entered payment: outside the layout kept as it is but counted nowhere.
+    void EnteredPayment(int slot, const QString& label, TPaymentCounts counts) {
+        if (rows_.Payments.contains(label)) CountPayment(payment_.Amount[slot], counts);
+    }
+
+    void CountPayment(int amount, TPaymentCounts counts) {
+        total_.Add(amount);
+        if (counts.Taxable) taxableTotal_.Add(amount);
+        if (counts.OutsideSocialBase) outsideSocialBase_.Add(amount);
+    }
+
+    // A fixed or computed deduction: outside the layout 0 and counted nowhere; in it the amount, kept when
+    // its manual flag is set.
+    void FixedDeduction(int slot, const QString& name, TDeductionCounts counts, const std::function<int()>& amount) {
+        int& stored = deduction_.Amount[slot];
+        if (!rows_.Deductions.contains(name)) {
+            stored = 0;
+            return;
+        }
+        if (!deduction_.Manual[slot + 1]) stored = amount();
+        CountDeduction(stored, counts);
+    }
+
+    // An entered deduction: outside the layout kept as it is but counted nowhere.
+    void EnteredDeduction(int slot, const QString& label, TDeductionCounts counts) {
+        if (rows_.Deductions.contains(label)) CountDeduction(deduction_.Amount[slot], counts);
+    }
+
+    void CountDeduction(int amount, TDeductionCounts counts) {
+        deductionTotal_.Add(amount);
+        if (counts.SocialInsurance) socialInsurance_.Add(amount);
+        if (counts.SocialBase) socialBase_.Subtract(amount);
+    }
+
+    // The free items: Kazei makes them taxable (a payment) or lowers the taxable amount (a deduction); Syaho
+    // keeps a payment in 社保算定合計, and takes a deduction off it.
+    static TPaymentCounts FreeItemCounts(int flag) { return {Settings.Kazei[flag], !Settings.Syaho[flag]}; }
+    static TDeductionCounts FreeDeductionCounts(int flag) { return {Settings.Kazei[flag], Settings.Syaho[flag]}; }
+
+    // Stores the deduction totals once 社保控除後計 is known.
+    void StoreDeductionTotals(int afterSocial) {
+        deduction_.Amount[dsSocialTotal] = socialInsurance_.Value();
+        deduction_.Amount[dsAfterSocial] = afterSocial;
+        deduction_.Amount[dsTotal] = deductionTotal_.Value();
+        deduction_.Amount[dsSocialBase] = socialBase_.Value();
+    }
+
+    const TEmployeeRecord& employee_;
+    TPaymentRecord& payment_;
+    TDeductionRecord& deduction_;
+    const TPayFormRows rows_;
+
+    TTotal taxableTotal_;        // 課税支給合計
+    TTotal total_;               // 支給合計
+    TTotal outsideSocialBase_;   // E
+    TTotal socialInsurance_;     // 社会保険料計
+    TTotal deductionTotal_;      // 控除合計
+    TTotal socialBase_;          // 社保算定合計
 };
 
 }  // namespace pay_items

@@ -33,37 +33,11 @@ constexpr int LatenessDeductionLabel = 26;
 
 constexpr int June = 6;
 
-// The label of a live layout key without its prefix letter ("" for an empty row).
-QString RowLabel(const QString& key) {
-    return ItemKeyToLabel(key).mid(1);
-}
-
-template <std::size_t Rows>
-QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
-    QStringList labels;
-    if (payForm < 1 || payForm > PayFormCount) return labels;
-    for (const QString& key : layout[payForm]) {
-        QString label = RowLabel(key);
-        if (!label.isEmpty()) labels.append(label);
-    }
-    return labels;
-}
-
-// The payment and deduction rows of the live layout for one pay form, turned into labels once per
-// calculation.
-struct TPayFormRows {
-    explicit TPayFormRows(int payForm)
-        : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
-    QStringList Payments;
-    QStringList Deductions;
-};
-
-class TSalaryCalculation {
+class TSalaryCalculation : TPayCalculation {
 public:
     TSalaryCalculation(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                        TDeductionRecord& deduction)
-        : employee_(employee), attendance_(attendance), payment_(payment), deduction_(deduction),
-          rows_(employee.PayType) {}
+        : TPayCalculation(employee, payment, deduction), attendance_(attendance) {}
 
     void Run() {
         CalcPayments();
@@ -73,35 +47,6 @@ public:
 private:
     // An attendance figure of the employee (days, hours or a count).
     double Figure(int slot) const { return attendance_.Value[slot]; }
-
-    // Where a payment counts besides 支給合計.
-    struct TPaymentCounts {
-        bool Taxable;              // 課税支給合計
-        bool OutsideSocialBase;    // the working sum E, taken off 社保算定合計
-    };
-
-    // A fixed or computed payment: outside the layout 0 and counted nowhere; in it the amount, kept when
-    // its manual flag is set.
-    void FixedPayment(int slot, const QString& label, TPaymentCounts counts, const std::function<int()>& amount) {
-        int& stored = payment_.Amount[slot];
-        if (!rows_.Payments.contains(label)) {
-            stored = 0;
-            return;
-        }
-        if (!payment_.Manual[slot + 1]) stored = amount();
-        CountPayment(stored, counts);
-    }
-
-    // An entered payment: outside the layout kept as it is but counted nowhere.
-    void EnteredPayment(int slot, const QString& label, TPaymentCounts counts) {
-        if (rows_.Payments.contains(label)) CountPayment(payment_.Amount[slot], counts);
-    }
-
-    void CountPayment(int amount, TPaymentCounts counts) {
-        total_.Add(amount);
-        if (counts.Taxable) taxableTotal_.Add(amount);
-        if (counts.OutsideSocialBase) outsideSocialBase_.Add(amount);
-    }
 
     int BasicPay() const {
         switch (employee_.PayType) {
@@ -157,39 +102,6 @@ private:
         payment_.Amount[psTotal] = total_.Value();
     }
 
-    static TPaymentCounts FreeItemCounts(int flag) { return {Settings.Kazei[flag], !Settings.Syaho[flag]}; }
-
-    // Where a deduction counts besides 控除合計.
-    struct TDeductionCounts {
-        bool SocialInsurance;   // 社会保険料計, so it lowers the taxable amount
-        bool SocialBase;        // taken off 社保算定合計
-    };
-
-    // A fixed or computed deduction: outside the layout 0 and counted nowhere; in it the amount, kept when
-    // its manual flag is set.
-    void FixedDeduction(int slot, const QString& name, TDeductionCounts counts, const std::function<int()>& amount) {
-        int& stored = deduction_.Amount[slot];
-        if (!rows_.Deductions.contains(name)) {
-            stored = 0;
-            return;
-        }
-        if (!deduction_.Manual[slot + 1]) stored = amount();
-        CountDeduction(stored, counts);
-    }
-
-    // An entered deduction: outside the layout kept as it is but counted nowhere.
-    void EnteredDeduction(int slot, const QString& label, TDeductionCounts counts) {
-        if (rows_.Deductions.contains(label)) CountDeduction(deduction_.Amount[slot], counts);
-    }
-
-    void CountDeduction(int amount, TDeductionCounts counts) {
-        deductionTotal_.Add(amount);
-        if (counts.SocialInsurance) socialInsurance_.Add(amount);
-        if (counts.SocialBase) socialBase_.Subtract(amount);
-    }
-
-    static TDeductionCounts FreeDeductionCounts(int flag) { return {Settings.Kazei[flag], Settings.Syaho[flag]}; }
-
     // Employment insurance on 支給合計, which includes the tax-free commuting allowance.
     int EmploymentPremium() const {
         long double premium = static_cast<long double>(total_.Value()) * PeriodHeader.EmploymentRate / 100;
@@ -226,24 +138,10 @@ private:
         FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false},
                        [&] { return CalcMonthlyIncomeTax(afterSocial, e.TaxColumn, e.TaxDependants); });
 
-        deduction_.Amount[dsSocialTotal] = socialInsurance_.Value();
-        deduction_.Amount[dsAfterSocial] = afterSocial;
-        deduction_.Amount[dsTotal] = deductionTotal_.Value();
-        deduction_.Amount[dsSocialBase] = socialBase_.Value();
+        StoreDeductionTotals(afterSocial);
     }
 
-    const TEmployeeRecord& employee_;
     const TAttendanceRecord& attendance_;
-    TPaymentRecord& payment_;
-    TDeductionRecord& deduction_;
-    const TPayFormRows rows_;
-
-    TTotal taxableTotal_;        // 課税支給合計
-    TTotal total_;               // 支給合計
-    TTotal outsideSocialBase_;   // E
-    TTotal socialInsurance_;     // 社会保険料計
-    TTotal deductionTotal_;      // 控除合計
-    TTotal socialBase_;          // 社保算定合計
 };
 
 int CheckedYen(long long value) {
