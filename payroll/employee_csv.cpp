@@ -122,7 +122,9 @@ TEmployeeImportResult ImportEmployeeLines(const QList<TEmployeeCsvLine>& lines,
     for (const TEmployeeCsvLine& line : lines) {
         TEmployeeRecord record{};
         record.Code.setText(line.Code);  // the code as it would be stored, cut to its field
-        const int found = SlotOfCode(record.Code.raw());
+        // Employees without a code are not told apart by it: such a line is a new employee, never an
+        // overwrite of the first employee who has no code either.
+        const int found = record.Code.isEmpty() ? 0 : SlotOfCode(record.Code.raw());
         if (found != 0) {
             if (!confirmOverwrite(Employees[found].Code.text())) continue;
             record = Employees[found];

@@ -84,7 +84,10 @@ TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, cons
     if (!myNumber.isEmpty() && myNumber.size() != 12) {
         return {TMemberField::MyNumber, QStringLiteral("マイナンバーの入力に誤りがあります。")};
     }
-    const QString storedCode = TrimmedEntry(code);
+    // The code as the record stores it: trimmed and cut at its field's capacity.
+    ShortString<11> stored{};
+    stored.setText(TrimmedEntry(code));
+    const QString storedCode = stored.text();
     if (!storedCode.isEmpty()) {
         for (int slot = 1; slot <= SlotCount; ++slot) {
             const TEmployeeRecord& other = Employees[slot];

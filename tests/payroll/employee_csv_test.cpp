@@ -182,6 +182,20 @@ TEST_F(EmployeeCsvTest, KnownCodeIsOverwrittenOnlyWhenConfirmed) {
     EXPECT_EQ(Employees[3].Id.text(), QStringLiteral("4CE_N0709_002"));  // the second line taken
 }
 
+TEST_F(EmployeeCsvTest, LinesWithoutACodeAreNewEmployeesNeverOverwrites) {
+    Employees[1] = Employee(QStringLiteral("240101_090000"), QString(), QStringLiteral("山田"), QString());
+    Employees[2] = Employee(QStringLiteral("240101_090001"), QString(), QStringLiteral("佐藤"), QString());
+    const QList<TEmployeeCsvLine> lines{{QString(), QStringLiteral("山田"), QString()},
+                                        {QString(), QStringLiteral("佐藤"), QString()}};
+    const TEmployeeImportResult result = ImportEmployeeLines(
+        lines, [](const QString&) { ADD_FAILURE() << "nothing to overwrite"; return true; }, clock);
+    EXPECT_EQ(result.Count, 2);
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田"));
+    EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("佐藤"));
+    EXPECT_EQ(Employees[3].Name.text(), QStringLiteral("山田"));
+    EXPECT_EQ(Employees[4].Name.text(), QStringLiteral("佐藤"));
+}
+
 TEST_F(EmployeeCsvTest, NewEmployeeOfAMonthGetsTheScheduledAttendance) {
     CurrentSel.Period = 4;
     PeriodHeader.ScheduledDays = 21;

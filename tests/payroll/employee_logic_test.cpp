@@ -67,6 +67,7 @@ TEST(MyNumber, ReadsTwelveDigitsInTwoHalves) {
 TEST_F(RegisterTest, ChecksInTheirOrderWithTheirMessages) {
     Employees[1] = Employee("240101_090000", "A01");
     Employees[2] = Employee("240101_090001", "B 2");
+    Employees[3] = Employee("240101_090002", "ＡＢＣＤＥＦ1");  // stored cut at 11 bytes: ＡＢＣＤＥ
     const ShortString<14> newId = Employee("").Id;
     const ShortString<14> firstId = Employees[1].Id;
     const QString name = QStringLiteral("山田太郎");
@@ -93,6 +94,7 @@ TEST_F(RegisterTest, ChecksInTheirOrderWithTheirMessages) {
         {name, {}, QStringLiteral("A01"), firstId, TMemberField::None, {}},          // the record itself
         {name, {}, QStringLiteral("A02"), newId, TMemberField::None, {}},
         {name, {}, QStringLiteral("   "), newId, TMemberField::None, {}},            // no code: no check
+        {name, {}, QStringLiteral("ＡＢＣＤＥＦ2"), newId, TMemberField::Code, duplicate},  // the same code once stored
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("[%1] [%2] [%3]").arg(c.name, c.myNumber, c.code).toStdString());
