@@ -328,6 +328,9 @@ void TfmMain::ApplyPeriodSelection() {
     LoadItemLayout(bonus);
     imSyainEdit_Click(nullptr);
 
+    // The old period's cells were committed before the switch: no cell of the new grid is being left.
+    GridRow = 0;
+    CellTextAtEntry = StrGrid->Cells(GridCol, GridRow);
     StrGrid->SelectCell(std::max(StrGrid->Col(), 1), StrGrid->RowCount() - 1);
     StrGrid->setFocus();
     RestoreCol = 1;
@@ -417,7 +420,12 @@ bool TfmMain::sbFileSaveClick(QObject* sender) {
 
 int TfmMain::ConfirmSaveIfChanged(bool ask, bool& changed) {
     changed = false;
-    CommitGridAndRecalc();
+    if (!CommitGridAndRecalc()) {
+        // The grid's entries could not reach the records (the error has been shown): closing or switching
+        // now would drop them.
+        changed = true;
+        return mrCancel;
+    }
     try {
         changed = OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path));
     } catch (const YearFileError& e) {

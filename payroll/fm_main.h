@@ -101,7 +101,8 @@ public:
     // Commits, recalculates and saves; with a sender also shows the notice. False when saving failed
     // (the error has been shown).
     bool sbFileSaveClick(QObject* sender);
-    // mrNo when nothing changed or ask is false, else the answer to the save question (mrYes, mrNo, mrCancel).
+    // mrNo when nothing changed or ask is false, else the answer to the save question (mrYes, mrNo, mrCancel);
+    // mrCancel also when the grid could not be committed (the error has been shown).
     int ConfirmSaveIfChanged(bool ask, bool& changed);
     // Commits the cell being edited, copies every employee's column into his records and recalculates every
     // slot. False when an entry or the calculation failed (the error has been shown; no record changed).

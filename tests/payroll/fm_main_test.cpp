@@ -1091,6 +1091,41 @@ TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheir
     expectHandComputed();
 }
 
+TEST_F(MainGridWindowTest, SwitchingPeriodsLeavesTheNewPeriodsRemainingPaidLeaveAlone) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); Attendance[1].Value[atPaidLeaveLeft] = 10; }, 3);
+    saveAsTheyAre(*window);
+    loadPeriod(4);  // April, saved with a new grant of 20 days entered by hand
+    hire(1, "山田 太郎", 1);
+    Attendance[1].Value[atPaidLeaveLeft] = 20;
+    saveAsTheyAre(*window);
+
+    loadPeriod(3);
+    window->ApplyPeriodSelection();
+    window->Timer2Timer();
+    window->StrGrid->SelectCell(1, rowOf(*window, "有休日数"));  // the cursor rests on March's 有休日数
+    loadPeriod(4);
+    window->ApplyPeriodSelection();
+    window->Timer2Timer();
+
+    ScriptedMessages none;
+    ASSERT_TRUE(window->CommitGridAndRecalc());
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 20);
+}
+
+TEST_F(MainGridWindowTest, ClosingWhenTheGridCannotBeCommittedKeepsTheWindowOpen) {
+    auto window = openMonth([] {
+        TEmployeeRecord& e = hire(1, "山田 太郎", 1);
+        e.BasicPay = 2000000000;
+        e.PositionAllowance = 200000000;  // 支給合計 leaves the range of the amounts
+    });
+    ClosedCounter closed(window.get());
+    ScriptedMessages error({mrOk});
+    window->close();
+    EXPECT_EQ(closed.count, 0);
+    ASSERT_EQ(error.texts().size(), 1);  // the error only: neither the save nor the quit question
+    EXPECT_EQ(error.requests()[0].type, mtError);
+}
+
 TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {
     auto window = openMonth([] { hire(1, "山田 太郎", 1); });
     fmPrnFormK = new TfmPrnFormK(window.get());
