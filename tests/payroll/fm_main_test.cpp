@@ -20,6 +20,7 @@
 #include "shared/year_file.h"
 
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "selection_support.h"
 
 #include <QApplication>
@@ -45,25 +46,8 @@
 
 namespace {
 
-// A home folder of its own for one test, so that each test starts without settings and data.
-class FreshHome {
-public:
-    FreshHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~FreshHome() { qputenv("HOME", previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
-
 QByteArray bytesOf(const void* data, size_t size) {
     return QByteArray(static_cast<const char*>(data), static_cast<int>(size));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type) {

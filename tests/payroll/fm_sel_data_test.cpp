@@ -15,6 +15,8 @@
 #include "shared/year_file.h"
 
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "year_file_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,24 +42,6 @@
 
 namespace {
 
-// A home folder of its own for one test, so that each test starts without settings and data.
-class FreshHome {
-public:
-    FreshHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~FreshHome() { qputenv("HOME", previous_); }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 QMap<QString, QByteArray> contentsOf(const QString& folder) {
     QMap<QString, QByteArray> contents;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -66,24 +50,6 @@ QMap<QString, QByteArray> contentsOf(const QString& folder) {
         contents.insert(QDir(folder).relativeFilePath(path), readFile(path));
     }
     return contents;
-}
-
-QString yearFile(const char* era, int year) {
-    return DataFolder + YearDataFileName(QString::fromUtf8(era), year);
-}
-
-// Saves period p of the yearly file path with records made by fill; the file is made when missing.
-void savePeriod(const QString& path, int period, const std::function<void()>& fill) {
-    if (!QFile::exists(path)) CreateYearDataImage(path);
-    QByteArray image = ReadYearFileImage(path);
-    TYearFileHeader header;
-    LoadYearHeader(image, header);
-    header.HasData[period] = true;
-    StoreYearHeader(image, header);
-    ClearPeriodRecords();
-    fill();
-    StorePeriodBlock(image, period);
-    WriteYearFileImage(path, image);
 }
 
 // A month of 有限会社テスト with one monthly-paid employee.

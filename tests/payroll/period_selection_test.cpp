@@ -7,6 +7,9 @@
 #include "platform/ini_file.h"
 #include "shared/year_file.h"
 
+#include "common/test_files.h"
+#include "year_file_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,30 +20,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-QString yearFile(const char* era, int year) {
-    return DataFolder + YearDataFileName(QString::fromUtf8(era), year);
-}
-
-// Saves period p of the yearly file path with records made by fill; the file is made when missing.
-void savePeriod(const QString& path, int period, const std::function<void()>& fill) {
-    if (!QFile::exists(path)) CreateYearDataImage(path);
-    QByteArray image = ReadYearFileImage(path);
-    TYearFileHeader header;
-    LoadYearHeader(image, header);
-    header.HasData[period] = true;
-    StoreYearHeader(image, header);
-    ClearPeriodRecords();
-    fill();
-    StorePeriodBlock(image, period);
-    WriteYearFileImage(path, image);
-}
 
 void setEmployee(int slot, const char* id, int payType) {
     Employees[slot].Id.setText(QString::fromUtf8(id));

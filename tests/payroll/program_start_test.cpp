@@ -13,6 +13,7 @@
 #include "shared/year_file.h"
 
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "selection_support.h"
 
 #include <QApplication>
@@ -31,18 +32,6 @@
 #include <functional>
 
 namespace {
-
-// A home folder of its own for one test, so that each test starts without settings and data.
-class FreshHome {
-public:
-    FreshHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~FreshHome() { qputenv("HOME", previous_); }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 // Lets the message loop run until the condition holds or five seconds have passed.
 bool waitFor(const std::function<bool()>& condition) {

@@ -1,0 +1,23 @@
+#pragma once
+// Files in tests: a home folder of one test's own, and a file's bytes.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A home folder of its own for one test, so that each test starts without settings and data.
+class FreshHome {
+public:
+    FreshHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~FreshHome() { qputenv("HOME", previous_); }
+    FreshHome(const FreshHome&) = delete;
+    FreshHome& operator=(const FreshHome&) = delete;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+// The bytes of a file; a file that cannot be opened fails the test.
+QByteArray readFile(const QString& path);
