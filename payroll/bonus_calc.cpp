@@ -34,48 +34,6 @@ constexpr int TaxRatioLimit = 10;  // a bonus above ten times the previous month
 
 // ---- reading other periods from disk ----
 
-// One period block of a yearly file.
-#pragma pack(push, 1)
-struct TPeriodBlock {
-    TPeriodHeader Header;
-    Array1<TEmployeeRecord, SlotCount> Employees;
-    Array1<TAttendanceRecord, SlotCount> Attendance;
-    Array1<TPaymentRecord, SlotCount> Payments;
-    Array1<TDeductionRecord, SlotCount> Deductions;
-};
-#pragma pack(pop)
-static_assert(sizeof(TPeriodBlock) == 118800);
-
-[[noreturn]] void Fail(const QString& text) {
-    throw YearFileError(text.toStdString());
-}
-
-// Reads size bytes at offset of the yearly file path into target.
-void ReadYearFileBytes(const QString& path, qint64 offset, void* target, qint64 size) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
-    }
-    if (file.size() < YearFileSize) {
-        Fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
-    }
-    if (!file.seek(offset) || file.read(static_cast<char*>(target), size) != size) {
-        Fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
-    }
-}
-
-std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period) {
-    auto block = std::make_unique<TPeriodBlock>();
-    ReadYearFileBytes(path, YearFilePeriodOffset(period - 1), block.get(), sizeof(TPeriodBlock));
-    return block;
-}
-
-TYearFileHeader ReadYearFileHeader(const QString& path) {
-    TYearFileHeader header;
-    ReadYearFileBytes(path, 0, &header, sizeof header);
-    return header;
-}
-
 // The first slot of a block whose employee is id; 0 for none.
 int SlotOfId(const TPeriodBlock& block, const QString& id) {
     for (int slot = 1; slot <= SlotCount; ++slot) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Positions inside one period block of the yearly file.
-constexpr int EmployeesOffset = sizeof(TPeriodHeader);
-constexpr int AttendanceOffset = EmployeesOffset + SlotCount * sizeof(TEmployeeRecord);
-static_assert(EmployeesOffset == 400);
-static_assert(AttendanceOffset == 70400);
-
 const QString Option = QStringLiteral("Option");
 
 int BlockOffset(int period) {
@@ -40,17 +34,11 @@ void ZeroAttendanceAndAmounts() {
 
 // The period header and the employees of a block, as a new period takes them over: remarks belong to the
 // period they were written for.
-void TakeHeaderAndEmployees(const QByteArray& image, int block) {
-    const int base = BlockOffset(block);
-    std::memcpy(&PeriodHeader, image.constData() + base, sizeof PeriodHeader);
-    std::memcpy(static_cast<void*>(&Employees), image.constData() + base + EmployeesOffset, sizeof Employees);
+void TakeHeaderAndEmployees(const QString& path, int period) {
+    const auto block = ReadPeriodBlock(path, period);
+    PeriodHeader = block->Header;
+    Employees = block->Employees;
     for (int slot = 1; slot <= SlotCount; ++slot) Employees[slot].Remarks.length = 0;
-}
-
-TYearFileHeader ReadHeaderOf(const QString& path) {
-    TYearFileHeader header;
-    LoadYearHeader(ReadYearFileImage(path), header);
-    return header;
 }
 
 // The month of a reference entry: bytes 9 and 10.
@@ -118,7 +106,7 @@ TCarryOverSource ChooseCarryOverSource(int period) {
             if (YearHeader.HasData[month]) return {CurrentSel.Path, month};
         }
         if (YearHeader.BonusMonth[period - 12] == 1 && QFileInfo::exists(previousYear) &&
-            ReadHeaderOf(previousYear).HasData[12]) {
+            ReadYearFileHeader(previousYear).HasData[12]) {
             return {previousYear, 12};
         }
         return {};
@@ -129,7 +117,7 @@ TCarryOverSource ChooseCarryOverSource(int period) {
 TNewPeriodStart StartNewPeriod(int period) {
     const TCarryOverSource source = ChooseCarryOverSource(period);
     if (source.Block > 0) {
-        TakeHeaderAndEmployees(ReadYearFileImage(source.Path), source.Block);
+        TakeHeaderAndEmployees(source.Path, source.Block);
     } else {
         ZeroHeaderAndEmployees();
     }
@@ -170,17 +158,9 @@ double ReadPrevPaidLeaveLeft(int month, const QString& id) {
     }
     if (!QFileInfo::exists(path)) return NoPaidLeaveLeft;
 
-    const QByteArray image = ReadYearFileImage(path);
-    const int base = BlockOffset(block);
+    const auto periodBlock = ReadPeriodBlock(path, block);
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        TEmployeeRecord employee;
-        std::memcpy(static_cast<void*>(&employee),
-                    image.constData() + base + EmployeesOffset + (slot - 1) * sizeof(TEmployeeRecord), sizeof employee);
-        if (employee.Id.text() != id) continue;
-        TAttendanceRecord attendance;
-        std::memcpy(&attendance, image.constData() + base + AttendanceOffset + (slot - 1) * sizeof(TAttendanceRecord),
-                    sizeof attendance);
-        return attendance.Value[atPaidLeaveLeft];
+        if (periodBlock->Employees[slot].Id.text() == id) return periodBlock->Attendance[slot].Value[atPaidLeaveLeft];
     }
     return NoPaidLeaveLeft;
 }
@@ -188,7 +168,7 @@ double ReadPrevPaidLeaveLeft(int month, const QString& id) {
 QStringList ReferenceEntries() {
     QStringList entries;
     for (const QString& name : ExistingYearFileNames()) {
-        const TYearFileHeader header = ReadHeaderOf(DataFolder + name);
+        const TYearFileHeader header = ReadYearFileHeader(DataFolder + name);
         for (int month = 1; month <= 12; ++month) {
             if (header.HasData[month]) entries << QStringLiteral("%1%2月分給与").arg(YearPrefix(name)).arg(month, 2);
         }
@@ -209,7 +189,7 @@ int ReferencePreselection(const QStringList& entries, const QString& era, int ye
 
 bool LoadReferenceEntry(const QString& entry) {
     const QString path = DataFolder + YearPrefix(entry) + QStringLiteral("給与･賞与.dat");
-    TakeHeaderAndEmployees(ReadYearFileImage(path), MonthOfEntry(entry));
+    TakeHeaderAndEmployees(path, MonthOfEntry(entry));
     ZeroAttendanceAndAmounts();
     return !PeriodHeader.CompanyName.isEmpty();
 }
@@ -224,8 +204,7 @@ void ErasePeriod(const QString& path, int period) {
     }
     QByteArray image = ReadYearFileImage(path);
     StoreYearHeader(image, header);
-    const int blockStart = YearFilePeriodOffset(period - 1);
-    std::memset(image.data() + blockStart, 0, static_cast<size_t>(YearFilePeriodOffset(period) - blockStart));
+    ZeroPeriodBlock(image, period);
     WriteYearFileImage(path, image);
     YearHeader = header;
     ClearPeriodRecords();

@@ -7,18 +7,10 @@
 
 namespace {
 
-constexpr int EmployeesOffset = sizeof(TPeriodHeader);
-constexpr int AttendanceOffset = EmployeesOffset + SlotCount * sizeof(TEmployeeRecord);
-constexpr int PaymentsOffset = AttendanceOffset + SlotCount * sizeof(TAttendanceRecord);
-constexpr int DeductionsOffset = PaymentsOffset + SlotCount * sizeof(TPaymentRecord);
-constexpr int PeriodBlockSize = DeductionsOffset + SlotCount * sizeof(TDeductionRecord);
-
-static_assert(EmployeesOffset == 400);
-static_assert(AttendanceOffset == 70400);
-static_assert(PaymentsOffset == 90400);
-static_assert(DeductionsOffset == 105200);
-static_assert(PeriodBlockSize == 118800);
-static_assert(sizeof(TYearFileHeader) + 15 * PeriodBlockSize == YearFileSize);
+constexpr int EmployeesOffset = offsetof(TPeriodBlock, Employees);
+constexpr int AttendanceOffset = offsetof(TPeriodBlock, Attendance);
+constexpr int PaymentsOffset = offsetof(TPeriodBlock, Payments);
+constexpr int DeductionsOffset = offsetof(TPeriodBlock, Deductions);
 
 [[noreturn]] void fail(const QString& text) {
     throw YearFileError(text.toStdString());
@@ -40,22 +32,53 @@ void copyIn(QByteArray& image, int offset, const void* source, size_t size) {
     std::memcpy(image.data() + offset, source, size);
 }
 
+// Opens the file for reading; a missing, unreadable or short file is an error.
+void openWhole(QFile& file) {
+    const QString path = file.fileName();
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
+    }
+    if (file.size() < YearFileSize) {
+        fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
+    }
+}
+
+[[noreturn]] void failRead(const QFile& file) {
+    fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(file.fileName(), file.errorString()));
+}
+
+// Reads size bytes at offset of the file into target.
+void readRange(const QString& path, qint64 offset, void* target, qint64 size) {
+    QFile file(path);
+    openWhole(file);
+    if (!file.seek(offset) || file.read(static_cast<char*>(target), size) != size) failRead(file);
+}
+
 }  // namespace
 
 QByteArray ReadYearFileImage(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
-    }
-    QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
-    }
-    if (image.size() < YearFileSize) {
-        fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
-    }
-    image.truncate(YearFileSize);
+    openWhole(file);
+    QByteArray image = file.read(YearFileSize);
+    if (image.size() != YearFileSize) failRead(file);
     return image;
+}
+
+TYearFileHeader ReadYearFileHeader(const QString& path) {
+    TYearFileHeader header;
+    readRange(path, 0, &header, sizeof header);
+    return header;
+}
+
+std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period) {
+    auto block = std::make_unique<TPeriodBlock>();
+    readRange(path, blockOffset(period), block.get(), sizeof(TPeriodBlock));
+    return block;
+}
+
+void ZeroPeriodBlock(QByteArray& image, int period) {
+    checkImage(image);
+    std::memset(image.data() + blockOffset(period), 0, sizeof(TPeriodBlock));
 }
 
 void WriteYearFileImage(const QString& path, const QByteArray& image) {

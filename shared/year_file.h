@@ -8,9 +8,27 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 constexpr int YearFileSize = 1782128;
+
+// One period block as it lies in the file.
+#pragma pack(push, 1)
+struct TPeriodBlock {
+    TPeriodHeader Header;
+    Array1<TEmployeeRecord, SlotCount> Employees;
+    Array1<TAttendanceRecord, SlotCount> Attendance;
+    Array1<TPaymentRecord, SlotCount> Payments;
+    Array1<TDeductionRecord, SlotCount> Deductions;
+};
+#pragma pack(pop)
+static_assert(sizeof(TPeriodBlock) == 118800);
+static_assert(offsetof(TPeriodBlock, Employees) == 400);
+static_assert(offsetof(TPeriodBlock, Attendance) == 70400);
+static_assert(offsetof(TPeriodBlock, Payments) == 90400);
+static_assert(offsetof(TPeriodBlock, Deductions) == 105200);
+static_assert(sizeof(TYearFileHeader) + 15 * sizeof(TPeriodBlock) == YearFileSize);
 
 // An input or output error on a yearly pay data file; what() is the text shown to the user (UTF-8).
 class YearFileError : public std::runtime_error {
@@ -33,6 +51,13 @@ void StoreYearHeader(QByteArray& image, const TYearFileHeader& header);
 void LoadPeriodBlock(const QByteArray& image, int period);
 // Stores the process-wide period records into the block of period p.
 void StorePeriodBlock(QByteArray& image, int period);
+
+// Zeroes the block of period p.
+void ZeroPeriodBlock(QByteArray& image, int period);
+
+// Only the header, or only one period's block, of a file on disk; the same errors as ReadYearFileImage.
+TYearFileHeader ReadYearFileHeader(const QString& path);
+std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period);
 
 // Writes YearHeader and the open period's records into the file; the other periods stay as they are.
 void SavePeriod(const QString& path, int period);
