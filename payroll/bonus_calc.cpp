@@ -251,19 +251,10 @@ bool CalcBonus(int slot) {
 }
 
 void CommitBonusColumn(int slot, const QList<TSalaryGridEntry>& entries) {
+    const TSlotKind kind = ZeroUnlessActive(slot);
+    if (kind == TSlotKind::Inactive) BonusTaxAuto[slot] = true;
+    if (kind != TSlotKind::Active) return;
     const TEmployeeRecord& employee = Employees[slot];
-    if (employee.Id.isEmpty()) {
-        Zero(Attendance[slot]);
-        Zero(Payments[slot]);
-        Zero(Deductions[slot]);
-        return;
-    }
-    if (!IsEmployeeActive(slot)) {
-        Zero(Payments[slot]);
-        Zero(Deductions[slot]);
-        BonusTaxAuto[slot] = true;
-        return;
-    }
     TPaymentRecord payment = Payments[slot];
     TDeductionRecord deduction = Deductions[slot];
     payment.Amount[psBasicPay] = 0;

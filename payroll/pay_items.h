@@ -45,6 +45,24 @@ void Zero(Record& record) {
     std::memset(static_cast<void*>(&record), 0, sizeof record);
 }
 
+// Whom a grid column's slot holds. A free slot has its attendance, payments and deductions zeroed, an
+// employee who is not active his payments and deductions; neither is calculated.
+enum class TSlotKind { Free, Inactive, Active };
+inline TSlotKind ZeroUnlessActive(int slot) {
+    if (Employees[slot].Id.isEmpty()) {
+        Zero(Attendance[slot]);
+        Zero(Payments[slot]);
+        Zero(Deductions[slot]);
+        return TSlotKind::Free;
+    }
+    if (!IsEmployeeActive(slot)) {
+        Zero(Payments[slot]);
+        Zero(Deductions[slot]);
+        return TSlotKind::Inactive;
+    }
+    return TSlotKind::Active;
+}
+
 // A totals column: whole yen, summed with the range check.
 class TTotal {
 public:

@@ -233,18 +233,8 @@ void CalcSalary(int slot) {
 }
 
 void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
+    if (ZeroUnlessActive(slot) != TSlotKind::Active) return;
     const TEmployeeRecord& employee = Employees[slot];
-    if (employee.Id.isEmpty()) {
-        Zero(Attendance[slot]);
-        Zero(Payments[slot]);
-        Zero(Deductions[slot]);
-        return;
-    }
-    if (!IsEmployeeActive(slot)) {
-        Zero(Payments[slot]);
-        Zero(Deductions[slot]);
-        return;
-    }
     TAttendanceRecord attendance = Attendance[slot];
     TPaymentRecord payment = Payments[slot];
     TDeductionRecord deduction = Deductions[slot];
