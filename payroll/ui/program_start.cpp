@@ -59,7 +59,11 @@ bool TPayrollProgram::Start() {
     }
     QCoreApplication::setApplicationName(ProductTitle);
 
-    if (!PrepareSettingsFolder()) return false;
+    QStringList refusal;
+    if (!PrepareSettingsFolder(refusal)) {
+        for (const QString& message : refusal) MessageDlg(message, mtError, mbOK);
+        return false;
+    }
     CreateWindows();
     if (fmMain_->EndedWhileCreating) return false;
     fmMain_->show();

@@ -1,7 +1,6 @@
 #include "shared/core/entry.h"
 
 #include "platform/core/cp932.h"
-#include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
 
 #include <cmath>
@@ -15,12 +14,11 @@ namespace {
 constexpr int MaxNumberBuffer = 32;    // characters that ParseNumber reads at most
 constexpr int MaxValidatedLength = 9;  // characters of an entry that ValidateNumericEdit looks at
 
-void ShowInputError() {
-    MessageDlg(QStringLiteral("入力エラー"), mtError, mbOK);
-}
+const QString InputError = QStringLiteral("入力エラー");
 
-void ShowEntryError(const QString& text) {
-    MessageDlg(text, mtError, mbOK);
+// A refused entry: no text, and the message that says why.
+TCheckedText Refused(const QString& message) {
+    return {QString(), message};
 }
 
 bool IsAsciiDigit(QChar c) {
@@ -155,8 +153,7 @@ double ParseHoursMinutes(const QString& text) {
     qsizetype colon = s.indexOf(QLatin1Char(':'));
     if (colon < 0) return ParseNumber(s);
     if (s.indexOf(QLatin1Char(':'), colon + 1) >= 0) {
-        ShowInputError();
-        return 0;
+        throw EConvertError(InputError.toStdString());
     }
     QString hoursText = s.left(colon);
     QString minutesText = s.mid(colon + 1);
@@ -174,16 +171,10 @@ double ParseNumber(const QString& text) {
     for (QChar c : StripCommasSpaces(text)) {
         if (buffer.size() >= MaxNumberBuffer) break;
         if (IsSign(c)) {
-            if (hasSign) {
-                ShowInputError();
-                return 0;
-            }
+            if (hasSign) throw EConvertError(InputError.toStdString());
             hasSign = true;
         } else if (c == QLatin1Char('.')) {
-            if (hasPoint) {
-                ShowInputError();
-                return 0;
-            }
+            if (hasPoint) throw EConvertError(InputError.toStdString());
             hasPoint = true;
         } else if (!IsAsciiDigit(c)) {
             break;
@@ -209,27 +200,24 @@ QString FormatHours(double hours) {
     return text.rightJustified(6);
 }
 
-QString ValidateNumericEdit(const QString& text, int tag) {
+TCheckedText CheckNumericEntry(const QString& text, int tag) {
     QString s = TrimBlanks(StripCommasSpaces(text)).left(MaxValidatedLength);
     if (s.isEmpty()) return {};
 
     int separators = static_cast<int>(s.count(QLatin1Char('.')) + s.count(QLatin1Char(':')));
     int signs = static_cast<int>(s.count(QLatin1Char('-')));
     if (separators > 1 || signs > 1) {
-        ShowEntryError(QStringLiteral("．や：又は符号(－)が重複しています。"));
-        return {};
+        return Refused(QStringLiteral("．や：又は符号(－)が重複しています。"));
     }
 
     qsizetype colon = s.indexOf(QLatin1Char(':'));
     int minutes = 0;
     if (colon >= 0 && TryStrictInt(s.mid(colon + 1, MaxValidatedLength), minutes) && minutes > 59) {
-        ShowEntryError(QStringLiteral("分の入力が59を超えています。"));
-        return {};
+        return Refused(QStringLiteral("分の入力が59を超えています。"));
     }
 
     if (s.lastIndexOf(QLatin1Char('-')) > 0) {
-        ShowEntryError(QStringLiteral("符号(－)の位置が不正です。"));
-        return {};
+        return Refused(QStringLiteral("符号(－)の位置が不正です。"));
     }
 
     bool negative = s.startsWith(QLatin1Char('-'));
@@ -248,10 +236,9 @@ QString ValidateNumericEdit(const QString& text, int tag) {
     int integerValue = StrictInt(integerText);
     qsizetype digits = QString::number(std::abs(static_cast<long long>(integerValue))).size();
     if (digits > allowedDigits) {
-        ShowEntryError(QStringLiteral("入力した数値が上限を超えました。"));
-        return {};
+        return Refused(QStringLiteral("入力した数値が上限を超えました。"));
     }
-    return integerText + separator + fractionText;
+    return {integerText + separator + fractionText, QString()};
 }
 
 bool IsTimeItemLabel(const QString& label) {

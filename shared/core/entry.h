@@ -9,8 +9,9 @@
 
 #include <stdexcept>
 
-// A text that is still not a number after the lenient clean-up. The operation that read it stops and
-// shows text() in a message box.
+// A text that is still not a number after the lenient clean-up, or one that the lenient parsers refuse with
+// "入力エラー". The operation that read it stops and a window shows text() in a message box; where the
+// operation goes on after the message, it takes 0 for the text.
 class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -40,24 +41,32 @@ int ParseIntTrimmed(const QString& text);
 int ParseIntStripped(const QString& text);
 
 // Hours as "h:mm" or as decimal hours, in decimal hours: 1:30 gives 1.5, -0:30 gives -0.5, 1:90 gives 2.5.
-// A second ":" shows "入力エラー" and gives 0. Raises EConvertError when the hours are not a whole number.
+// Raises EConvertError with "入力エラー" on a second ":", and with the conversion's message when the hours
+// are not a whole number.
 double ParseHoursMinutes(const QString& text);
 
 // A lenient signed decimal: commas and spaces are ignored, the first other character ends the number
 // (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes.
-// A second sign or point shows "入力エラー" and gives 0. Raises EConvertError when what is left is not a
-// number (1-2, a lone point).
+// Raises EConvertError with "入力エラー" on a second sign or point, and with the conversion's message when
+// what is left is not a number (1-2, a lone point).
 double ParseNumber(const QString& text);
 
 // Hours for display by Settings.TimeStyle: 0 gives decimal hours ("%6.2f"), otherwise hours and minutes
 // ("%d:%.2d"), both right-aligned in six characters.
 QString FormatHours(double hours);
 
+// A text checked for use, and the error message that a window shows before using it; an empty message
+// when there is nothing to say.
+struct TCheckedText {
+    QString Text;
+    QString Message;
+};
+
 // Checks and normalises the text of a numeric entry field by the digits and decimals that its Tag allows:
-// 123 gives 0123, 1.5 gives 01.5, 1:30 gives 01:30, -12 gives -012. A wrong text shows its fixed message in
-// an error box and gives an empty text; an empty text gives an empty text without a message.
+// 123 gives 0123, 1.5 gives 01.5, 1:30 gives 01:30, -12 gives -012. A wrong text gives an empty text and its
+// fixed message; an empty text gives an empty text without a message.
 // Raises EConvertError when the integer part is still not a number (12a).
-QString ValidateNumericEdit(const QString& text, int tag);
+TCheckedText CheckNumericEntry(const QString& text, int tag);
 
 // True when the label names a row of hours (contains "時間" or "残業").
 bool IsTimeItemLabel(const QString& label);

@@ -1,7 +1,6 @@
 #include "shared/core/settings_folder.h"
 
 #include "platform/core/file_errors.h"
-#include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
 
 #include <QDir>
@@ -28,7 +27,7 @@ QString SettingsFolderPath() {
     return QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/");
 }
 
-bool PrepareSettingsFolder() {
+bool PrepareSettingsFolder(QStringList& messages) {
     bool ok = true;
     int code = 0;
     SettingsFolder = SettingsFolderPath();
@@ -37,19 +36,19 @@ bool PrepareSettingsFolder() {
     if (!QFileInfo::exists(SettingsFolder)) QDir().mkpath(SettingsFolder);
 
     if (isReadOnly(IniFilePath)) {
-        MessageDlg(CannotWriteSettings, mtError, mbOK);
+        messages << CannotWriteSettings;
         ok = false;
     }
     if (ok) {
         const QString probe = SettingsFolder + QStringLiteral("Write.chk");
         code = CreateProbeFile(probe);
         if (code != 0) {
-            if (code == 2 || code == 19) MessageDlg(CannotWriteSettings, mtError, mbOK);
+            if (code == 2 || code == 19) messages << CannotWriteSettings;
             ok = false;
         } else {
             QFile::remove(probe);
         }
     }
-    if (!ok) MessageDlg(QStringLiteral("プログラム起動不可[%1]").arg(code), mtError, mbOK);
+    if (!ok) messages << QStringLiteral("プログラム起動不可[%1]").arg(code);
     return ok;
 }

@@ -1,7 +1,6 @@
 #include "shared/core/system_log.h"
 
 #include "platform/core/cp932.h"
-#include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
 
 #include <QFile>
@@ -42,20 +41,16 @@ QByteArray SystemLogLine(const QDateTime& when, const QString& eventText) {
     return cp932::encode(when.toString(QStringLiteral("yyyy/MM/dd HH:mm")) + QStringLiteral("  ") + eventText) + LineEnd;
 }
 
-bool AppendSystemLog(const QString& eventText, const QDateTime& when) {
+bool AppendSystemLog(const QString& eventText, QString& error, const QDateTime& when) {
     // Both programs append to the file; it is open only for the one write of the whole line.
     const QString path = SystemLogFilePath();
     QFile file(path);
     const QByteArray line = SystemLogLine(when, eventText);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
-        MessageDlg(cannotWrite(path, file.errorString()), mtError, mbOK);
+        error = cannotWrite(path, file.errorString());
         return false;
     }
     return true;
-}
-
-bool WriteSystemLog(int code) {
-    return AppendSystemLog(SystemLogEventText(code));
 }
 
 bool ReadSystemLog(QStringList& lines, QString& error) {

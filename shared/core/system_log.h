@@ -26,12 +26,9 @@ QString SystemLogEventText(int code);
 // One line of the log: "yyyy/mm/dd hh:nn", two spaces, the event text, CR LF, in CP932.
 QByteArray SystemLogLine(const QDateTime& when, const QString& eventText);
 
-// Appends the line of the event text at the given time, creating the file when missing. On failure shows the
-// error in a message box and returns false; the file is never truncated.
-bool AppendSystemLog(const QString& eventText, const QDateTime& when = QDateTime::currentDateTime());
-
-// Appends the line of the event code at the present time (see AppendSystemLog).
-bool WriteSystemLog(int code);
+// Appends the line of the event text at the given time, creating the file when missing. False with the text to
+// show in error when the line cannot be written; the file is never truncated.
+bool AppendSystemLog(const QString& eventText, QString& error, const QDateTime& when = QDateTime::currentDateTime());
 
 // Every line of the log, in order. False with the text to show in error when the file cannot be read.
 bool ReadSystemLog(QStringList& lines, QString& error);

@@ -1,6 +1,7 @@
 #include "shared/ui/numeric_edit.h"
 
 #include "platform/core/cp932.h"
+#include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
 
 #include <QComboBox>
@@ -65,7 +66,12 @@ void SetEditTag(QObject* field, int tag) {
 }
 
 QString ValidateNumericEdit(const QLineEdit* field) {
-    return ValidateNumericEdit(field->text(), EditTag(field));
+    return ShownCheckedText(CheckNumericEntry(field->text(), EditTag(field)));
+}
+
+QString ShownCheckedText(const TCheckedText& checked) {
+    if (!checked.Message.isEmpty()) MessageDlg(checked.Message, mtError, mbOK);
+    return checked.Text;
 }
 
 bool OverwriteKeyInput(QWidget* control, const QString& key) {

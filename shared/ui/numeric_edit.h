@@ -5,6 +5,8 @@
 // Byte limits: a field's maxLength() is its limit in code page 932 bytes (a double-byte character counts
 // two), as the records count them; Qt's default maxLength (32767) stands for "no limit".
 
+#include "shared/core/entry.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -19,9 +21,13 @@ class QWidget;
 int EditTag(const QObject* field);
 void SetEditTag(QObject* field, int tag);
 
-// ValidateNumericEdit (entry.h) of the field's text by the field's Tag. The field is not changed: the
-// caller sets it to the result and reformats it.
+// Checks the field's text by the field's Tag (CheckNumericEntry); a wrong text shows its message in an error
+// box and gives an empty text. The field is not changed: the caller sets it to the result and reformats it.
+// Raises EConvertError when the integer part is still not a number.
 QString ValidateNumericEdit(const QLineEdit* field);
+
+// The text of a checked text, after its message, if any, has been shown in an error box.
+QString ShownCheckedText(const TCheckedText& checked);
 
 // Overwrite typing of one typed character, for the key filters of the forms when the InputOverN setting
 // is on. The character replaces the characters under the caret (a double-byte character replaces two

@@ -1,6 +1,5 @@
 #include "payroll/core/main_window/main_grid.h"
 
-#include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
 
 namespace {
@@ -168,19 +167,21 @@ bool IsTimeRowLabel(const QString& label) {
     return false;
 }
 
-QString CommittedCellText(const QString& text, bool attendanceRow, const QString& label) {
+TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label) {
     double value = 0;
+    QString message;
     try {
-        const QString checked = ValidateNumericEdit(text, GridCellTag(attendanceRow, label));
-        if (!checked.isEmpty()) value = ParseHoursMinutes(checked);
+        const TCheckedText checked = CheckNumericEntry(text, GridCellTag(attendanceRow, label));
+        message = checked.Message;
+        if (!checked.Text.isEmpty()) value = ParseHoursMinutes(checked.Text);
     } catch (const EConvertError& e) {
         // Text that is no number at all (pasted in): said so, and the cell counts as empty.
-        MessageDlg(e.text(), mtError, mbOK);
+        message = e.text();
         value = 0;
     }
-    if (!attendanceRow) return FormatAmount(7, value);
-    if (IsTimeRowLabel(label)) return FormatHours(value);
-    return FormatFixed(6, 2, value);
+    if (!attendanceRow) return {FormatAmount(7, value), message};
+    if (IsTimeRowLabel(label)) return {FormatHours(value), message};
+    return {FormatFixed(6, 2, value), message};
 }
 
 bool GridKeyAccepted(QChar key, bool attendanceRow, const QString& label) {
@@ -210,14 +211,15 @@ bool IsPaidLeaveLeftLabel(const QString& label) {
     return Settings.ItemLabels[PaidLeaveLeftLabel] == label;
 }
 
-QString PaidLeaveLeftText(double previousLeft, const QString& takenText) {
+TCheckedText PaidLeaveLeftText(double previousLeft, const QString& takenText) {
     double taken = 0;
+    QString message;
     try {
         if (!takenText.trimmed().isEmpty()) taken = ParseNumber(takenText);
     } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
+        message = e.text();
     }
-    return FormatFixed(6, 2, previousLeft - taken);
+    return {FormatFixed(6, 2, previousLeft - taken), message};
 }
 
 double GridCellValue(const QString& text) {

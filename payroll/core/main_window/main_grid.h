@@ -6,6 +6,7 @@
 // Grid coordinates: column 0 holds the item labels, columns 1..100 the employees; row 0 holds the employees'
 // names, rows 1..n the items.
 
+#include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/period_data.h"
 
@@ -78,9 +79,10 @@ int GridCellTag(bool attendanceRow, const QString& label);
 // True when the label is that of 実働時間, 普通残業時間, 深夜残業時間, 休日普通残業, 休日深夜残業 or 遅刻早退時間.
 bool IsTimeRowLabel(const QString& label);
 
-// The text that a typed cell keeps once it is left: checked by the row's Tag (a wrong entry shows its message
-// and counts as empty), read as a number or hours:minutes (empty is 0) and written in the row's format.
-QString CommittedCellText(const QString& text, bool attendanceRow, const QString& label);
+// The text that a typed cell keeps once it is left: checked by the row's Tag (a wrong entry counts as empty
+// and brings its message to show), read as a number or hours:minutes (empty is 0) and written in the row's
+// format.
+TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label);
 
 // True when a typed character may go into a cell of the row: digits and "-" everywhere, "." in attendance
 // rows, ":" in attendance rows of hours (labels with 時間 or 残業).
@@ -95,8 +97,8 @@ bool IsPaidLeaveDaysLabel(const QString& label);
 bool IsPaidLeaveLeftLabel(const QString& label);
 
 // The remaining paid leave after the days taken this period (the text of the 有休日数 cell, empty is 0),
-// in the format of the days rows.
-QString PaidLeaveLeftText(double previousLeft, const QString& takenText);
+// in the format of the days rows. Taken days that are no number count as 0 and bring their message to show.
+TCheckedText PaidLeaveLeftText(double previousLeft, const QString& takenText);
 
 // The number in a committed cell for the recalculation: 0 when empty. Raises EConvertError on a text that is
 // no number.

@@ -10,6 +10,7 @@
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/write_system_log.h"
 
 #include <QApplication>
 #include <QCheckBox>

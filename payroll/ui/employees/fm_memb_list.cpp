@@ -9,6 +9,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/write_system_log.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -21,6 +21,7 @@
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/fm_version.h"
+#include "shared/ui/write_system_log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -649,7 +650,8 @@ void TfmMain::StrGridExit() {
     if (GridCol < 1 || GridRow < 1 || GridCol >= StrGrid->ColCount() || GridRow >= StrGrid->RowCount()) return;
     if (GridColToEmployee(GridCol) == NoGridEmployee) return;
     const QString text = StrGrid->Cells(GridCol, GridRow);
-    StrGrid->SetCells(GridCol, GridRow, CommittedCellText(text, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow)));
+    const TCheckedText committed = CommittedCellText(text, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow));
+    StrGrid->SetCells(GridCol, GridRow, ShownCheckedText(committed));
 }
 
 void TfmMain::StrGridSelectCell(int ACol, int ARow) {
@@ -662,7 +664,7 @@ void TfmMain::StrGridSelectCell(int ACol, int ARow) {
         const double previousLeft =
             slot == NoGridEmployee ? NoPaidLeaveLeft : ReadPrevPaidLeaveLeft(CurrentSel.Period - 1, Employees[slot].Id.text());
         if (previousLeft != NoPaidLeaveLeft) {
-            const QString left = PaidLeaveLeftText(previousLeft, StrGrid->Cells(GridCol, GridRow));
+            const QString left = ShownCheckedText(PaidLeaveLeftText(previousLeft, StrGrid->Cells(GridCol, GridRow)));
             for (int row = 1; row < StrGrid->RowCount(); ++row) {
                 if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, left);
             }

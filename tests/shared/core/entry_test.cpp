@@ -1,17 +1,10 @@
 #include "shared/core/entry.h"
 
-#include "common/scripted_messages.h"
 #include "shared/core/period_data.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString InputError = QStringLiteral("入力エラー");
-const QString Duplicated = QStringLiteral("．や：又は符号(－)が重複しています。");
-const QString MinutesOver = QStringLiteral("分の入力が59を超えています。");
-const QString SignMisplaced = QStringLiteral("符号(－)の位置が不正です。");
-const QString TooLarge = QStringLiteral("入力した数値が上限を超えました。");
 
 // The time display setting for the length of a test.
 class TimeStyleScope {
@@ -26,7 +19,7 @@ private:
 struct ParseCase {
     const char* text;
     double value;
-    const char* message;  // nullptr: no message box
+    const char* message;  // nullptr: read without refusal
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -37,13 +30,15 @@ class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumberTest, ReadsLenientlyAndRefusesRepeatedSignsAndPoints) {
     const ParseCase& c = GetParam();
-    ScriptedMessages messages;
-    if (c.message) messages.add(mrOk);
-    EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value);
-    if (c.message) {
-        ASSERT_EQ(messages.texts().size(), 1);
-        EXPECT_EQ(messages.texts().front(), QString::fromUtf8(c.message));
-        EXPECT_EQ(messages.requests().front().type, mtError);
+    if (!c.message) {
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value);
+        return;
+    }
+    try {
+        ParseNumber(QString::fromUtf8(c.text));
+        ADD_FAILURE() << "not refused";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
     }
 }
 
@@ -135,7 +130,6 @@ TEST(FormatHours, DecimalHoursWithTimeStyleZero) {
 
 TEST(FormatHours, ReadsBackThroughParseHoursMinutes) {
     TimeStyleScope style(1);
-    ScriptedMessages none;
     for (double hours : {0.0, 0.25, 1.75, 7.5, 12.0 + 59.0 / 60, -1.5}) {
         EXPECT_NEAR(ParseHoursMinutes(FormatHours(hours)), hours, 1e-9) << hours;
     }
@@ -169,29 +163,23 @@ struct ValidateCase {
     int tag;
     const char* text;
     const char* result;
-    const char* message;  // nullptr: no message box
+    const char* message;  // nullptr: no message
 };
 
 void PrintTo(const ValidateCase& c, std::ostream* os) {
     *os << "Tag " << c.tag << " \"" << c.text << '"';
 }
 
-class ValidateNumericEditTest : public ::testing::TestWithParam<ValidateCase> {};
+class CheckNumericEntryTest : public ::testing::TestWithParam<ValidateCase> {};
 
-TEST_P(ValidateNumericEditTest, NormalisesOrRefusesWithItsMessage) {
+TEST_P(CheckNumericEntryTest, NormalisesOrRefusesWithItsMessage) {
     const ValidateCase& c = GetParam();
-    ScriptedMessages messages;
-    if (c.message) messages.add(mrOk);
-    EXPECT_EQ(ValidateNumericEdit(QString::fromUtf8(c.text), c.tag), QString::fromUtf8(c.result));
-    if (c.message) {
-        ASSERT_EQ(messages.texts().size(), 1);
-        EXPECT_EQ(messages.texts().front(), QString::fromUtf8(c.message));
-        EXPECT_EQ(messages.requests().front().type, mtError);
-        EXPECT_EQ(messages.requests().front().buttons, mbOK);
-    }
+    const TCheckedText checked = CheckNumericEntry(QString::fromUtf8(c.text), c.tag);
+    EXPECT_EQ(checked.Text, QString::fromUtf8(c.result));
+    EXPECT_EQ(checked.Message, c.message ? QString::fromUtf8(c.message) : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entry, ValidateNumericEditTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Entry, CheckNumericEntryTest, ::testing::Values(
     ValidateCase{62, "123.456", "0123.45", nullptr},
     ValidateCase{62, "1234", "", "入力した数値が上限を超えました。"},
     ValidateCase{62, "1.5", "01.5", nullptr},
@@ -220,9 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Entry, ValidateNumericEditTest, ::testing::Values(
     ValidateCase{50, "12345", "012345", nullptr},
     ValidateCase{100, "1234567890", "0123456789", nullptr}));  // only the first nine characters count
 
-TEST(ValidateNumericEdit, AnIntegerPartThatIsNotANumberRaisesAConversionError) {
-    ScriptedMessages none;
-    EXPECT_THROW(ValidateNumericEdit(QStringLiteral("12a"), 62), EConvertError);
+TEST(CheckNumericEntry, AnIntegerPartThatIsNotANumberRaisesAConversionError) {
+    EXPECT_THROW(CheckNumericEntry(QStringLiteral("12a"), 62), EConvertError);
 }
 
 TEST(IsTimeItemLabel, HoursRowsAreNamedByTheirLabel) {

@@ -1,6 +1,5 @@
 #include "shared/core/settings_folder.h"
 
-#include "common/scripted_messages.h"
 #include "shared/core/period_data.h"
 
 #include <QDir>
@@ -25,23 +24,23 @@ void writeFile(const QString& path) {
 }  // namespace
 
 TEST_F(SettingsFolderTest, CreatesTheFolderAndLeavesNoProbe) {
-    ScriptedMessages boxes;
-    EXPECT_TRUE(PrepareSettingsFolder());
+    QStringList messages;
+    EXPECT_TRUE(PrepareSettingsFolder(messages));
     EXPECT_EQ(SettingsFolder, QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/"));
     EXPECT_EQ(IniFilePath, SettingsFolder + QStringLiteral("Tavenor.ini"));
     EXPECT_TRUE(QDir(SettingsFolder).exists());
     EXPECT_FALSE(QFile::exists(SettingsFolder + QStringLiteral("Write.chk")));
     EXPECT_FALSE(QFile::exists(IniFilePath));
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SettingsFolderTest, ReadOnlySettingsFileShowsBothMessagesWithCodeZero) {
     QDir().mkpath(SettingsFolderPath());
     writeFile(SettingsFolderPath() + QStringLiteral("Tavenor.ini"));
     QFile::setPermissions(SettingsFolderPath() + QStringLiteral("Tavenor.ini"), QFileDevice::ReadOwner);
-    ScriptedMessages boxes{mrOk, mrOk};
-    EXPECT_FALSE(PrepareSettingsFolder());
-    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("設定ファイルに書き込み出来ません。"),
+    QStringList messages;
+    EXPECT_FALSE(PrepareSettingsFolder(messages));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("設定ファイルに書き込み出来ません。"),
                                           QStringLiteral("プログラム起動不可[0]")}));
     EXPECT_FALSE(QFile::exists(SettingsFolder + QStringLiteral("Write.chk")));
 }
@@ -49,8 +48,8 @@ TEST_F(SettingsFolderTest, ReadOnlySettingsFileShowsBothMessagesWithCodeZero) {
 TEST_F(SettingsFolderTest, UncreatableFolderShowsOnlyTheCodeMessage) {
     // A plain file where the folder should be: the folder cannot be made, the path does not exist.
     writeFile(QDir::homePath() + QStringLiteral("/Korvane"));
-    ScriptedMessages boxes{mrOk};
-    EXPECT_FALSE(PrepareSettingsFolder());
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("プログラム起動不可[3]")});
+    QStringList messages;
+    EXPECT_FALSE(PrepareSettingsFolder(messages));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("プログラム起動不可[3]")});
     QFile::remove(QDir::homePath() + QStringLiteral("/Korvane"));
 }

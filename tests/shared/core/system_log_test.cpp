@@ -1,6 +1,6 @@
 #include "shared/core/system_log.h"
 
-#include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
@@ -13,17 +13,6 @@
 namespace {
 
 const QDateTime April1st(QDate(2024, 4, 1), QTime(9, 5, 42));
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class SystemLogTest : public ::testing::Test {
 protected:
@@ -44,7 +33,7 @@ TEST_F(SystemLogTest, LivesInTheDataFolder) {
 }
 
 TEST_F(SystemLogTest, LinesAreCp932WithDateTimeTwoSpacesAndTheEventText) {
-    ScriptedMessages boxes;
+    QString error;
     struct Case { int code; QString text; };
     const Case cases[] = {
         {10, QStringLiteral("Pelmoraを起動")},
@@ -60,10 +49,10 @@ TEST_F(SystemLogTest, LinesAreCp932WithDateTimeTwoSpacesAndTheEventText) {
     QByteArray expected;
     for (const Case& c : cases) {
         EXPECT_EQ(SystemLogEventText(c.code), c.text) << c.code;
-        ASSERT_TRUE(AppendSystemLog(SystemLogEventText(c.code), April1st));
+        ASSERT_TRUE(AppendSystemLog(SystemLogEventText(c.code), error, April1st)) << error.toStdString();
         expected += cp932::encode(QStringLiteral("2024/04/01 09:05  ") + c.text) + "\r\n";
     }
-    EXPECT_EQ(readBytes(SystemLogFilePath()), expected);
+    EXPECT_EQ(readFile(SystemLogFilePath()), expected);
 }
 
 TEST_F(SystemLogTest, BytesOfOneLineAreExact) {
@@ -76,16 +65,16 @@ TEST_F(SystemLogTest, BytesOfOneLineAreExact) {
               QByteArray("2024/01/02 03:04  \r\n"));
 }
 
-TEST_F(SystemLogTest, WriteSystemLogAppendsAtThePresentTimeAndKeepsEarlierLines) {
-    ScriptedMessages boxes;
+TEST_F(SystemLogTest, AppendsAtThePresentTimeAndKeepsEarlierLines) {
     const QByteArray earlier = cp932::encode(QStringLiteral("2023/12/31 08:00  Pelmoraを起動\r\n"));
-    writeBytes(SystemLogFilePath(), earlier);
+    writeFile(SystemLogFilePath(), earlier);
 
     const QDateTime before = QDateTime::currentDateTime();
-    ASSERT_TRUE(WriteSystemLog(slMemberDeleted));
+    QString error;
+    ASSERT_TRUE(AppendSystemLog(QStringLiteral("従業員情報の削除"), error));
     const QDateTime after = QDateTime::currentDateTime();
 
-    const QByteArray bytes = readBytes(SystemLogFilePath());
+    const QByteArray bytes = readFile(SystemLogFilePath());
     ASSERT_TRUE(bytes.startsWith(earlier));
     const QByteArray added = bytes.mid(earlier.size());
     EXPECT_TRUE(added == SystemLogLine(before, QStringLiteral("従業員情報の削除")) ||
@@ -94,10 +83,10 @@ TEST_F(SystemLogTest, WriteSystemLogAppendsAtThePresentTimeAndKeepsEarlierLines)
 }
 
 TEST_F(SystemLogTest, FirstWriteCreatesTheFile) {
-    ScriptedMessages boxes;
     ASSERT_FALSE(QFile::exists(SystemLogFilePath()));
-    ASSERT_TRUE(WriteSystemLog(slStartPayroll));
-    EXPECT_TRUE(readBytes(SystemLogFilePath()).endsWith(cp932::encode(QStringLiteral("  Pelmoraを起動\r\n"))));
+    QString error;
+    ASSERT_TRUE(AppendSystemLog(SystemLogEventText(slStartPayroll), error));
+    EXPECT_TRUE(readFile(SystemLogFilePath()).endsWith(cp932::encode(QStringLiteral("  Pelmoraを起動\r\n"))));
 }
 
 TEST_F(SystemLogTest, UnwritableLogReportsTheErrorAndCreatesNothing) {
@@ -110,25 +99,23 @@ TEST_F(SystemLogTest, UnwritableLogReportsTheErrorAndCreatesNothing) {
         SetUp();
         if (c.removeDataFolder) QDir(DataFolder).removeRecursively();
         else QDir().mkpath(SystemLogFilePath() + QStringLiteral("/kept"));
-        ScriptedMessages boxes{mrOk};
-        EXPECT_FALSE(WriteSystemLog(slStartPayroll)) << c.name;
-        ASSERT_EQ(boxes.requests().size(), 1u) << c.name;
-        EXPECT_EQ(boxes.requests()[0].type, mtError) << c.name;
-        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("ファイル[") + SystemLogFilePath() + QStringLiteral("]に書き込めません。\r")))
-            << c.name << ": " << boxes.texts()[0].toStdString();
+        QString error;
+        EXPECT_FALSE(AppendSystemLog(SystemLogEventText(slStartPayroll), error)) << c.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ファイル[") + SystemLogFilePath() + QStringLiteral("]に書き込めません。\r")))
+            << c.name << ": " << error.toStdString();
         EXPECT_EQ(QDir(DataFolder).exists(), !c.removeDataFolder) << c.name;
         EXPECT_EQ(QDir(SystemLogFilePath() + QStringLiteral("/kept")).exists(), !c.removeDataFolder) << c.name;
     }
 }
 
 TEST_F(SystemLogTest, ReadingSplitsLinesWhateverTheLineEnd) {
-    writeBytes(SystemLogFilePath(), cp932::encode(QStringLiteral("2024/04/01 09:05  従業員情報の登録\r\na\nb\rlast")));
+    writeFile(SystemLogFilePath(), cp932::encode(QStringLiteral("2024/04/01 09:05  従業員情報の登録\r\na\nb\rlast")));
     QStringList lines;
     QString error;
     ASSERT_TRUE(ReadSystemLog(lines, error));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("2024/04/01 09:05  従業員情報の登録"), "a", "b", "last"}));
 
-    writeBytes(SystemLogFilePath(), QByteArray());
+    writeFile(SystemLogFilePath(), QByteArray());
     ASSERT_TRUE(ReadSystemLog(lines, error));
     EXPECT_TRUE(lines.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
@@ -18,17 +19,6 @@ namespace {
 const QString Ask = QStringLiteral("システムログをＣＳＶファイルに出力します。");
 const QString Done = QStringLiteral("指定ファイルに出力しました。");
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList listed(const TfmShowLog& form) {
     QStringList lines;
     for (int i = 0; i < form.ListBox->count(); ++i) lines << form.ListBox->item(i)->text();
@@ -42,7 +32,7 @@ protected:
         QDir().mkpath(root + QStringLiteral("Data"));
         QDir().mkpath(out);
         DataFolder = root + QStringLiteral("Data/");
-        writeBytes(SystemLogFilePath(), log);
+        writeFile(SystemLogFilePath(), log);
     }
     void TearDown() override {
         QDir(root).removeRecursively();
@@ -84,8 +74,8 @@ TEST_F(ShowLogTest, EveryShowingReloadsTheWholeFile) {
                                          QStringLiteral("2024/04/02 10:30  say \"hi\""),
                                          QStringLiteral("2024/04/03 17:45  ")}));
     form.hide();
-    ScriptedMessages boxes;
-    ASSERT_TRUE(AppendSystemLog(SystemLogEventText(12), QDateTime(QDate(2024, 4, 4), QTime(8, 0))));
+    QString error;
+    ASSERT_TRUE(AppendSystemLog(SystemLogEventText(12), error, QDateTime(QDate(2024, 4, 4), QTime(8, 0))));
     open();
     ASSERT_EQ(form.ListBox->count(), 4);
     EXPECT_EQ(form.ListBox->item(3)->text(), QStringLiteral("2024/04/04 08:00  従業員情報の更新"));
@@ -110,7 +100,7 @@ TEST_F(ShowLogTest, ExportWritesTheCsvAndSaysSo) {
     files.answer(out + QStringLiteral("ログ"));  // the default extension is added
     form.mnCSVClick();
 
-    EXPECT_EQ(readBytes(out + QStringLiteral("ログ.csv")), csv);
+    EXPECT_EQ(readFile(out + QStringLiteral("ログ.csv")), csv);
     EXPECT_EQ(boxes.texts(), (QStringList{Ask, Done}));
     EXPECT_EQ(boxes.requests()[0].type, mtConfirmation);
     EXPECT_EQ(boxes.requests()[0].buttons, mbYesNo);
@@ -121,17 +111,17 @@ TEST_F(ShowLogTest, ExportWritesTheCsvAndSaysSo) {
     EXPECT_EQ(save.options.Filter, QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv"));
     EXPECT_EQ(save.options.DefaultExt, QStringLiteral("csv"));
     EXPECT_TRUE(save.options.OverwritePrompt);
-    EXPECT_EQ(readBytes(SystemLogFilePath()), log);
+    EXPECT_EQ(readFile(SystemLogFilePath()), log);
 }
 
 TEST_F(ShowLogTest, ExportReplacesAnExistingFile) {
     open();
-    writeBytes(out + QStringLiteral("old.csv"), QByteArray(5000, 'x'));
+    writeFile(out + QStringLiteral("old.csv"), QByteArray(5000, 'x'));
     ScriptedMessages boxes{mrYes, mrOk};
     ScriptedFiles files;
     files.answer(out + QStringLiteral("old.csv"));
     form.mnCSVClick();
-    EXPECT_EQ(readBytes(out + QStringLiteral("old.csv")), csv);
+    EXPECT_EQ(readFile(out + QStringLiteral("old.csv")), csv);
 }
 
 TEST_F(ShowLogTest, NoOrCancelWritesNothing) {
@@ -156,7 +146,7 @@ TEST_F(ShowLogTest, NoOrCancelWritesNothing) {
 TEST_F(ShowLogTest, UnwritableTargetGivesTheErrorAndKeepsTheLog) {
     open();
     // The target's folder is a regular file: nothing can be created inside it, whoever runs the test.
-    writeBytes(out + QStringLiteral("notafolder"), "keep");
+    writeFile(out + QStringLiteral("notafolder"), "keep");
     const QString target = out + QStringLiteral("notafolder/log.csv");
     ScriptedMessages boxes{mrYes, mrOk};
     ScriptedFiles files;
@@ -168,8 +158,8 @@ TEST_F(ShowLogTest, UnwritableTargetGivesTheErrorAndKeepsTheLog) {
     EXPECT_TRUE(boxes.texts()[1].startsWith(QStringLiteral("ファイル[") + target + QStringLiteral("]に書き込めません。\r")))
         << boxes.texts()[1].toStdString();
     EXPECT_FALSE(boxes.texts().contains(Done));
-    EXPECT_EQ(readBytes(out + QStringLiteral("notafolder")), QByteArray("keep"));
-    EXPECT_EQ(readBytes(SystemLogFilePath()), log);
+    EXPECT_EQ(readFile(out + QStringLiteral("notafolder")), QByteArray("keep"));
+    EXPECT_EQ(readFile(SystemLogFilePath()), log);
     EXPECT_EQ(form.ListBox->count(), 3);
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notafolder"});
 }

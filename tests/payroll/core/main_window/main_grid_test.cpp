@@ -3,7 +3,6 @@
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 
-#include "common/scripted_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -238,18 +237,16 @@ TEST_F(MainGridTest, CommittedCellIsCheckedByItsRowAndReformatted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + c.text);
         Settings.TimeStyle = c.timeStyle;
-        ScriptedMessages messages;
-        if (c.message) messages.add(mrOk);
-        EXPECT_EQ(CommittedCellText(QString::fromUtf8(c.text), c.attendance, QString::fromUtf8(c.label)),
-                  QString::fromUtf8(c.result));
-        EXPECT_EQ(messages.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        const TCheckedText committed = CommittedCellText(QString::fromUtf8(c.text), c.attendance, QString::fromUtf8(c.label));
+        EXPECT_EQ(committed.Text, QString::fromUtf8(c.result));
+        EXPECT_EQ(committed.Message, c.message ? QString::fromUtf8(c.message) : QString());
     }
 }
 
 TEST_F(MainGridTest, PastedTextThatIsNoNumberIsSaidAndCountsAsEmpty) {
-    ScriptedMessages messages({mrOk});
-    EXPECT_EQ(CommittedCellText(QStringLiteral("1x"), false, QStringLiteral("変動手当１")), QStringLiteral("      0"));
-    ASSERT_EQ(messages.texts().size(), 1);
+    const TCheckedText committed = CommittedCellText(QStringLiteral("1x"), false, QStringLiteral("変動手当１"));
+    EXPECT_EQ(committed.Text, QStringLiteral("      0"));
+    EXPECT_FALSE(committed.Message.isEmpty());
 }
 
 TEST_F(MainGridTest, TagsAndTimeRowsFollowTheCurrentLabels) {
@@ -324,10 +321,13 @@ TEST_F(MainGridTest, RemainingPaidLeaveIsThePreviousLessTheDaysTaken) {
     EXPECT_TRUE(IsPaidLeaveLeftLabel(QStringLiteral("有休残日数")));
     EXPECT_FALSE(IsPaidLeaveLeftLabel(QStringLiteral("有休日数")));
 
-    EXPECT_EQ(PaidLeaveLeftText(10, QStringLiteral("  1.00")), QStringLiteral("  9.00"));
-    EXPECT_EQ(PaidLeaveLeftText(10, QStringLiteral("0.5")), QStringLiteral("  9.50"));
-    EXPECT_EQ(PaidLeaveLeftText(3, QString()), QStringLiteral("  3.00"));
-    EXPECT_EQ(PaidLeaveLeftText(0, QStringLiteral("  2.00")), QStringLiteral(" -2.00"));
+    EXPECT_EQ(PaidLeaveLeftText(10, QStringLiteral("  1.00")).Text, QStringLiteral("  9.00"));
+    EXPECT_EQ(PaidLeaveLeftText(10, QStringLiteral("0.5")).Text, QStringLiteral("  9.50"));
+    EXPECT_EQ(PaidLeaveLeftText(3, QString()).Text, QStringLiteral("  3.00"));
+    EXPECT_EQ(PaidLeaveLeftText(0, QStringLiteral("  2.00")).Text, QStringLiteral(" -2.00"));
+    const TCheckedText wrong = PaidLeaveLeftText(10, QStringLiteral("1..5"));
+    EXPECT_EQ(wrong.Text, QStringLiteral(" 10.00"));
+    EXPECT_EQ(wrong.Message, QStringLiteral("入力エラー"));
 }
 
 TEST_F(MainGridTest, CellValuesForTheRecalculation) {

@@ -154,7 +154,8 @@ protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         QCoreApplication::setApplicationName(ProductTitle);
-        ASSERT_TRUE(PrepareSettingsFolder());
+        QStringList refusal;
+        ASSERT_TRUE(PrepareSettingsFolder(refusal));
         CurrentSel = TCurrentSelection();
     }
 

@@ -107,7 +107,8 @@ class SelDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(PrepareSettingsFolder());
+        QStringList refusal;
+        ASSERT_TRUE(PrepareSettingsFolder(refusal));
         DataFolder = SettingsFolder + QStringLiteral("Data/");
         ASSERT_TRUE(QDir().mkpath(DataFolder));
         DeriveEraNames(QDate(2026, 3, 1), QString());
