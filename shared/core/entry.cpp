@@ -29,15 +29,6 @@ bool IsSign(QChar c) {
     return c == QLatin1Char('+') || c == QLatin1Char('-');
 }
 
-// Removes the control characters and blanks (code 32 and below) at both ends.
-QString TrimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20) ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20) --last;
-    return text.mid(first, last - first);
-}
-
 // The strict whole-number conversion: an optional sign and decimal digits that fit 32 bits.
 bool TryStrictInt(const QString& text, int& value) {
     qsizetype i = 0;
@@ -128,6 +119,14 @@ QString FormatFixed(int width, int decimals, double value) {
     std::string text(static_cast<size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), "%*.*f", width, decimals, value);
     return QString::fromLatin1(text.c_str());
+}
+
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 0x20) ++first;
+    while (last > first && text.at(last - 1).unicode() <= 0x20) --last;
+    return text.mid(first, last - first);
 }
 
 QString StripCommasSpaces(const QString& text) {
@@ -242,19 +241,23 @@ TCheckedText CheckNumericEntry(const QString& text, int tag) {
 }
 
 bool IsTimeItemLabel(const QString& label) {
-    return label.contains(QStringLiteral("時間")) || label.contains(QStringLiteral("残業"));
+    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
+    for (int n = 1; n <= AttendanceLabels; ++n) {
+        if (Settings.ItemLabels[n] == label && IsHoursItemKey(LabelledItemKey(n))) return true;
+    }
+    return false;
 }
 
-void SplitCsvLine(const QString& line) {
-    for (int i = 1; i <= CsvFields.size(); ++i) CsvFields[i].clear();
+TCsvFields SplitCsvLine(const QString& line) {
+    TCsvFields fields;
     QString rest = line;
-    for (int i = 1; i <= CsvFields.size(); ++i) {
+    for (int i = 1; i <= fields.size(); ++i) {
         QString field;
         if (!rest.startsWith(QLatin1Char('"'))) {
             qsizetype comma = rest.indexOf(QLatin1Char(','));
             if (comma < 0) {
-                CsvFields[i] = rest;
-                return;
+                fields[i] = rest;
+                return fields;
             }
             field = rest.left(comma);
             rest = rest.mid(comma + 1);
@@ -275,7 +278,8 @@ void SplitCsvLine(const QString& line) {
                 rest = rest.mid(quote + 2);
             }
         }
-        CsvFields[i] = field;
-        if (rest.isEmpty()) return;
+        fields[i] = field;
+        if (rest.isEmpty()) return fields;
     }
+    return fields;
 }

@@ -5,6 +5,8 @@
 // Tag of a numeric entry field: tens digit = width in characters, units digit = decimals; 70 and 90 are
 // the amounts of six and seven digits shown with thousands separators.
 
+#include "shared/core/records.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -28,6 +30,9 @@ QString FormatAmount(int width, double value);
 // The value with the given decimals, right-aligned in width characters (Format "%*.*f"); halves are
 // rounded away from zero.
 QString FormatFixed(int width, int decimals, double value);
+
+// The text without the control characters and blanks (code 32 and below) at both ends.
+QString TrimBlanks(const QString& text);
 
 // The text without any "," and " ".
 QString StripCommasSpaces(const QString& text);
@@ -68,9 +73,13 @@ struct TCheckedText {
 // Raises EConvertError when the integer part is still not a number (12a).
 TCheckedText CheckNumericEntry(const QString& text, int tag);
 
-// True when the label names a row of hours (contains "時間" or "残業").
+// True when the label is the current display label of an attendance item that holds hours (IsHoursItemKey),
+// whatever its words.
 bool IsTimeItemLabel(const QString& label);
 
-// Splits one CSV line into CsvFields [1..15]: quoted fields keep their commas and a doubled quote in them
-// is one quote; fields after the fifteenth are ignored; fields that the line does not reach are empty.
-void SplitCsvLine(const QString& line);
+// The fields of one CSV line, 1..15 as SplitCsvLine numbers them.
+using TCsvFields = Array1<QString, 15>;
+
+// Splits one CSV line into fields 1..15: quoted fields keep their commas and a doubled quote in them is one
+// quote; fields after the fifteenth are ignored; fields that the line does not reach are empty.
+TCsvFields SplitCsvLine(const QString& line);

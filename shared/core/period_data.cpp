@@ -22,8 +22,6 @@ QString SettingsFolder;
 QString DataFolder;
 QString ProgramFolder;
 bool OpenSettingsAfterSelect = false;
-bool IsNT6 = false;
-Array1<QString, 15> CsvFields;
 
 namespace {
 
@@ -38,9 +36,6 @@ const char* const ItemKeys[ItemLabelCount] = {
     "V変動控除２", "V変動控除３", "Vその他１", "Vその他２", "Vその他３",
 };
 
-constexpr int HeaderSize = 128;
-constexpr int PeriodBlockSize = 118800;
-
 }  // namespace
 
 QString LabelledItemKey(int n) {
@@ -52,32 +47,34 @@ QString LabelledItemKey(int n) {
     return keys.at(n - 1);
 }
 
+bool IsHoursItemKey(const QString& key) {
+    static constexpr AttendanceSlot HoursSlots[] = {atScheduledHours, atWorkedHours,          atNormalOvertime,
+                                                    atNightOvertime,  atHolidayOvertime,      atHolidayNightOvertime,
+                                                    atLatenessHours};
+    const QString name = key.mid(1);
+    for (AttendanceSlot slot : HoursSlots) {
+        if (name == FixedItemName(slot + 1)) return true;  // label n is attendance slot n - 1
+    }
+    return false;
+}
+
 QString FixedItemName(int n) {
     return LabelledItemKey(n).mid(1);
 }
 
 int YearFilePeriodOffset(int n) {
-    long long offset = HeaderSize + static_cast<long long>(n) * PeriodBlockSize;
+    long long offset = sizeof(TYearFileHeader) + static_cast<long long>(n) * sizeof(TPeriodBlock);
     if (offset > std::numeric_limits<int32_t>::max() || offset < std::numeric_limits<int32_t>::min()) {
         throw std::overflow_error("period offset out of range");
     }
     return static_cast<int>(offset);
 }
 
-void ItemKeyToLabel(const QString& key, QString& result) {
-    for (int n = 1; n <= ItemLabelCount; ++n) {
-        if (key == LabelledItemKey(n)) {
-            result = key.left(1) + Settings.ItemLabels[n];
-            return;
-        }
-    }
-    result = key;
-}
-
 QString ItemKeyToLabel(const QString& key) {
-    QString result;
-    ItemKeyToLabel(key, result);
-    return result;
+    for (int n = 1; n <= ItemLabelCount; ++n) {
+        if (key == LabelledItemKey(n)) return key.left(1) + Settings.ItemLabels[n];
+    }
+    return key;
 }
 
 bool IsEmployeeActive(int slot) {
@@ -93,20 +90,14 @@ QString YearDataFileName(const QString& era, int year) {
     return QStringLiteral("%1%2年給与･賞与.dat").arg(era).arg(year, 2, 10, QLatin1Char('0'));
 }
 
-void PrevYearDataFileName(QString& result) {
+QString PrevYearDataFileName() {
     QString era = CurrentSel.Era;
     int year = CurrentSel.Year - 1;
     if (CurrentSel.Year == 2 && era == EraNames[1] && EraNames[1] != EraNames[0]) {
         era = EraNames[0];
         year = 31;
     }
-    result = DataFolder + YearDataFileName(era, year);
-}
-
-QString PrevYearDataFileName() {
-    QString result;
-    PrevYearDataFileName(result);
-    return result;
+    return DataFolder + YearDataFileName(era, year);
 }
 
 void ClearPeriodRecords() {

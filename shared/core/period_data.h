@@ -270,6 +270,22 @@ constexpr int SlotCount = 100;
 constexpr int PeriodCount = 15;
 constexpr int MaxEmployees = 50;
 
+// One period block of the yearly pay data file: the period's header and its four record arrays.
+#pragma pack(push, 1)
+struct TPeriodBlock {
+    TPeriodHeader Header;
+    Array1<TEmployeeRecord, SlotCount> Employees;
+    Array1<TAttendanceRecord, SlotCount> Attendance;
+    Array1<TPaymentRecord, SlotCount> Payments;
+    Array1<TDeductionRecord, SlotCount> Deductions;
+};
+#pragma pack(pop)
+static_assert(sizeof(TPeriodBlock) == 118800);
+static_assert(offsetof(TPeriodBlock, Employees) == 400);
+static_assert(offsetof(TPeriodBlock, Attendance) == 70400);
+static_assert(offsetof(TPeriodBlock, Payments) == 90400);
+static_assert(offsetof(TPeriodBlock, Deductions) == 105200);
+
 // The open data.
 struct TCurrentSelection {
     QString Path;     // full path of the open yearly pay data file
@@ -298,18 +314,20 @@ extern QString SettingsFolder;
 extern QString DataFolder;
 extern QString ProgramFolder;
 extern bool OpenSettingsAfterSelect;
-extern bool IsNT6;
-extern Array1<QString, 15> CsvFields;
 
 // Byte offset of the block of the 0-based period index n; callers pass period - 1.
 int YearFilePeriodOffset(int n);
 
 // Turns a pay-item key into its prefix and current display label; other keys come back unchanged.
-void ItemKeyToLabel(const QString& key, QString& result);
 QString ItemKeyToLabel(const QString& key);
 
 // The key of display label n (1..41), e.g. "F所定労働日数".
 QString LabelledItemKey(int n);
+
+// True when the key of an attendance row (prefix letter and fixed item name, e.g. "V普通残業時間") names an
+// item that holds hours: 所定労働時間, 実働時間, the four overtime items and 遅刻早退時間. Their display labels
+// do not matter. (The overtime payments share two of these names; the key says hours only in the attendance.)
+bool IsHoursItemKey(const QString& key);
 
 // True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
 bool IsEmployeeActive(int slot);
@@ -318,7 +336,6 @@ bool IsEmployeeActive(int slot);
 bool IsLegacyYearData();
 
 // Full name of the yearly pay data file of the year before the open one (平成31 before the new era's year 2).
-void PrevYearDataFileName(QString& result);
 QString PrevYearDataFileName();
 
 // Name of a yearly pay data file without its folder, e.g. "令和08年給与･賞与.dat".

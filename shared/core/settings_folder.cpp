@@ -19,8 +19,7 @@ bool isReadOnly(const QString& path) {
 }  // namespace
 
 bool IsWindowsNT6() {
-    IsNT6 = false;
-    return IsNT6;
+    return false;
 }
 
 QString SettingsFolderPath() {

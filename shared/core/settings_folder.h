@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// True when the operating system is Windows NT with major version 6; never on this host. Sets IsNT6.
+// True when the operating system is Windows NT with major version 6, whose main window owns the taskbar
+// button; never on this host.
 bool IsWindowsNT6();
 
 // Builds the settings folder, creates it when missing and proves that the settings file can be written.

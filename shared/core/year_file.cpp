@@ -1,6 +1,7 @@
 #include "shared/core/year_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstring>
@@ -76,6 +77,13 @@ std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period) {
     return block;
 }
 
+std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int period) {
+    checkImage(image);
+    auto block = std::make_unique<TPeriodBlock>();
+    copyOut(image, blockOffset(period), block.get(), sizeof(TPeriodBlock));
+    return block;
+}
+
 void ZeroPeriodBlock(QByteArray& image, int period) {
     checkImage(image);
     std::memset(image.data() + blockOffset(period), 0, sizeof(TPeriodBlock));
@@ -121,6 +129,28 @@ void StorePeriodBlock(QByteArray& image, int period) {
     copyIn(image, base + AttendanceOffset, &Attendance, sizeof Attendance);
     copyIn(image, base + PaymentsOffset, &Payments, sizeof Payments);
     copyIn(image, base + DeductionsOffset, &Deductions, sizeof Deductions);
+}
+
+int SlotOfId(const TPeriodBlock& block, const QString& id) {
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (block.Employees[slot].Id.text() == id) return slot;
+    }
+    return 0;
+}
+
+TEmployeeInMonth ReadEmployeeInMonth(int month, const QString& id) {
+    constexpr int December = 12;
+    QString path = CurrentSel.Path;
+    int period = month;
+    if (month < 1) {
+        path = PrevYearDataFileName();
+        period = December;
+    }
+    TEmployeeInMonth found;
+    if (!QFileInfo::exists(path)) return found;
+    found.Block = ReadPeriodBlock(path, period);
+    found.Slot = SlotOfId(*found.Block, id);
+    return found;
 }
 
 void SavePeriod(const QString& path, int period) {

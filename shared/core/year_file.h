@@ -13,22 +13,7 @@
 
 constexpr int YearFileSize = 1782128;
 
-// One period block as it lies in the file.
-#pragma pack(push, 1)
-struct TPeriodBlock {
-    TPeriodHeader Header;
-    Array1<TEmployeeRecord, SlotCount> Employees;
-    Array1<TAttendanceRecord, SlotCount> Attendance;
-    Array1<TPaymentRecord, SlotCount> Payments;
-    Array1<TDeductionRecord, SlotCount> Deductions;
-};
-#pragma pack(pop)
-static_assert(sizeof(TPeriodBlock) == 118800);
-static_assert(offsetof(TPeriodBlock, Employees) == 400);
-static_assert(offsetof(TPeriodBlock, Attendance) == 70400);
-static_assert(offsetof(TPeriodBlock, Payments) == 90400);
-static_assert(offsetof(TPeriodBlock, Deductions) == 105200);
-static_assert(sizeof(TYearFileHeader) + 15 * sizeof(TPeriodBlock) == YearFileSize);
+static_assert(sizeof(TYearFileHeader) + PeriodCount * sizeof(TPeriodBlock) == YearFileSize);
 
 // An input or output error on a yearly pay data file; what() is the text shown to the user (UTF-8).
 class YearFileError : public std::runtime_error {
@@ -55,9 +40,25 @@ void StorePeriodBlock(QByteArray& image, int period);
 // Zeroes the block of period p.
 void ZeroPeriodBlock(QByteArray& image, int period);
 
+// A copy of the block of period p (1..15) in the image.
+std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int period);
+
 // Only the header, or only one period's block, of a file on disk; the same errors as ReadYearFileImage.
 TYearFileHeader ReadYearFileHeader(const QString& path);
 std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period);
+
+// The first slot of the block whose employee is id; 0 for none.
+int SlotOfId(const TPeriodBlock& block, const QString& id);
+
+// An employee's records in the block of another month.
+struct TEmployeeInMonth {
+    std::unique_ptr<TPeriodBlock> Block;  // null when the yearly file does not exist
+    int Slot = 0;                         // the first slot of Block whose employee is the one looked for; 0 for none
+};
+
+// The employee id in month (1..12) of the open yearly file (CurrentSel.Path) as saved; a month below 1 is
+// December of the previous year's file. Raises YearFileError when the file exists but cannot be read.
+TEmployeeInMonth ReadEmployeeInMonth(int month, const QString& id);
 
 // Writes YearHeader and the open period's records into the file; the other periods stay as they are.
 void SavePeriod(const QString& path, int period);

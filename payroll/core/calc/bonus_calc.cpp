@@ -32,16 +32,6 @@ constexpr int LastBonusPeriod = 15;
 constexpr int December = 12;
 constexpr int TaxRatioLimit = 10;  // a bonus above ten times the previous month's pay is taxed otherwise
 
-// ---- reading other periods from disk ----
-
-// The first slot of a block whose employee is id; 0 for none.
-int SlotOfId(const TPeriodBlock& block, const QString& id) {
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (block.Employees[slot].Id.text() == id) return slot;
-    }
-    return 0;
-}
-
 // ---- the health-insurance cap ----
 
 bool IsJanuaryToMarch(int month) {
@@ -108,7 +98,7 @@ public:
     bool Run() {
         CalcPayments();
         CalcPremiums();
-        CalcFreeDeductions();
+        FreeDeductions();
         return CalcIncomeTax();
     }
 
@@ -117,16 +107,9 @@ private:
         const TPaymentCounts taxable{true, false};
         EnteredPayment(psBasicPay, BonusLabel, taxable);
         EnteredPayment(psPositionAllowance, DirectorsPayLabel, taxable);
-        for (int i = 0; i < 3; ++i) {
-            FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
-                         [&] { return employee_.FixedAllowance[i + 1]; });
-        }
-        for (int i = 0; i < 3; ++i) {
-            EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
-                           FreeItemCounts(VariableAllowanceFlag1 + i));
-        }
-        payment_.Amount[psTaxableTotal] = taxableTotal_.Value();
-        payment_.Amount[psTotal] = total_.Value();
+        FixedAllowances();
+        VariableAllowances();
+        StorePaymentTotals();
     }
 
     // Employment insurance on 支給合計 without the directors' remuneration.
@@ -137,41 +120,21 @@ private:
 
     // The standard bonus amounts (whole thousands of yen), their caps and the five premiums.
     void CalcPremiums() {
-        socialBase_.Add(total_.Value());
-        socialBase_.Subtract(outsideSocialBase_.Value());
-
         const int standardBonus = taxableTotal_.Value() / 1000 * 1000;
         const int health = CapHealthBonusBase(standardBonus, employee_.Id.text());
         const int pension = std::min(standardBonus, PensionBonusCap);
-
-        const TDeductionCounts premium{true, false};
-        const TEmployeeRecord& e = employee_;
         const TPeriodHeader& rates = PeriodHeader;
-        FixedDeduction(dsHealth, QStringLiteral("健康保険料"), premium,
-                       [&] { return e.HealthInsured ? BonusPremium(health, rates.HealthRate) : 0; });
-        FixedDeduction(dsPension, QStringLiteral("厚生年金保険"), premium,
-                       [&] { return e.PensionInsured ? BonusPremium(pension, rates.PensionRate) : 0; });
-        FixedDeduction(dsPensionFund, QStringLiteral("厚生年金基金"), premium,
-                       [&] { return e.PensionFundMember ? BonusPremium(pension, rates.PensionFundRate) : 0; });
-        FixedDeduction(dsEmployment, QStringLiteral("雇用保険料"), premium,
-                       [&] { return e.EmploymentInsured ? EmploymentPremium() : 0; });
-        // The care premium is the rounded joint premium less the health premium as it stands.
-        FixedDeduction(dsCare, QStringLiteral("介護保険料"), premium, [&] {
-            if (!e.CareInsured) return 0;
-            const long double jointRate = static_cast<long double>(rates.HealthRate) + rates.CareRate;
-            return SubtractYen(BonusPremium(health, jointRate), deduction_.Amount[dsHealth]);
+        Premiums({
+            .Health = [&] { return BonusPremium(health, rates.HealthRate); },
+            .Pension = [&] { return BonusPremium(pension, rates.PensionRate); },
+            .PensionFund = [&] { return BonusPremium(pension, rates.PensionFundRate); },
+            .Employment = [&] { return EmploymentPremium(); },
+            // The care premium is the rounded joint premium less the health premium as it stands.
+            .Care = [&] {
+                const long double jointRate = static_cast<long double>(rates.HealthRate) + rates.CareRate;
+                return SubtractYen(BonusPremium(health, jointRate), deduction_.Amount[dsHealth]);
+            },
         });
-    }
-
-    void CalcFreeDeductions() {
-        for (int i = 0; i < 3; ++i) {
-            FixedDeduction(dsFixedDeduction1 + i, Label(FixedDeduction1Label + i),
-                           FreeDeductionCounts(FixedDeductionFlag1 + i), [&] { return employee_.FixedDeduction[i + 1]; });
-        }
-        for (int i = 0; i < 3; ++i) {
-            EnteredDeduction(dsVariableDeduction1 + i, Label(VariableDeduction1Label + i),
-                             FreeDeductionCounts(VariableDeductionFlag1 + i));
-        }
     }
 
     // The tax from the previous month's pay, unless there was none or the bonus exceeds ten times it.
@@ -206,16 +169,8 @@ void StoreBonusGridEntry(const TSalaryGridEntry& entry, int payForm, TPaymentRec
 }  // namespace
 
 int ReadOtherPeriodDeduction(int month, const QString& id) {
-    QString path = CurrentSel.Path;
-    int period = month;
-    if (month < 1) {
-        path = PrevYearDataFileName();
-        period = December;
-    }
-    if (!QFileInfo::exists(path)) return 0;
-    const auto block = ReadPeriodBlock(path, period);
-    const int slot = SlotOfId(*block, id);
-    return slot == 0 ? 0 : block->Deductions[slot].Amount[dsAfterSocial];
+    const TEmployeeInMonth found = ReadEmployeeInMonth(month, id);
+    return found.Slot == 0 ? 0 : found.Block->Deductions[found.Slot].Amount[dsAfterSocial];
 }
 
 void AddPeriodBonusTotal(int& total, const QString& path, int period, const QString& id) {
@@ -232,12 +187,7 @@ int CapHealthBonusBase(int standardBonus, const QString& id) {
 }
 
 bool CalcBonus(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction) {
-    if (IsLegacyYearData()) return true;
-    if (employee.Status != 1) {
-        Zero(payment);
-        Zero(deduction);
-        return true;
-    }
+    if (!PrepareCalculation(employee, payment, deduction)) return true;
     TPaymentRecord newPayment = payment;
     TDeductionRecord newDeduction = deduction;
     const bool automatic = TBonusCalculation(employee, newPayment, newDeduction).Run();
@@ -259,12 +209,7 @@ void CommitBonusColumn(int slot, const QList<TSalaryGridEntry>& entries) {
     TDeductionRecord deduction = Deductions[slot];
     payment.Amount[psBasicPay] = 0;
     payment.Amount[psPositionAllowance] = 0;
-    for (int i = 0; i < 3; ++i) {
-        payment.Amount[psVariableAllowance1 + i] = 0;
-        payment.Amount[psOther1 + i] = 0;
-        deduction.Amount[dsVariableDeduction1 + i] = 0;
-        deduction.Amount[dsOther1 + i] = 0;
-    }
+    ZeroVariableAmounts(payment, deduction);
     for (const TSalaryGridEntry& entry : entries) StoreBonusGridEntry(entry, employee.PayType, payment, deduction);
     const bool automatic = CalcBonus(employee, payment, deduction);
     Payments[slot] = payment;

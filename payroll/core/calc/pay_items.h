@@ -1,6 +1,7 @@
 #pragma once
 // What the salary and the bonus calculation share: the numbers of the item labels and of the free items'
-// flags, label look-ups, zeroing a record and a range-checked totals column.
+// flags, label look-ups, zeroing a record, the steps before a calculation and a grid commit, a range-checked
+// totals column, and the item rules with the steps that both calculations take.
 
 #include "payroll/core/calc/salary_calc.h"
 #include "shared/core/common_settings.h"
@@ -61,6 +62,30 @@ inline TSlotKind ZeroUnlessActive(int slot) {
         return TSlotKind::Inactive;
     }
     return TSlotKind::Active;
+}
+
+// Whether an employee's records are calculated: in the years no longer calculated nothing changes, and an
+// employee who is not active (休職, 退職, a free slot) gets his payment and deduction records zeroed, manual
+// flags included; neither is calculated.
+inline bool PrepareCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction) {
+    if (IsLegacyYearData()) return false;
+    if (employee.Status != 1) {
+        Zero(payment);
+        Zero(deduction);
+        return false;
+    }
+    return true;
+}
+
+// Before a grid column is stored: the variable allowances and deductions and その他 start at 0, so that a row
+// the layout no longer shows leaves nothing behind.
+inline void ZeroVariableAmounts(TPaymentRecord& payment, TDeductionRecord& deduction) {
+    for (int i = 0; i < 3; ++i) {
+        payment.Amount[psVariableAllowance1 + i] = 0;
+        payment.Amount[psOther1 + i] = 0;
+        deduction.Amount[dsVariableDeduction1 + i] = 0;
+        deduction.Amount[dsOther1 + i] = 0;
+    }
 }
 
 // A totals column: whole yen, summed with the range check.
@@ -164,6 +189,65 @@ protected:
     // keeps a payment in 社保算定合計, and takes a deduction off it.
     static TPaymentCounts FreeItemCounts(int flag) { return {Settings.Kazei[flag], !Settings.Syaho[flag]}; }
     static TDeductionCounts FreeDeductionCounts(int flag) { return {Settings.Kazei[flag], Settings.Syaho[flag]}; }
+
+    // 固定手当１-３ from the employee record.
+    void FixedAllowances() {
+        for (int i = 0; i < 3; ++i) {
+            FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
+                         [&] { return employee_.FixedAllowance[i + 1]; });
+        }
+    }
+
+    // 変動手当１-３ as entered.
+    void VariableAllowances() {
+        for (int i = 0; i < 3; ++i) {
+            EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
+                           FreeItemCounts(VariableAllowanceFlag1 + i));
+        }
+    }
+
+    // Stores 課税支給合計 and 支給合計 once every payment is counted.
+    void StorePaymentTotals() {
+        payment_.Amount[psTaxableTotal] = taxableTotal_.Value();
+        payment_.Amount[psTotal] = total_.Value();
+    }
+
+    // The five premiums, each the amount given when the employee is insured for it, else 0. 社保算定合計 starts
+    // from 支給合計 without the payments outside it.
+    struct TPremiumAmounts {
+        std::function<int()> Health;
+        std::function<int()> Pension;
+        std::function<int()> PensionFund;
+        std::function<int()> Employment;
+        std::function<int()> Care;
+    };
+    void Premiums(const TPremiumAmounts& amounts) {
+        socialBase_.Add(total_.Value());
+        socialBase_.Subtract(outsideSocialBase_.Value());
+
+        const TDeductionCounts premium{true, false};
+        const TEmployeeRecord& e = employee_;
+        FixedDeduction(dsHealth, QStringLiteral("健康保険料"), premium, [&] { return e.HealthInsured ? amounts.Health() : 0; });
+        FixedDeduction(dsPension, QStringLiteral("厚生年金保険"), premium,
+                       [&] { return e.PensionInsured ? amounts.Pension() : 0; });
+        FixedDeduction(dsPensionFund, QStringLiteral("厚生年金基金"), premium,
+                       [&] { return e.PensionFundMember ? amounts.PensionFund() : 0; });
+        FixedDeduction(dsEmployment, QStringLiteral("雇用保険料"), premium,
+                       [&] { return e.EmploymentInsured ? amounts.Employment() : 0; });
+        FixedDeduction(dsCare, QStringLiteral("介護保険料"), premium, [&] { return e.CareInsured ? amounts.Care() : 0; });
+    }
+
+    // 固定控除１-３ from the employee record and 変動控除１-３ as entered.
+    void FreeDeductions() {
+        for (int i = 0; i < 3; ++i) {
+            FixedDeduction(dsFixedDeduction1 + i, Label(FixedDeduction1Label + i),
+                           FreeDeductionCounts(FixedDeductionFlag1 + i), [&] { return employee_.FixedDeduction[i + 1]; });
+        }
+        for (int i = 0; i < 3; ++i) {
+            EnteredDeduction(dsVariableDeduction1 + i, Label(VariableDeduction1Label + i),
+                             FreeDeductionCounts(VariableDeductionFlag1 + i));
+        }
+    }
 
     // Stores the deduction totals once 社保控除後計 is known.
     void StoreDeductionTotals(int afterSocial) {

@@ -72,10 +72,7 @@ private:
                      [&] { return employee_.PositionAllowance; });
         FixedPayment(psFamilyAllowance, Label(FamilyAllowanceLabel), taxable,
                      [&] { return employee_.FamilyAllowance; });
-        for (int i = 0; i < 3; ++i) {
-            FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
-                         [&] { return employee_.FixedAllowance[i + 1]; });
-        }
+        FixedAllowances();
         FixedPayment(psNormalOvertimePay, Label(NormalOvertimePayLabel), taxable,
                      [&] { return RoundPayment(employee_.NormalOvertimeRate, Figure(atNormalOvertime)); });
         FixedPayment(psNightOvertimePay, Label(NightOvertimePayLabel), taxable,
@@ -87,19 +84,14 @@ private:
         FixedPayment(psTaxFreeCommute, Label(TaxFreeCommuteLabel), {false, false},
                      [&] { return employee_.TaxFreeCommute; });
         FixedPayment(psTaxableCommute, Label(TaxableCommuteLabel), taxable, [&] { return employee_.TaxableCommute; });
-        for (int i = 0; i < 3; ++i) {
-            EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
-                           FreeItemCounts(VariableAllowanceFlag1 + i));
-        }
+        VariableAllowances();
         // The reductions are negative products; rounding up moves them toward zero.
         FixedPayment(psAbsenceDeduction, Label(AbsenceDeductionLabel), taxable,
                      [&] { return RoundReduction(-static_cast<double>(employee_.AbsenceDeduction), Figure(atAbsenceDays)); });
         FixedPayment(psLatenessDeduction, Label(LatenessDeductionLabel), taxable, [&] {
             return RoundReduction(-static_cast<double>(employee_.LatenessDeduction), Figure(atLatenessHours));
         });
-
-        payment_.Amount[psTaxableTotal] = taxableTotal_.Value();
-        payment_.Amount[psTotal] = total_.Value();
+        StorePaymentTotals();
     }
 
     // Employment insurance on 支給合計, which includes the tax-free commuting allowance.
@@ -109,30 +101,17 @@ private:
     }
 
     void CalcDeductions() {
-        socialBase_.Add(total_.Value());
-        socialBase_.Subtract(outsideSocialBase_.Value());
-
-        const TDeductionCounts premium{true, false};
         const TEmployeeRecord& e = employee_;
-        FixedDeduction(dsHealth, QStringLiteral("健康保険料"), premium,
-                       [&] { return e.HealthInsured ? e.HealthPremium : 0; });
-        FixedDeduction(dsPension, QStringLiteral("厚生年金保険"), premium,
-                       [&] { return e.PensionInsured ? e.PensionPremium : 0; });
-        FixedDeduction(dsPensionFund, QStringLiteral("厚生年金基金"), premium,
-                       [&] { return e.PensionFundMember ? e.PensionFundContribution : 0; });
-        FixedDeduction(dsEmployment, QStringLiteral("雇用保険料"), premium,
-                       [&] { return e.EmploymentInsured ? EmploymentPremium() : 0; });
-        FixedDeduction(dsCare, QStringLiteral("介護保険料"), premium, [&] { return e.CareInsured ? e.CarePremium : 0; });
+        Premiums({
+            .Health = [&] { return e.HealthPremium; },
+            .Pension = [&] { return e.PensionPremium; },
+            .PensionFund = [&] { return e.PensionFundContribution; },
+            .Employment = [&] { return EmploymentPremium(); },
+            .Care = [&] { return e.CarePremium; },
+        });
         FixedDeduction(dsResidentTax, QStringLiteral("住民税"), {false, false},
                        [&] { return CurrentSel.Period == June ? e.ResidentTaxJune : e.ResidentTax; });
-        for (int i = 0; i < 3; ++i) {
-            FixedDeduction(dsFixedDeduction1 + i, Label(FixedDeduction1Label + i),
-                           FreeDeductionCounts(FixedDeductionFlag1 + i), [&] { return e.FixedDeduction[i + 1]; });
-        }
-        for (int i = 0; i < 3; ++i) {
-            EnteredDeduction(dsVariableDeduction1 + i, Label(VariableDeduction1Label + i),
-                             FreeDeductionCounts(VariableDeductionFlag1 + i));
-        }
+        FreeDeductions();
 
         const int afterSocial = SubtractYen(taxableTotal_.Value(), socialInsurance_.Value());
         FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false},
@@ -215,12 +194,7 @@ bool IsVariableAmountItem(int payForm, const QString& label) {
 
 void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction) {
-    if (IsLegacyYearData()) return;
-    if (employee.Status != 1) {
-        Zero(payment);
-        Zero(deduction);
-        return;
-    }
+    if (!PrepareCalculation(employee, payment, deduction)) return;
     TPaymentRecord newPayment = payment;
     TDeductionRecord newDeduction = deduction;
     TSalaryCalculation(employee, attendance, newPayment, newDeduction).Run();
@@ -240,12 +214,7 @@ void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
     TDeductionRecord deduction = Deductions[slot];
     attendance.Value[atScheduledDays] = PeriodHeader.ScheduledDays;
     attendance.Value[atScheduledHours] = PeriodHeader.ScheduledHours;
-    for (int i = 0; i < 3; ++i) {
-        payment.Amount[psVariableAllowance1 + i] = 0;
-        payment.Amount[psOther1 + i] = 0;
-        deduction.Amount[dsVariableDeduction1 + i] = 0;
-        deduction.Amount[dsOther1 + i] = 0;
-    }
+    ZeroVariableAmounts(payment, deduction);
     for (const TSalaryGridEntry& entry : entries) {
         StoreGridEntry(entry, employee.PayType, attendance, payment, deduction);
     }

@@ -17,18 +17,9 @@ const QString HeaderId = QStringLiteral("ユーザーＩＤ");
 const QString HeaderName = QStringLiteral("氏名");
 const QString HeaderGroup = QStringLiteral("グループ");
 
-// The text without control characters and half-width blanks at either end.
-QString TrimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= ' ') ++first;
-    while (last > first && text.at(last - 1).unicode() <= ' ') --last;
-    return text.mid(first, last - first);
-}
-
 bool IsHeaderLine(const QByteArray& line) {
-    SplitCsvLine(cp932::decode(line));
-    return CsvFields[1] == HeaderId && CsvFields[2] == HeaderName && CsvFields[3] == HeaderGroup;
+    const TCsvFields fields = SplitCsvLine(cp932::decode(line));
+    return fields[1] == HeaderId && fields[2] == HeaderName && fields[3] == HeaderGroup;
 }
 
 // The letter of a date or time part: 'A' for 1, '@' for 0.
@@ -86,8 +77,8 @@ bool ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines) {
         const qsizetype end = bytes.indexOf(LineEnd, start);
         const QByteArray line = bytes.mid(start, end - start);
         start = end + 2;
-        SplitCsvLine(cp932::decode(line));
-        TEmployeeCsvLine employee{CsvFields[1], CsvFields[2], CsvFields[3]};
+        const TCsvFields fields = SplitCsvLine(cp932::decode(line));
+        TEmployeeCsvLine employee{fields[1], fields[2], fields[3]};
         if (TrimBlanks(employee.Code).isEmpty() && TrimBlanks(employee.Name).isEmpty() &&
             TrimBlanks(employee.Group).isEmpty()) {
             continue;  // an empty line is no employee

@@ -14,7 +14,6 @@ constexpr int LastDayCountLabel = 6;
 constexpr int VariableAllowance1Label = 30;  // 変動手当１-３
 constexpr int VariableDeduction1Label = 36;  // 変動控除１-３
 constexpr int Other1Label = 39;              // その他１-３
-constexpr int TimeRowLabels[] = {8, 9, 10, 11, 12, 14};
 
 constexpr int AmountTag = 90;
 constexpr int DayCountTag = 52;
@@ -160,13 +159,6 @@ int GridCellTag(bool attendanceRow, const QString& label) {
     return HoursTag;
 }
 
-bool IsTimeRowLabel(const QString& label) {
-    for (int n : TimeRowLabels) {
-        if (Settings.ItemLabels[n] == label) return true;
-    }
-    return false;
-}
-
 TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label) {
     double value = 0;
     QString message;
@@ -180,7 +172,7 @@ TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QS
         value = 0;
     }
     if (!attendanceRow) return {FormatAmount(7, value), message};
-    if (IsTimeRowLabel(label)) return {FormatHours(value), message};
+    if (IsTimeItemLabel(label)) return {FormatHours(value), message};
     return {FormatFixed(6, 2, value), message};
 }
 

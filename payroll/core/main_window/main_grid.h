@@ -60,7 +60,7 @@ void SetRowTables(TGridRowTables& tables, const QList<TGridItemRow>& rows);
 // その他１-３ by their labels, and in a bonus period 賞与 and 役員報酬; 0 for any other label.
 double GridItemValue(const TGridItemRow& row, int slot, bool bonusPeriod);
 
-// A value in a row's format: hours (labels with 時間 or 残業) by the time style, other attendance with two
+// A value in a row's format: hours (IsTimeItemLabel) by the time style, other attendance with two
 // decimals in six characters, amounts with thousands separators in seven.
 QString GridCellText(const TGridItemRow& row, double value);
 
@@ -76,16 +76,13 @@ TMainGridContent BuildMainGrid(bool bonusPeriod);
 // (labels 2..6), else 62.
 int GridCellTag(bool attendanceRow, const QString& label);
 
-// True when the label is that of 実働時間, 普通残業時間, 深夜残業時間, 休日普通残業, 休日深夜残業 or 遅刻早退時間.
-bool IsTimeRowLabel(const QString& label);
-
 // The text that a typed cell keeps once it is left: checked by the row's Tag (a wrong entry counts as empty
 // and brings its message to show), read as a number or hours:minutes (empty is 0) and written in the row's
 // format.
 TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label);
 
 // True when a typed character may go into a cell of the row: digits and "-" everywhere, "." in attendance
-// rows, ":" in attendance rows of hours (labels with 時間 or 残業).
+// rows, ":" in attendance rows of hours (IsTimeItemLabel).
 bool GridKeyAccepted(QChar key, bool attendanceRow, const QString& label);
 
 // The next row below row that takes input for the pay type, wrapping from the last row (rowCount - 1) to

@@ -2,9 +2,9 @@
 
 #include "platform/core/era.h"
 #include "platform/core/ini_file.h"
+#include "shared/core/year_file.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -14,23 +14,13 @@ QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// The open period's block as stored in the file.
-struct TStoredPeriod {
-    TPeriodHeader header;
-    TEmployeeRecord employees[SlotCount];
-    TAttendanceRecord attendance[SlotCount];
-    TPaymentRecord payments[SlotCount];
-    TDeductionRecord deductions[SlotCount];
-};
-static_assert(sizeof(TStoredPeriod) == 118800);
-
 template <typename T>
 bool differs(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) != 0;
 }
 
-// The string fields of an employee whose unused bytes do not count in the comparison.
-void zeroStringTails(TEmployeeRecord& e) {
+// A copy of an employee without the unused bytes of the string fields that the comparison ignores.
+TEmployeeRecord withoutStringTails(TEmployeeRecord e) {
     e.Name.zeroTail();
     e.Kana.zeroTail();
     e.Department.zeroTail();
@@ -40,6 +30,7 @@ void zeroStringTails(TEmployeeRecord& e) {
     e.BranchName.zeroTail();
     e.BranchKana.zeroTail();
     e.AccountNumber.zeroTail();
+    return e;
 }
 
 }  // namespace
@@ -88,28 +79,27 @@ QString MainWindowCaption(const QString& title) {
 
 bool OpenPeriodDiffersFrom(const QByteArray& yearFileImage) {
     const int period = CurrentSel.Period;
-    auto stored = std::make_unique<TStoredPeriod>();
-    std::memcpy(stored.get(), yearFileImage.constData() + YearFilePeriodOffset(period - 1), sizeof(TStoredPeriod));
+    const auto stored = PeriodBlockOfImage(yearFileImage, period);
 
-    // The stored copy gets the same treatment, so text shortened before an earlier save is no change.
-    PeriodHeader.CompanyName.zeroTail();
-    stored->header.CompanyName.zeroTail();
+    // Both sides lose the unused bytes of their strings, so text shortened before an earlier save is no change.
+    TPeriodHeader header = PeriodHeader;
+    TPeriodHeader storedHeader = stored->Header;
+    header.CompanyName.zeroTail();
+    storedHeader.CompanyName.zeroTail();
     if (IsBonusPeriod(period)) {
-        PeriodHeader.ScheduledDays = stored->header.ScheduledDays;
-        PeriodHeader.ScheduledHours = stored->header.ScheduledHours;
+        header.ScheduledDays = storedHeader.ScheduledDays;
+        header.ScheduledHours = storedHeader.ScheduledHours;
     }
-    bool changed = differs(PeriodHeader, stored->header);
+    if (differs(header, storedHeader)) return true;
 
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        const int i = slot - 1;
-        zeroStringTails(Employees[slot]);
-        zeroStringTails(stored->employees[i]);
-        if (differs(Employees[slot], stored->employees[i]) || differs(Attendance[slot], stored->attendance[i]) ||
-            differs(Payments[slot], stored->payments[i]) || differs(Deductions[slot], stored->deductions[i])) {
-            changed = true;
+        if (differs(withoutStringTails(Employees[slot]), withoutStringTails(stored->Employees[slot])) ||
+            differs(Attendance[slot], stored->Attendance[slot]) || differs(Payments[slot], stored->Payments[slot]) ||
+            differs(Deductions[slot], stored->Deductions[slot])) {
+            return true;
         }
     }
-    return changed;
+    return false;
 }
 
 TWindowPlacement ReadWindowPlacement(const TIniFile& ini) {

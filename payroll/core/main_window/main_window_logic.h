@@ -40,9 +40,9 @@ QString OpenPeriodText();
 QString MainWindowCaption(const QString& title);
 
 // True when the records of the open period (CurrentSel.Period) differ from its block in the image of the
-// yearly file. Before comparing, the bytes after the text of the compared string fields are zeroed in
-// memory (they carry no meaning), and in a bonus period the stored scheduled days and hours are copied over
-// the ones in memory, since the selection window only shows them there.
+// yearly file. The bytes after the text of the string fields carry no meaning and are not compared, nor in a
+// bonus period the scheduled days and hours, which the selection window only shows there. The records stay
+// as they are.
 bool OpenPeriodDiffersFrom(const QByteArray& yearFileImage);
 
 // The main window's place as [Window] of the settings file keeps it.

@@ -150,19 +150,8 @@ void SetUpNewMonth(int period) {
 
 double ReadPrevPaidLeaveLeft(int month, const QString& id) {
     if (id.isEmpty()) return NoPaidLeaveLeft;
-    QString path = CurrentSel.Path;
-    int block = month;
-    if (month <= 0) {
-        path = PrevYearDataFileName();
-        block = 12;
-    }
-    if (!QFileInfo::exists(path)) return NoPaidLeaveLeft;
-
-    const auto periodBlock = ReadPeriodBlock(path, block);
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (periodBlock->Employees[slot].Id.text() == id) return periodBlock->Attendance[slot].Value[atPaidLeaveLeft];
-    }
-    return NoPaidLeaveLeft;
+    const TEmployeeInMonth found = ReadEmployeeInMonth(month, id);
+    return found.Slot == 0 ? NoPaidLeaveLeft : found.Block->Attendance[found.Slot].Value[atPaidLeaveLeft];
 }
 
 QStringList ReferenceEntries() {

@@ -36,5 +36,5 @@ private:
     bool filled_ = false;    // placed and filled on the first show of the run
 };
 
-// The grade dialog of the running program; the employee editor creates it when none exists.
+// The grade dialog of the running program, created once at start-up.
 extern TfmKenhoHyo* fmKenhoHyo;

@@ -110,7 +110,6 @@ TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmMembEdit"));
     setWindowTitle(QStringLiteral("社員情報の編集"));
     if (fmMembEdit == nullptr) fmMembEdit = this;
-    if (fmKenhoHyo == nullptr) new TfmKenhoHyo(this);
 
     pcEdit = new QTabWidget(this);
     pcEdit->setObjectName(QStringLiteral("pcEdit"));
@@ -583,7 +582,7 @@ void TfmMembEdit::StoreRecord(TEmployeeRecord& record) {
     record.BranchKana.setText(edSitenF->text());
     record.AccountType = rbTouza->isChecked() ? 1 : rbChochi->isChecked() ? 2 : 0;
     record.AccountNumber.setText(edKouzaNo->text());
-    record.HealthGrade = static_cast<uint16_t>(fmKenhoHyo->SelGrade);
+    record.HealthGrade = static_cast<uint16_t>(SelGrade);
     record.MyNumber = ParseMyNumber(edMyNo->text());
     std::memset(record.Reserved532, 0, sizeof record.Reserved532);
 }
@@ -608,7 +607,7 @@ void TfmMembEdit::sbBackNextDataClick(int tag) {
     }
     UpdateNavigationButtons();
     LoadRecord(EditSlot);
-    fmKenhoHyo->SelGrade = EditBuffer.HealthGrade;
+    SelGrade = EditBuffer.HealthGrade;
     if (tag != 0) FocusLastInput();
 }
 
@@ -717,8 +716,10 @@ void TfmMembEdit::sbAutoSetClick() {
         }
         GradeConfirmPending = false;
     }
+    fmKenhoHyo->SelGrade = SelGrade;
     if (fmKenhoHyo->exec() != mrOk) return;
-    SetPremiumsOfGrade(fmKenhoHyo->SelGrade);
+    SelGrade = fmKenhoHyo->SelGrade;
+    SetPremiumsOfGrade(SelGrade);
 }
 
 void TfmMembEdit::SetPremiumsOfGrade(int grade) {

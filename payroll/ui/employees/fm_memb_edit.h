@@ -29,6 +29,7 @@ public:
     int EditSlot = -1;
     TEmployeeRecord EditBuffer{};    // the record being edited
     TEmployeeRecord EditOriginal{};  // EditBuffer as it was shown, to see changes before moving on
+    int SelGrade = 0;                // the health-insurance grade of the record (1-based; 0 = none)
     // The grade button asks once per run before its first use.
     static inline bool GradeConfirmPending = true;
     QWidget* LastFocusedInput = nullptr;   // the input control entered last (not the My Number field)

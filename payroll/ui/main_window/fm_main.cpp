@@ -641,10 +641,6 @@ void TfmMain::imSyainEdit_Click(QObject* sender) {
     StrGrid->viewport()->update();
 }
 
-bool TfmMain::IsTimeRow() const {
-    return IsTimeRowLabel(StrGrid->Cells(0, GridRow));
-}
-
 void TfmMain::StrGridExit() {
     StrGrid->CommitEditor();
     if (GridCol < 1 || GridRow < 1 || GridCol >= StrGrid->ColCount() || GridRow >= StrGrid->RowCount()) return;

@@ -126,8 +126,6 @@ public:
     // With a sender (the employee image): commit and recalculate, then the employee list. Always: the names in
     // the header row, the grid of the period's kind, the detail entry image enabled when slot 1 is in use.
     void imSyainEdit_Click(QObject* sender);
-    // True when the row of GridRow holds hours (実働時間, the overtime rows and 遅刻早退時間).
-    bool IsTimeRow() const;
     // Checks and reformats the cell (GridCol, GridRow).
     void StrGridExit();
     // The detail entry form for the employee of GridCol.

@@ -212,11 +212,30 @@ TEST(CheckNumericEntry, AnIntegerPartThatIsNotANumberRaisesAConversionError) {
     EXPECT_THROW(CheckNumericEntry(QStringLiteral("12a"), 62), EConvertError);
 }
 
-TEST(IsTimeItemLabel, HoursRowsAreNamedByTheirLabel) {
+TEST(IsTimeItemLabel, HoursRowsAreTheHoursItemsByTheirCurrentLabels) {
     EXPECT_TRUE(IsTimeItemLabel(QStringLiteral("実働時間")));
     EXPECT_TRUE(IsTimeItemLabel(QStringLiteral("休日普通残業")));
     EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("出勤日数")));
     EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("遅刻早退回数")));
+    EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("残業手当")));  // no item's label
+
+    const TCommonSettings saved = Settings;
+    Settings.ItemLabels[9] = QStringLiteral("早出");              // 普通残業時間
+    Settings.ItemLabels[13] = QStringLiteral("遅刻早退時間数");    // 遅刻早退回数, a count
+    EXPECT_TRUE(IsTimeItemLabel(QStringLiteral("早出")));
+    EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("遅刻早退時間数")));
+    EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("普通残業時間")));
+    Settings = saved;
+}
+
+TEST(IsHoursItemKey, TheSevenHoursItemsOfTheAttendanceWhateverTheirPrefix) {
+    for (const char* key : {"F所定労働時間", "V実働時間", "V普通残業時間", "V深夜残業時間", "V休日普通残業", "V休日深夜残業",
+                            "V遅刻早退時間", "F遅刻早退時間"}) {
+        EXPECT_TRUE(IsHoursItemKey(QString::fromUtf8(key))) << key;
+    }
+    for (const char* key : {"F所定労働日数", "V出勤日数", "V遅刻早退回数", "V有休残日数", "F", ""}) {
+        EXPECT_FALSE(IsHoursItemKey(QString::fromUtf8(key))) << key;
+    }
 }
 
 TEST(IsSjisLeadByte, LeadByteRanges) {
@@ -242,12 +261,11 @@ void PrintTo(const CsvCase& c, std::ostream* os) {
 class SplitCsvLineTest : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(SplitCsvLineTest, FillsTheFieldsAndEmptiesTheRest) {
-    for (int i = 1; i <= CsvFields.size(); ++i) CsvFields[i] = QStringLiteral("left over");
     const CsvCase& c = GetParam();
-    SplitCsvLine(QString::fromUtf8(c.line));
-    for (int i = 1; i <= CsvFields.size(); ++i) {
+    const TCsvFields fields = SplitCsvLine(QString::fromUtf8(c.line));
+    for (int i = 1; i <= fields.size(); ++i) {
         QString expected = i <= static_cast<int>(c.fields.size()) ? QString::fromUtf8(c.fields[i - 1]) : QString();
-        EXPECT_EQ(CsvFields[i], expected) << "field " << i;
+        EXPECT_EQ(fields[i], expected) << "field " << i;
     }
 }
 

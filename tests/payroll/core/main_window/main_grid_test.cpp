@@ -256,15 +256,31 @@ TEST_F(MainGridTest, TagsAndTimeRowsFollowTheCurrentLabels) {
     EXPECT_EQ(GridCellTag(true, QStringLiteral("有休残日数")), 62);
     EXPECT_EQ(GridCellTag(true, QStringLiteral("実働時間")), 62);
 
-    for (const char* label : {"実働時間", "普通残業時間", "深夜残業時間", "休日普通残業", "休日深夜残業", "遅刻早退時間"}) {
-        EXPECT_TRUE(IsTimeRowLabel(QString::fromUtf8(label))) << label;
-    }
-    EXPECT_FALSE(IsTimeRowLabel(QStringLiteral("遅刻早退回数")));
-    EXPECT_FALSE(IsTimeRowLabel(QStringLiteral("所定労働時間")));
-
     Settings.ItemLabels[2] = QStringLiteral("出勤");
     EXPECT_EQ(GridCellTag(true, QStringLiteral("出勤")), 52);
     EXPECT_EQ(GridCellTag(true, QStringLiteral("出勤日数")), 62);
+}
+
+// Whether a row holds hours follows from its item, not from the words of its name.
+TEST_F(MainGridTest, AnHoursRowStaysAnHoursRowWhateverItsName) {
+    Settings.TimeStyle = 1;
+    Settings.ItemLabels[9] = QStringLiteral("早出");        // 普通残業時間
+    Settings.ItemLabels[2] = QStringLiteral("出勤時間帯");  // 出勤日数, a count of days
+    Hire(1, MonthlyPay);
+    Attendance[1].Value[atNormalOvertime] = 1.5;
+    Attendance[1].Value[atWorkDays] = 20;
+    const QList<TGridItemRow> rows = GridItemRows(false);
+
+    const TGridItemRow& early = RowOf(rows, QStringLiteral("早出"));
+    EXPECT_EQ(GridCellText(early, GridItemValue(early, 1, false)), QStringLiteral("  1:30"));
+    EXPECT_EQ(CommittedCellText(QStringLiteral("  1:30"), true, early.Label).Text, QStringLiteral("  1:30"));
+    EXPECT_EQ(CommittedCellText(QStringLiteral("2.25"), true, early.Label).Text, QStringLiteral("  2:15"));
+    EXPECT_TRUE(GridKeyAccepted(QLatin1Char(':'), true, early.Label));
+
+    const TGridItemRow& days = RowOf(rows, QStringLiteral("出勤時間帯"));
+    EXPECT_EQ(GridCellText(days, GridItemValue(days, 1, false)), QStringLiteral(" 20.00"));
+    EXPECT_EQ(CommittedCellText(QStringLiteral("3.5"), true, days.Label).Text, QStringLiteral("  3.50"));
+    EXPECT_FALSE(GridKeyAccepted(QLatin1Char(':'), true, days.Label));
 }
 
 // ---- keys ----

@@ -147,10 +147,12 @@ protected:
         ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(HealthGradeTableFileName),
                                      HealthGradeTable));
         TfmMembEdit::GradeConfirmPending = true;
+        grades = std::make_unique<TfmKenhoHyo>();
         editor = std::make_unique<TfmMembEdit>();
     }
     void TearDown() override {
         editor.reset();
+        grades.reset();
         QDir(DataFolder).removeRecursively();
     }
 
@@ -160,6 +162,7 @@ protected:
         editor->show();
     }
 
+    std::unique_ptr<TfmKenhoHyo> grades;
     std::unique_ptr<TfmMembEdit> editor;
 };
 
@@ -215,7 +218,7 @@ TEST_F(MembEditTest, AnExistingRecordComesBackByteForByte) {
     EXPECT_EQ(editor->lbKihon->text(), QStringLiteral("時給"));
     EXPECT_TRUE(editor->rbChochi->isChecked());
     EXPECT_TRUE(editor->rbZeigaku1->isChecked());
-    EXPECT_EQ(fmKenhoHyo->SelGrade, 21);
+    EXPECT_EQ(editor->SelGrade, 21);
 
     ScriptedMessages boxes;
     editor->bbOkClick();
@@ -392,7 +395,7 @@ TEST_F(MembEditTest, TheTemplateGivesNewEmployeesItsAmountsButNoNumberOrAccount)
     EXPECT_EQ(editor->edTeate[2]->text(), FormatAmount(7, full.FixedAllowance[3]));
     EXPECT_EQ(editor->edTesuryo->text(), FormatAmount(5, full.TransferFee));
     EXPECT_EQ(editor->cbKubun->currentText(), QStringLiteral("パート"));
-    EXPECT_EQ(fmKenhoHyo->SelGrade, 0);
+    EXPECT_EQ(editor->SelGrade, 0);
 
     editor->edSimei->setText(QStringLiteral("新人"));
     ScriptedMessages boxes;

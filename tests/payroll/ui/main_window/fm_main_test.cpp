@@ -12,6 +12,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/online.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
@@ -795,6 +796,31 @@ TEST_F(MainGridWindowTest, TypedCellsAreCheckedAndReformattedWhenLeft) {
     EXPECT_EQ(grid->Cells(1, days), QStringLiteral("  3.50"));
     typeAndLeave(*window, 1, money, QStringLiteral("250000"), days);
     EXPECT_EQ(grid->Cells(1, money), QStringLiteral("250,000"));
+}
+
+// An hours row renamed in the settings file (普通残業時間 as 早出) is shown, typed and kept in hours and minutes.
+TEST_F(MainGridWindowTest, AnHoursRowRenamedInTheSettingsFileStaysAnHoursRow) {
+    auto window = openMonth([] {
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("inFutZan"), QStringLiteral("早出"));
+        LoadCommonSettings();
+        Settings.AutoSelect = false;
+        Settings.TimeStyle = 1;
+        hire(1, "山田 太郎", 1);
+        Attendance[1].Value[atNormalOvertime] = 1.5;
+    });
+    const int early = rowOf(*window, "早出");
+    const int days = rowOf(*window, "出勤日数");
+    ASSERT_NE(early, 0);
+    TStringGrid* grid = window->StrGrid;
+    EXPECT_EQ(grid->Cells(1, early), QStringLiteral("  1:30"));
+
+    ScriptedMessages none;
+    grid->SelectCell(1, early);
+    EXPECT_FALSE(window->StrGridKeyPress(QLatin1Char(':')));  // left to the cell editor
+    grid->SelectCell(1, days);
+    EXPECT_EQ(grid->Cells(1, early), QStringLiteral("  1:30"));
+    typeAndLeave(*window, 1, early, QStringLiteral("2:15"), days);
+    EXPECT_EQ(grid->Cells(1, early), QStringLiteral("  2:15"));
 }
 
 TEST_F(MainGridWindowTest, TypingIntoTheCellEditorAndEnter) {

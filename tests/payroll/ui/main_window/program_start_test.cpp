@@ -2,6 +2,7 @@
 // runs, and the start-up password.
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/program_start.h"
 #include "platform/core/cp932.h"
@@ -93,6 +94,10 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
     // month opens and the start is logged.
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(window->isVisible());
+    // Every window exists once, the grade table among them.
+    const QList<TfmKenhoHyo*> gradeWindows = window->findChildren<TfmKenhoHyo*>();
+    ASSERT_EQ(gradeWindows.size(), 1);
+    EXPECT_EQ(gradeWindows[0], fmKenhoHyo);
     {
         ScriptedMessages firstRun({mrOk, mrOk});
         ConfirmPeriodSelectionWhenShown();
