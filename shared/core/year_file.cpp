@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int EmployeesOffset = offsetof(TPeriodBlock, Employees);
-constexpr int AttendanceOffset = offsetof(TPeriodBlock, Attendance);
-constexpr int PaymentsOffset = offsetof(TPeriodBlock, Payments);
-constexpr int DeductionsOffset = offsetof(TPeriodBlock, Deductions);
-
 [[noreturn]] void fail(const QString& text) {
     throw YearFileError(text.toStdString());
 }
@@ -84,6 +79,11 @@ std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int pe
     return block;
 }
 
+void SetPeriodBlockOfImage(QByteArray& image, int period, const TPeriodBlock& block) {
+    checkImage(image);
+    copyIn(image, blockOffset(period), &block, sizeof block);
+}
+
 void ZeroPeriodBlock(QByteArray& image, int period) {
     checkImage(image);
     std::memset(image.data() + blockOffset(period), 0, sizeof(TPeriodBlock));
@@ -112,23 +112,22 @@ void StoreYearHeader(QByteArray& image, const TYearFileHeader& header) {
 }
 
 void LoadPeriodBlock(const QByteArray& image, int period) {
-    checkImage(image);
-    int base = blockOffset(period);
-    copyOut(image, base, &PeriodHeader, sizeof PeriodHeader);
-    copyOut(image, base + EmployeesOffset, &Employees, sizeof Employees);
-    copyOut(image, base + AttendanceOffset, &Attendance, sizeof Attendance);
-    copyOut(image, base + PaymentsOffset, &Payments, sizeof Payments);
-    copyOut(image, base + DeductionsOffset, &Deductions, sizeof Deductions);
+    const auto block = PeriodBlockOfImage(image, period);
+    PeriodHeader = block->Header;
+    Employees = block->Employees;
+    Attendance = block->Attendance;
+    Payments = block->Payments;
+    Deductions = block->Deductions;
 }
 
 void StorePeriodBlock(QByteArray& image, int period) {
-    checkImage(image);
-    int base = blockOffset(period);
-    copyIn(image, base, &PeriodHeader, sizeof PeriodHeader);
-    copyIn(image, base + EmployeesOffset, &Employees, sizeof Employees);
-    copyIn(image, base + AttendanceOffset, &Attendance, sizeof Attendance);
-    copyIn(image, base + PaymentsOffset, &Payments, sizeof Payments);
-    copyIn(image, base + DeductionsOffset, &Deductions, sizeof Deductions);
+    auto block = std::make_unique<TPeriodBlock>();
+    block->Header = PeriodHeader;
+    block->Employees = Employees;
+    block->Attendance = Attendance;
+    block->Payments = Payments;
+    block->Deductions = Deductions;
+    SetPeriodBlockOfImage(image, period, *block);
 }
 
 int SlotOfId(const TPeriodBlock& block, const QString& id) {

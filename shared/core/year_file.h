@@ -40,8 +40,9 @@ void StorePeriodBlock(QByteArray& image, int period);
 // Zeroes the block of period p.
 void ZeroPeriodBlock(QByteArray& image, int period);
 
-// A copy of the block of period p (1..15) in the image.
+// A copy of the block of period p (1..15) in the image, and its replacement.
 std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int period);
+void SetPeriodBlockOfImage(QByteArray& image, int period, const TPeriodBlock& block);
 
 // Only the header, or only one period's block, of a file on disk; the same errors as ReadYearFileImage.
 TYearFileHeader ReadYearFileHeader(const QString& path);

@@ -2,6 +2,7 @@
 // Files in tests: a home folder of one test's own, and a file's bytes.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,5 +23,12 @@ private:
 // The bytes of a file; a file that cannot be opened fails the test.
 QByteArray readFile(const QString& path);
 
+// The bytes of a file; empty when there is none.
+QByteArray readFileIfExists(const QString& path);
+
 // Replaces a file by the bytes; a file that cannot be written fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// Every file under folder (hidden ones and those of sub-folders included) with its bytes, by its path inside
+// the folder.
+QMap<QString, QByteArray> contentsOf(const QString& folder);

@@ -18,21 +18,6 @@ bool IsLoaded(const TBonusTaxTable& table) {
            table.OtsuRowCount <= table.OtsuRows.size();
 }
 
-// The bonus rate for the previous month's pay; the last row in use is the fallback, its bounds unread.
-double BonusRate(const TBonusTaxTable& table, int previousMonth, bool otsu, int d) {
-    if (otsu) {
-        for (int j = 1; j < table.OtsuRowCount; ++j) {
-            if (previousMonth < table.OtsuRows[j].Upper) return table.OtsuRows[j].Rate;
-        }
-        return table.OtsuRows[table.OtsuRowCount].Rate;
-    }
-    for (int k = 1; k < table.KouRowCount; ++k) {
-        const TBonusKouBounds& bounds = table.KouRows[k].Bounds[d];
-        if (bounds.Lower <= previousMonth && previousMonth < bounds.Upper) return table.KouRows[k].Rate;
-    }
-    return table.KouRows[table.KouRowCount].Rate;
-}
-
 // The tax of a formula band: the tax at the band's lower bound plus the excess at the band's rate.
 int BandTax(int amount, const TMonthlyTaxRow& from, double rate, int taxAtLower) {
     return AddYen(RoundDeduction(static_cast<double>(amount) - from.LowerBound, rate), taxAtLower);
@@ -85,11 +70,26 @@ int CalcMonthlyIncomeTax(int amount, int column, int dependants) {
     return CalcMonthlyIncomeTax(SalaryTaxTable, amount, column, dependants);
 }
 
-int CalcBonusIncomeTax(const TBonusTaxTable& table, int previousMonth, int amount, int column, int dependants) {
-    if (!IsLoaded(table) || amount < 0) return 0;
+double BonusTaxRate(const TBonusTaxTable& table, int previousMonth, int column, int dependants) {
+    // The last row in use is the fallback, its bounds unread.
+    if (column != 0) {
+        for (int j = 1; j < table.OtsuRowCount; ++j) {
+            if (previousMonth < table.OtsuRows[j].Upper) return table.OtsuRows[j].Rate;
+        }
+        return table.OtsuRows[table.OtsuRowCount].Rate;
+    }
     // A negative count (damaged data) counts as none, so no column before the table is read.
     const int d = std::clamp(dependants, 0, KouColumnDependants);
-    return RoundDeduction(amount, BonusRate(table, previousMonth, column != 0, d));
+    for (int k = 1; k < table.KouRowCount; ++k) {
+        const TBonusKouBounds& bounds = table.KouRows[k].Bounds[d];
+        if (bounds.Lower <= previousMonth && previousMonth < bounds.Upper) return table.KouRows[k].Rate;
+    }
+    return table.KouRows[table.KouRowCount].Rate;
+}
+
+int CalcBonusIncomeTax(const TBonusTaxTable& table, int previousMonth, int amount, int column, int dependants) {
+    if (!IsLoaded(table) || amount < 0) return 0;
+    return RoundDeduction(amount, BonusTaxRate(table, previousMonth, column, dependants));
 }
 
 int CalcBonusIncomeTax(int previousMonth, int amount, int column, int dependants) {

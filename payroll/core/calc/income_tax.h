@@ -16,12 +16,15 @@ int CalcMonthlyIncomeTax(const TMonthlyTaxTable& table, int amount, int column, 
 // moving or deleting its file afterwards changes nothing.
 int CalcMonthlyIncomeTax(int amount, int column, int dependants);
 
-// The tax on a bonus amount (社保控除後計) at the rate that the bonus table gives for the previous month's
-// pay P (社保控除後計 of that month), for column 0 甲欄 or 1 乙欄 and the employee's 扶養親族等の数:
-// 甲欄 the first row whose bounds for the dependants (seven or more: the column for seven) hold P, 乙欄 the
-// first row whose upper bound lies above P; when none does, the last row in use. amount × rate is rounded
-// by the deduction mode; there is no reduction for dependants. A negative amount gives 0, and so does a
-// table without rows in use (never loaded).
+// The rate that the bonus table gives for the previous month's pay P (社保控除後計 of that month), for column
+// 0 甲欄 or 1 乙欄 and the employee's 扶養親族等の数: 甲欄 the first row whose bounds for the dependants (seven
+// or more: the column for seven; a negative count: none) hold P, 乙欄 the first row whose upper bound lies
+// above P; when none does, the last row in use. The table must be loaded.
+double BonusTaxRate(const TBonusTaxTable& table, int previousMonth, int column, int dependants);
+
+// The tax on a bonus amount (社保控除後計) at BonusTaxRate for the previous month's pay: amount × rate
+// rounded by the deduction mode; there is no reduction for dependants. A negative amount gives 0, and so
+// does a table without rows in use (never loaded).
 int CalcBonusIncomeTax(const TBonusTaxTable& table, int previousMonth, int amount, int column, int dependants);
 
 // The same on the table read at start-up (BonusTaxTable); moving or deleting its file afterwards changes

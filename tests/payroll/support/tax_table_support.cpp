@@ -1,6 +1,5 @@
 #include "payroll/support/tax_table_support.h"
 
-#include "shared/core/rounding.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,67 +108,6 @@ int MonthlyTaxLaw::tax(int amount, int column, int dependants) const {
     else
         tax -= dependants * otsuReduction_;
     return std::max(tax, 0);
-}
-
-int MonthlyTaxFromTable(const TMonthlyTaxTable& table, int amount, int column, int dependants) {
-    const int d = std::min(dependants, 7);
-    const int n = table.RowCount;
-    const TMonthlyTaxRow& row1 = table.Rows[n - 3];
-    const TMonthlyTaxRow& row2 = table.Rows[n - 2];
-    const TMonthlyTaxRow& row3 = table.Rows[n - 1];
-    const TMonthlyTaxRow& row4 = table.Rows[n];
-    const int b1 = row1.LowerBound, b2 = row2.LowerBound, b3 = row3.LowerBound, b4 = row4.LowerBound;
-    const bool otsu = column != 0;
-
-    // 乙欄 has one band from row N − 3 and one from row N − 1.
-    auto otsuFrom = [&](const TMonthlyTaxRow& row, double rate) {
-        return RoundDeduction(amount - row.LowerBound, rate) + row.OtsuTax;
-    };
-    auto kouFrom = [&](const TMonthlyTaxRow& row, int rate) {
-        return RoundDeduction(amount - row.LowerBound, table.KouRate[rate]) + row.KouTax[d];
-    };
-    int tax = 0;
-    if (amount < table.Rows[1].LowerBound) {
-        tax = otsu ? RoundDeduction(amount, table.OtsuRateBelowFirstRow) : 0;
-    } else if (b1 < amount && amount < b2) {
-        tax = otsu ? otsuFrom(row1, table.OtsuRateAboveRowNMinus3) : kouFrom(row1, 1);
-    } else if (b2 < amount && amount < b3) {
-        tax = otsu ? otsuFrom(row1, table.OtsuRateAboveRowNMinus3) : kouFrom(row2, 2);
-    } else if (b3 < amount && amount < b4) {
-        tax = otsu ? otsuFrom(row3, table.OtsuRateAboveRowNMinus1) : kouFrom(row3, 3);
-    } else if (amount > b4) {
-        tax = otsu ? otsuFrom(row3, table.OtsuRateAboveRowNMinus1) : kouFrom(row4, 4);
-    } else {
-        for (int r = 1; r <= n; ++r) {
-            const TMonthlyTaxRow& row = table.Rows[r];
-            if (row.LowerBound <= amount && amount < row.UpperBound) {
-                tax = otsu ? row.OtsuTax : row.KouTax[d];
-                break;
-            }
-        }
-    }
-    if (!otsu && dependants > 7)
-        tax -= (dependants - 7) * table.KouReductionPerDependant;
-    if (otsu)
-        tax -= dependants * table.OtsuReductionPerDependant;
-    return std::max(tax, 0);
-}
-
-double BonusRateFromTable(const TBonusTaxTable& table, int previousMonth, int column, int dependants) {
-    if (column == 0) {
-        const int d = std::min(dependants, 7);
-        for (int k = 1; k < table.KouRowCount; ++k) {
-            const TBonusKouBounds& bounds = table.KouRows[k].Bounds[d];
-            if (bounds.Lower <= previousMonth && previousMonth < bounds.Upper)
-                return table.KouRows[k].Rate;
-        }
-        return table.KouRows[table.KouRowCount].Rate;
-    }
-    for (int j = 1; j < table.OtsuRowCount; ++j) {
-        if (previousMonth < table.OtsuRows[j].Upper)
-            return table.OtsuRows[j].Rate;
-    }
-    return table.OtsuRows[table.OtsuRowCount].Rate;
 }
 
 int GradeOfRemuneration(const THealthGradeTable& table, int remuneration) {

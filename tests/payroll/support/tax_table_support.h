@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the shipped-table tests: the project's CSV figures, the law's monthly tax computed from them
-// in whole numbers, and the look-ups that the payroll calculations make in the shipped files.
+// in whole numbers, and the grade that holds a remuneration.
 
 #include "payroll/core/calc/shipped_tables.h"
 
@@ -46,13 +46,6 @@ private:
     int kouReduction_ = 0;
     int otsuReduction_ = 0;
 };
-
-// The monthly income tax that the salary calculation takes from the table (amount after social insurance,
-// column 0 甲欄 / 1 乙欄, dependants), its formula parts rounded by RoundDeduction.
-int MonthlyTaxFromTable(const TMonthlyTaxTable& table, int amount, int column, int dependants);
-
-// The rate of the bonus table for the previous month's amount (column 0 甲欄 / 1 乙欄, dependants).
-double BonusRateFromTable(const TBonusTaxTable& table, int previousMonth, int column, int dependants);
 
 // The grade whose bounds hold a monthly remuneration; 0 when none does.
 int GradeOfRemuneration(const THealthGradeTable& table, int remuneration);

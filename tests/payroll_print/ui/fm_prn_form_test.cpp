@@ -2,6 +2,7 @@
 #include "payroll_print/ui/fm_prn_form_s.h"
 
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 
@@ -45,12 +46,6 @@ QStringList LayoutState() {
         }
     }
     return state;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 QString Label(QTableWidget* grid, int row) {
@@ -135,7 +130,7 @@ TEST_F(PrnFormTest, ResetThenCancelChangesNeitherTheFileNorTheLiveLayout) {
         form.sgSelectCell(igSonota, 1, 0);
         form.bbOkClick();
     }
-    const QByteArray fileBefore = FileBytes(IniFilePath);
+    const QByteArray fileBefore = readFileIfExists(IniFilePath);
     const QStringList stateBefore = LayoutState();
 
     TfmPrnFormK form;
@@ -151,7 +146,7 @@ TEST_F(PrnFormTest, ResetThenCancelChangesNeitherTheFileNorTheLiveLayout) {
 
     form.bbCancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_EQ(FileBytes(IniFilePath), fileBefore);
+    EXPECT_EQ(readFileIfExists(IniFilePath), fileBefore);
     EXPECT_EQ(LayoutState(), stateBefore);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/ini_file.h"
 
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 
 #include <QDir>
@@ -18,20 +19,9 @@ class IniFileTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.filePath(QStringLiteral("Tavenor.ini")); }
 
-    void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray fileBytes() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // A file with a single key, for the value tests.
     TIniFile withValue(const QString& value) const {
-        writeFile("[S]\r\nK=" + cp932::encode(value) + "\r\n");
+        writeFile(path(), "[S]\r\nK=" + cp932::encode(value) + "\r\n");
         return TIniFile(path());
     }
 
@@ -42,8 +32,8 @@ private:
 TEST_F(IniFileTest, WritesAndReadsCp932WithCrLf) {
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ﾃｽﾄ①")));
-    EXPECT_EQ(fileBytes(), "[Option]\r\nCorpName=" + cp932::encode(QStringLiteral("株式会社ﾃｽﾄ①")) + "\r\n");
-    EXPECT_EQ(fileBytes().mid(19, 8).toHex(), QByteArray("8a948eae89ef8ed0"));
+    EXPECT_EQ(readFileIfExists(path()), "[Option]\r\nCorpName=" + cp932::encode(QStringLiteral("株式会社ﾃｽﾄ①")) + "\r\n");
+    EXPECT_EQ(readFileIfExists(path()).mid(19, 8).toHex(), QByteArray("8a948eae89ef8ed0"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社ﾃｽﾄ①"));
 }
 
@@ -63,7 +53,7 @@ QByteArray foreignFile() {
 }
 
 TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
-    writeFile(foreignFile());
+    writeFile(path(), foreignFile());
     TIniFile ini(path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()),
               QStringLiteral("有限会社　山田商店"));
@@ -77,10 +67,10 @@ TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
 }
 
 TEST_F(IniFileTest, WritingOneKeyKeepsTheRestOfTheFile) {
-    writeFile(foreignFile());
+    writeFile(path(), foreignFile());
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteString(QStringLiteral("OPTION"), QStringLiteral("CORPNAME"), QStringLiteral("山田")));
-    EXPECT_EQ(fileBytes(),
+    EXPECT_EQ(readFileIfExists(path()),
               "; written by hand\r\n"
               "[option]\r\n"
               "corpname=" + cp932::encode(QStringLiteral("山田")) + "\r\n"
@@ -94,11 +84,11 @@ TEST_F(IniFileTest, WritingOneKeyKeepsTheRestOfTheFile) {
 }
 
 TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfTheFile) {
-    writeFile(foreignFile());
+    writeFile(path(), foreignFile());
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("Rounding"), 2));
     ASSERT_TRUE(ini.WriteBool(QStringLiteral("PrintInfo"), QStringLiteral("Color"), true));
-    EXPECT_EQ(fileBytes(),
+    EXPECT_EQ(readFileIfExists(path()),
               "; written by hand\r\n"
               "[option]\r\n"
               "corpname = " + cp932::encode(QStringLiteral("有限会社　山田商店")) + " \r\n"
@@ -147,7 +137,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
 }
 
 TEST_F(IniFileTest, MissingKeyOrSectionGivesDefault) {
-    writeFile("[Option]\r\nPayDay=25\r\nEmpty=\r\n[Other]\r\nKey=x\r\n");
+    writeFile(path(), "[Option]\r\nPayDay=25\r\nEmpty=\r\n[Other]\r\nKey=x\r\n");
     TIniFile ini(path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
@@ -204,7 +194,7 @@ TEST_F(IniFileTest, WriteFloatWritesTheShortestTextThatReadsBackTheSameValue) {
     TIniFile ini(path());
     for (const Case& c : cases) {
         ASSERT_TRUE(ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), c.value));
-        EXPECT_EQ(fileBytes(), QByteArray("[S]\r\nK=") + c.text + "\r\n");
+        EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=") + c.text + "\r\n");
         EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), 0.0), c.value);
     }
     const double third = 1.0 / 3.0;
@@ -218,7 +208,7 @@ TEST_F(IniFileTest, WritesIntegersAndBooleans) {
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Int"), -15));
     ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("Yes"), true));
     ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("No"), false));
-    EXPECT_EQ(fileBytes(), QByteArray("[S]\r\nInt=-15\r\nYes=1\r\nNo=0\r\n"));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nInt=-15\r\nYes=1\r\nNo=0\r\n"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Int"), 0), -15);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Yes"), false));
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("No"), true));
@@ -235,26 +225,26 @@ TEST_F(IniFileTest, ReadSectionKeepsFileOrder) {
 }
 
 TEST_F(IniFileTest, EraseSectionRemovesTheSectionWithItsLines) {
-    writeFile("[Keep]\r\nA=1\r\n[KyuyoItemName]\r\n; layout\r\nItem1=x\r\n\r\n[kyuyoitemname]\r\nItem2=y\r\n[Last]\r\nB=2\r\n");
+    writeFile(path(), "[Keep]\r\nA=1\r\n[KyuyoItemName]\r\n; layout\r\nItem1=x\r\n\r\n[kyuyoitemname]\r\nItem2=y\r\n[Last]\r\nB=2\r\n");
     TIniFile ini(path());
     ASSERT_TRUE(ini.EraseSection(QStringLiteral("KyuyoItemName")));
-    EXPECT_EQ(fileBytes(), QByteArray("[Keep]\r\nA=1\r\n[Last]\r\nB=2\r\n"));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[Keep]\r\nA=1\r\n[Last]\r\nB=2\r\n"));
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("KyuyoItemName")));
 
     const QByteArray before = "[Keep]\nA=1\n";
-    writeFile(before);
+    writeFile(path(), before);
     ASSERT_TRUE(ini.EraseSection(QStringLiteral("Missing")));
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(readFileIfExists(path()), before);
 }
 
 TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLine) {
-    writeFile("[A]\r\nX=1\r\nY=2\r\n[B]\r\nX=3\r\n");
+    writeFile(path(), "[A]\r\nX=1\r\nY=2\r\n[B]\r\nX=3\r\n");
     TIniFile ini(path());
     ASSERT_TRUE(ini.DeleteKey(QStringLiteral("b"), QStringLiteral("x")));
-    EXPECT_EQ(fileBytes(), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));  // a section without keys does not count
     ASSERT_TRUE(ini.DeleteKey(QStringLiteral("A"), QStringLiteral("Missing")));
-    EXPECT_EQ(fileBytes(), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
 }
 
 TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
@@ -266,10 +256,10 @@ TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
 
 TEST_F(IniFileTest, ValueWithALineBreakIsNotWritten) {
     const QByteArray before = "[Option]\r\nBackupPath=/old\r\n";
-    writeFile(before);
+    writeFile(path(), before);
     TIniFile ini(path());
     EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/a\n[Option]\nPassword=")));
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(readFileIfExists(path()), before);
 }
 
 }  // namespace

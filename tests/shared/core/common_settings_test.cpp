@@ -1,3 +1,4 @@
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/common_settings.h"
@@ -19,9 +20,7 @@ protected:
 
     // Writes the lines as the settings file, in CP932 with CR LF line ends.
     void WriteIni(const QStringList& lines) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        writeFile(path, cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     }
 
     TCommonSettings Load() {
@@ -237,9 +236,7 @@ TEST_F(CommonSettingsTest, StoreWritesTheConfirmedKeysAndLoadsBack) {
         "PrnRuikei=0\r\n"
         "Use2kSatu=1\r\n"
         "Jitudou=0\r\n");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), cp932::encode(expected));
+    EXPECT_EQ(readFile(path), cp932::encode(expected));
     EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Option"), QStringLiteral("DefJikanD"), 0), 7.5);
 
     const TCommonSettings loaded = Load();

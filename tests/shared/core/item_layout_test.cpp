@@ -1,5 +1,6 @@
 #include "shared/core/item_layout.h"
 
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
@@ -25,11 +26,7 @@ protected:
     }
     void TearDown() override { Settings = TCommonSettings(); }
 
-    void writeIni(const QString& text) {
-        QFile file(IniFilePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(cp932::encode(text));
-    }
+    void writeIni(const QString& text) { writeFile(IniFilePath, cp932::encode(text)); }
 
     QTemporaryDir dir;
 };

@@ -1,3 +1,4 @@
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/password.h"
@@ -14,11 +15,6 @@ const QString PasswordOneIteration = QStringLiteral("pbkdf2-sha256$1$c2FsdA==$Eg
 // "給与ﾊﾟｽ" hashed over its CP932 bytes, salt 00 01 .. 0f, 1000 iterations.
 const QString JapanesePassword =
     QStringLiteral("pbkdf2-sha256$1000$AAECAwQFBgcICQoLDA0ODw==$XFrZaYG2RzVZ4kCFuY3abMXClSDMM5uQw7Xg6gUREBM=");
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -88,7 +84,7 @@ TEST(Password, StoringNeverWritesThePasswordItself) {
 
     const QString password = QStringLiteral("給与Pass201");
     ASSERT_TRUE(StorePassword(ini, password));
-    const QByteArray bytes = FileBytes(path);
+    const QByteArray bytes = readFileIfExists(path);
     EXPECT_FALSE(bytes.contains(cp932::encode(password)));
     EXPECT_FALSE(bytes.contains(password.toUtf8()));
     EXPECT_FALSE(bytes.contains("Pass201"));

@@ -1,5 +1,6 @@
 #include "shared/core/settings_folder.h"
 
+#include "common/test_files.h"
 #include "shared/core/period_data.h"
 
 #include <QDir>
@@ -15,11 +16,7 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
-void writeFile(const QString& path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Option]\r\n");
-}
+const QByteArray SettingsFileBytes = "[Option]\r\n";
 
 }  // namespace
 
@@ -36,7 +33,7 @@ TEST_F(SettingsFolderTest, CreatesTheFolderAndLeavesNoProbe) {
 
 TEST_F(SettingsFolderTest, ReadOnlySettingsFileShowsBothMessagesWithCodeZero) {
     QDir().mkpath(SettingsFolderPath());
-    writeFile(SettingsFolderPath() + QStringLiteral("Tavenor.ini"));
+    writeFile(SettingsFolderPath() + QStringLiteral("Tavenor.ini"), SettingsFileBytes);
     QFile::setPermissions(SettingsFolderPath() + QStringLiteral("Tavenor.ini"), QFileDevice::ReadOwner);
     QStringList messages;
     EXPECT_FALSE(PrepareSettingsFolder(messages));
@@ -47,7 +44,7 @@ TEST_F(SettingsFolderTest, ReadOnlySettingsFileShowsBothMessagesWithCodeZero) {
 
 TEST_F(SettingsFolderTest, UncreatableFolderShowsOnlyTheCodeMessage) {
     // A plain file where the folder should be: the folder cannot be made, the path does not exist.
-    writeFile(QDir::homePath() + QStringLiteral("/Korvane"));
+    writeFile(QDir::homePath() + QStringLiteral("/Korvane"), SettingsFileBytes);
     QStringList messages;
     EXPECT_FALSE(PrepareSettingsFolder(messages));
     EXPECT_EQ(messages, QStringList{QStringLiteral("プログラム起動不可[3]")});

@@ -1,3 +1,4 @@
+#include "common/test_files.h"
 #include "shared/core/year_file.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@ protected:
         std::memset(&YearHeader, 0, sizeof YearHeader);
     }
 
-    QByteArray fileBytes() const {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
     QTemporaryDir dir;
     QString path;
 };
@@ -42,7 +37,7 @@ QByteArray patternedImage() {
 
 TEST_F(YearFileTest, NewFileIsWholeAndZero) {
     CreateYearDataImage(path);
-    QByteArray bytes = fileBytes();
+    QByteArray bytes = readFile(path);
     EXPECT_EQ(bytes.size(), 1782128);
     EXPECT_EQ(bytes, QByteArray(1782128, '\0'));
 }
@@ -63,7 +58,7 @@ TEST_F(YearFileTest, FieldsLandAtTheirOffsets) {
     Deductions[1].Manual[25] = true;
     SavePeriod(path, 15);
 
-    QByteArray bytes = fileBytes();
+    QByteArray bytes = readFile(path);
     ASSERT_EQ(bytes.size(), YearFileSize);
     const int block = 1663328;  // period 15, the last block
     auto at = [&](int offset) { return static_cast<unsigned char>(bytes.at(offset)); };
@@ -93,7 +88,7 @@ TEST_F(YearFileTest, SavingOnePeriodLeavesTheOthersByteIdentical) {
     Employees[1].Name.setText(QStringLiteral("佐藤"));
     SavePeriod(path, 5);
 
-    QByteArray after = fileBytes();
+    QByteArray after = readFile(path);
     ASSERT_EQ(after.size(), YearFileSize);
     for (int p = 1; p <= 15; ++p) {
         if (p == 5) continue;
@@ -120,13 +115,9 @@ TEST_F(YearFileTest, WrittenThenReadBackIsIdentical) {
 
 TEST_F(YearFileTest, ShortOrMissingFileIsAnErrorAndNothingIsWritten) {
     EXPECT_THROW(ReadYearFileImage(path), YearFileError);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(1000, 'x'));
-    }
+    writeFile(path, QByteArray(1000, 'x'));
     EXPECT_THROW(SavePeriod(path, 1), YearFileError);
-    EXPECT_EQ(fileBytes(), QByteArray(1000, 'x'));
+    EXPECT_EQ(readFile(path), QByteArray(1000, 'x'));
 }
 
 TEST_F(YearFileTest, UnwritableTargetIsAnError) {

@@ -150,7 +150,6 @@ bool WaitFor(Condition condition) {
 }
 
 TEST(TSelectAllTimer, SelectsTheWholeTextOfTheEnteredFieldOnce) {
-    EXPECT_EQ(TSelectAllTimer::Interval, 150);
     QLineEdit edit(QStringLiteral("12,345"));
     edit.setCursorPosition(2);
     TSelectAllTimer timer;

@@ -1,4 +1,5 @@
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/password.h"
 #include "shared/core/period_data.h"
@@ -34,11 +35,6 @@ protected:
     void SetStored(const QString& value) {
         TIniFile ini(IniFilePath);
         ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), value));
-    }
-
-    QByteArray IniBytes() {
-        QFile file(IniFilePath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Runs the gate; answer gets the prompt when one is shown and must close it.
@@ -94,7 +90,7 @@ TEST_F(PasswordPromptTest, NoPasswordMeansNoPrompt) {
 
 TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
     SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
-    const QByteArray before = IniBytes();
+    const QByteArray before = readFileIfExists(IniFilePath);
 
     TfmInpPass prompt;
     EXPECT_FALSE(prompt.PassOk);
@@ -116,7 +112,7 @@ TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
     EXPECT_TRUE(prompt.PassOk);
     EXPECT_EQ(prompt.result(), mrOk);
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_EQ(IniBytes(), before);
+    EXPECT_EQ(readFileIfExists(IniFilePath), before);
 }
 
 TEST_F(PasswordPromptTest, EarlierFormStillOpens) {
@@ -126,7 +122,7 @@ TEST_F(PasswordPromptTest, EarlierFormStillOpens) {
     prompt.edPassword->setText(QStringLiteral("Pass201"));
     prompt.btOkClick();
     EXPECT_TRUE(prompt.PassOk);
-    EXPECT_EQ(IniBytes().count("Sdvv534"), 1);
+    EXPECT_EQ(readFileIfExists(IniFilePath).count("Sdvv534"), 1);
 }
 
 TEST_F(PasswordPromptTest, GateEndsTheStartWhenCancelled) {

@@ -2,6 +2,7 @@
 
 #include "payroll/core/calc/income_tax.h"
 #include "payroll/core/calc/shipped_tables.h"
+#include "payroll/support/pay_expectations.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int Kou = 0;
-constexpr int Otsu = 1;
-
 constexpr int Summer = 13;
 constexpr int Winter = 14;
 constexpr int Third = 15;
@@ -36,11 +34,6 @@ constexpr int FixedDeduction1Row = 10;     // deductions
 constexpr int VariableDeduction1Row = 14;  // deductions
 constexpr int Other1Row = 0;               // other items
 
-// Positions inside a period block of the yearly file.
-constexpr int EmployeesOffset = 400;
-constexpr int PaymentsOffset = 90400;
-constexpr int DeductionsOffset = 105200;
-
 QString ShippedBonusTablePath() {
     return QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(BonusTaxTableFileName);
 }
@@ -49,17 +42,15 @@ QString ShippedBonusTablePath() {
 // periods read: 課税支給合計 and 社保控除後計.
 void PutSavedAmounts(const QString& path, int period, int slot, const QString& id, int taxableTotal, int afterSocial) {
     QByteArray image = ReadYearFileImage(path);
-    const int base = YearFilePeriodOffset(period - 1);
-    TEmployeeRecord employee{};
-    employee.Id.setText(id);
-    employee.Status = 1;
-    TPaymentRecord payment{};
-    payment.Amount[psTaxableTotal] = taxableTotal;
-    TDeductionRecord deduction{};
-    deduction.Amount[dsAfterSocial] = afterSocial;
-    std::memcpy(image.data() + base + EmployeesOffset + (slot - 1) * sizeof employee, &employee, sizeof employee);
-    std::memcpy(image.data() + base + PaymentsOffset + (slot - 1) * sizeof payment, &payment, sizeof payment);
-    std::memcpy(image.data() + base + DeductionsOffset + (slot - 1) * sizeof deduction, &deduction, sizeof deduction);
+    const auto block = PeriodBlockOfImage(image, period);
+    block->Employees[slot] = TEmployeeRecord{};
+    block->Employees[slot].Id.setText(id);
+    block->Employees[slot].Status = 1;
+    block->Payments[slot] = TPaymentRecord{};
+    block->Payments[slot].Amount[psTaxableTotal] = taxableTotal;
+    block->Deductions[slot] = TDeductionRecord{};
+    block->Deductions[slot].Amount[dsAfterSocial] = afterSocial;
+    SetPeriodBlockOfImage(image, period, *block);
     WriteYearFileImage(path, image);
 }
 
@@ -142,15 +133,6 @@ protected:
 
     QTemporaryDir folder_;
 };
-
-using Amounts = std::vector<std::pair<int, int>>;
-
-void ExpectAmounts(const Amounts& payments, const Amounts& deductions, int slot = 1) {
-    for (auto [index, amount] : payments) EXPECT_EQ(Payments[slot].Amount[index], amount) << "payment slot " << index;
-    for (auto [index, amount] : deductions) {
-        EXPECT_EQ(Deductions[slot].Amount[index], amount) << "deduction slot " << index;
-    }
-}
 
 // ---- the bonus income tax against the 2026 bonus table ----
 

@@ -1,5 +1,6 @@
 #include "payroll/core/calc/income_tax.h"
 
+#include "payroll/support/pay_forms.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/rounding.h"
 
@@ -12,9 +13,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int Kou = 0;
-constexpr int Otsu = 1;
 
 QString ShippedTablePath() {
     return QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxTableFileName);

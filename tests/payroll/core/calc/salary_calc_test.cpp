@@ -1,6 +1,9 @@
 #include "payroll/core/calc/salary_calc.h"
 
 #include "payroll/core/calc/shipped_tables.h"
+#include "payroll/support/five_employees.h"
+#include "payroll/support/pay_expectations.h"
+#include "payroll/support/pay_forms.h"
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
@@ -17,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MonthlyPay = 1;
-constexpr int DailyPay = 2;
-constexpr int HourlyPay = 3;
-
-// Rows of the default salary layout.
-constexpr int FixedAllowance1Row = 3;      // payments
-constexpr int VariableAllowance1Row = 14;  // payments
-constexpr int FixedDeduction1Row = 10;     // deductions
-constexpr int VariableDeduction1Row = 14;  // deductions
-constexpr int Other1Row = 0;               // other items
 
 // A month of 令和8 with the default settings, the default salary layout and the shipped salary tax table.
 class SalaryTest : public ::testing::Test {
@@ -64,16 +56,6 @@ protected:
         ApplyItemLayout(TLayoutKind::Salary);
     }
 };
-
-// The payment and deduction amounts that a case checks, by slot.
-using Amounts = std::vector<std::pair<int, int>>;
-
-void ExpectAmounts(const Amounts& payments, const Amounts& deductions, int slot = 1) {
-    for (auto [index, amount] : payments) EXPECT_EQ(Payments[slot].Amount[index], amount) << "payment slot " << index;
-    for (auto [index, amount] : deductions) {
-        EXPECT_EQ(Deductions[slot].Amount[index], amount) << "deduction slot " << index;
-    }
-}
 
 // The edge cases of one employee, each from a fresh month.
 
@@ -228,7 +210,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
          {{dsResidentTax, 9999}, {dsTotal, 9999}}},
         {"fixed allowance 1 outside tax and social insurance",
          [&](TEmployeeRecord& e) {
-             UseRow(igSikyu, FixedAllowance1Row);
+             UseRow(igSikyu, SalaryRow::FixedAllowance1);
              Settings.Kazei[1] = false;
              Settings.Syaho[1] = false;
              e.BasicPay = 200000;
@@ -238,7 +220,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
          {{dsSocialBase, 200000}, {dsAfterSocial, 199385}}},
         {"fixed allowance 1 taxable and in social insurance",
          [&](TEmployeeRecord& e) {
-             UseRow(igSikyu, FixedAllowance1Row);
+             UseRow(igSikyu, SalaryRow::FixedAllowance1);
              e.BasicPay = 200000;
              e.FixedAllowance[1] = 5000;
          },
@@ -246,7 +228,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
          {{dsSocialBase, 205000}}},
         {"fixed deduction 1 taxable lowers the taxable amount",
          [&](TEmployeeRecord& e) {
-             UseRow(igKoujo, FixedDeduction1Row);
+             UseRow(igKoujo, SalaryRow::FixedDeduction1);
              Settings.Kazei[7] = true;
              e.BasicPay = 200000;
              e.FixedDeduction[1] = 3000;
@@ -256,7 +238,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
           {dsTotal, 7800}, {dsSocialBase, 200000}}},
         {"fixed deduction 1 not taxable",
          [&](TEmployeeRecord& e) {
-             UseRow(igKoujo, FixedDeduction1Row);
+             UseRow(igKoujo, SalaryRow::FixedDeduction1);
              e.BasicPay = 200000;
              e.FixedDeduction[1] = 3000;
          },
@@ -265,7 +247,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
           {dsTotal, 7940}}},
         {"fixed deduction 1 marked Syaho lowers the social-insurance base",
          [&](TEmployeeRecord& e) {
-             UseRow(igKoujo, FixedDeduction1Row);
+             UseRow(igKoujo, SalaryRow::FixedDeduction1);
              Settings.Syaho[7] = true;
              e.BasicPay = 200000;
              e.FixedDeduction[1] = 3000;
@@ -282,8 +264,8 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
          {{dsVariableDeduction1 + 2, 4000}, {dsTotal, 4940}}},
         {"variable items in the layout count by their flags",
          [&](TEmployeeRecord& e) {
-             UseRow(igSikyu, VariableAllowance1Row);
-             UseRow(igKoujo, VariableDeduction1Row);
+             UseRow(igSikyu, SalaryRow::VariableAllowance1);
+             UseRow(igKoujo, SalaryRow::VariableDeduction1);
              Settings.Syaho[4] = false;   // 変動手当１ outside the social-insurance base
              Settings.Kazei[10] = true;   // 変動控除１ lowers the taxable amount
              e.BasicPay = 200000;
@@ -460,8 +442,8 @@ TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
 
 TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
     EXPECT_FALSE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
-    SikyuItems[VariableAllowance1Row].Use[DailyPay] = true;
-    SonotaItems[Other1Row + 2].Use[MonthlyPay] = true;
+    SikyuItems[SalaryRow::VariableAllowance1].Use[DailyPay] = true;
+    SonotaItems[SalaryRow::Other1 + 2].Use[MonthlyPay] = true;
     ApplyItemLayout(TLayoutKind::Salary);
     EXPECT_TRUE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
     EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("変動手当１")));
@@ -477,9 +459,9 @@ TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
 // The grid commit.
 
 TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
-    UseRow(igSikyu, VariableAllowance1Row + 1);
-    UseRow(igKoujo, VariableDeduction1Row);
-    UseRow(igSonota, Other1Row);
+    UseRow(igSikyu, SalaryRow::VariableAllowance1 + 1);
+    UseRow(igKoujo, SalaryRow::VariableDeduction1);
+    UseRow(igSonota, SalaryRow::Other1);
     Settings.ItemLabels[9] = QStringLiteral("残業時間");
     PeriodHeader.ScheduledDays = 21;
     PeriodHeader.ScheduledHours = 168;
@@ -561,7 +543,7 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     Attendance[3].Value[atWorkDays] = 100;
     EXPECT_THROW(CalcSalary(3), ERangeError);
     rich.PayType = MonthlyPay;
-    UseRow(igSonota, Other1Row);
+    UseRow(igSonota, SalaryRow::Other1);
     EXPECT_THROW(CommitSalaryColumn(3, {{QStringLiteral("その他１"), 3e9}}), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
 
@@ -594,169 +576,20 @@ TEST(YenArithmetic, RaisesOutsideThe32BitRange) {
 
 // End to end: five employees of the three pay types entered, calculated, saved, read back and
 // recalculated, against amounts computed by hand.
-
-struct HandComputed {
-    int slot;
-    Amounts payments;
-    Amounts deductions;
-};
-
 TEST_F(SalaryTest, FiveEmployeesSurviveSaveAndReloadWithTheirHandComputedPay) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("令和08年給与･賞与.dat"));
     CreateYearDataImage(path);
-
-    PeriodHeader.EmploymentRate = 0.55;
-    PeriodHeader.ScheduledDays = 21;
-    PeriodHeader.ScheduledHours = 168;
-    UseRow(igSikyu, FixedAllowance1Row);
-    UseRow(igSikyu, VariableAllowance1Row);
-    UseRow(igKoujo, FixedDeduction1Row);
-    UseRow(igKoujo, VariableDeduction1Row);
-    UseRow(igSonota, Other1Row);
-    Settings.Kazei[1] = false;  // 固定手当１: neither taxable
-    Settings.Syaho[1] = false;  // nor in the social-insurance base
-    Settings.Kazei[7] = true;   // 固定控除１ lowers the taxable amount
-
-    // 1: monthly, 甲欄 with 2 dependants, overtime, absence and lateness.
-    TEmployeeRecord& a = Hire(1, MonthlyPay);
-    a.TaxDependants = 2;
-    a.BasicPay = 300000;
-    a.PositionAllowance = 20000;
-    a.FamilyAllowance = 10000;
-    a.NormalOvertimeRate = 2200;
-    a.TaxFreeCommute = 12000;
-    a.AbsenceDeduction = 13500;
-    a.LatenessDeduction = 1700;
-    a.HealthInsured = true;
-    a.HealthPremium = 16470;
-    a.PensionInsured = true;
-    a.PensionPremium = 30195;
-    a.EmploymentInsured = true;
-    a.ResidentTaxJune = 15500;
-    a.ResidentTax = 15000;
-    // 2: daily, 甲欄, paid leave, overtime, a variable allowance and deduction.
-    TEmployeeRecord& b = Hire(2, DailyPay);
-    b.BasicPay = 10000;
-    b.PaidLeavePay = 8000;
-    b.NormalOvertimeRate = 1563;
-    b.NightOvertimeRate = 1875;
-    b.TaxableCommute = 8000;
-    b.HealthInsured = true;
-    b.HealthPremium = 9900;
-    b.PensionInsured = true;
-    b.PensionPremium = 18300;
-    b.EmploymentInsured = true;
-    b.ResidentTax = 6000;
-    // 3: hourly, 甲欄 with 1 dependant, hours and minutes, holiday overtime, その他.
-    TEmployeeRecord& c = Hire(3, HourlyPay);
-    c.TaxDependants = 1;
-    c.BasicPay = 1100;
-    c.PaidLeavePay = 8800;
-    c.NormalOvertimeRate = 1375;
-    c.HolidayOvertimeRate = 1485;
-    c.LatenessDeduction = 1100;
-    c.TaxFreeCommute = 6000;
-    c.EmploymentInsured = true;
-    // 4: monthly, 乙欄, a fixed allowance outside tax and social insurance.
-    TEmployeeRecord& d = Hire(4, MonthlyPay);
-    d.TaxColumn = 1;
-    d.BasicPay = 120000;
-    d.FixedAllowance[1] = 5000;
-    // 5: monthly, 甲欄 with 1 dependant, a hand-entered health premium, care premium, a taxable fixed
-    // deduction and half a day of absence.
-    TEmployeeRecord& e = Hire(5, MonthlyPay);
-    e.TaxDependants = 1;
-    e.BasicPay = 250000;
-    e.FamilyAllowance = 5000;
-    e.AbsenceDeduction = 11905;
-    e.HealthInsured = true;
-    e.HealthPremium = 13000;
-    e.CareInsured = true;
-    e.CarePremium = 2300;
-    e.PensionInsured = true;
-    e.PensionPremium = 23790;
-    e.EmploymentInsured = true;
-    e.FixedDeduction[1] = 3000;
-    e.ResidentTax = 9000;
-    Deductions[5].Amount[dsHealth] = 12345;
-    Deductions[5].Manual[dsHealth + 1] = true;
-    // 6: on leave, with amounts of an earlier month.
-    Hire(6, DailyPay).Status = 2;
-    Payments[6].Amount[psBasicPay] = 180000;
-    Deductions[6].Manual[dsIncomeTax + 1] = true;
-
-    auto hours = [](const char* text) { return ParseNumber(QString::fromUtf8(text)); };
-    const std::vector<std::pair<int, QList<TSalaryGridEntry>>> grid = {
-        {1, {{"出勤日数", 20}, {"欠勤日数", 1}, {"普通残業時間", hours("12:30")}, {"遅刻早退時間", hours("1:30")}}},
-        {2, {{"出勤日数", 18}, {"有休日数", 2}, {"普通残業時間", 5}, {"深夜残業時間", 2}, {"変動手当１", 5000.5},
-             {"変動控除１", 2000}}},
-        {3, {{"出勤日数", 19}, {"有休日数", 1}, {"実働時間", hours("150:30")}, {"普通残業時間", hours("10:30")},
-             {"休日普通残業", 4}, {"遅刻早退時間", 2}, {"その他１", 1500}}},
-        {4, {{"出勤日数", 21}}},
-        {5, {{"出勤日数", 20.5}, {"欠勤日数", 0.5}}},
-    };
+    five_employees::PrepareMonth();
+    five_employees::HireEmployees();
     {
         TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) {
-            QList<TSalaryGridEntry> entries;
-            for (const auto& [column, cells] : grid) {
-                if (column == slot) entries = cells;
-            }
-            CommitSalaryColumn(slot, entries);
-        }
+        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot, five_employees::ColumnEntries(slot));
         rollback.Commit();
     }
-
-    const std::vector<HandComputed> expected = {
-        // 300,000 + 20,000 + 10,000 + 2,200 × 12.5 + 12,000 − 13,500 − 1,700 × 1.5; employment insurance
-        // 353,450 × 0.55 % = 1,943.975; tax of 292,841 with 2 dependants.
-        {1,
-         {{psBasicPay, 300000}, {psPositionAllowance, 20000}, {psFamilyAllowance, 10000}, {psNormalOvertimePay, 27500},
-          {psTaxFreeCommute, 12000}, {psAbsenceDeduction, -13500}, {psLatenessDeduction, -2550},
-          {psTaxableTotal, 341450}, {psTotal, 353450}},
-         {{dsHealth, 16470}, {dsPension, 30195}, {dsEmployment, 1944}, {dsSocialTotal, 48609},
-          {dsAfterSocial, 292841}, {dsIncomeTax, 4380}, {dsResidentTax, 15000}, {dsTotal, 67989},
-          {dsSocialBase, 353450}}},
-        // 10,000 × 18 + 8,000 × 2; 1,563 × 5; 1,875 × 2; 変動手当１ 5,000; 220,565 × 0.55 % = 1,213.1075;
-        // tax of 191,152.
-        {2,
-         {{psBasicPay, 196000}, {psNormalOvertimePay, 7815}, {psNightOvertimePay, 3750}, {psTaxableCommute, 8000},
-          {psVariableAllowance1, 5000}, {psTaxableTotal, 220565}, {psTotal, 220565}},
-         {{dsHealth, 9900}, {dsPension, 18300}, {dsEmployment, 1213}, {dsSocialTotal, 29413}, {dsAfterSocial, 191152},
-          {dsIncomeTax, 4050}, {dsResidentTax, 6000}, {dsVariableDeduction1, 2000}, {dsTotal, 41463},
-          {dsSocialBase, 220565}}},
-        // 1,100 × (150.5 − 10.5 − 4) + 8,800; 1,375 × 10.5 = 14,437.5 rounded up; 1,485 × 4; no lateness
-        // row for hourly pay; 184,778 × 0.55 % = 1,016.279; tax of 177,762 with 1 dependant.
-        {3,
-         {{psBasicPay, 158400}, {psNormalOvertimePay, 14438}, {psHolidayOvertimePay, 5940},
-          {psTaxFreeCommute, 6000}, {psLatenessDeduction, 0}, {psTaxableTotal, 178778}, {psTotal, 184778},
-          {psOther1, 1500}},
-         {{dsEmployment, 1016}, {dsSocialTotal, 1016}, {dsAfterSocial, 177762}, {dsIncomeTax, 1940},
-          {dsTotal, 2956}, {dsSocialBase, 184778}, {dsOther1, 1500}}},
-        // 120,000 + 固定手当１ 5,000 outside tax and social insurance; 乙欄 tax of 120,000.
-        {4,
-         {{psBasicPay, 120000}, {psFixedAllowance1, 5000}, {psTaxableTotal, 120000}, {psTotal, 125000}},
-         {{dsEmployment, 0}, {dsSocialTotal, 0}, {dsAfterSocial, 120000}, {dsIncomeTax, 4300}, {dsTotal, 4300},
-          {dsSocialBase, 120000}}},
-        // 250,000 + 5,000 − 11,905 × 0.5 (5,952.5 truncated); 249,048 × 0.55 % = 1,369.764; premiums
-        // 12,345 (by hand) + 2,300 + 23,790 + 1,370 + 固定控除１ 3,000; tax of 206,243 with 1 dependant.
-        {5,
-         {{psBasicPay, 250000}, {psFamilyAllowance, 5000}, {psAbsenceDeduction, -5952}, {psTaxableTotal, 249048},
-          {psTotal, 249048}},
-         {{dsHealth, 12345}, {dsCare, 2300}, {dsPension, 23790}, {dsEmployment, 1370}, {dsFixedDeduction1, 3000},
-          {dsSocialTotal, 42805}, {dsAfterSocial, 206243}, {dsIncomeTax, 2940}, {dsResidentTax, 9000},
-          {dsTotal, 54745}, {dsSocialBase, 249048}}},
-        {6, {{psBasicPay, 0}, {psTotal, 0}}, {{dsTotal, 0}}},
-    };
     auto expectHandComputed = [&] {
-        for (const HandComputed& employee : expected) {
-            SCOPED_TRACE(employee.slot);
-            ExpectAmounts(employee.payments, employee.deductions, employee.slot);
-        }
-        EXPECT_TRUE(Deductions[5].Manual[dsHealth + 1]);
-        EXPECT_FALSE(Deductions[6].Manual[dsIncomeTax + 1]);
+        ExpectFiveEmployeesPay();
         EXPECT_EQ(Attendance[3].Value[atWorkedHours], 150.5);
         EXPECT_EQ(Attendance[1].Value[atScheduledDays], 21);
     };

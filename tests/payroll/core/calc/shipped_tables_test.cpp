@@ -1,7 +1,10 @@
-// The shipped tables written by the build: their layouts, and that the look-ups of the payroll calculations
-// give the 2026 figures of the project's CSV files.
+// The shipped tables written by the build: their layouts, and that the program's own look-ups give the 2026
+// figures of the project's CSV files.
 
+#include "common/test_files.h"
+#include "payroll/core/calc/income_tax.h"
 #include "payroll/core/calc/shipped_tables.h"
+#include "payroll/support/pay_forms.h"
 #include "payroll/support/tax_table_support.h"
 #include "platform/core/cp932.h"
 #include "shared/core/common_settings.h"
@@ -35,8 +38,6 @@ TMonthlyTaxTable ShippedTables::monthly;
 TBonusTaxTable ShippedTables::bonus;
 THealthGradeTable ShippedTables::grades;
 
-constexpr int Kou = 0;
-constexpr int Otsu = 1;
 
 TEST(ShippedTableFiles, HaveTheSizesOfTheirRecords) {
     EXPECT_EQ(QFileInfo(ProgramFile(SalaryTaxTableFileName)).size(), 16788);
@@ -46,17 +47,15 @@ TEST(ShippedTableFiles, HaveTheSizesOfTheirRecords) {
 }
 
 // A copy of the monthly table changed by edit, written into dir.
-QString WriteVariant(const QTemporaryDir& dir, const QString& name, QByteArray bytes) {
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
+QString WriteVariant(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    writeFile(path, bytes);
+    return path;
 }
 
 TEST(ShippedTableFiles, ReaderTakesOnlyAWholeFileOfTheExactSizeAndSoundCounts) {
-    QFile original(ProgramFile(SalaryTaxTableFileName));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray image = original.readAll();
+    const QString original = ProgramFile(SalaryTaxTableFileName);
+    const QByteArray image = readFile(original);
     QTemporaryDir dir;
     QByteArray tooManyRows = image;
     const int32_t rows = 381;
@@ -67,7 +66,7 @@ TEST(ShippedTableFiles, ReaderTakesOnlyAWholeFileOfTheExactSizeAndSoundCounts) {
         QString path;
         bool accepted;
     } cases[] = {
-        {"the shipped file", original.fileName(), true},
+        {"the shipped file", original, true},
         {"one byte short", WriteVariant(dir, "short.dat", image.left(image.size() - 1)), false},
         {"one byte over", WriteVariant(dir, "long.dat", image + '\0'), false},
         {"381 rows", WriteVariant(dir, "rows.dat", tooManyRows), false},
@@ -119,25 +118,25 @@ TEST_F(ShippedTables, MonthlyTaxGivesEveryFigureOfTheTable) {
         const int upper = CsvAmount(row[QStringLiteral("upper")]);
         for (int amount : {lower, (lower + upper) / 2, upper - 1}) {
             for (int d = 0; d <= 7; ++d)
-                ASSERT_EQ(MonthlyTaxFromTable(monthly, amount, Kou, d), CsvAmount(row[QStringLiteral("kou%1").arg(d)]))
+                ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Kou, d), CsvAmount(row[QStringLiteral("kou%1").arg(d)]))
                     << "甲欄 " << amount << " with " << d << " dependants";
-            ASSERT_EQ(MonthlyTaxFromTable(monthly, amount, Otsu, 0), CsvAmount(row[QStringLiteral("otsu")]))
+            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 0), CsvAmount(row[QStringLiteral("otsu")]))
                 << "乙欄 " << amount;
         }
     }
 }
 
-// Every amount outside the table rows up to the exactness limits: 甲欄 to 763,618, 乙欄 to 761,118 except
-// 102,873 (one yen over, below).
+// Every amount outside the table rows up to the exactness limits that the README states: 甲欄 to 763,618,
+// 乙欄 to 102,872 and, but for isolated amounts one yen over (below), to 761,118.
 TEST_F(ShippedTables, MonthlyTaxFollowsTheLawForEveryAmountUpToTheLimits) {
     for (int amount = -1000; amount <= 763618; ++amount) {
         if (amount == 105000)
             amount = 740000;
         for (int d = 0; d <= 7; ++d)
-            ASSERT_EQ(MonthlyTaxFromTable(monthly, amount, Kou, d), law.tax(amount, Kou, d))
+            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Kou, d), law.tax(amount, Kou, d))
                 << "甲欄 " << amount << " with " << d << " dependants";
         if (amount != 102873 && amount <= 761118) {
-            ASSERT_EQ(MonthlyTaxFromTable(monthly, amount, Otsu, 0), law.tax(amount, Otsu, 0)) << "乙欄 " << amount;
+            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 0), law.tax(amount, Otsu, 0)) << "乙欄 " << amount;
         }
     }
 }
@@ -156,10 +155,10 @@ TEST_F(ShippedTables, FirstAmountsWhereSinglePrecisionRoundsTheProductUp) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(law.tax(c.amount, c.column, 0), c.law) << c.amount;
-        EXPECT_EQ(MonthlyTaxFromTable(monthly, c.amount, c.column, 0), c.law + 1) << c.amount;
+        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, c.amount, c.column, 0), c.law + 1) << c.amount;
     }
     for (int d = 1; d <= 7; ++d)
-        EXPECT_EQ(MonthlyTaxFromTable(monthly, 763619, Kou, d), law.tax(763619, Kou, d) + 1) << d;
+        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, 763619, Kou, d), law.tax(763619, Kou, d) + 1) << d;
 }
 
 // Beyond the exactness limits the formula bands stay at most one yen over the law, up to where the layout
@@ -174,16 +173,16 @@ TEST_F(ShippedTables, FormulaBandsStayWithinOneYenUpToTheLayoutLimits) {
         int amount = 740000;
         int over = 0;
         for (; amount < 4000000; ++amount) {
-            const int difference = MonthlyTaxFromTable(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0);
+            const int difference = CalcMonthlyIncomeTax(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0);
             if (difference != 0 && difference != 1)
                 break;
             over += difference;
         }
         EXPECT_EQ(amount, c.firstOff) << "column " << c.column;
-        EXPECT_EQ(MonthlyTaxFromTable(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0), c.offBy);
+        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0), c.offBy);
         EXPECT_GT(over, 0);
     }
-    EXPECT_EQ(MonthlyTaxFromTable(monthly, 1710000, Otsu, 0), 655400) << "the bound itself takes its row";
+    EXPECT_EQ(CalcMonthlyIncomeTax(monthly, 1710000, Otsu, 0), 655400) << "the bound itself takes its row";
 }
 
 TEST_F(ShippedTables, MonthlyTaxOnTheBoundsAndForManyDependants) {
@@ -207,7 +206,7 @@ TEST_F(ShippedTables, MonthlyTaxOnTheBoundsAndForManyDependants) {
         {-5000, Otsu, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MonthlyTaxFromTable(monthly, c.amount, c.column, c.dependants), c.tax)
+        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, c.amount, c.column, c.dependants), c.tax)
             << c.amount << " column " << c.column << " dependants " << c.dependants;
     EXPECT_GT(law.tax(600000, Kou, 7), 2 * 1610);
 }
@@ -218,7 +217,7 @@ TEST_F(ShippedTables, OtsuReductionPerDependantIsTheOneOfTheData) {
     const QString stated = bands.last()[QStringLiteral("reduction_per_dependant")];
     EXPECT_EQ(monthly.OtsuReductionPerDependant, stated.isEmpty() ? 0 : CsvAmount(stated));
     for (int amount : {50000, 300000, 900000})
-        EXPECT_EQ(MonthlyTaxFromTable(monthly, amount, Otsu, 2), law.tax(amount, Otsu, 2)) << amount;
+        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 2), law.tax(amount, Otsu, 2)) << amount;
 }
 
 TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
@@ -238,11 +237,11 @@ TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
             const QList<int> dependantCounts = d == 7 ? QList<int>{7, 8, 10} : QList<int>{d};
             for (int previous : {lower, upper - 1})
                 for (int dependants : dependantCounts)
-                    EXPECT_EQ(BonusRateFromTable(bonus, previous, Kou, dependants), bonus.KouRows[k].Rate)
+                    EXPECT_EQ(BonusTaxRate(bonus, previous, Kou, dependants), bonus.KouRows[k].Rate)
                         << "row " << k << " previous " << previous << " dependants " << dependants;
         }
     }
-    EXPECT_EQ(BonusRateFromTable(bonus, -1, Kou, 0), 0.0) << "no lower limit to the 0% row";
+    EXPECT_EQ(BonusTaxRate(bonus, -1, Kou, 0), 0.0) << "no lower limit to the 0% row";
 
     const QList<QHash<QString, QString>> otsu = ReadDataCsv(QStringLiteral("withholding-bonus-2026-otsu.csv"));
     ASSERT_EQ(otsu.size(), 5);
@@ -252,7 +251,7 @@ TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
         const int lower = CsvAmount(row[QStringLiteral("lower")], 0);
         const int upper = CsvAmount(row[QStringLiteral("upper")], 20000000);
         for (int previous : {lower, upper - 1})
-            EXPECT_DOUBLE_EQ(BonusRateFromTable(bonus, previous, Otsu, 3),
+            EXPECT_DOUBLE_EQ(BonusTaxRate(bonus, previous, Otsu, 3),
                              CsvRateFraction(row[QStringLiteral("rate_percent")]))
                 << "乙欄 row " << j << " previous " << previous;
     }

@@ -1,5 +1,6 @@
 #include "payroll/core/main_window/main_grid.h"
 
+#include "payroll/support/pay_forms.h"
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-constexpr int MonthlyPay = 1;
-constexpr int DailyPay = 2;
-constexpr int HourlyPay = 3;
-
-// Rows of the default layouts.
-constexpr int VariableAllowance1Row = 14;   // salary payments
-constexpr int VariableDeduction1Row = 14;   // salary deductions
-constexpr int BonusVariableAllowance1Row = 7;
+constexpr int BonusVariableAllowance1Row = 7;  // a row of the default bonus layout
 
 // A month with the default settings and the default salary layout live.
 class MainGridTest : public ::testing::Test {
@@ -114,8 +108,8 @@ TEST_F(MainGridTest, SectionsFollowInLayoutOrderAndARenamedItemKeepsItsRow) {
     Settings.ItemLabels[30] = QStringLiteral("皆勤手当");  // 変動手当１
     ResetItemLayout(TLayoutKind::Salary);
     UseRow(TLayoutKind::Salary, igSonota, 0, {MonthlyPay});
-    UseRow(TLayoutKind::Salary, igKoujo, VariableDeduction1Row, {DailyPay});
-    UseRow(TLayoutKind::Salary, igSikyu, VariableAllowance1Row, {HourlyPay});
+    UseRow(TLayoutKind::Salary, igKoujo, SalaryRow::VariableDeduction1, {DailyPay});
+    UseRow(TLayoutKind::Salary, igSikyu, SalaryRow::VariableAllowance1, {HourlyPay});
 
     const QList<TGridItemRow> rows = GridItemRows(false);
     ASSERT_EQ(rows.size(), 16);

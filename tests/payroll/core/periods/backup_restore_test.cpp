@@ -3,6 +3,7 @@
 
 #include "payroll/core/periods/backup_restore.h"
 
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 
 #include <QDir>
@@ -14,25 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-// Every file under folder with its bytes, by its path inside the folder.
-QMap<QString, QByteArray> contentsOf(const QString& folder) {
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        contents.insert(QDir(folder).relativeFilePath(path), file.readAll());
-    }
-    return contents;
-}
 
 // Bytes that differ from file to file, as large as a yearly file.
 QByteArray pattern(int seed, int size = 1782128) {

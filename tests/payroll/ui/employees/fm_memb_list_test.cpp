@@ -13,6 +13,7 @@
 
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 
 #include <QApplication>
 #include <QFile>
@@ -109,9 +110,7 @@ protected:
 
     QString WriteFile(const QString& name, const QByteArray& bytes) {
         const QString path = DataFolder + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeFile(path, bytes);
         return path;
     }
 
@@ -400,9 +399,7 @@ TEST_F(MembListTest, ExportWritesTheRegisterWhereTheUserChooses) {
     EXPECT_EQ(request.options.DefaultExt, QStringLiteral("csv"));
     EXPECT_EQ(request.options.InitialDir, DataFolder);
     EXPECT_TRUE(request.options.OverwritePrompt);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), EmployeeCsvBytes());
+    EXPECT_EQ(readFile(path), EmployeeCsvBytes());
 }
 
 TEST_F(MembListTest, ImportStopsAtTheLimitAndReportsTheLinesTaken) {

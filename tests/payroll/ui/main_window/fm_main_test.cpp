@@ -2,6 +2,8 @@
 // questions on closing, the tool bar and the online manual.
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/support/five_employees.h"
+#include "payroll/support/pay_expectations.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
@@ -981,101 +983,29 @@ TEST_F(MainGridWindowTest, BonusEntriesAreStoredAndAnUndeterminedTaxCanBeEntered
 }
 
 TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheirHandComputedPay) {
+    five_employees::PrepareMonth();
+    {
+        TIniFile ini(IniFilePath);
+        ASSERT_TRUE(StoreItemLayout(ini, TLayoutKind::Salary));
+    }
     auto window = openMonth([] {
-        PeriodHeader.EmploymentRate = 0.55;
-        PeriodHeader.ScheduledDays = 21;
-        PeriodHeader.ScheduledHours = 168;
-        // Monthly, 甲欄 with 2 dependants: overtime, absence and lateness.
-        TEmployeeRecord& a = hire(1, "月給 一郎", 1);
-        a.TaxDependants = 2;
-        a.BasicPay = 300000;
-        a.PositionAllowance = 20000;
-        a.FamilyAllowance = 10000;
-        a.NormalOvertimeRate = 2200;
-        a.TaxFreeCommute = 12000;
-        a.AbsenceDeduction = 13500;
-        a.LatenessDeduction = 1700;
-        a.HealthInsured = true;
-        a.HealthPremium = 16470;
-        a.PensionInsured = true;
-        a.PensionPremium = 30195;
-        a.ResidentTaxJune = 15500;
-        a.ResidentTax = 15000;
-        // Daily, 甲欄: paid leave, overtime, a variable allowance and deduction.
-        TEmployeeRecord& b = hire(2, "日給 二郎", 2);
-        b.BasicPay = 10000;
-        b.PaidLeavePay = 8000;
-        b.NormalOvertimeRate = 1563;
-        b.NightOvertimeRate = 1875;
-        b.TaxableCommute = 8000;
-        b.HealthInsured = true;
-        b.HealthPremium = 9900;
-        b.PensionInsured = true;
-        b.PensionPremium = 18300;
-        b.ResidentTax = 6000;
-        // Hourly, 甲欄 with 1 dependant: hours and minutes, holiday overtime, その他.
-        TEmployeeRecord& c = hire(3, "時給 三郎", 3);
-        c.TaxDependants = 1;
-        c.BasicPay = 1100;
-        c.PaidLeavePay = 8800;
-        c.NormalOvertimeRate = 1375;
-        c.HolidayOvertimeRate = 1485;
-        c.TaxFreeCommute = 6000;
-        // Monthly, 乙欄, not insured.
-        TEmployeeRecord& d = hire(4, "乙欄 四郎", 1);
-        d.TaxColumn = 1;
-        d.BasicPay = 120000;
-        d.EmploymentInsured = false;
-        // On leave: no column.
-        hire(5, "休職 五郎", 2, 2);
+        five_employees::PrepareMonth();
+        five_employees::HireEmployees();
     });
-    ASSERT_EQ(window->StrGrid->Cells(4, 0), QStringLiteral("乙欄 四郎"));
-    ASSERT_EQ(window->StrGrid->Cells(5, 0), QString());  // the employee on leave has no column
+    TStringGrid* grid = window->StrGrid;
+    ASSERT_EQ(grid->Cells(five_employees::ActiveCount, 0), QStringLiteral("月給 五郎"));
+    ASSERT_EQ(grid->Cells(five_employees::ActiveCount + 1, 0), QString());  // the employee on leave has no column
 
-    const struct { int col; const char* label; const char* text; } typed[] = {
-        {1, "出勤日数", "20"}, {1, "欠勤日数", "1"}, {1, "普通残業時間", "12:30"}, {1, "遅刻早退時間", "1:30"},
-        {2, "出勤日数", "18"}, {2, "有休日数", "2"}, {2, "普通残業時間", "5:00"}, {2, "深夜残業時間", "2:00"},
-        {2, "変動手当１", "5,000"}, {2, "変動控除１", "2,000"},
-        {3, "出勤日数", "19"}, {3, "有休日数", "1"}, {3, "実働時間", "150:30"}, {3, "普通残業時間", "10:30"},
-        {3, "休日普通残業", "4:00"}, {3, "その他１", "1,500"},
-        {4, "出勤日数", "21"},
-    };
-    for (const auto& t : typed) {
-        const int row = rowOf(*window, t.label);
-        ASSERT_GT(row, 0) << t.label;
-        typeAndLeave(*window, t.col, row, QString::fromUtf8(t.text), row == 1 ? 2 : 1);
+    for (const five_employees::TTypedCell& cell : five_employees::TypedCells()) {
+        const int row = rowOf(*window, cell.Label.toUtf8().constData());
+        ASSERT_GT(row, 0) << cell.Label.toStdString();
+        if (!(grid->item(row - 1, cell.Slot - 1)->flags() & Qt::ItemIsEditable)) continue;  // not his to enter
+        typeAndLeave(*window, cell.Slot, row, cell.Text, row == 1 ? 2 : 1);
     }
     ASSERT_TRUE(window->sbFileSaveClick(nullptr));
 
-    // Worked out by hand (employment insurance 0.55 %, rounded 0.499 away from zero; 2026 monthly tax table):
-    //  1: 300,000 + 20,000 + 10,000 + 2,200 × 12.5 + 12,000 − 13,500 − 1,700 × 1.5 = 353,450;
-    //     353,450 × 0.55 % = 1,943.975; 341,450 − 48,609 = 292,841, tax with 2 dependants 4,380.
-    //  2: 10,000 × 18 + 8,000 × 2 + 1,563 × 5 + 1,875 × 2 + 8,000 + 5,000 = 220,565; 1,213.1075;
-    //     220,565 − 29,413 = 191,152, tax 4,050.
-    //  3: 1,100 × (150.5 − 10.5 − 4) + 8,800 = 158,400; 1,375 × 10.5 = 14,437.5 rounded up; 1,485 × 4 = 5,940;
-    //     + 6,000 tax-free commuting = 184,778; 1,016.279; 178,778 − 1,016 = 177,762, tax with 1 dependant 1,940.
-    //  4: 乙欄 tax of 120,000: 4,300.
-    struct Pay { int slot; int total; int taxable; int employment; int afterSocial; int tax; int deductions; };
-    const Pay expected[] = {
-        {1, 353450, 341450, 1944, 292841, 4380, 67989},
-        {2, 220565, 220565, 1213, 191152, 4050, 41463},
-        {3, 184778, 178778, 1016, 177762, 1940, 2956},
-        {4, 120000, 120000, 0, 120000, 4300, 4300},
-        {5, 0, 0, 0, 0, 0, 0},
-    };
-    auto expectHandComputed = [&] {
-        for (const Pay& p : expected) {
-            SCOPED_TRACE(p.slot);
-            EXPECT_EQ(Payments[p.slot].Amount[psTotal], p.total);
-            EXPECT_EQ(Payments[p.slot].Amount[psTaxableTotal], p.taxable);
-            EXPECT_EQ(Deductions[p.slot].Amount[dsEmployment], p.employment);
-            EXPECT_EQ(Deductions[p.slot].Amount[dsAfterSocial], p.afterSocial);
-            EXPECT_EQ(Deductions[p.slot].Amount[dsIncomeTax], p.tax);
-            EXPECT_EQ(Deductions[p.slot].Amount[dsTotal], p.deductions);
-        }
-        EXPECT_EQ(Payments[3].Amount[psNormalOvertimePay], 14438);
-        EXPECT_EQ(Payments[3].Amount[psOther1], 1500);
-        EXPECT_EQ(Deductions[2].Amount[dsVariableDeduction1], 2000);
+    auto expectHandComputed = [] {
+        ExpectFiveEmployeesPay();
         EXPECT_EQ(Attendance[3].Value[atWorkedHours], 150.5);
     };
     expectHandComputed();
@@ -1160,7 +1090,8 @@ TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {
     fmPrnFormK = nullptr;
 }
 
-TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
+// What the header of an employee does before his detail entry; the opening itself comes with the detail form.
+TEST_F(MainGridWindowTest, HeaderOfAnEmployeeShowsAHandAndCommitsTheGrid) {
     auto window = openMonth([] {
         hire(1, "山田 太郎", 1);
         hire(2, "高橋 美咲", 3);
@@ -1174,7 +1105,7 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
     window->StrGridMouseMove(emptyColumn);
     EXPECT_EQ(header->viewport()->cursor().shape(), Qt::ArrowCursor);
 
-    // The grid is committed and recalculated before the detail entry opens, the cell being edited first.
+    // The grid is committed and recalculated, the cell being edited first.
     const int allowance = rowOf(*window, "変動手当１");
     window->StrGrid->SelectCell(1, allowance);
     window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));

@@ -2,6 +2,7 @@
 
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 
@@ -23,11 +24,7 @@ namespace {
 
 const QString MakeFailed = QStringLiteral("フォルダー作成に失敗しました");
 
-void makeFile(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Option]\r\n");
-}
+const QByteArray SettingsFileBytes = "[Option]\r\n";
 
 // The entries of the home folder and everything under the test's folders, to show that nothing was made.
 QStringList everythingUnderHome() {
@@ -53,7 +50,7 @@ protected:
         QDir().mkpath(QDir::homePath() + QStringLiteral("/Korvane/TavenorHome"));
         IniFilePath = QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/Tavenor.ini");
         for (const char* folder : {"給与/バックアップ", "給与/普通", "給与/普通/下", "給与/.隠し"}) QDir().mkpath(work + folder);
-        makeFile(work + QStringLiteral("給与/バックアップ/Tavenor.ini"));
+        writeFile(work + QStringLiteral("給与/バックアップ/Tavenor.ini"), SettingsFileBytes);
     }
 
     // A picker created after BackupPath is stored, shown as the callers show it.

@@ -42,16 +42,6 @@
 
 namespace {
 
-QMap<QString, QByteArray> contentsOf(const QString& folder) {
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        contents.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return contents;
-}
-
 // A month of 有限会社テスト with one monthly-paid employee.
 std::function<void()> month(int scheduledDays, double paidLeaveLeft = 0) {
     return [=] {
