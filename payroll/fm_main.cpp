@@ -3,6 +3,7 @@
 #include "payroll/bonus_calc.h"
 #include "payroll/fm_memb_list.h"
 #include "payroll/fm_sel_data.h"
+#include "payroll/legacy_migration.h"
 #include "payroll/main_window_logic.h"
 #include "payroll/period_selection.h"
 #include "payroll/shipped_tables.h"
@@ -245,9 +246,17 @@ bool TfmMain::prepareDataFolder() {
         return false;
     }
     // The data of the earlier product can be taken over only on the start that creates the data folder.
-    // The takeover itself is not part of the program yet, so the answer changes nothing so far.
-    MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-               mtConfirmation, mbYesNo);
+    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+                   mtConfirmation, mbYesNo) != mrYes) {
+        return true;
+    }
+    const TMigrationResult migration = MigrateLegacyData();
+    if (!migration.Ran) return true;
+    const TMigrationReport report = MigrationReport(migration);
+    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
+                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
+                                                                                      : mtInformation;
+    MessageDlg(report.Text, kind, mbOK);
     return true;
 }
 
