@@ -1,5 +1,6 @@
 #include "payroll/fm_main.h"
 
+#include "payroll/attendance_import.h"
 #include "payroll/bonus_calc.h"
 #include "payroll/fm_memb_list.h"
 #include "payroll/fm_sel_data.h"
@@ -10,6 +11,7 @@
 #include "payroll/toolbar_icons.h"
 #include "payroll_print/fm_prn_form_k.h"
 #include "payroll_print/fm_prn_form_s.h"
+#include "platform/file_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/input_method.h"
 #include "platform/message_dlg.h"
@@ -126,12 +128,13 @@ void TfmMain::buildToolBar() {
 
     // Commands whose windows are not part of the program yet only close the panels.
     for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList, sbKintaiInport}) {
+                                sbKinsyuList}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
+    connect(sbKintaiInport, &QToolButton::clicked, this, [this] { sbKintaiInportClick(sbKintaiInport); });
     connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
     connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
     connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
@@ -794,4 +797,30 @@ void TfmMain::sbPrnFormClick(QObject* sender) {
         FillBonusGrid(sbPrnFormS);
     }
     StrGrid->SelectCell(1, 1);
+}
+
+void TfmMain::sbKintaiInportClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("勤怠データファイルを指定");
+    options.Filter = QStringLiteral("勤怠データ(*.csv)|*.csv");
+    options.DefaultExt = QStringLiteral("csv");
+    options.InitialDir = DataFolder;
+    QString fileName;
+    if (!GetOpenFileName(options, fileName, this)) return;
+    // The grid is rebuilt from the records afterwards: what was typed into it reaches the records first.
+    if (!CommitGridAndRecalc()) return;
+
+    const TAttendanceImport import = ReadAttendanceFile(fileName);
+    if (!import.Errors.isEmpty()) {
+        MessageDlg(AttendanceReadErrorText(import), mtError, mbOK);
+        return;
+    }
+    for (const QString& code : import.UnknownCodes) MessageDlg(UnknownEmployeeCodeText(code), mtError, mbOK);
+    const int count = ApplyAttendanceImport(import);
+    if (count > 0) {
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    MessageDlg(ImportedCountText(count), mtInformation, mbOK);
 }
