@@ -169,7 +169,7 @@ QString PeriodName(int period) {
 QString DroppedEmployeeLine(const TDroppedEmployee& employee) {
     QStringList periods;
     for (int period : employee.Periods) periods << PeriodName(period);
-    QString person = employee.Code.isEmpty() ? employee.Name : employee.Code + QLatin1Char(' ') + employee.Name;
+    const QString person = employee.Code.isEmpty() ? employee.Name : employee.Code + QLatin1Char(' ') + employee.Name;
     return QStringLiteral("　%1（%2）").arg(person, periods.join(QStringLiteral("･")));
 }
 
