@@ -1,6 +1,7 @@
 #include "payroll/fm_main.h"
 
 #include "payroll/bonus_calc.h"
+#include "payroll/fm_data_edit.h"
 #include "payroll/fm_memb_list.h"
 #include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
@@ -752,8 +753,10 @@ void TfmMain::sbDataEditClick(QObject* sender) {
     StrGrid->viewport()->update();
 }
 
-void TfmMain::ShowDataEdit(int /*slot*/) {
-    // The detail entry form (TfmDataEdit with EditSlot := slot) is not part of the program yet.
+void TfmMain::ShowDataEdit(int slot) {
+    if (fmDataEdit == nullptr) return;
+    fmDataEdit->EditSlot = slot;
+    fmDataEdit->ShowModal();
 }
 
 void TfmMain::Timer1Timer() {

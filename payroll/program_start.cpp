@@ -1,5 +1,6 @@
 #include "payroll/program_start.h"
 
+#include "payroll/fm_data_edit.h"
 #include "payroll/fm_folder.h"
 #include "payroll/fm_inp_dlg.h"
 #include "payroll/fm_kenho_hyo.h"
@@ -37,6 +38,7 @@ TPayrollProgram::~TPayrollProgram() {
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
+    fmDataEdit = nullptr;
     fmFolder = nullptr;
     fmKenhoHyo = nullptr;
     fmRefData = nullptr;
@@ -79,6 +81,7 @@ void TPayrollProgram::CreateWindows() {
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);
+    fmDataEdit = new TfmDataEdit(main);
     fmFolder = new TfmFolder(main);
     fmKenhoHyo = new TfmKenhoHyo(main);
     fmRefData = new TfmRefData(main);
