@@ -281,10 +281,12 @@ void TfmDataEdit::sbBackNextDataClick(QObject* sender) {
 }
 
 bool TfmDataEdit::NormaliseCurrentEdit() {
-    if (CurrentEdit == nullptr) return true;
+    // A read-only field shows a stored figure: there is nothing typed to check.
+    if (CurrentEdit == nullptr || CurrentEdit->isReadOnly()) return true;
     std::optional<QString> checked;
     try {
-        checked = CheckedEntry(CurrentEdit->text(), EditTag(CurrentEdit));
+        // The check of a field that is left, so that moving on takes nothing that leaving would refuse.
+        checked = CheckedEntry(CurrentEdit->text(), ExitValidationTag(RowOf(CurrentEdit)));
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
     }
@@ -375,21 +377,23 @@ bool TfmDataEdit::InputItemExit(QLineEdit* edit) {
     const int index = IndexOf(edit);
     if (index < 0) return true;
     const TDetailRow row = RowOf(edit);
-    std::optional<QString> formatted;
-    try {
-        if (const std::optional<QString> checked = CheckedEntry(row.Text, ExitValidationTag(row))) {
-            formatted = ReformattedText(row, *checked);
+    if (!edit->isReadOnly()) {
+        std::optional<QString> formatted;
+        try {
+            if (const std::optional<QString> checked = CheckedEntry(row.Text, ExitValidationTag(row))) {
+                formatted = ReformattedText(row, *checked);
+            }
+        } catch (const EConvertError& e) {
+            MessageDlg(e.text(), mtError, mbOK);
         }
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
+        if (!formatted) {
+            // A refused entry changes nothing stored: the field shows the stored value again.
+            ShowStoredValue(edit);
+            return false;
+        }
+        edit->setMaxLength(edit->property("BaseMaxLength").toInt());
+        ShowText(edit, *formatted);
     }
-    if (!formatted) {
-        // A refused entry changes nothing stored: the field shows the stored value again.
-        ShowStoredValue(edit);
-        return false;
-    }
-    edit->setMaxLength(edit->property("BaseMaxLength").toInt());
-    ShowText(edit, *formatted);
     if (!sbCalcClick()) return false;
 
     if (IsPaidLeaveDaysLabel(row.Label)) {
