@@ -552,7 +552,9 @@ TEST_F(DetailFormTest, PictureOfAnEmployee) {
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 8, edit->width()) << edit->text().toStdString();
     }
 
-    const QPixmap picture = offscreen ? form_->grab() : form_->screen()->grabWindow(0);
+    const QRect place = form_->frameGeometry();
+    const QPixmap picture =
+        offscreen ? form_->grab() : form_->screen()->grabWindow(0, place.x(), place.y(), place.width(), place.height());
     QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
     if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/detail-entry.png");
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
