@@ -1,8 +1,8 @@
 #include "payroll/fm_data_edit.h"
 
-#include "platform/message_dlg.h"
 #include "payroll/main_grid.h"
 #include "payroll_print/prn_form_grid.h"
+#include "platform/message_dlg.h"
 #include "shared/entry.h"
 #include "shared/fm_calc.h"
 #include "shared/named_controls.h"
@@ -53,10 +53,6 @@ QLabel* FigurePanel(QWidget* parent, const char* name) {
     panel->setFrameShadow(QFrame::Sunken);
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return panel;
-}
-
-bool IsTypedCharacter(const QString& text) {
-    return text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
 }  // namespace
@@ -317,7 +313,7 @@ bool TfmDataEdit::sbCalcClick() {
     } catch (const YearFileError& e) {
         return fail(e.text());
     }
-    Loading = true;
+    Loading = true;  // a field hidden by the layout may have had the focus
     ShowMonthData(EditSlot);
     Loading = false;
     if (!taxDetermined) AskIncomeTaxByHand();
@@ -435,7 +431,7 @@ bool TfmDataEdit::InputItemKeyDown(QLineEdit* edit, int key, Qt::KeyboardModifie
 
 bool TfmDataEdit::InputItemKeyPress(QLineEdit* edit, const QString& text) {
     // Backspace and the other control keys keep their meaning.
-    if (edit->isReadOnly() || !IsTypedCharacter(text)) return false;
+    if (edit->isReadOnly() || text.size() != 1 || !text.at(0).isPrint()) return false;
     const TDetailRow row = RowOf(edit);
     if (!GridKeyAccepted(text.at(0), row.IsAttendance(), row.Label)) {
         QApplication::beep();

@@ -378,6 +378,44 @@ TEST_F(DetailFormTest, KeysOfTheFields) {
     EXPECT_EQ(days->text(), QStringLiteral("10.00"));
 }
 
+TEST_F(DetailFormTest, MovingTheFocusLeavesAndEntersTheFields) {
+    TEmployeeRecord& employee = Hire(1, MonthlyPay);
+    employee.BasicPay = 300000;
+    employee.AbsenceDeduction = 10000;
+    CalcSalary(1);
+    ScriptedMessages none;
+    form_->EditSlot = 1;
+    form_->show();
+    form_->activateWindow();
+    WaitUntil([this] { return form_->isActiveWindow(); });
+    ASSERT_TRUE(form_->isActiveWindow());
+    // Shown with the focus in the first field after 戻る.
+    EXPECT_EQ(form_->CurrentEdit, Edit("所定労働日数"));
+
+    QLineEdit* absence = Edit("欠勤日数");
+    absence->setFocus();
+    EXPECT_EQ(form_->CurrentEdit, absence);
+    absence->setText(QStringLiteral("1.5"));
+    Key(absence, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Edit("休日出勤日数"));
+    EXPECT_EQ(form_->CurrentEdit, Edit("休日出勤日数"));
+    EXPECT_EQ(absence->text(), QStringLiteral("  1.50"));
+    EXPECT_EQ(Payments[1].Amount[psAbsenceDeduction], -15000);
+    EXPECT_EQ(Edit("欠勤控除")->text(), QStringLiteral("   -15,000"));
+    EXPECT_EQ(form_->pnSikyuTotal->text(), QStringLiteral("   285,000"));
+
+    // Esc closes the form once the field is left and the employee stored.
+    QLineEdit* days = Edit("出勤日数");
+    days->setFocus();
+    days->setText(QStringLiteral("19"));
+    Key(days, Qt::Key_Escape);
+    EXPECT_TRUE(form_->isVisible());  // the close showed the figure formatted first
+    EXPECT_EQ(days->text(), QStringLiteral(" 19.00"));
+    Key(days, Qt::Key_Escape);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+}
+
 TEST_F(DetailFormTest, TheCalculatorWritesIntoTheCurrentField) {
     Settings.HasuuKou = 2;
     TEmployeeRecord& employee = Hire(1, MonthlyPay);
