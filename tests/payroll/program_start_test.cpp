@@ -1,6 +1,7 @@
 // The program body: start in a new home folder, the refusals of the start, a second start while the program
 // runs, and the start-up password.
 
+#include "payroll/fm_data_edit.h"
 #include "payroll/fm_main.h"
 #include "payroll/main_window_logic.h"
 #include "payroll/program_start.h"
@@ -102,6 +103,7 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
         EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
     }
     EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
+    EXPECT_NE(fmDataEdit, nullptr);  // the detail entry form lives from the start
     const QDate today = QDate::currentDate();
     if (today.year() > 2019) {
         EXPECT_EQ(window->windowTitle(),
