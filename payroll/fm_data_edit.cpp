@@ -201,7 +201,10 @@ void TfmDataEdit::ShowMonthData(int slot) {
     pnKoujoTotal->setText(totals.Deductions);
     pnSonotaTotal->setText(totals.Others);
     pnSikyugaku->setText(totals.NetPay);
+    // The remarks are shown as stored: showing them changes nothing.
+    memoUpdating_ = true;
     mmBikou->setPlainText(MemoOfRemarks(Employees[slot]));
+    memoUpdating_ = false;
 }
 
 void TfmDataEdit::ShowRow(int index, const TDetailRow& row) {
@@ -499,14 +502,14 @@ void TfmDataEdit::sbCalculatorClick() {
 // ---- the memo ----
 
 void TfmDataEdit::mmBikouChange() {
-    if (limitingMemo_) return;
+    if (memoUpdating_) return;
     const QString text = mmBikou->toPlainText();
     const QString limited = LimitRemarks(text);
     if (limited == text) return;
-    limitingMemo_ = true;
+    memoUpdating_ = true;
     mmBikou->setPlainText(limited);
     mmBikou->moveCursor(QTextCursor::End);
-    limitingMemo_ = false;
+    memoUpdating_ = false;
 }
 
 void TfmDataEdit::mmBikouEnter() {

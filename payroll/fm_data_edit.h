@@ -111,7 +111,7 @@ private:
     void AskIncomeTaxByHand();
 
     TDetailRows shownRows_;  // labels, kinds and flags of the rows as last shown
-    bool limitingMemo_ = false;
+    bool memoUpdating_ = false;  // the form itself sets the memo's text
 };
 
 // The form of the running program.
