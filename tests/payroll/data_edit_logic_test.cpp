@@ -276,7 +276,9 @@ TEST_F(DetailLogicTest, LeftFieldsAreCheckedByTheirItemAndFormatted) {
         if (c.message) messages.add(mrOk);
         const std::optional<QString> checked = CheckedEntry(QString::fromUtf8(c.typed), ExitValidationTag(row));
         EXPECT_EQ(checked.has_value(), c.shown != nullptr);
-        if (checked) EXPECT_EQ(ReformattedText(row, *checked), QString::fromUtf8(c.shown));
+        if (checked) {
+            EXPECT_EQ(ReformattedText(row, *checked), QString::fromUtf8(c.shown));
+        }
         EXPECT_EQ(messages.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
     }
 }
