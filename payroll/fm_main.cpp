@@ -12,12 +12,12 @@
 #include "platform/ini_file.h"
 #include "platform/input_method.h"
 #include "platform/message_dlg.h"
-#include "platform/online.h"
 #include "shared/entry.h"
 #include "shared/fm_inp_pass.h"
 #include "shared/fm_notice.h"
 #include "shared/fm_show_log.h"
 #include "shared/fm_version.h"
+#include "shared/online_manual.h"
 #include "shared/rounding.h"
 #include "shared/system_log.h"
 #include "shared/year_file.h"
@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -47,9 +46,6 @@ constexpr int ImageTop = 3;
 constexpr int PanelOffsetBelowImage = 40;
 constexpr int GridColumns = GridEmployeeColumns + 1;
 constexpr int GridTimerInterval = 100;
-
-const QString SupportTestPath = QStringLiteral("/manual/quillet_pay8/index.htm");
-const QString ManualPagePath = QStringLiteral("/manual/payroll/");
 
 QString applicationTitle() {
     return QCoreApplication::applicationName();
@@ -566,13 +562,7 @@ void TfmMain::sbVerInfoClick(QObject* sender) {
 
 void TfmMain::sbManualClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
-    const QUrl test(QStringLiteral("http://%1%2").arg(QLatin1String(ManualHosts.support), SupportTestPath));
-    const QUrl page(QStringLiteral("https://%1%2").arg(QLatin1String(ManualHosts.web), ManualPagePath));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool connected = TestConnection(test);
-    QApplication::restoreOverrideCursor();
-    if (connected && OpenUrlInBrowser(page)) return;
-    MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
+    OpenOnlineManual();
 }
 
 // ---- the grid ----

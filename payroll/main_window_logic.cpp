@@ -1,6 +1,5 @@
 #include "payroll/main_window_logic.h"
 
-#include "platform/era.h"
 #include "platform/ini_file.h"
 
 #include <cstring>
@@ -43,16 +42,6 @@ void zeroStringTails(TEmployeeRecord& e) {
 }
 
 }  // namespace
-
-void DeriveEraNames(const QDate& today, const QString& sinGengou) {
-    EraNames[0] = EraName(QDate(1989, 1, 8));
-    if (today.year() > 2018) {
-        EraNames[1] = EraName(QDate(2019, 5, 1));
-        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
-    } else {
-        EraNames[1] = EraNames[0];
-    }
-}
 
 TEraInfo TodayEraOf(const QDate& today) {
     if (today >= QDate(2019, 5, 1)) return TEraInfo{EraNames[1], twoDigits(today.year() - 2018)};

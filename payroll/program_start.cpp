@@ -11,7 +11,6 @@
 #include "payroll/main_window_logic.h"
 #include "payroll_print/fm_prn_form_k.h"
 #include "payroll_print/fm_prn_form_s.h"
-#include "platform/message_dlg.h"
 #include "platform/single_instance.h"
 #include "shared/common_settings.h"
 #include "shared/fm_show_log.h"
@@ -19,13 +18,6 @@
 #include "shared/settings_folder.h"
 
 #include <QApplication>
-#include <QFont>
-
-void SubstituteJapaneseFonts() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-}
 
 TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::move(options)) {
     if (options_.ProgramFolder.isEmpty()) options_.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -51,9 +43,7 @@ bool TPayrollProgram::Start() {
     IsWindowsNT6();
 
     instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
-    if (!instance_->Acquire()) {
-        MessageDlg(ProductTitle + QStringLiteral("は二重起動できません。"), mtInformation, mbOK, ProductTitle);
-        instance_->AskRunningCopyToRaise();
+    if (!AcquireSingleInstance(*instance_, ProductTitle)) {
         instance_.reset();
         return false;
     }
