@@ -3,6 +3,9 @@
 # Usage: scripts/screenshot.sh [output.png]          the program as it starts, with no data
 #        scripts/screenshot.sh --grid [output.png]   a month of five employees in the grid, set up by the main
 #                                                    window's test (build the fm_main_test target first)
+#        scripts/screenshot.sh --yearend [output.png]
+#                                                    TavenorG with a year of five employees loaded, set up by its
+#                                                    main window's test (build yearend_main_window_test first)
 # The build folder is build/ unless BUILD_DIR names another one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +17,15 @@ if [ "${1:-}" = "--grid" ]; then
 fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+
+if [ "${1:-}" = "--yearend" ]; then
+  out=${2:-$build/yearend-main-window.png}
+  HOME=$home QT_QPA_PLATFORM=xcb TAVENOR_SCREENSHOT=$(realpath -m "$out") \
+    xvfb-run -a -s "-screen 0 700x560x24" \
+    "$build/tests/yearend_main_window_test" --gtest_filter=YearEndMainWindowTest.PictureOfTheListOfAYear >/dev/null
+  echo "$out"
+  exit 0
+fi
 
 if $grid; then
   out=${1:-$build/main-grid.png}

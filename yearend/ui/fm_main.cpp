@@ -95,7 +95,8 @@ QToolButton* trayButton(QToolBar* tray, const char* name, const QString& hint, Q
     button->setToolTip(hint);
     button->setIcon(tray->style()->standardIcon(icon));
     button->setAutoRaise(true);
-    tray->addWidget(button);
+    // The tray shows and hides its buttons through their actions.
+    button->setProperty("TrayAction", QVariant::fromValue(tray->addWidget(button)));
     return button;
 }
 
@@ -212,6 +213,7 @@ void TfmMain::buildList() {
         HeadCtrl->resizeSection(i, widths[i]);
     }
     HeadCtrl->setStretchLastSection(false);
+    HeadCtrl->setFixedHeight(HeadCtrl->sizeHint().height());
     layout->addWidget(HeadCtrl);
     connect(HeadCtrl, &QHeaderView::sectionClicked, this, &TfmMain::HeadCtrlSectionClick);
 
@@ -222,6 +224,7 @@ void TfmMain::buildList() {
     font.setStyleHint(QFont::TypeWriter);
     ListBox->setFont(font);
     ListBox->setUniformItemSizes(true);
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox->setItemDelegate(new TListBoxDelegate(this, ListBox));
     layout->addWidget(ListBox, 1);
     connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { btDataInputClick(); });
@@ -314,7 +317,7 @@ void TfmMain::FormActivate() {
     yearend::WriteSystemLog(slStartYearEnd);
     const bool paymentReports = IsNewWithholdingFormat(CurrentSel.Path);
     mnPrintSiharai->setVisible(paymentReports);
-    sbPrnSiharai->setVisible(paymentReports);
+    sbPrnSiharai->property("TrayAction").value<QAction*>()->setVisible(paymentReports);
 }
 
 bool TfmMain::ChooseYearFile() {
