@@ -243,7 +243,8 @@ TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
-    EXPECT_FALSE(window->sbPrnSiharai->isVisible());
+    // The tool tray lays out its buttons when it next gets the chance.
+    EXPECT_TRUE(waitFor([window] { return !window->sbPrnSiharai->isVisible(); }));
     EXPECT_FALSE(window->mnPrintSiharai->isVisible());
     EXPECT_EQ(window->ListBox->count(), 3);
 }
