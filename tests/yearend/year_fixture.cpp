@@ -1,6 +1,6 @@
 #include "year_fixture.h"
 
-#include "shared/year_file.h"
+#include "shared/core/year_file.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/year_choice.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Years of pay data made by the year-end tests, in the data folder of the test's fresh home.
 
-#include "shared/period_data.h"
+#include "shared/core/period_data.h"
 
 #include <QString>
 

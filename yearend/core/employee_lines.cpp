@@ -1,8 +1,8 @@
 #include "yearend/core/employee_lines.h"
 
-#include "platform/cp932.h"
-#include "shared/employee_texts.h"
-#include "shared/period_data.h"
+#include "platform/core/cp932.h"
+#include "shared/core/employee_texts.h"
+#include "shared/core/period_data.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/yearend_variants.h"
 

@@ -1,6 +1,6 @@
 #include "yearend/core/withholding_file.h"
 
-#include "platform/cp932.h"
+#include "platform/core/cp932.h"
 
 #include <QFile>
 #include <QFileInfo>

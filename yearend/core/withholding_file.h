@@ -6,8 +6,8 @@
 // Every input or output error raises YearFileError with the text to show; loading then leaves everything in
 // memory as it was, and a failed save leaves the file as it was.
 
-#include "shared/period_data.h"
-#include "shared/year_file.h"
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
 #include "yearend/core/withholding_records.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "yearend/core/withholding_settings.h"
 
-#include "platform/ini_file.h"
+#include "platform/core/ini_file.h"
 
 TWithholdingSettings WithholdingSettings;
 

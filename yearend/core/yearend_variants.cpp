@@ -1,8 +1,8 @@
 #include "yearend/core/yearend_variants.h"
 
-#include "shared/entry.h"
-#include "shared/period_data.h"
-#include "shared/system_log.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "yearend/ui/fm_corp_info.h"
 
-#include "platform/message_dlg.h"
-#include "shared/named_controls.h"
-#include "shared/numeric_edit.h"
-#include "shared/period_data.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/ui/named_controls.h"
+#include "shared/ui/numeric_edit.h"
+#include "shared/core/period_data.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/ui/small_forms.h"
 

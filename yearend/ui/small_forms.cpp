@@ -1,6 +1,6 @@
 #include "yearend/ui/small_forms.h"
 
-#include "platform/cp932.h"
+#include "platform/core/cp932.h"
 
 #include <QCoreApplication>
 #include <QLabel>

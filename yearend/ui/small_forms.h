@@ -1,9 +1,9 @@
 #pragma once
 // The year-end program's forms of the shared small windows and its clipping of entry texts.
 
-#include "shared/fm_calc.h"
-#include "shared/fm_notice.h"
-#include "shared/fm_version.h"
+#include "shared/ui/fm_calc.h"
+#include "shared/ui/fm_notice.h"
+#include "shared/ui/fm_version.h"
 
 #include <QString>
 

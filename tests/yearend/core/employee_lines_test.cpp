@@ -2,7 +2,7 @@
 
 #include "yearend/core/employee_lines.h"
 
-#include "platform/cp932.h"
+#include "platform/core/cp932.h"
 #include "yearend/core/withholding_file.h"
 
 #include "yearend/year_fixture.h"

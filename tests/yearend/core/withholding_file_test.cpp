@@ -3,8 +3,8 @@
 
 #include "yearend/core/withholding_file.h"
 
-#include "platform/cp932.h"
-#include "shared/year_file.h"
+#include "platform/core/cp932.h"
+#include "shared/core/year_file.h"
 
 #include "common/test_files.h"
 #include "yearend/year_fixture.h"

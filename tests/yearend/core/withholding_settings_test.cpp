@@ -2,8 +2,8 @@
 
 #include "yearend/core/withholding_settings.h"
 
-#include "platform/cp932.h"
-#include "platform/ini_file.h"
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
 
 #include "common/test_files.h"
 

@@ -3,10 +3,10 @@
 
 #include "yearend/core/yearend_variants.h"
 
-#include "platform/cp932.h"
-#include "shared/entry.h"
-#include "shared/period_data.h"
-#include "shared/system_log.h"
+#include "platform/core/cp932.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
 
 #include "common/scripted_messages.h"
 #include "common/test_files.h"

@@ -3,9 +3,9 @@
 
 #include "yearend/ui/fm_main.h"
 
-#include "platform/ini_file.h"
-#include "shared/period_data.h"
-#include "shared/program_body.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/period_data.h"
+#include "shared/ui/program_body.h"
 #include "yearend/core/employee_lines.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"

@@ -3,12 +3,12 @@
 
 #include "yearend/ui/program_start.h"
 
-#include "platform/cp932.h"
-#include "platform/ini_file.h"
-#include "platform/single_instance.h"
-#include "shared/fm_inp_pass.h"
-#include "shared/period_data.h"
-#include "shared/system_log.h"
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/single_instance.h"
+#include "shared/ui/fm_inp_pass.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/ui/fm_main.h"
 

@@ -2,7 +2,7 @@
 
 #include "yearend/ui/small_forms.h"
 
-#include "shared/fm_calc.h"
+#include "shared/ui/fm_calc.h"
 
 #include <QApplication>
 #include <QKeyEvent>
