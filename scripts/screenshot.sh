@@ -5,6 +5,8 @@
 #                                                      window's test (build the fm_main_test target first)
 #        scripts/screenshot.sh --detail [output.png]   the detail entry form of one employee, set up by the
 #                                                      form's test (build the fm_data_edit_test target first)
+#        scripts/screenshot.sh --yearend [output.png]  TavenorG with a year of five employees loaded, set up
+#                                                      by its main window's test (build yearend_main_window_test first)
 # The build folder is build/ unless BUILD_DIR names another one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ shot=""
 case "${1:-}" in
   --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png"; shift ;;
   --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png"; shift ;;
+  --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png"; shift ;;
 esac
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
