@@ -5,6 +5,7 @@
 #include "shared/core/common_settings.h"
 #include "shared/core/records.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstddef>
@@ -314,6 +315,10 @@ extern QString SettingsFolder;
 extern QString DataFolder;
 extern QString ProgramFolder;
 extern bool OpenSettingsAfterSelect;
+
+// Sets EraNames as seen on today: [0] the era of 1989-01-08, [1] the era of 2019-05-01 (the same as [0]
+// before 2019); from 2019 a non-empty sinGengou replaces the name of [1].
+void DeriveEraNames(const QDate& today, const QString& sinGengou);
 
 // Byte offset of the block of the 0-based period index n; callers pass period - 1.
 int YearFilePeriodOffset(int n);

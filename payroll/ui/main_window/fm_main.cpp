@@ -3,13 +3,17 @@
 #include "payroll/core/calc/bonus_calc.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/migration/legacy_migration.h"
+#include "payroll/core/periods/attendance_import.h"
 #include "payroll/core/periods/period_selection.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/online.h"
@@ -21,6 +25,7 @@
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/fm_version.h"
+#include "shared/ui/online_manual.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QApplication>
@@ -36,10 +41,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -48,9 +53,6 @@ constexpr int ImageTop = 3;
 constexpr int PanelOffsetBelowImage = 40;
 constexpr int GridColumns = GridEmployeeColumns + 1;
 constexpr int GridTimerInterval = 100;
-
-const QString SupportTestPath = QStringLiteral("/manual/quillet_pay8/index.htm");
-const QString ManualPagePath = QStringLiteral("/manual/payroll/");
 
 QString applicationTitle() {
     return QCoreApplication::applicationName();
@@ -126,12 +128,13 @@ void TfmMain::buildToolBar() {
 
     // Commands whose windows are not part of the program yet only close the panels.
     for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList, sbKintaiInport}) {
+                                sbKinsyuList}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
+    connect(sbKintaiInport, &QToolButton::clicked, this, [this] { sbKintaiInportClick(sbKintaiInport); });
     connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
     connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
     connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
@@ -246,9 +249,17 @@ bool TfmMain::prepareDataFolder() {
         return false;
     }
     // The data of the earlier product can be taken over only on the start that creates the data folder.
-    // The takeover itself is not part of the program yet, so the answer changes nothing so far.
-    MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-               mtConfirmation, mbYesNo);
+    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+                   mtConfirmation, mbYesNo) != mrYes) {
+        return true;
+    }
+    const TMigrationResult migration = MigrateLegacyData();
+    if (!migration.Ran) return true;
+    const TMigrationReport report = MigrationReport(migration);
+    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
+                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
+                                                                                      : mtInformation;
+    MessageDlg(report.Text, kind, mbOK);
     return true;
 }
 
@@ -567,13 +578,7 @@ void TfmMain::sbVerInfoClick(QObject* sender) {
 
 void TfmMain::sbManualClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
-    const QUrl test(QStringLiteral("http://%1%2").arg(QLatin1String(ManualHosts.support), SupportTestPath));
-    const QUrl page(QStringLiteral("https://%1%2").arg(QLatin1String(ManualHosts.web), ManualPagePath));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool connected = TestConnection(test);
-    QApplication::restoreOverrideCursor();
-    if (connected && OpenUrlInBrowser(page)) return;
-    MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
+    OpenOnlineManual();
 }
 
 // ---- the grid ----
@@ -657,12 +662,16 @@ void TfmMain::StrGridSelectCell(int ACol, int ARow) {
     // Leaving 有休日数: the remaining days follow from the previous period's.
     if (GridRow >= 1 && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
         const int slot = GridColToEmployee(GridCol);
-        const double previousLeft =
-            slot == NoGridEmployee ? NoPaidLeaveLeft : ReadPrevPaidLeaveLeft(CurrentSel.Period - 1, Employees[slot].Id.text());
-        if (previousLeft != NoPaidLeaveLeft) {
-            const QString left = ShownCheckedText(PaidLeaveLeftText(previousLeft, StrGrid->Cells(GridCol, GridRow)));
+        std::optional<TCheckedText> left;
+        try {
+            if (slot != NoGridEmployee) left = PaidLeaveLeftAfterEntry(slot, StrGrid->Cells(GridCol, GridRow));
+        } catch (const YearFileError& e) {
+            MessageDlg(e.text(), mtError, mbOK);
+        }
+        if (left) {
+            const QString leftText = ShownCheckedText(*left);
             for (int row = 1; row < StrGrid->RowCount(); ++row) {
-                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, left);
+                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, leftText);
             }
         }
     }
@@ -750,8 +759,10 @@ void TfmMain::sbDataEditClick(QObject* sender) {
     StrGrid->viewport()->update();
 }
 
-void TfmMain::ShowDataEdit(int /*slot*/) {
-    // The detail entry form (TfmDataEdit with EditSlot := slot) is not part of the program yet.
+void TfmMain::ShowDataEdit(int slot) {
+    if (fmDataEdit == nullptr) return;
+    fmDataEdit->EditSlot = slot;
+    fmDataEdit->ShowModal();
 }
 
 void TfmMain::Timer1Timer() {
@@ -765,15 +776,6 @@ void TfmMain::Timer2Timer() {
     StrGrid->SelectCell(RestoreCol, RestoreRow);
 }
 
-double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
-    try {
-        return ::ReadPrevPaidLeaveLeft(month, id);
-    } catch (const YearFileError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return NoPaidLeaveLeft;
-    }
-}
-
 void TfmMain::sbPrnFormClick(QObject* sender) {
     HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
@@ -783,4 +785,30 @@ void TfmMain::sbPrnFormClick(QObject* sender) {
         FillBonusGrid(sbPrnFormS);
     }
     StrGrid->SelectCell(1, 1);
+}
+
+void TfmMain::sbKintaiInportClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("勤怠データファイルを指定");
+    options.Filter = QStringLiteral("勤怠データ(*.csv)|*.csv");
+    options.DefaultExt = QStringLiteral("csv");
+    options.InitialDir = DataFolder;
+    QString fileName;
+    if (!GetOpenFileName(options, fileName, this)) return;
+    // The grid is rebuilt from the records afterwards: what was typed into it reaches the records first.
+    if (!CommitGridAndRecalc()) return;
+
+    const TAttendanceImport import = ReadAttendanceFile(fileName);
+    if (!import.Errors.isEmpty()) {
+        MessageDlg(AttendanceReadErrorText(import), mtError, mbOK);
+        return;
+    }
+    for (const QString& code : import.UnknownCodes) MessageDlg(UnknownEmployeeCodeText(code), mtError, mbOK);
+    const int count = ApplyAttendanceImport(import);
+    if (count > 0) {
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    MessageDlg(ImportedCountText(count), mtInformation, mbOK);
 }

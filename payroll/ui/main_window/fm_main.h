@@ -130,6 +130,8 @@ public:
     void StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
     void StrGridSelectCell(int ACol, int ARow);
     void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
     // A typed character; true when it is dropped (refused, or Enter, which moves down).
@@ -139,9 +141,6 @@ public:
     void StrGridMouseUp(int x);
     void Timer1Timer();
     void Timer2Timer();
-    // The remaining paid-leave days of employee id in month (0: December of the year before), or
-    // NoPaidLeaveLeft.
-    double ReadPrevPaidLeaveLeft(int month, const QString& id);
 
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);

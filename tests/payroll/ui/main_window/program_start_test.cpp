@@ -2,6 +2,7 @@
 // runs, and the start-up password.
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/program_start.h"
@@ -107,6 +108,7 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
         EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
     }
     EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
+    EXPECT_NE(fmDataEdit, nullptr);  // the detail entry form lives from the start
     const QDate today = QDate::currentDate();
     if (today.year() > 2019) {
         EXPECT_EQ(window->windowTitle(),
