@@ -1,6 +1,7 @@
 #include "payroll/fm_main.h"
 
 #include "payroll/bonus_calc.h"
+#include "payroll/fm_config.h"
 #include "payroll/fm_memb_list.h"
 #include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
@@ -124,10 +125,11 @@ void TfmMain::buildToolBar() {
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
     // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
+    for (QToolButton* button : {sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
                                 sbKinsyuList, sbKintaiInport}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
+    connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
@@ -335,6 +337,11 @@ void TfmMain::ApplyPeriodSelection() {
     StrGrid->setFocus();
     RestoreCol = 1;
     RestoreRow = 1;
+    // The period came without company data and the user chose none to start from: set it up now, once.
+    if (OpenSettingsAfterSelect) {
+        OpenSettingsAfterSelect = false;
+        sbConfigClick(nullptr);
+    }
     Timer2->start(GridTimerInterval);
 }
 
@@ -774,6 +781,18 @@ double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
         MessageDlg(e.text(), mtError, mbOK);
         return NoPaidLeaveLeft;
     }
+}
+
+void TfmMain::sbConfigClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+        // Company name, third bonus name and item names may have changed.
+        setWindowTitle(MainWindowCaption(applicationTitle()));
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    Timer1Timer();
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {

@@ -145,6 +145,9 @@ public:
     // NoPaidLeaveLeft.
     double ReadPrevPaidLeaveLeft(int month, const QString& id);
 
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);
 

@@ -1,5 +1,6 @@
 #include "payroll/program_start.h"
 
+#include "payroll/fm_config.h"
 #include "payroll/fm_folder.h"
 #include "payroll/fm_inp_dlg.h"
 #include "payroll/fm_kenho_hyo.h"
@@ -13,7 +14,6 @@
 #include "payroll_print/fm_prn_form_s.h"
 #include "platform/message_dlg.h"
 #include "platform/single_instance.h"
-#include "shared/common_settings.h"
 #include "shared/fm_show_log.h"
 #include "shared/period_data.h"
 #include "shared/settings_folder.h"
@@ -34,6 +34,7 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
+    fmConfig = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
@@ -75,7 +76,7 @@ void TPayrollProgram::CreateWindows() {
     fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
-    LoadCommonSettings();  // the settings are read where the settings window is created
+    fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);
