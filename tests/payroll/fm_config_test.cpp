@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -251,6 +252,27 @@ TEST_F(ConfigWindowTest, LeavingANumericFieldReformatsItAndThePageHeightsFollowT
         EXPECT_EQ(window.pcConfig->height(), c.tab);
         EXPECT_EQ(window.height(), c.height);
     }
+}
+
+TEST_F(ConfigWindowTest, TheNumericFieldsTakeOnlyTheirCharacters) {
+    TfmConfig& window = showWindow();
+    auto type = [](QLineEdit* field, const QString& keys) {
+        field->clear();
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QApplication::sendEvent(field, &press);
+        }
+        return field->text();
+    };
+    EXPECT_EQ(type(window.edKenRitu, QStringLiteral("5a.:1")), QStringLiteral("5.1"));
+    EXPECT_EQ(type(window.edJikanD, QStringLiteral("7:3x0")), QStringLiteral("7:30"));
+    EXPECT_EQ(type(window.edSikyubi, QStringLiteral("2.5")), QStringLiteral("25"));
+    EXPECT_EQ(type(window.edHouNo, QStringLiteral("12-3")), QStringLiteral("123"));
+    EXPECT_EQ(type(window.edSyamei, QStringLiteral("A.1")), QStringLiteral("A.1"));  // the name takes any text
+
+    QKeyEvent clear(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::sendEvent(window.edSyamei, &clear);
+    EXPECT_EQ(window.edSyamei->text(), QString());
 }
 
 TEST_F(ConfigWindowTest, ClosingWithoutACompanyNameAsksFirst) {
