@@ -5,12 +5,20 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// Processes events until done() holds, at most ms milliseconds.
+inline void WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 // Runs action on the modal window of type T once it is open; the caller then starts what opens it. A window
 // that does not open within ms milliseconds fails the test, and whatever modal window is open instead is
