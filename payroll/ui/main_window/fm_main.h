@@ -132,6 +132,8 @@ public:
     void StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
     void StrGridSelectCell(int ACol, int ARow);
     void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
     // A typed character; true when it is dropped (refused, or Enter, which moves down).
