@@ -241,9 +241,8 @@ TCheckedText CheckNumericEntry(const QString& text, int tag) {
 }
 
 bool IsTimeItemLabel(const QString& label) {
-    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
-    for (int n = 1; n <= AttendanceLabels; ++n) {
-        if (Settings.ItemLabels[n] == label && IsHoursItemKey(LabelledItemKey(n))) return true;
+    for (int n = 1; n <= ItemLabelCount; ++n) {
+        if (Settings.ItemLabels[n] == label && IsHoursItemLabel(n)) return true;
     }
     return false;
 }

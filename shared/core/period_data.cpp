@@ -60,6 +60,11 @@ bool IsHoursItemKey(const QString& key) {
     return false;
 }
 
+bool IsHoursItemLabel(int n) {
+    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
+    return n >= 1 && n <= AttendanceLabels && IsHoursItemKey(LabelledItemKey(n));
+}
+
 QString FixedItemName(int n) {
     return LabelledItemKey(n).mid(1);
 }

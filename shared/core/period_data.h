@@ -334,6 +334,10 @@ QString LabelledItemKey(int n);
 // do not matter. (The overtime payments share two of these names; the key says hours only in the attendance.)
 bool IsHoursItemKey(const QString& key);
 
+// True for the display labels (1..41) of the attendance items that hold hours (IsHoursItemKey of their key):
+// labels 7-12 and 14.
+bool IsHoursItemLabel(int n);
+
 // True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
 bool IsEmployeeActive(int slot);
 

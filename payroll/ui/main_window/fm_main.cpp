@@ -10,6 +10,7 @@
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
@@ -127,10 +128,11 @@ void TfmMain::buildToolBar() {
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
     // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
+    for (QToolButton* button : {sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
                                 sbKinsyuList}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
+    connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
@@ -347,6 +349,11 @@ void TfmMain::ApplyPeriodSelection() {
     StrGrid->setFocus();
     RestoreCol = 1;
     RestoreRow = 1;
+    // The period came without company data and the user chose none to start from: set it up now, once.
+    if (OpenSettingsAfterSelect) {
+        OpenSettingsAfterSelect = false;
+        sbConfigClick(nullptr);
+    }
     Timer2->start(GridTimerInterval);
 }
 
@@ -774,6 +781,18 @@ void TfmMain::Timer1Timer() {
 void TfmMain::Timer2Timer() {
     Timer2->stop();
     StrGrid->SelectCell(RestoreCol, RestoreRow);
+}
+
+void TfmMain::sbConfigClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+        // Company name, third bonus name and item names may have changed.
+        setWindowTitle(MainWindowCaption(applicationTitle()));
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    Timer1Timer();
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {

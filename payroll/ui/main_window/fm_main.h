@@ -142,6 +142,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);
 
