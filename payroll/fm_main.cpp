@@ -7,6 +7,7 @@
 #include "payroll/period_selection.h"
 #include "payroll/shipped_tables.h"
 #include "payroll/toolbar_icons.h"
+#include "payroll_print/fm_inji.h"
 #include "payroll_print/fm_prn_form_k.h"
 #include "payroll_print/fm_prn_form_s.h"
 #include "platform/ini_file.h"
@@ -124,10 +125,14 @@ void TfmMain::buildToolBar() {
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
     // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList, sbKintaiInport}) {
+    for (QToolButton* button : {sbConfig, sbDaicho, sbKintaiInport}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
+    connect(sbMeisaihyo, &QToolButton::clicked, this, &TfmMain::sbMeisaihyoClick);
+    connect(sbKyuyoDaicho, &QToolButton::clicked, this, &TfmMain::sbKyuyoDaichoClick);
+    connect(sbKyuyoIchiran, &QToolButton::clicked, this, &TfmMain::sbKyuyoIchiranClick);
+    connect(sbFuriList, &QToolButton::clicked, this, &TfmMain::sbFuriListClick);
+    connect(sbKinsyuList, &QToolButton::clicked, this, &TfmMain::sbKinsyuListClick);
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
@@ -774,6 +779,53 @@ double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
         MessageDlg(e.text(), mtError, mbOK);
         return NoPaidLeaveLeft;
     }
+}
+
+// ---- the print commands ----
+
+void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
+    if (!fmInji) return;
+    fmInji->setWindowTitle(caption);
+    fmInji->Tag = tag;
+    fmInji->ShowModal();
+}
+
+void TfmMain::sbMeisaihyoClick() {
+    HidePopupPanels(nullptr);
+    StrGridExit();
+    if (!fmMembList) return;
+    fmMembList->Tag = 1;
+    if (fmMembList->ShowModal() != mrOk) return;
+    if (!CommitGridAndRecalc()) return;
+    ShowPrintDialog(IsBonusPeriod(CurrentSel.Period) ? QStringLiteral("賞与明細書") : QStringLiteral("給与明細書"), 299);
+}
+
+void TfmMain::sbKyuyoDaichoClick() {
+    HidePopupPanels(nullptr);
+    bool changed = false;
+    if (ConfirmSaveIfChanged(false, changed) == mrCancel) return;  // the grid could not be committed
+    if (changed && MessageDlg(QStringLiteral("変更内容を保存しないと社員別給与台帳に反映されません。"), mtInformation,
+                              mbOKCancel) == mrCancel) {
+        return;
+    }
+    if (!fmMembList) return;
+    fmMembList->Tag = 2;
+    if (fmMembList->ShowModal() == mrOk) ShowPrintDialog(QStringLiteral("社員別給与台帳"), 499);
+}
+
+void TfmMain::sbKyuyoIchiranClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("月別給与/賞与一覧"), 500 + CurrentSel.Period);
+}
+
+void TfmMain::sbFuriListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与振込一覧"), 600);
+}
+
+void TfmMain::sbKinsyuListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与支払金種表"), 700);
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {

@@ -9,10 +9,13 @@
 #include "payroll/fm_ref_data.h"
 #include "payroll/fm_sel_data.h"
 #include "payroll/main_window_logic.h"
+#include "payroll_print/fm_inji.h"
 #include "payroll_print/fm_prn_form_k.h"
 #include "payroll_print/fm_prn_form_s.h"
 #include "platform/message_dlg.h"
 #include "platform/single_instance.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/common_settings.h"
 #include "shared/fm_show_log.h"
 #include "shared/period_data.h"
@@ -34,6 +37,9 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
+    RosterPrintDialog = nullptr;
+    fmInji = nullptr;
+    fmPreView = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
@@ -58,6 +64,7 @@ bool TPayrollProgram::Start() {
         return false;
     }
     QCoreApplication::setApplicationName(ProductTitle);
+    PrintJobTitle = ProductTitle;
 
     if (!PrepareSettingsFolder()) return false;
     CreateWindows();
@@ -76,6 +83,14 @@ void TPayrollProgram::CreateWindows() {
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
     LoadCommonSettings();  // the settings are read where the settings window is created
+    fmInji = new TfmInji(main);
+    fmInji->EmployeeListSelection = [] { return fmMembList->SelectedSlots(); };
+    RosterPrintDialog = [](const QString& caption, int tag) {
+        fmInji->setWindowTitle(caption);
+        fmInji->Tag = tag;
+        fmInji->ShowModal();
+    };
+    fmPreView = new TfmPreView(main);
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);
