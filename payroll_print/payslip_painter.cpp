@@ -86,8 +86,8 @@ double AttendanceValue(const QString& label, int slot) {
 
 // The payment slot of a label, -1 for none.
 int PaymentSlotOf(const QString& label) {
-    if (label == QLatin1String("基本給") || label == QLatin1String("賞与")) return psBasicPay;
-    if (label == QLatin1String("役員報酬")) return psPositionAllowance;
+    if (label == QStringLiteral("基本給") || label == QStringLiteral("賞与")) return psBasicPay;
+    if (label == QStringLiteral("役員報酬")) return psPositionAllowance;
     const struct { int label; int slot; } labelled[] = {
         {17, psPositionAllowance}, {18, psFamilyAllowance}, {27, 3}, {28, 4}, {29, 5},
         {19, 6}, {20, 7}, {21, 8}, {22, 9}, {23, psTaxFreeCommute}, {24, psTaxableCommute},
@@ -96,7 +96,7 @@ int PaymentSlotOf(const QString& label) {
     for (const auto& item : labelled) {
         if (label == S(item.label)) return item.slot;
     }
-    if (label == QLatin1String("課税支給合計")) return psTaxableTotal;
+    if (label == QStringLiteral("課税支給合計")) return psTaxableTotal;
     return -1;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
@@ -32,6 +34,20 @@ QString TPdfText::PageText(int page) const {
         if (word.Page == page) texts.append(word.Text);
     }
     return texts.join(QLatin1Char(' '));
+}
+
+::testing::AssertionResult WordAt(const TPdfText& pdf, int page, const QString& text, double x, double y,
+                                  double tolerance) {
+    QStringList seen;
+    for (const TPdfWord& word : pdf.Find(text, page)) {
+        if (std::abs(word.Box.left() - x) <= tolerance && std::abs(word.Box.top() - y) <= tolerance) {
+            return ::testing::AssertionSuccess();
+        }
+        seen << QStringLiteral("(%1, %2)").arg(word.Box.left(), 0, 'f', 2).arg(word.Box.top(), 0, 'f', 2);
+    }
+    const QString found = seen.isEmpty() ? QStringLiteral("nowhere") : seen.join(QLatin1Char(' '));
+    return ::testing::AssertionFailure() << text.toStdString() << " not at (" << x << ", " << y << ") on page " << page
+                                         << "; found at " << found.toStdString();
 }
 
 TPdfText ReadPdfText(const QString& path) {

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 struct TPdfWord {
     int Page = 0;   // from 1
     QString Text;
@@ -27,6 +29,11 @@ struct TPdfText {
     // The words of a page in reading order, joined by blanks.
     QString PageText(int page) const;
 };
+
+// Succeeds when the page holds the word with its box's top-left corner within tolerance of (x, y) mm;
+// otherwise says where the word was found.
+::testing::AssertionResult WordAt(const TPdfText& pdf, int page, const QString& text, double x, double y,
+                                  double tolerance = 0.5);
 
 // Runs "pdftotext -bbox"; a file that cannot be read fails the test and gives no pages.
 TPdfText ReadPdfText(const QString& path);
