@@ -66,8 +66,11 @@ TfmPreView::TfmPreView(QWidget* parent) : QDialog(parent) {
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setBackgroundRole(QPalette::Dark);
     ScrollBox->setWidgetResizable(false);
-    ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The scroll box places the paper: centred across while narrower than the box, at the top.
+    ScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ScrollBox->viewport()->installEventFilter(this);
+    ScrollBox->setFocusPolicy(Qt::NoFocus);  // the arrow keys scroll by the window's own steps
+    setFocusPolicy(Qt::StrongFocus);
 
     pnPaper = new QFrame;
     pnPaper->setObjectName(QStringLiteral("pnPaper"));
@@ -132,7 +135,7 @@ void TfmPreView::FormResize() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const TPreviewGeometry geometry = PreviewGeometry(PrinterPageOf(Printer().Device()), shown->size(),
                                                       logicalDpiX(), ScrollBox->viewport()->size(), ZoomTag());
-    pnPaper->setGeometry(geometry.Paper);
+    pnPaper->resize(geometry.Paper.size());
     PrintEngine.PreviewZoom = geometry.PreviewZoom;
     PrintAreaLeft = geometry.Image.left();
     PrintAreaTop = geometry.Image.top();
