@@ -122,17 +122,22 @@ void TfmInji::BuildControls() {
     pnPrnInfo = NamedPanel(this, "pnPrnInfo");
 
     lbNengappi0 = NamedLabel(this, "lbNengappi0", QStringLiteral("支給日"));
+    // The era label holds the era and the units, with blanks where the three fields stand; the row shows the
+    // era before the fields.
     lbNengappi1 = NamedLabel(this, "lbNengappi1", QString());
+    lbNengappi1->hide();
     edPrnDateYY = NamedEdit(this, "edPrnDateYY", 2);
     edPrnDateMM = NamedEdit(this, "edPrnDateMM", 2);
     edPrnDateDD = NamedEdit(this, "edPrnDateDD", 2);
-    // The era label's blanks leave room for the three fields, which lie over it.
-    auto* dateRow = new QWidget(this);
-    auto* dateLayout = new QHBoxLayout(dateRow);
+    pnPayDate_ = new QWidget(this);
+    auto* dateLayout = new QHBoxLayout(pnPayDate_);
     dateLayout->setContentsMargins(0, 0, 0, 0);
+    lbPayEra_ = new QLabel(pnPayDate_);
+    lbPayEra_->setMinimumWidth(lbPayEra_->fontMetrics().horizontalAdvance(QStringLiteral("令和")) + 4);
+    dateLayout->addWidget(lbPayEra_);
     for (auto [edit, unit] : {std::pair{edPrnDateYY, "年"}, std::pair{edPrnDateMM, "月"}, std::pair{edPrnDateDD, "日"}}) {
         dateLayout->addWidget(edit);
-        dateLayout->addWidget(new QLabel(QString::fromUtf8(unit), dateRow));
+        dateLayout->addWidget(new QLabel(QString::fromUtf8(unit), pnPayDate_));
         edit->installEventFilter(this);
     }
     dateLayout->addStretch();
@@ -214,16 +219,15 @@ void TfmInji::BuildControls() {
     grid->addWidget(NamedLabel(this, "lbCount", QStringLiteral("枚数")), 2, 0);
     grid->addWidget(pnPrnInfo, 2, 1);
     grid->addWidget(lbNengappi0, 3, 0);
-    grid->addWidget(lbNengappi1, 3, 1);
-    grid->addWidget(dateRow, 4, 1);
+    grid->addWidget(pnPayDate_, 3, 1);
     // The grouping of the monthly list lies over the pay-date row.
-    grid->addWidget(pnPrnMethod, 3, 1, 2, 1);
-    grid->addWidget(lbEditMemo, 5, 0, Qt::AlignTop);
-    grid->addWidget(mmEditMemo, 5, 1);
+    grid->addWidget(pnPrnMethod, 3, 1);
+    grid->addWidget(lbEditMemo, 4, 0, Qt::AlignTop);
+    grid->addWidget(mmEditMemo, 4, 1);
     // cbAllPrint takes the place of cbBikoPrn.
-    grid->addWidget(cbBikoPrn, 6, 1);
-    grid->addWidget(cbAllPrint, 6, 1);
-    grid->addWidget(GroupBox3, 7, 0, 1, 2);
+    grid->addWidget(cbBikoPrn, 5, 1);
+    grid->addWidget(cbAllPrint, 5, 1);
+    grid->addWidget(GroupBox3, 6, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btPreView, btPrint, btCsvFile, btCancel}) buttons->addWidget(button);
@@ -280,33 +284,32 @@ void TfmInji::FormShow() {
         pnLType->setText(QStringLiteral(" Ａ４用紙・横 [297mm×210mm]"));
         SetPaper(PaperA4, OrientationLandscape);
     }
-    for (QWidget* control : {static_cast<QWidget*>(lbNengappi1), static_cast<QWidget*>(edPrnDateYY),
-                             static_cast<QWidget*>(edPrnDateMM), static_cast<QWidget*>(edPrnDateDD),
-                             static_cast<QWidget*>(lbEditMemo), static_cast<QWidget*>(mmEditMemo),
-                             static_cast<QWidget*>(cbBikoPrn)}) {
-        control->setEnabled(payslips);
-    }
-    lbNengappi0->setEnabled(payslips);
+    const QList<QWidget*> payslipControls{lbNengappi0, lbNengappi1, pnPayDate_, lbEditMemo, mmEditMemo, cbBikoPrn};
+    for (QWidget* control : payslipControls) control->setEnabled(payslips);
     cbBikoPrn->setChecked(false);
 
+    // The monthly list's grouping takes the place of the pay date.
     const bool monthlyList = PrintKind == pkMonthlyList;
     lbNengappi0->setText(monthlyList ? QStringLiteral("印刷方法") : QStringLiteral("支給日"));
     if (monthlyList) lbNengappi0->setEnabled(true);
     pnPrnMethod->setVisible(monthlyList);
-    for (QWidget* date : {static_cast<QWidget*>(lbNengappi1), static_cast<QWidget*>(edPrnDateYY->parentWidget())}) {
-        date->setVisible(!monthlyList);
-    }
+    pnPayDate_->setVisible(!monthlyList);
 
     ShowCounts();
-    lbNengappi1->setText(PayDateEraLabel(year, month));
+    SetEraLabel(PayDateEraLabel(year, month));
     if (PrintKind == pkLedger || monthlyList) LoadDaichoFlags();
     edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
     edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));
 }
 
+void TfmInji::SetEraLabel(const QString& text) {
+    lbNengappi1->setText(text);
+    lbPayEra_->setText(text.section(QLatin1Char(' '), 0, 0));
+}
+
 void TfmInji::RecountClick() {
     ShowCounts();
-    lbNengappi1->setText(PayDateEraLabel(QString(), QString()));
+    SetEraLabel(PayDateEraLabel(QString(), QString()));
     if (PrintKind == pkLedger || PrintKind == pkMonthlyList) LoadDaichoFlags();
     edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
     edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));

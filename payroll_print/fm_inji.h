@@ -120,7 +120,12 @@ private:
     // True when the key is taken here (pay-date fields).
     bool PayDateKeyPress(QLineEdit* field, QKeyEvent* key);
 
-    QString reportName_;  // the caption as the caller set it
+    // The era label and what the pay-date row shows of it.
+    void SetEraLabel(const QString& text);
+
+    QWidget* pnPayDate_ = nullptr;  // the era and the three pay-date fields
+    QLabel* lbPayEra_ = nullptr;
+    QString reportName_;            // the caption as the caller set it
     std::unique_ptr<TSelectAllTimer> Timer1;
     bool ignoreMemoChange_ = false;
 };
