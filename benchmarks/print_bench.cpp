@@ -2,14 +2,14 @@
 // year-to-date sums read from the yearly file) printed into a PDF file through the print dialog, and one page
 // of two payslips painted by the preview at double size.
 
-#include "payroll/program_start.h"
-#include "payroll_print/fm_inji.h"
-#include "platform/file_dialogs.h"
+#include "payroll_print/ui/fm_inji.h"
+#include "platform/ui/file_dialogs.h"
 #include "print/ui/fm_pre_view.h"
-#include "shared/common_settings.h"
-#include "shared/item_layout.h"
-#include "shared/period_data.h"
-#include "shared/year_file.h"
+#include "shared/core/common_settings.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
+#include "shared/ui/program_body.h"
 
 #include <QApplication>
 #include <QComboBox>

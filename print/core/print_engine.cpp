@@ -1,6 +1,6 @@
 #include "print/core/print_engine.h"
 
-#include "platform/cp932.h"
+#include "platform/core/cp932.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "print/core/printer.h"
 
-#include "platform/cp932.h"
-#include "platform/ini_file.h"
-#include "shared/entry.h"
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/entry.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 #include "print/ui/fm_pre_view.h"
 
-#include "platform/message_dlg.h"
+#include "platform/ui/message_dlg.h"
 #include "print/core/preview_layout.h"
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"

@@ -1,6 +1,6 @@
 #include "print/ui/pdf_output.h"
 
-#include "platform/file_dialogs.h"
+#include "platform/ui/file_dialogs.h"
 #include "print/core/printer.h"
 
 #include <QDir>
