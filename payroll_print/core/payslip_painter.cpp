@@ -1,7 +1,7 @@
 #include "payroll_print/core/payslip_painter.h"
 
-#include "payroll/core/employees/employee_logic.h"
 #include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/employees/employee_logic.h"
 #include "platform/core/cp932.h"
 #include "print/core/print_engine.h"
 #include "shared/core/common_settings.h"

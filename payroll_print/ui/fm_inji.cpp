@@ -14,9 +14,9 @@
 #include "print/ui/printer_setup_dialog.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
+#include "shared/core/period_data.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
-#include "shared/core/period_data.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The print dialog: counting and paging of every report, the groups of the monthly list, the pay date, the
 // comment and the corrections, the saved printer, and what it does when it cannot print.
 
-#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/core/print_kinds.h"
+#include "payroll_print/ui/fm_inji.h"
 
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"

@@ -1,10 +1,11 @@
 #include "payslip_support.h"
 
-#include "shared/ui/program_body.h"
+#include "payroll/support/year_file_support.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/period_data.h"
 #include "shared/core/year_file.h"
+#include "shared/ui/program_body.h"
 
 #include <QDir>
 #include <QLocale>
@@ -82,12 +83,20 @@ void FillMay() {
         {{dsEmployment, 825}, {dsSocialTotal, 825}, {dsAfterSocial, 149175}, {dsIncomeTax, 2000}, {dsTotal, 2825}});
 }
 
-// An earlier period of slot 1 in the yearly file.
-void StoreEarlier(QByteArray& image, int period, int taxable, int social, int tax) {
-    ClearPeriodRecords();
+// What slot 1 was paid in an earlier period of the yearly file.
+void PayEarlier(int taxable, int social, int tax) {
     Hire(1, "青木一郎", 1);
     Pay(1, {{psTaxableTotal, taxable}}, {{dsSocialTotal, social}, {dsIncomeTax, tax}});
-    StorePeriodBlock(image, period);
+}
+
+// Gives the summer bonus its payment date in the yearly file's header, and keeps the header in memory.
+void PaySummerBonusOn10April(const QString& path) {
+    QByteArray image = ReadYearFileImage(path);
+    LoadYearHeader(image, YearHeader);
+    YearHeader.BonusMonth[1] = 4;
+    YearHeader.BonusDay[1] = 10;
+    StoreYearHeader(image, YearHeader);
+    WriteYearFileImage(path, image);
 }
 
 // その他１, 変動手当１ and 変動控除１ in use for every pay form.
@@ -125,21 +134,11 @@ TFiveEmployeeMonth::TFiveEmployeeMonth() {
     EraNames[0] = QStringLiteral("平成");
     EraNames[1] = QStringLiteral("令和");
     TodayEra = {QStringLiteral("令和"), QStringLiteral("08")};
-    CurrentSel = {DataFolder + QStringLiteral("令和08年給与･賞与.dat"), QStringLiteral("令和"), 8, 5};
+    CurrentSel = {yearFile("令和", 8), QStringLiteral("令和"), 8, 5};
 
-    CreateYearDataImage(CurrentSel.Path);
-    QByteArray image = ReadYearFileImage(CurrentSel.Path);
-    std::memset(&YearHeader, 0, sizeof YearHeader);
-    YearHeader.BonusMonth[1] = 4;
-    YearHeader.BonusDay[1] = 10;
-    for (int month = 1; month <= 4; ++month) {
-        YearHeader.HasData[month] = true;
-        StoreEarlier(image, month, 300000, 48609, 4000);
-    }
-    YearHeader.HasData[13] = true;
-    StoreEarlier(image, 13, 500000, 70000, 20000);
-    StoreYearHeader(image, YearHeader);
-    WriteYearFileImage(CurrentSel.Path, image);
+    for (int month = 1; month <= 4; ++month) savePeriod(CurrentSel.Path, month, [] { PayEarlier(300000, 48609, 4000); });
+    savePeriod(CurrentSel.Path, 13, [] { PayEarlier(500000, 70000, 20000); });
+    PaySummerBonusOn10April(CurrentSel.Path);
 
     ClearPeriodRecords();
     FillMay();

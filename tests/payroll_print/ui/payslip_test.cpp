@@ -2,8 +2,8 @@
 // the pre-printed forms and on plain paper, one or two a sheet, the year-to-date sums, the comment, and the
 // layout rules of the rows and cells.
 
-#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/core/payslip_painter.h"
+#include "payroll_print/ui/fm_inji.h"
 
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"

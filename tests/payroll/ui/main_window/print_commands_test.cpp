@@ -2,12 +2,13 @@
 // button open the print dialog with the report's caption and Tag, after the grid has been committed and
 // recalculated; payslips go through the employee list's choice first.
 
-#include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/employees/fm_memb_list.h"
+#include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/program_start.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "shared/core/period_data.h"
 
+#include "common/modal_windows.h"
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
@@ -15,7 +16,6 @@
 #include "selection_support.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -29,13 +29,8 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return condition();
-}
-
-// Runs act once the window is shown (inside its modal loop).
+// Runs act once the window is shown (inside its modal loop). Unlike WhenModal it never waits inside an event
+// loop, so the employee list closing and the print dialog it leads to can each be answered in turn.
 void WhenShown(QWidget* window, std::function<void()> act) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, window, act] {
@@ -72,7 +67,7 @@ protected:
         window = program->MainWindow();
         ScriptedMessages firstRun({mrOk, mrOk});
         ConfirmPeriodSelectionWhenShown();
-        ASSERT_TRUE(WaitFor([this] { return window->FirstActivationDone; }));
+        ASSERT_TRUE(WaitUntil([this] { return window->FirstActivationDone; }, 5000));
 
         // Three monthly-paid employees whose pay is not yet calculated.
         for (int slot = 1; slot <= 3; ++slot) {
