@@ -10,6 +10,7 @@
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
-#include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
@@ -31,6 +31,7 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
+    fmConfig = nullptr;
     RosterPrintDialog = nullptr;
     fmInji = nullptr;
     fmPreView = nullptr;
@@ -75,7 +76,7 @@ void TPayrollProgram::CreateWindows() {
     fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
-    LoadCommonSettings();  // the settings are read where the settings window is created
+    fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
     fmInji = new TfmInji(main);
     fmInji->EmployeeListSelection = [] { return fmMembList->SelectedSlots(); };
     RosterPrintDialog = [](const QString& caption, int tag) {

@@ -132,6 +132,8 @@ public:
     void StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
     void StrGridSelectCell(int ACol, int ARow);
     void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
     // A typed character; true when it is dropped (refused, or Enter, which moves down).
@@ -144,6 +146,10 @@ public:
     // The remaining paid-leave days of employee id in month (0: December of the year before), or
     // NoPaidLeaveLeft.
     double ReadPrevPaidLeaveLeft(int month, const QString& id);
+
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
 
     // The print commands: the employees to print chosen first for the payslips and the ledger; the grid
     // committed and recalculated before anything is printed.

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -28,19 +27,6 @@
 #include <memory>
 
 namespace {
-
-// Runs act once the window is shown (inside its modal loop). Unlike WhenModal it never waits inside an event
-// loop, so the employee list closing and the print dialog it leads to can each be answered in turn.
-void WhenShown(QWidget* window, std::function<void()> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, window, act] {
-        if (!window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start(10);
-}
 
 // What the print dialog showed.
 struct TShownDialog {
@@ -65,8 +51,10 @@ protected:
             ASSERT_TRUE(program->Start());
         }
         window = program->MainWindow();
-        ScriptedMessages firstRun({mrOk, mrOk});
+        // First run: the hint, the reference window's warning and the settings closed without company data.
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
         ASSERT_TRUE(WaitUntil([this] { return window->FirstActivationDone; }, 5000));
 
         // Three monthly-paid employees whose pay is not yet calculated.
@@ -89,7 +77,7 @@ protected:
 
     // Takes down what the dialog shows, then cancels it (or runs then instead).
     void RecordDialog(std::function<void()> then = {}) {
-        WhenShown(fmInji, [this, then] {
+        WhenModal<TfmInji>([this, then](TfmInji*) {
             shown = {fmInji->windowTitle(), fmInji->Tag, fmInji->PageCount, fmInji->EmployeeCount,
                      Payments[1].Amount[psBasicPay]};
             if (then) {
@@ -107,7 +95,7 @@ protected:
 };
 
 TEST_F(PrintCommandsTest, PayslipsOfTheEmployeesChosenAfterTheRecalculation) {
-    WhenShown(fmMembList, [] {
+    WhenModal<TfmMembList>([](TfmMembList*) {
         EXPECT_EQ(fmMembList->Tag, 1);
         fmMembList->ListBox->item(2)->setSelected(false);  // every active employee comes chosen: leave out the third
         fmMembList->bbOkClick();
@@ -131,7 +119,7 @@ TEST_F(PrintCommandsTest, PayslipsOfTheEmployeesChosenAfterTheRecalculation) {
 }
 
 TEST_F(PrintCommandsTest, CancelledEmployeeListOpensNoDialog) {
-    WhenShown(fmMembList, [] { fmMembList->reject(); });
+    WhenModal<TfmMembList>([](TfmMembList*) { fmMembList->reject(); });
     window->sbMeisaihyo->click();
     EXPECT_EQ(shown.tag, 0);
     EXPECT_FALSE(fmInji->isVisible());
@@ -162,7 +150,7 @@ TEST_F(PrintCommandsTest, ListsAndTablesOfTheOpenPeriod) {
 
 TEST_F(PrintCommandsTest, LedgerWarnsOfUnsavedChangesFirst) {
     ScriptedMessages unsaved({mrOk});
-    WhenShown(fmMembList, [] {
+    WhenModal<TfmMembList>([](TfmMembList*) {
         EXPECT_EQ(fmMembList->Tag, 2);
         fmMembList->bbOkClick();
     });
@@ -175,7 +163,7 @@ TEST_F(PrintCommandsTest, LedgerWarnsOfUnsavedChangesFirst) {
 }
 
 TEST_F(PrintCommandsTest, RosterFromTheEmployeeList) {
-    WhenShown(fmMembList, [] {
+    WhenModal<TfmMembList>([](TfmMembList*) {
         ASSERT_TRUE(fmMembList->sbMeiboPrint->isEnabled());
         fmMembList->sbMeiboPrint->click();
         fmMembList->reject();
