@@ -1,0 +1,4 @@
+#include "yearend/core/withholding_settings.h"
+
+TWithholdingSettings WithholdingSettings;
+bool NewSpouseRules = false;
