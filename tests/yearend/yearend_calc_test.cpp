@@ -5,6 +5,7 @@
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_law.h"
+#include "yearend_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,8 @@ constexpr int Slot = 7;
 
 // Opens the year of an era year, as loading a year does, with one employee in Slot.
 void OpenYear(const QString& era, int eraYear) {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
-    CurrentSel.Era = era;
-    CurrentSel.Year = eraYear;
-    NewSpouseRules = era != EraNames[0] || eraYear >= 30 || eraYear < 20;
-    WithholdingSettings = TWithholdingSettings{};
-    std::memset(&WithholdingRecords[Slot], 0, sizeof(TWithholdingRecord));
-    std::memset(&WithholdingRecordsOld[Slot], 0, sizeof(TWithholdingRecordOld));
-    std::memset(&Employees[Slot], 0, sizeof(TEmployeeRecord));
-    Employees[Slot].Id.setText(QStringLiteral("A1"));
-    Employees[Slot].Status = 1;
+    OpenWithholdingYear(era, eraYear);
+    AddEmployee(Slot, "A1", QStringLiteral("山田"));
 }
 
 void OpenReiwa(int eraYear) {
