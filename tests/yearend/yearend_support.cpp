@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 void WriteYearFile(const QString& path, std::initializer_list<PayEntry> entries) {
+    const auto employees = std::make_unique<Array1<TEmployeeRecord, SlotCount>>(Employees);
     CreateYearDataImage(path);
     QByteArray image = ReadYearFileImage(path);
     for (int period = 1; period <= PeriodCount; ++period) {
@@ -28,6 +30,7 @@ void WriteYearFile(const QString& path, std::initializer_list<PayEntry> entries)
     }
     WriteYearFileImage(path, image);
     ClearPeriodRecords();
+    Employees = *employees;
 }
 
 void OpenWithholdingYear(const QString& era, int eraYear) {

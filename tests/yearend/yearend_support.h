@@ -16,7 +16,7 @@ struct PayEntry {
     int tax;        // 所得税
 };
 
-// Writes a yearly pay data file holding the entries; every other slot is empty.
+// Writes a yearly pay data file holding the entries; every other slot is empty. The employees in memory stay.
 void WriteYearFile(const QString& path, std::initializer_list<PayEntry> entries);
 
 // Opens an era year as loading a year does: CurrentSel, the era names, NewSpouseRules and the default
