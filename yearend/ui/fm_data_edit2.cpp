@@ -108,6 +108,7 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     connect(btFamily, &QPushButton::clicked, this, &TfmDataEdit2::btFamilyClick);
     lbChousyu = new QLabel(QStringLiteral("(所得税･徴収税額)"));
     lbChousyu->setStyleSheet(QStringLiteral("color: gray"));
+    lbKafu = new QLabel(QStringLiteral("寡婦"));
 
     for (QCheckBox* box : {cbTaisyou[4], cbTaisyou[5], cbTaisyou[6]}) {
         connect(box, &QCheckBox::clicked, this, [this, box] { cbKafuClick(box); });
@@ -229,7 +230,7 @@ void TfmDataEdit2::BuildLayout() {
     auto* selfGrid = new QGridLayout(self);
     selfGrid->addWidget(Row({cbTaisyou[0], cbTaisyou[10], cbTaisyou[8], cbTaisyou[9], cbTaisyou[1]}), 0, 0, 1, 2);
     selfGrid->addWidget(Row({Caption(QStringLiteral("本人が障害者")), cbTaisyou[2], cbTaisyou[3],
-                             Caption(QStringLiteral("寡婦")), cbTaisyou[4], cbTaisyou[5], cbTaisyou[6], cbTaisyou[7]}),
+                             lbKafu, cbTaisyou[4], cbTaisyou[5], cbTaisyou[6], cbTaisyou[7]}),
                         1, 0, 1, 2);
     selfGrid->addWidget(Row({cbSyusyoku, cbTaisyoku, edSyuTaiY, Caption(QStringLiteral("年")), edSyuTaiM,
                              Caption(QStringLiteral("月")), edSyuTaiD, Caption(QStringLiteral("日"))}),
@@ -325,6 +326,7 @@ void TfmDataEdit2::ApplyYearRules() {
     cbTaisyou[4]->setText(law ? QStringLiteral("寡婦") : QStringLiteral("一般"));
     cbTaisyou[5]->setText(law ? QStringLiteral("ひとり親") : QStringLiteral("特別"));
     cbTaisyou[6]->setVisible(law == nullptr);
+    lbKafu->setVisible(law == nullptr);
     for (QWidget* input : {static_cast<QWidget*>(edSonotaSyotok), static_cast<QWidget*>(cbTyouseiSinkoku),
                            static_cast<QWidget*>(edTyouseiGak), static_cast<QWidget*>(edKisoKoujo)}) {
         input->setEnabled(law != nullptr);

@@ -42,6 +42,7 @@ public:
     QLineEdit* edTyouseiGak;        // auto item 8 所得金額調整控除額
     QLineEdit* edKisoKoujo;         // auto item 9 基礎控除の額
     QLabel* lbChousyu;              // (所得税･徴収税額)
+    QLabel* lbKafu;                 // 寡婦, the caption of 一般 and 特別 up to 令和元年分
     QPushButton* btFamily;
 
     void LoadRecord(int slot) override;
