@@ -6,8 +6,8 @@
 // (payroll/shipped_tables.h); "健康保険料率.dat" is the rate picker's text list. A file whose bytes would
 // not change is left alone. Any fault in the CSV files stops the build with a message.
 
-#include "payroll/shipped_tables.h"
-#include "platform/cp932.h"
+#include "payroll/core/calc/shipped_tables.h"
+#include "platform/core/cp932.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "yearend/core/era_dates.h"
 
-#include "shared/period_data.h"
+#include "shared/core/period_data.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "yearend/core/postal_code.h"
 
-#include "platform/cp932.h"
-#include "shared/period_data.h"
+#include "platform/core/cp932.h"
+#include "shared/core/period_data.h"
 
 #include <QFile>
 

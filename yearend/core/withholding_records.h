@@ -3,7 +3,7 @@
 // in the current 1500-byte format or the 500-byte format of the years up to 平成27.
 // The year-end program holds the whole file in the process-wide buffers below.
 
-#include "shared/records.h"
+#include "shared/core/records.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "yearend/core/yearend_calc.h"
 
-#include "shared/period_data.h"
-#include "shared/rounding.h"
+#include "shared/core/period_data.h"
+#include "shared/core/rounding.h"
 #include "yearend/core/era_dates.h"
-#include "yearend/core/withholding_records.h"
+#include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "yearend/core/yearend_law.h"
 
-#include "platform/era.h"
-#include "shared/rounding.h"
+#include "platform/core/era.h"
+#include "shared/core/rounding.h"
 
 #include <QDate>
 

@@ -1,15 +1,16 @@
 #include "yearend/ui/fm_data_edit2.h"
 
-#include "platform/input_method.h"
-#include "shared/entry.h"
-#include "shared/named_controls.h"
-#include "shared/period_data.h"
+#include "platform/ui/input_method.h"
+#include "shared/core/entry.h"
+#include "shared/ui/named_controls.h"
+#include "shared/core/period_data.h"
 #include "yearend/core/era_dates.h"
-#include "yearend/core/payroll_totals.h"
+#include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_calc.h"
 #include "yearend/core/yearend_law.h"
 #include "yearend/ui/fm_family.h"
+#include "yearend/ui/small_forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,8 +60,6 @@ QStringList ResidenceEraItems() {
 
 TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit2"));
-    if (fmDataEdit2 == nullptr) fmDataEdit2 = this;
-    if (fmFamily == nullptr) new TfmFamily(this);
 
     CreateCommonControls();
     edJusyo1 = NewEdit("edJusyo1", 32);
@@ -115,10 +114,6 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     }
     BuildLayout();
     WatchInputs();
-}
-
-TfmDataEdit2::~TfmDataEdit2() {
-    if (fmDataEdit2 == this) fmDataEdit2 = nullptr;
 }
 
 void TfmDataEdit2::BuildLayout() {

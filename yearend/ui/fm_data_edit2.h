@@ -8,7 +8,6 @@ class TfmDataEdit2 : public TWithholdingEntryForm {
     Q_OBJECT
 public:
     explicit TfmDataEdit2(QWidget* parent = nullptr);
-    ~TfmDataEdit2() override;
 
     static inline bool AutoCalcWarned = false;  // the warning before the first 自動計算 of the run
 

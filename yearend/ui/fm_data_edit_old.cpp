@@ -1,12 +1,13 @@
 #include "yearend/ui/fm_data_edit_old.h"
 
-#include "platform/input_method.h"
-#include "shared/entry.h"
-#include "shared/period_data.h"
+#include "platform/ui/input_method.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
 #include "yearend/core/era_dates.h"
-#include "yearend/core/payroll_totals.h"
+#include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_calc.h"
+#include "yearend/ui/small_forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,6 @@ QWidget* Row(std::initializer_list<QWidget*> widgets) {
 
 TfmDataEdit::TfmDataEdit(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit"));
-    if (fmDataEdit == nullptr) fmDataEdit = this;
 
     CreateCommonControls();
     edJusyo1 = NewEdit("edJusyo1", 32);
@@ -58,21 +58,12 @@ TfmDataEdit::TfmDataEdit(QWidget* parent) : TWithholdingEntryForm(parent) {
     cbKouHaiUmu = NewList("cbKouHaiUmu", {QStringLiteral("有"), QStringLiteral("無"), QStringLiteral("従有"),
                                           QStringLiteral("従無")});
     cbRoujin = NewCheck("cbRoujin", QStringLiteral("老人"));
-    cbKeitai = NewList("cbKeitai", {QStringLiteral("月給"), QStringLiteral("日給"), QStringLiteral("時間給")});
-    cbKubun = NewList("cbKubun", {QString(), QStringLiteral("役員"), QStringLiteral("一般社員"), QStringLiteral("臨時社員"),
-                                  QStringLiteral("パート"), QStringLiteral("アルバイト")});
-    cbKeitai->hide();
-    cbKubun->hide();
 
     for (QCheckBox* box : {cbTaisyou[4], cbTaisyou[5], cbTaisyou[6]}) {
         connect(box, &QCheckBox::clicked, this, [this, box] { cbKafuClick(box); });
     }
     BuildLayout();
     WatchInputs();
-}
-
-TfmDataEdit::~TfmDataEdit() {
-    if (fmDataEdit == this) fmDataEdit = nullptr;
 }
 
 void TfmDataEdit::BuildLayout() {
@@ -167,12 +158,6 @@ int TfmDataEdit::GetAutoItemNo(const QWidget* field) const {
 
 Bool8& TfmDataEdit::ManualFlag(int item) {
     return WithholdingRecordsOld[EditSlot].Manual[item];
-}
-
-QString TfmDataEdit::GetEmployeeKindText(int slot) const {
-    const TEmployeeRecord& employee = Employees[slot];
-    if (employee.Category != 0 && employee.Category < cbKubun->count()) return cbKubun->itemText(employee.Category);
-    return employee.CategoryText.text();
 }
 
 // Record to form and back.

@@ -1,6 +1,5 @@
 #pragma once
-// "源泉徴収データの入力" for the years of the 500-byte records (平成27 and earlier). Its hidden lists also give
-// the main window the pay-type and employee-class texts of every year.
+// "源泉徴収データの入力" for the years of the 500-byte records (平成27 and earlier).
 
 #include "yearend/ui/withholding_entry_form.h"
 
@@ -10,21 +9,16 @@ class TfmDataEdit : public TWithholdingEntryForm {
     Q_OBJECT
 public:
     explicit TfmDataEdit(QWidget* parent = nullptr);
-    ~TfmDataEdit() override;
 
     static inline bool AutoCalcWarned = false;  // the warning before the first 自動計算 of the run
 
     QComboBox* cbKouHaiUmu;     // 控除対象配偶者: 有, 無, 従有, 従無
     QCheckBox* cbRoujin;        // 老人
     QLineEdit* edTekiyou[3];    // edTekiyou1-3
-    QComboBox* cbKeitai;        // hidden: 月給, 日給, 時間給
-    QComboBox* cbKubun;         // hidden: empty, 役員, 一般社員, 臨時社員, パート, アルバイト
 
     void LoadRecord(int slot) override;
     void SaveRecord(int slot) override;
     int GetAutoItemNo(const QWidget* field) const override;
-    // The employee-class text of a slot: the cbKubun item of its class byte, or its own class text.
-    QString GetEmployeeKindText(int slot) const;
 
     void cbKafuClick(QCheckBox* clicked);
     void edNengappiExit(QLineEdit* part);

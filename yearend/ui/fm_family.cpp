@@ -1,11 +1,11 @@
 #include "yearend/ui/fm_family.h"
 
-#include "platform/cp932.h"
-#include "platform/input_method.h"
-#include "platform/message_dlg.h"
-#include "shared/entry.h"
-#include "shared/named_controls.h"
-#include "shared/numeric_edit.h"
+#include "platform/core/cp932.h"
+#include "platform/ui/input_method.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/core/entry.h"
+#include "shared/ui/named_controls.h"
+#include "shared/ui/numeric_edit.h"
 #include "yearend/core/withholding_records.h"
 
 #include <QCheckBox>
@@ -41,7 +41,6 @@ QString NumberText(int64_t number) {
 TfmFamily::TfmFamily(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmFamily"));
     setWindowTitle(QStringLiteral("配偶者／扶養親族"));
-    if (fmFamily == nullptr) fmFamily = this;
 
     Hai = NewPerson(QStringLiteral("Hai"));
     for (int n = 1; n <= 4; ++n) Ko[n - 1] = NewPerson(QStringLiteral("Ko%1").arg(n));
@@ -125,10 +124,6 @@ TfmFamily::TfmFamily(QWidget* parent) : QDialog(parent) {
     order.insert(order.end(), std::begin(edBikou2), std::end(edBikou2));
     order.insert(order.end(), {cbHide, bbCancel});
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-}
-
-TfmFamily::~TfmFamily() {
-    if (fmFamily == this) fmFamily = nullptr;
 }
 
 QLineEdit* TfmFamily::NewEdit(const QString& name, int maxLength) {

@@ -17,7 +17,6 @@ class TfmFamily : public QDialog {
     Q_OBJECT
 public:
     explicit TfmFamily(QWidget* parent = nullptr);
-    ~TfmFamily() override;
 
     // The controls of one person.
     struct TPersonFields {

@@ -1,19 +1,20 @@
 #include "yearend/ui/withholding_entry_form.h"
 
-#include "platform/cp932.h"
-#include "platform/input_method.h"
-#include "platform/message_dlg.h"
-#include "shared/entry.h"
-#include "shared/fm_calc.h"
-#include "shared/fm_notice.h"
-#include "shared/named_controls.h"
-#include "shared/period_data.h"
-#include "shared/year_file.h"
+#include "platform/core/cp932.h"
+#include "platform/ui/input_method.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/core/entry.h"
+#include "shared/ui/fm_calc.h"
+#include "shared/ui/fm_notice.h"
+#include "shared/ui/named_controls.h"
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/postal_code.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_calc.h"
+#include "yearend/ui/small_forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,10 +276,6 @@ int TWithholdingEntryForm::PartValue(const QLineEdit* part) {
     }
 }
 
-QString TWithholdingEntryForm::ClipEditText(const QLineEdit* field) {
-    return cp932::clipText(field->text(), TypedLimit(field));
-}
-
 uint8_t TWithholdingEntryForm::ListIndex(const QComboBox* list) {
     return static_cast<uint8_t>(std::max(0, list->currentIndex()));
 }
@@ -351,7 +348,7 @@ void TWithholdingEntryForm::btAutoCalcClick() {
     }
     CalcAdjustment(EditSlot);
     LoadRecord(EditSlot);
-    ShowNotice(this, QStringLiteral("源泉徴収税額等の計算完了"));
+    ShowYearEndNotice(this, QStringLiteral("源泉徴収税額等の計算完了"));
 }
 
 // 修正ON/OFF and the calculator.
@@ -372,7 +369,7 @@ void TWithholdingEntryForm::sbManualClick() {
 void TWithholdingEntryForm::sbCalculatorClick() {
     QLineEdit* edit = LastInputEdit;
     double value = 0;
-    if (RunCalculator(this, value) && edit != nullptr) ShowText(edit, FormatAmount(EditTag(edit) / 10, std::trunc(value)));
+    if (RunCalculator(this, value, YearEndCalculator) && edit != nullptr) ShowText(edit, FormatAmount(EditTag(edit) / 10, std::trunc(value)));
     if (edit != nullptr) edit->setFocus();
 }
 
@@ -404,7 +401,7 @@ void TWithholdingEntryForm::edYubinNoExit() {
 void TWithholdingEntryForm::LookupYubinNo() {
     if (!edJusyo1->text().isEmpty() || edYubinNo->text().isEmpty()) return;
     // Look-up 1 asks the input method's postal-code dictionary, which this host does not offer.
-    if (WithholdingSettings.YubinDat != 2) return;
+    if (WithholdingSettings.YubinDat != ylYubinFile) return;
     const QString address = LookupPostalAddress(PostalCodeFilePath(), PostalLookupKey(edYubinNo->text()));
     if (!address.isEmpty()) edJusyo1->setText(address);
 }

@@ -5,8 +5,8 @@
 // steps of 自動計算. The current-format form (TfmDataEdit2) and the old-format form (yearend::TfmDataEdit)
 // build their own windows and records on it.
 
-#include "shared/numeric_edit.h"
-#include "shared/records.h"
+#include "shared/ui/numeric_edit.h"
+#include "shared/core/records.h"
 
 #include <QDialog>
 #include <QLineEdit>  // complete for the select-all timer's target
@@ -166,8 +166,6 @@ protected:
 
     // The number in a field (0 when empty or not a number).
     static int PartValue(const QLineEdit* part);
-    // The field's text cut to its byte limit without splitting a double-byte character; the field keeps it.
-    static QString ClipEditText(const QLineEdit* field);
     // The index of an era or other list as a record byte: 0 when nothing is selected.
     static uint8_t ListIndex(const QComboBox* list);
     static void ShowListIndex(QComboBox* list, int index);
