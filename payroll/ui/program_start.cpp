@@ -10,11 +10,11 @@
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
-#include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
@@ -28,6 +28,7 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
+    fmConfig = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
@@ -68,7 +69,7 @@ void TPayrollProgram::CreateWindows() {
     fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
-    LoadCommonSettings();  // the settings are read where the settings window is created
+    fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);

@@ -1,7 +1,10 @@
 #pragma once
-// Acting on a modal window in tests: the test queues the action, then opens the window with exec().
+// Answers modal windows in tests: an action runs on the window as soon as it is the active modal window, from
+// within the window's own message loop, while the code under test waits in its exec(). Windows that open one
+// another modally can each be answered this way.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -17,12 +20,18 @@ inline void WaitUntil(const std::function<bool()>& done, int ms = 3000) {
     while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Runs action on the modal window of type T as soon as it is open.
+// Runs action on the modal window of type T once it is open; the caller then starts what opens it. A window
+// that does not open within ms milliseconds fails the test, and whatever modal window is open instead is
+// closed.
 template <typename T>
-void WhenModal(std::function<void(T*)> action) {
-    QTimer::singleShot(0, [action] {
-        T* window = nullptr;
-        WaitUntil([&] { return (window = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; });
+void WhenModal(std::function<void(T*)> action, int ms = 10000) {
+    auto* poll = new QTimer;
+    const QDeadlineTimer deadline(ms);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, deadline] {
+        T* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (window == nullptr && !deadline.hasExpired()) return;
+        poll->stop();
+        poll->deleteLater();
         if (window == nullptr) {
             ADD_FAILURE() << "the modal window did not open";
             if (QWidget* other = QApplication::activeModalWidget()) other->close();
@@ -30,4 +39,5 @@ void WhenModal(std::function<void(T*)> action) {
         }
         action(window);
     });
+    poll->start(10);
 }

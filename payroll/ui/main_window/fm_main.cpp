@@ -3,14 +3,18 @@
 #include "payroll/core/calc/bonus_calc.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/migration/legacy_migration.h"
+#include "payroll/core/periods/attendance_import.h"
 #include "payroll/core/periods/period_selection.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/online.h"
@@ -122,13 +126,15 @@ void TfmMain::buildToolBar() {
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
     // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList, sbKintaiInport}) {
+    for (QToolButton* button : {sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
+                                sbKinsyuList}) {
         connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
     }
+    connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
+    connect(sbKintaiInport, &QToolButton::clicked, this, [this] { sbKintaiInportClick(sbKintaiInport); });
     connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
     connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
     connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
@@ -243,9 +249,17 @@ bool TfmMain::prepareDataFolder() {
         return false;
     }
     // The data of the earlier product can be taken over only on the start that creates the data folder.
-    // The takeover itself is not part of the program yet, so the answer changes nothing so far.
-    MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-               mtConfirmation, mbYesNo);
+    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+                   mtConfirmation, mbYesNo) != mrYes) {
+        return true;
+    }
+    const TMigrationResult migration = MigrateLegacyData();
+    if (!migration.Ran) return true;
+    const TMigrationReport report = MigrationReport(migration);
+    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
+                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
+                                                                                      : mtInformation;
+    MessageDlg(report.Text, kind, mbOK);
     return true;
 }
 
@@ -333,6 +347,11 @@ void TfmMain::ApplyPeriodSelection() {
     StrGrid->setFocus();
     RestoreCol = 1;
     RestoreRow = 1;
+    // The period came without company data and the user chose none to start from: set it up now, once.
+    if (OpenSettingsAfterSelect) {
+        OpenSettingsAfterSelect = false;
+        sbConfigClick(nullptr);
+    }
     Timer2->start(GridTimerInterval);
 }
 
@@ -770,6 +789,18 @@ double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
     }
 }
 
+void TfmMain::sbConfigClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+        // Company name, third bonus name and item names may have changed.
+        setWindowTitle(MainWindowCaption(applicationTitle()));
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    Timer1Timer();
+}
+
 void TfmMain::sbPrnFormClick(QObject* sender) {
     HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
@@ -779,4 +810,30 @@ void TfmMain::sbPrnFormClick(QObject* sender) {
         FillBonusGrid(sbPrnFormS);
     }
     StrGrid->SelectCell(1, 1);
+}
+
+void TfmMain::sbKintaiInportClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("勤怠データファイルを指定");
+    options.Filter = QStringLiteral("勤怠データ(*.csv)|*.csv");
+    options.DefaultExt = QStringLiteral("csv");
+    options.InitialDir = DataFolder;
+    QString fileName;
+    if (!GetOpenFileName(options, fileName, this)) return;
+    // The grid is rebuilt from the records afterwards: what was typed into it reaches the records first.
+    if (!CommitGridAndRecalc()) return;
+
+    const TAttendanceImport import = ReadAttendanceFile(fileName);
+    if (!import.Errors.isEmpty()) {
+        MessageDlg(AttendanceReadErrorText(import), mtError, mbOK);
+        return;
+    }
+    for (const QString& code : import.UnknownCodes) MessageDlg(UnknownEmployeeCodeText(code), mtError, mbOK);
+    const int count = ApplyAttendanceImport(import);
+    if (count > 0) {
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    MessageDlg(ImportedCountText(count), mtInformation, mbOK);
 }

@@ -132,6 +132,8 @@ public:
     void StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
     void StrGridSelectCell(int ACol, int ARow);
     void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
     // A typed character; true when it is dropped (refused, or Enter, which moves down).
@@ -145,6 +147,9 @@ public:
     // NoPaidLeaveLeft.
     double ReadPrevPaidLeaveLeft(int month, const QString& id);
 
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);
 

@@ -5,6 +5,8 @@
 
 #include "platform/core/cp932.h"
 
+#include "common/test_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 // Every file under folder with its bytes, by its path inside the folder.
 QMap<QString, QByteArray> contentsOf(const QString& folder) {
