@@ -39,3 +39,7 @@ int LastEraYear(int era, int heiseiLast) {
 int OpenDataCalendarYear() {
     return EraToYear(CurrentSel.Era == EraNames[0] ? eiHeisei : eiNewEra, CurrentSel.Year);
 }
+
+QStringList ResidenceEraNames() {
+    return {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"), QStringLiteral("平成")};
+}

@@ -52,10 +52,6 @@ QGroupBox* Rows(const QString& title, std::initializer_list<std::pair<QString, Q
     return box;
 }
 
-QStringList ResidenceEraItems() {
-    return {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"), QStringLiteral("平成")};
-}
-
 }  // namespace
 
 TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
@@ -76,11 +72,11 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
 
     edJuKariTek = NewDatePart("edJuKariTek");
     edJuKariGak = NewAmount("edJuKariGak");
-    cbKyojuG1 = NewList("cbKyojuG1", ResidenceEraItems());
+    cbKyojuG1 = NewList("cbKyojuG1", ResidenceEraNames());
     edKyojuY1 = NewDatePart("edKyojuY1");
     edKyojuM1 = NewDatePart("edKyojuM1");
     edKyojuD1 = NewDatePart("edKyojuD1");
-    cbKyojuG2 = NewList("cbKyojuG2", ResidenceEraItems());
+    cbKyojuG2 = NewList("cbKyojuG2", ResidenceEraNames());
     edKyojuY2 = NewDatePart("edKyojuY2");
     edKyojuM2 = NewDatePart("edKyojuM2");
     edKyojuD2 = NewDatePart("edKyojuD2");

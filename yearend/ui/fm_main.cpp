@@ -17,6 +17,7 @@
 #include "yearend/ui/fm_data_edit_old.h"
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/small_forms.h"
+#include "yearend_print/ui/fm_inji.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -521,8 +522,24 @@ void TfmMain::mnPrintClick(int tag) {
                    mtError, mbOK);
         return;
     }
-    // The slip print dialog takes the checked lines here (tag 199, 299 or 599) once it is part of the program.
-    Q_UNUSED(tag);
+    TfmInji dialog(this);
+    dialog.setWindowTitle(tag == 299   ? QStringLiteral("還付金通知書")
+                          : tag == 599 ? QStringLiteral("給与支払報告書")
+                                       : QStringLiteral("源泉徴収票"));
+    dialog.Tag = tag;
+    dialog.NewFormat = IsNewWithholdingFormat(WithholdingPath);
+    dialog.CheckedSlots = [this] { return CheckedSlots(); };
+    dialog.PreviewToolBar = &PreViewBtn;
+    dialog.ShowModal();
+}
+
+QList<int> TfmMain::CheckedSlots() const {
+    QList<int> chosen;
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const QListWidgetItem* line = ListBox->item(i);
+        if (line->checkState() == Qt::Checked) chosen.append(SlotOfEmployeeLine(line->text()));
+    }
+    return chosen;
 }
 
 void TfmMain::mnCorpInfoClick() {

@@ -3,6 +3,7 @@
 // year-end status, the commands of its tool tray and menu, the start-up steps of its first activation (the
 // password and the choice of a yearly pay data file whose December has been entered) and the close sequence.
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,8 @@ private:
     void ShowStatusText();
     void SelectLine(int index);
     bool AnyLineChecked() const;
+    // The slots of the checked lines, in list order.
+    QList<int> CheckedSlots() const;
 
     bool activationStarted_ = false;
 };

@@ -1,6 +1,7 @@
 #include "yearend/ui/program_start.h"
 
 #include "platform/ui/single_instance.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/program_body.h"
@@ -23,6 +24,7 @@ TYearEndProgram::~TYearEndProgram() {
     fmDataEdit2 = nullptr;
     fmFamily = nullptr;
     fmShowLog = nullptr;
+    fmPreView = nullptr;
     fmMain_.reset();
     instance_.reset();
 }
@@ -61,6 +63,7 @@ void TYearEndProgram::CreateWindows() {
                                         static_cast<TWithholdingEntryForm*>(fmDataEdit2)}) {
         form->SelectListLine = [main](int slot) { main->SelectSlotLine(slot); };
     }
+    fmPreView = new TfmPreView(main);
 }
 
 int TYearEndProgram::Run() {
