@@ -66,6 +66,12 @@ QString ListValues(const QList<TDaichoRow>& rows, const TPayFigures& figures, bo
     return fields.join(QLatin1Char(','));
 }
 
+// A file of that name is there (a folder of that name is not a file).
+bool FileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
 QString ListTotalLabel(int grouping, const QString& groupName) {
     return grouping == lgPlain ? QStringLiteral("合計") : QStringLiteral("合計[%1]").arg(groupName);
 }
@@ -131,7 +137,7 @@ TCsvExportResult ExportDaichoCsv(const QString& chosenPath, const QList<int>& ch
     TCsvExportResult result;
     for (int slot : chosenSlots) {
         const QString path = LedgerCsvFilePath(chosenPath, slot);
-        if (QFileInfo::exists(path) && !askOverwrite(OverwriteQuestion(path))) {
+        if (FileExists(path) && !askOverwrite(OverwriteQuestion(path))) {
             result.Outcome = TCsvExportOutcome::Stopped;
             return result;
         }
@@ -155,7 +161,7 @@ TCsvExportResult ExportDaichoCsv(const QString& chosenPath, const QList<int>& ch
 TCsvExportResult ExportIchiranCsv(const QString& chosenPath, int grouping, const QStringList& groupNames,
                                   const TAskOverwrite& askOverwrite) {
     TCsvExportResult result;
-    if (QFileInfo::exists(chosenPath) && !askOverwrite(OverwriteQuestion(chosenPath))) {
+    if (FileExists(chosenPath) && !askOverwrite(OverwriteQuestion(chosenPath))) {
         result.Outcome = TCsvExportOutcome::Stopped;
         return result;
     }
