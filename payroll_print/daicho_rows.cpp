@@ -126,7 +126,7 @@ void AppendTotalRow(QList<TDaichoRow>& rows, const QString& label, TDaichoSource
 }
 
 bool IsPrinted(const TDaichoRow& row) {
-    if (row.AddPosition > 0) return DaichoAddFlags[row.AddPosition];
+    if (row.AddPosition > 0) return row.AddPosition != EmptyAddPosition && DaichoAddFlags[row.AddPosition];
     if (row.DelPosition > 0) return !DaichoDelFlags[row.DelPosition];
     return true;
 }
@@ -174,7 +174,7 @@ QString DaichoDelCaption(int k) {
 
 TDaichoRowCounts CountDaichoRows() {
     TDaichoRowCounts counts;
-    counts.Added = CountSet(DaichoAddFlags);
+    counts.Added = CountSet(DaichoAddFlags, 1, EmptyAddPosition - 1);
     counts.Others = 3 - CountSet(DaichoDelFlags, 13, 15);
     counts.Total = DaichoBaseRowCount + counts.Added - CountSet(DaichoDelFlags);
     return counts;

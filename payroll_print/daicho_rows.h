@@ -94,7 +94,7 @@ struct TPayFigures {
     std::array<qint64, 22> Payments{};
     std::array<qint64, 20> Deductions{};
 
-    // 支給合計 − 控除合計 + その他１..３.
+    // 支給合計 − 控除合計 + その他１..３ (their copy in the deduction record).
     qint64 NetPay() const;
     // Adds the other figures' amounts; attendance values are not summed.
     void AddAmounts(const TPayFigures& other);

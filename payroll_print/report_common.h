@@ -29,5 +29,6 @@ QString ReportPeriodText();
 // "Page 2 / 5".
 QString ReportPageText(int page, int pageCount);
 
-// Net pay of a slot of the open period as it is paid out: 支給合計 − 控除合計 + その他１..３.
+// Net pay of a slot of the open period as it is paid out: 支給合計 − 控除合計 + その他１..３ (their copy in the
+// payment record).
 qint64 PaidNetPay(int slot);

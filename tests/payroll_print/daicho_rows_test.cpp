@@ -87,6 +87,7 @@ TEST_F(DaichoRowsTest, NoMoreRowsMayBeAddedThanAreRemoved) {
 }
 
 TEST_F(DaichoRowsTest, DefaultPageHasFortyRowsWithTheTotalsMarked) {
+    DaichoAddFlags[15] = true;  // the position without an item never adds a row
     const QList<TDaichoRow> rows = PrintedDaichoRows();
     EXPECT_EQ(labelsOf(rows), DefaultRowLabels);
     EXPECT_EQ(CountDaichoRows().Total, 40);
