@@ -1,19 +1,14 @@
 #include "payroll_print/ledger_data.h"
 
+#include "payroll/main_window_logic.h"
 #include "shared/year_file.h"
 
 namespace {
 
-constexpr int FirstBonusPeriod = 13;
-
-bool HasAttendance(int period) {
-    return period < FirstBonusPeriod;
-}
-
 // The column of period p: empty when the period has no data, attendance empty for the bonuses.
 QStringList PeriodColumn(const QList<TDaichoRow>& rows, const TLedgerYear& year, int period) {
     if (!year.HasData[period - 1]) return QStringList(rows.size(), QString());
-    return PrintedColumnTexts(rows, year.Periods[period - 1], 9, HasAttendance(period));
+    return PrintedColumnTexts(rows, year.Periods[period - 1], 9, !IsBonusPeriod(period));
 }
 
 }  // namespace

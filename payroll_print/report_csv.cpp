@@ -1,5 +1,6 @@
 #include "payroll_print/report_csv.h"
 
+#include "payroll/main_window_logic.h"
 #include "payroll_print/daicho_rows.h"
 #include "payroll_print/ledger_data.h"
 #include "payroll_print/monthly_list_data.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const QByteArray LineEnd("\r\n");
-constexpr int FirstBonusPeriod = 13;
 constexpr int LedgerNameBytes = 16;
 
 QByteArray CsvLine(const QString& text) {
@@ -45,7 +45,7 @@ QString LedgerRowLine(const TDaichoRow& row, const TLedgerYear& year) {
     for (int p = 1; p <= PeriodCount; ++p) {
         const TPayFigures& figures = year.Periods[p - 1];
         if (row.Source == TDaichoSource::Attendance) {
-            if (year.HasData[p - 1] && p < FirstBonusPeriod) line += AttendanceValueText(row, figures);
+            if (year.HasData[p - 1] && !IsBonusPeriod(p)) line += AttendanceValueText(row, figures);
         } else {
             line += CsvValueText(row, figures);
             sum.AddAmounts(figures);
