@@ -2,10 +2,10 @@
 // entered items of a full register (50 employees) and recalculating every slot, and saving a period into
 // the yearly pay data file.
 
-#include "payroll/salary_calc.h"
-#include "payroll/shipped_tables.h"
-#include "shared/item_layout.h"
-#include "shared/year_file.h"
+#include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/calc/shipped_tables.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/year_file.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // The payroll program Tavenor.
 
-#include "payroll/program_start.h"
+#include "payroll/ui/program_start.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // Answers file dialogs and name boxes in tests: each dialog takes the next scripted answer (a path, a text
 // or a cancel) and what it asked is recorded. A dialog beyond the script fails the test.
 
-#include "platform/file_dialogs.h"
+#include "platform/ui/file_dialogs.h"
 
 #include <QString>
 

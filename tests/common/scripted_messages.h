@@ -2,7 +2,7 @@
 // Answers message boxes in tests: each box takes the next scripted answer and its text is recorded.
 // A box beyond the script fails the test.
 
-#include "platform/message_dlg.h"
+#include "platform/ui/message_dlg.h"
 
 #include <QStringList>
 

@@ -21,3 +21,5 @@ private:
 
 // The bytes of a file; a file that cannot be opened fails the test.
 QByteArray readFile(const QString& path);
+// Writes bytes as the whole file; a file that cannot be written fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,189 @@
+#pragma once
+// What the salary and the bonus calculation share: the numbers of the item labels and of the free items'
+// flags, label look-ups, zeroing a record and a range-checked totals column.
+
+#include "payroll/core/calc/salary_calc.h"
+#include "shared/core/common_settings.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/period_data.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+#include <functional>
+
+namespace pay_items {
+
+// Numbers of the display labels in Settings.ItemLabels.
+constexpr int FixedAllowance1Label = 27;
+constexpr int VariableAllowance1Label = 30;
+constexpr int FixedDeduction1Label = 33;
+constexpr int VariableDeduction1Label = 36;
+constexpr int Other1Label = 39;
+
+// The Kazei and Syaho flags of the free items: 固定手当１-３, 変動手当１-３, 固定控除１-３, 変動控除１-３.
+constexpr int FixedAllowanceFlag1 = 1;
+constexpr int VariableAllowanceFlag1 = 4;
+constexpr int FixedDeductionFlag1 = 7;
+constexpr int VariableDeductionFlag1 = 10;
+
+inline const QString& Label(int n) {
+    return Settings.ItemLabels[n];
+}
+
+// The variable item (0..2) of a grid row's label among the three labels from firstLabel; -1 for none.
+inline int VariableItemIndex(const QString& label, int firstLabel) {
+    for (int i = 0; i < 3; ++i) {
+        if (label == Label(firstLabel + i)) return i;
+    }
+    return -1;
+}
+
+template <typename Record>
+void Zero(Record& record) {
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+}
+
+// Whom a grid column's slot holds. A free slot has its attendance, payments and deductions zeroed, an
+// employee who is not active his payments and deductions; neither is calculated.
+enum class TSlotKind { Free, Inactive, Active };
+inline TSlotKind ZeroUnlessActive(int slot) {
+    if (Employees[slot].Id.isEmpty()) {
+        Zero(Attendance[slot]);
+        Zero(Payments[slot]);
+        Zero(Deductions[slot]);
+        return TSlotKind::Free;
+    }
+    if (!IsEmployeeActive(slot)) {
+        Zero(Payments[slot]);
+        Zero(Deductions[slot]);
+        return TSlotKind::Inactive;
+    }
+    return TSlotKind::Active;
+}
+
+// A totals column: whole yen, summed with the range check.
+class TTotal {
+public:
+    void Add(int amount) { value_ = AddYen(value_, amount); }
+    void Subtract(int amount) { value_ = SubtractYen(value_, amount); }
+    int Value() const { return value_; }
+
+private:
+    int value_ = 0;
+};
+
+// The labels of the used rows of a live layout group for one pay form.
+template <std::size_t Rows>
+QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
+    QStringList labels;
+    if (payForm < 1 || payForm > PayFormCount) return labels;
+    for (const QString& key : layout[payForm]) {
+        QString label = ItemKeyToLabel(key).mid(1);  // without the prefix letter; "" for an empty row
+        if (!label.isEmpty()) labels.append(label);
+    }
+    return labels;
+}
+
+// The payment and deduction rows of the live layout for one pay form, turned into labels once per
+// calculation.
+struct TPayFormRows {
+    explicit TPayFormRows(int payForm)
+        : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
+    QStringList Payments;
+    QStringList Deductions;
+};
+
+// The item rules of the salary and the bonus calculation of one employee: which items the layout of his pay
+// form holds, which amounts are kept as entered by hand, and where each amount counts.
+class TPayCalculation {
+protected:
+    TPayCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction)
+        : employee_(employee), payment_(payment), deduction_(deduction), rows_(employee.PayType) {}
+
+    // Where a payment counts besides 支給合計.
+    struct TPaymentCounts {
+        bool Taxable;              // 課税支給合計
+        bool OutsideSocialBase;    // the working sum E, taken off 社保算定合計
+    };
+
+    // Where a deduction counts besides 控除合計.
+    struct TDeductionCounts {
+        bool SocialInsurance;   // 社会保険料計, so it lowers the taxable amount
+        bool SocialBase;        // taken off 社保算定合計
+    };
+
+    // A fixed or computed payment: outside the layout 0 and counted nowhere; in it the amount, kept when
+    // its manual flag is set.
+    void FixedPayment(int slot, const QString& label, TPaymentCounts counts, const std::function<int()>& amount) {
+        int& stored = payment_.Amount[slot];
+        if (!rows_.Payments.contains(label)) {
+            stored = 0;
+            return;
+        }
+        if (!payment_.Manual[slot + 1]) stored = amount();
+        CountPayment(stored, counts);
+    }
+
+    // An entered payment: outside the layout kept as it is but counted nowhere.
+    void EnteredPayment(int slot, const QString& label, TPaymentCounts counts) {
+        if (rows_.Payments.contains(label)) CountPayment(payment_.Amount[slot], counts);
+    }
+
+    void CountPayment(int amount, TPaymentCounts counts) {
+        total_.Add(amount);
+        if (counts.Taxable) taxableTotal_.Add(amount);
+        if (counts.OutsideSocialBase) outsideSocialBase_.Add(amount);
+    }
+
+    // A fixed or computed deduction: outside the layout 0 and counted nowhere; in it the amount, kept when
+    // its manual flag is set.
+    void FixedDeduction(int slot, const QString& name, TDeductionCounts counts, const std::function<int()>& amount) {
+        int& stored = deduction_.Amount[slot];
+        if (!rows_.Deductions.contains(name)) {
+            stored = 0;
+            return;
+        }
+        if (!deduction_.Manual[slot + 1]) stored = amount();
+        CountDeduction(stored, counts);
+    }
+
+    // An entered deduction: outside the layout kept as it is but counted nowhere.
+    void EnteredDeduction(int slot, const QString& label, TDeductionCounts counts) {
+        if (rows_.Deductions.contains(label)) CountDeduction(deduction_.Amount[slot], counts);
+    }
+
+    void CountDeduction(int amount, TDeductionCounts counts) {
+        deductionTotal_.Add(amount);
+        if (counts.SocialInsurance) socialInsurance_.Add(amount);
+        if (counts.SocialBase) socialBase_.Subtract(amount);
+    }
+
+    // The free items: Kazei makes them taxable (a payment) or lowers the taxable amount (a deduction); Syaho
+    // keeps a payment in 社保算定合計, and takes a deduction off it.
+    static TPaymentCounts FreeItemCounts(int flag) { return {Settings.Kazei[flag], !Settings.Syaho[flag]}; }
+    static TDeductionCounts FreeDeductionCounts(int flag) { return {Settings.Kazei[flag], Settings.Syaho[flag]}; }
+
+    // Stores the deduction totals once 社保控除後計 is known.
+    void StoreDeductionTotals(int afterSocial) {
+        deduction_.Amount[dsSocialTotal] = socialInsurance_.Value();
+        deduction_.Amount[dsAfterSocial] = afterSocial;
+        deduction_.Amount[dsTotal] = deductionTotal_.Value();
+        deduction_.Amount[dsSocialBase] = socialBase_.Value();
+    }
+
+    const TEmployeeRecord& employee_;
+    TPaymentRecord& payment_;
+    TDeductionRecord& deduction_;
+    const TPayFormRows rows_;
+
+    TTotal taxableTotal_;        // 課税支給合計
+    TTotal total_;               // 支給合計
+    TTotal outsideSocialBase_;   // E
+    TTotal socialInsurance_;     // 社会保険料計
+    TTotal deductionTotal_;      // 控除合計
+    TTotal socialBase_;          // 社保算定合計
+};
+
+}  // namespace pay_items

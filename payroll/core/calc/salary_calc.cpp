@@ -1,0 +1,272 @@
+#include "payroll/core/calc/salary_calc.h"
+
+#include "payroll/core/calc/income_tax.h"
+#include "payroll/core/calc/pay_items.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/rounding.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using namespace pay_items;
+
+// Numbers of the display labels in Settings.ItemLabels.
+constexpr int WorkDaysLabel = 2;         // 出勤日数; labels 2..15 are attendance slots 1..14
+constexpr int ScheduledHoursLabel = 7;   // 所定労働時間, taken from the period header
+constexpr int PaidLeaveLeftLabel = 15;   // 有休残日数
+constexpr int BasicPayLabel = 16;
+constexpr int PositionAllowanceLabel = 17;
+constexpr int FamilyAllowanceLabel = 18;
+constexpr int NormalOvertimePayLabel = 19;
+constexpr int NightOvertimePayLabel = 20;
+constexpr int HolidayOvertimePayLabel = 21;
+constexpr int HolidayNightOvertimePayLabel = 22;
+constexpr int TaxFreeCommuteLabel = 23;
+constexpr int TaxableCommuteLabel = 24;
+constexpr int AbsenceDeductionLabel = 25;
+constexpr int LatenessDeductionLabel = 26;
+
+constexpr int June = 6;
+
+class TSalaryCalculation : TPayCalculation {
+public:
+    TSalaryCalculation(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+                       TDeductionRecord& deduction)
+        : TPayCalculation(employee, payment, deduction), attendance_(attendance) {}
+
+    void Run() {
+        CalcPayments();
+        CalcDeductions();
+    }
+
+private:
+    // An attendance figure of the employee (days, hours or a count).
+    double Figure(int slot) const { return attendance_.Value[slot]; }
+
+    int BasicPay() const {
+        switch (employee_.PayType) {
+        case 2: return AddYen(RoundPayment(employee_.BasicPay, Figure(atWorkDays)), PaidLeavePay());
+        case 3: return AddYen(RoundPayment(employee_.BasicPay, HourlyPaidHours()), PaidLeavePay());
+        default: return employee_.BasicPay;
+        }
+    }
+
+    // With Jitudou the worked hours include the overtime hours, which are paid as overtime.
+    double HourlyPaidHours() const {
+        if (!Settings.Jitudou) return Figure(atWorkedHours);
+        return Figure(atWorkedHours) - (Figure(atNormalOvertime) + Figure(atNightOvertime) + Figure(atHolidayOvertime) +
+                                       Figure(atHolidayNightOvertime));
+    }
+
+    int PaidLeavePay() const { return RoundPayment(employee_.PaidLeavePay, Figure(atPaidLeaveDays)); }
+
+    void CalcPayments() {
+        const TPaymentCounts taxable{true, false};
+        FixedPayment(psBasicPay, Label(BasicPayLabel), taxable, [&] { return BasicPay(); });
+        FixedPayment(psPositionAllowance, Label(PositionAllowanceLabel), taxable,
+                     [&] { return employee_.PositionAllowance; });
+        FixedPayment(psFamilyAllowance, Label(FamilyAllowanceLabel), taxable,
+                     [&] { return employee_.FamilyAllowance; });
+        for (int i = 0; i < 3; ++i) {
+            FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
+                         [&] { return employee_.FixedAllowance[i + 1]; });
+        }
+        FixedPayment(psNormalOvertimePay, Label(NormalOvertimePayLabel), taxable,
+                     [&] { return RoundPayment(employee_.NormalOvertimeRate, Figure(atNormalOvertime)); });
+        FixedPayment(psNightOvertimePay, Label(NightOvertimePayLabel), taxable,
+                     [&] { return RoundPayment(employee_.NightOvertimeRate, Figure(atNightOvertime)); });
+        FixedPayment(psHolidayOvertimePay, Label(HolidayOvertimePayLabel), taxable,
+                     [&] { return RoundPayment(employee_.HolidayOvertimeRate, Figure(atHolidayOvertime)); });
+        FixedPayment(psHolidayNightOvertimePay, Label(HolidayNightOvertimePayLabel), taxable,
+                     [&] { return RoundPayment(employee_.HolidayNightOvertimeRate, Figure(atHolidayNightOvertime)); });
+        FixedPayment(psTaxFreeCommute, Label(TaxFreeCommuteLabel), {false, false},
+                     [&] { return employee_.TaxFreeCommute; });
+        FixedPayment(psTaxableCommute, Label(TaxableCommuteLabel), taxable, [&] { return employee_.TaxableCommute; });
+        for (int i = 0; i < 3; ++i) {
+            EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
+                           FreeItemCounts(VariableAllowanceFlag1 + i));
+        }
+        // The reductions are negative products; rounding up moves them toward zero.
+        FixedPayment(psAbsenceDeduction, Label(AbsenceDeductionLabel), taxable,
+                     [&] { return RoundReduction(-static_cast<double>(employee_.AbsenceDeduction), Figure(atAbsenceDays)); });
+        FixedPayment(psLatenessDeduction, Label(LatenessDeductionLabel), taxable, [&] {
+            return RoundReduction(-static_cast<double>(employee_.LatenessDeduction), Figure(atLatenessHours));
+        });
+
+        payment_.Amount[psTaxableTotal] = taxableTotal_.Value();
+        payment_.Amount[psTotal] = total_.Value();
+    }
+
+    // Employment insurance on 支給合計, which includes the tax-free commuting allowance.
+    int EmploymentPremium() const {
+        long double premium = static_cast<long double>(total_.Value()) * PeriodHeader.EmploymentRate / 100;
+        return RoundPremium0499(static_cast<double>(premium));
+    }
+
+    void CalcDeductions() {
+        socialBase_.Add(total_.Value());
+        socialBase_.Subtract(outsideSocialBase_.Value());
+
+        const TDeductionCounts premium{true, false};
+        const TEmployeeRecord& e = employee_;
+        FixedDeduction(dsHealth, QStringLiteral("健康保険料"), premium,
+                       [&] { return e.HealthInsured ? e.HealthPremium : 0; });
+        FixedDeduction(dsPension, QStringLiteral("厚生年金保険"), premium,
+                       [&] { return e.PensionInsured ? e.PensionPremium : 0; });
+        FixedDeduction(dsPensionFund, QStringLiteral("厚生年金基金"), premium,
+                       [&] { return e.PensionFundMember ? e.PensionFundContribution : 0; });
+        FixedDeduction(dsEmployment, QStringLiteral("雇用保険料"), premium,
+                       [&] { return e.EmploymentInsured ? EmploymentPremium() : 0; });
+        FixedDeduction(dsCare, QStringLiteral("介護保険料"), premium, [&] { return e.CareInsured ? e.CarePremium : 0; });
+        FixedDeduction(dsResidentTax, QStringLiteral("住民税"), {false, false},
+                       [&] { return CurrentSel.Period == June ? e.ResidentTaxJune : e.ResidentTax; });
+        for (int i = 0; i < 3; ++i) {
+            FixedDeduction(dsFixedDeduction1 + i, Label(FixedDeduction1Label + i),
+                           FreeDeductionCounts(FixedDeductionFlag1 + i), [&] { return e.FixedDeduction[i + 1]; });
+        }
+        for (int i = 0; i < 3; ++i) {
+            EnteredDeduction(dsVariableDeduction1 + i, Label(VariableDeduction1Label + i),
+                             FreeDeductionCounts(VariableDeductionFlag1 + i));
+        }
+
+        const int afterSocial = SubtractYen(taxableTotal_.Value(), socialInsurance_.Value());
+        FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false},
+                       [&] { return CalcMonthlyIncomeTax(afterSocial, e.TaxColumn, e.TaxDependants); });
+
+        StoreDeductionTotals(afterSocial);
+    }
+
+    const TAttendanceRecord& attendance_;
+};
+
+int CheckedYen(long long value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw ERangeError("範囲チェックエラー: 金額が扱える範囲を超えています。");
+    }
+    return static_cast<int>(value);
+}
+
+// The attendance slot of a grid row's label: the entered attendance items 出勤日数..有休残日数 without
+// 所定労働時間; -1 for any other label.
+int EnteredAttendanceSlot(const QString& label) {
+    for (int n = WorkDaysLabel; n <= PaidLeaveLeftLabel; ++n) {
+        if (n != ScheduledHoursLabel && label == Label(n)) return n - 1;
+    }
+    return -1;
+}
+
+void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecord& attendance,
+                    TPaymentRecord& payment, TDeductionRecord& deduction) {
+    const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
+    if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
+    StoreVariableAmount(entry, payForm, payment, deduction);
+}
+
+}  // namespace
+
+void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+                         TDeductionRecord& deduction) {
+    if (!IsVariableAmountItem(payForm, entry.Label)) return;
+
+    const int amount = TruncEps(entry.Value);
+    if (int i = VariableItemIndex(entry.Label, VariableAllowance1Label); i >= 0) {
+        payment.Amount[psVariableAllowance1 + i] = amount;
+    }
+    if (int i = VariableItemIndex(entry.Label, VariableDeduction1Label); i >= 0) {
+        deduction.Amount[dsVariableDeduction1 + i] = amount;
+    }
+    // その他 is kept with the payments and with the deductions alike.
+    if (int i = VariableItemIndex(entry.Label, Other1Label); i >= 0) {
+        payment.Amount[psOther1 + i] = amount;
+        deduction.Amount[dsOther1 + i] = amount;
+    }
+}
+
+int AddYen(int a, int b) {
+    return CheckedYen(static_cast<long long>(a) + b);
+}
+
+int SubtractYen(int a, int b) {
+    return CheckedYen(static_cast<long long>(a) - b);
+}
+
+int MultiplyYen(int a, int b) {
+    return CheckedYen(static_cast<long long>(a) * b);
+}
+
+bool IsPaymentItemInLayout(const QString& name, int payForm) {
+    return RowLabels(SikyuLayout, payForm).contains(name);
+}
+
+bool IsDeductionItemInLayout(const QString& name, int payForm) {
+    return RowLabels(KoujoLayout, payForm).contains(name);
+}
+
+bool IsVariableAmountItem(int payForm, const QString& label) {
+    return (VariableItemIndex(label, VariableAllowance1Label) >= 0 && RowLabels(SikyuLayout, payForm).contains(label)) ||
+           (VariableItemIndex(label, VariableDeduction1Label) >= 0 && RowLabels(KoujoLayout, payForm).contains(label)) ||
+           (VariableItemIndex(label, Other1Label) >= 0 && RowLabels(SonotaLayout, payForm).contains(label));
+}
+
+void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+                TDeductionRecord& deduction) {
+    if (IsLegacyYearData()) return;
+    if (employee.Status != 1) {
+        Zero(payment);
+        Zero(deduction);
+        return;
+    }
+    TPaymentRecord newPayment = payment;
+    TDeductionRecord newDeduction = deduction;
+    TSalaryCalculation(employee, attendance, newPayment, newDeduction).Run();
+    payment = newPayment;
+    deduction = newDeduction;
+}
+
+void CalcSalary(int slot) {
+    CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
+}
+
+void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
+    if (ZeroUnlessActive(slot) != TSlotKind::Active) return;
+    const TEmployeeRecord& employee = Employees[slot];
+    TAttendanceRecord attendance = Attendance[slot];
+    TPaymentRecord payment = Payments[slot];
+    TDeductionRecord deduction = Deductions[slot];
+    attendance.Value[atScheduledDays] = PeriodHeader.ScheduledDays;
+    attendance.Value[atScheduledHours] = PeriodHeader.ScheduledHours;
+    for (int i = 0; i < 3; ++i) {
+        payment.Amount[psVariableAllowance1 + i] = 0;
+        payment.Amount[psOther1 + i] = 0;
+        deduction.Amount[dsVariableDeduction1 + i] = 0;
+        deduction.Amount[dsOther1 + i] = 0;
+    }
+    for (const TSalaryGridEntry& entry : entries) {
+        StoreGridEntry(entry, employee.PayType, attendance, payment, deduction);
+    }
+    CalcSalary(employee, attendance, payment, deduction);
+    Attendance[slot] = attendance;
+    Payments[slot] = payment;
+    Deductions[slot] = deduction;
+}
+
+void RecalcAllSalaries() {
+    TPeriodAmountsRollback rollback;
+    for (int slot = 1; slot <= SlotCount; ++slot) CalcSalary(slot);
+    rollback.Commit();
+}
+
+TPeriodAmountsRollback::TPeriodAmountsRollback()
+    : attendance_(Attendance), payments_(Payments), deductions_(Deductions) {}
+
+TPeriodAmountsRollback::~TPeriodAmountsRollback() {
+    if (committed_) return;
+    Attendance = attendance_;
+    Payments = payments_;
+    Deductions = deductions_;
+}

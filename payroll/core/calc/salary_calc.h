@@ -1,0 +1,79 @@
+#pragma once
+// The salary calculation of a month: pay by pay type, allowances, overtime, commuting, absence and
+// lateness reductions, the pay totals, the premiums, resident tax, the free deductions and the income tax,
+// for one employee slot of the open period. Works on the process-wide records (Employees, Attendance,
+// Payments, Deductions, PeriodHeader, CurrentSel, Settings), the live payslip layout and the salary
+// income-tax table read at start-up.
+//
+// Every routine that changes records computes into copies and stores them only when nothing failed: a sum
+// or a rounding outside the signed 32-bit range raises ERangeError (shared/rounding.h), and the records are
+// then as they were before the call. The caller shows the error's text().
+
+#include "shared/core/period_data.h"
+
+#include <QList>
+#include <QString>
+
+// Whole-yen arithmetic: a result outside the signed 32-bit range raises ERangeError.
+int AddYen(int a, int b);
+int SubtractYen(int a, int b);
+int MultiplyYen(int a, int b);
+
+// True when one of the 18 payment rows (deduction rows) of the live layout for the pay form (1 月給,
+// 2 日給, 3 時間給), turned into its label and without its prefix letter, is name. Empty rows match no
+// name; another pay form has no rows.
+bool IsPaymentItemInLayout(const QString& name, int payForm);
+bool IsDeductionItemInLayout(const QString& name, int payForm);
+
+// True when label is the current label of 変動手当１-３, 変動控除１-３ or その他１-３ and the live layout
+// uses that item's row for the pay form.
+bool IsVariableAmountItem(int payForm, const QString& label);
+
+// The salary calculation of one employee into his payment and deduction records (the open period's
+// header, selection, settings, layout and tax table give the rest). In the years no longer calculated
+// nothing changes; an employee who is not active (休職, 退職, a free slot) gets both records zeroed, manual
+// flags included. Amounts whose manual flag is set are kept and counted.
+void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+                TDeductionRecord& deduction);
+
+// The salary calculation of slot 1..100 on the process-wide records.
+void CalcSalary(int slot);
+
+// One item row of an employee's grid column: the row's label and the number read from its cell.
+struct TSalaryGridEntry {
+    QString Label;
+    double Value = 0;
+};
+
+// The grid commit of one slot of a month: a free slot has its attendance, payment and deduction records
+// zeroed, an inactive one its payment and deduction records; otherwise the scheduled days and hours come
+// from the period header, the entries are stored by label (attendance unrounded, the variable amounts
+// and その他 of the employee's layout truncated to yen, the others of the kind set to 0), and the salary
+// is calculated. The entries of a free or inactive slot are not read.
+void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
+
+// A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored by its label, truncated to
+// yen; その他 goes into the payment and the deduction record alike. Other rows are left alone.
+void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+                         TDeductionRecord& deduction);
+
+// Recalculates slots 1..100 of the open month; on an error no slot has changed.
+void RecalcAllSalaries();
+
+// Keeps the attendance, payment and deduction records of the open period for a pass over several slots:
+// unless Commit() was called, leaving the scope (an error thrown by a slot) puts them all back.
+class TPeriodAmountsRollback {
+public:
+    TPeriodAmountsRollback();
+    ~TPeriodAmountsRollback();
+    TPeriodAmountsRollback(const TPeriodAmountsRollback&) = delete;
+    TPeriodAmountsRollback& operator=(const TPeriodAmountsRollback&) = delete;
+
+    void Commit() { committed_ = true; }
+
+private:
+    Array1<TAttendanceRecord, SlotCount> attendance_;
+    Array1<TPaymentRecord, SlotCount> payments_;
+    Array1<TDeductionRecord, SlotCount> deductions_;
+    bool committed_ = false;
+};

@@ -1,0 +1,225 @@
+#include "payroll/core/main_window/main_grid.h"
+
+#include "platform/ui/message_dlg.h"
+#include "shared/core/entry.h"
+
+namespace {
+
+// Display labels (Settings.ItemLabels) that the grid reads.
+constexpr int FirstAttendanceLabel = 1;   // 所定労働日数 .. 有休残日数 are labels 1..15, attendance slots 0..14
+constexpr int LastAttendanceLabel = 15;
+constexpr int PaidLeaveDaysLabel = 3;     // 有休日数
+constexpr int PaidLeaveLeftLabel = 15;    // 有休残日数
+constexpr int FirstDayCountLabel = 2;     // 出勤日数 .. 特別休暇日数
+constexpr int LastDayCountLabel = 6;
+constexpr int VariableAllowance1Label = 30;  // 変動手当１-３
+constexpr int VariableDeduction1Label = 36;  // 変動控除１-３
+constexpr int Other1Label = 39;              // その他１-３
+constexpr int TimeRowLabels[] = {8, 9, 10, 11, 12, 14};
+
+constexpr int AmountTag = 90;
+constexpr int DayCountTag = 52;
+constexpr int HoursTag = 62;
+
+const QString BonusLabel = QStringLiteral("賞与");
+const QString DirectorsPayLabel = QStringLiteral("役員報酬");
+
+// n, n + 1 or n + 2 when label is one of the three labels from n, else -1.
+int IndexOfThreeLabels(const QString& label, int first) {
+    for (int i = 0; i < 3; ++i) {
+        if (Settings.ItemLabels[first + i] == label) return i;
+    }
+    return -1;
+}
+
+template <std::size_t Rows>
+void AddLayoutRows(QList<TGridItemRow>& rows, TItemGroup group, const TLayoutKeys<Rows>& layout) {
+    for (std::size_t r = 0; r < Rows; ++r) {
+        TGridItemRow row;
+        row.Group = group;
+        QString key;
+        bool entered = false;
+        for (int form = 1; form <= PayFormCount; ++form) {
+            const QString& formKey = layout[form][r];
+            row.Enabled[form] = !formKey.startsWith(QLatin1Char('F'));
+            if (row.Enabled[form]) {
+                key = formKey;
+                entered = true;
+            }
+        }
+        row.Label = ItemKeyToLabel(key).mid(1);
+        // A row that no pay form enters, or whose key names nothing, gets no grid row.
+        if (entered && !row.Label.isEmpty()) rows.append(row);
+    }
+}
+
+}  // namespace
+
+int GridColToEmployee(int c) {
+    const QList<int> employeeSlots = GridEmployeeSlots();
+    return c >= 1 && c <= employeeSlots.size() ? employeeSlots[c - 1] : NoGridEmployee;
+}
+
+QList<int> GridEmployeeSlots() {
+    QList<int> employeeSlots;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (!Employees[slot].Id.isEmpty() && IsEmployeeActive(slot)) employeeSlots.append(slot);
+    }
+    return employeeSlots;
+}
+
+int GridColumnPayType(int c) {
+    const int slot = GridColToEmployee(c);
+    return slot == NoGridEmployee ? 0 : Employees[slot].PayType;
+}
+
+void TGridRowTables::EnableEveryRow() {
+    for (int row = 1; row < GridRowTableSize; ++row) {
+        for (int payType = 0; payType < GridPayTypeCount; ++payType) RowEnabled[row][payType] = true;
+    }
+}
+
+bool TGridRowTables::Enabled(int row, int payType) const {
+    if (row < 0 || row >= GridRowTableSize || payType < 0 || payType >= GridPayTypeCount) return false;
+    return RowEnabled[row][payType];
+}
+
+bool TGridRowTables::IsAttendance(int row) const {
+    return row >= 0 && row < GridRowTableSize && RowIsAttendance[row];
+}
+
+QList<TGridItemRow> GridItemRows(bool bonusPeriod) {
+    QList<TGridItemRow> rows;
+    if (!bonusPeriod) AddLayoutRows(rows, igKintai, KintaiLayout);
+    AddLayoutRows(rows, igSikyu, SikyuLayout);
+    AddLayoutRows(rows, igKoujo, KoujoLayout);
+    AddLayoutRows(rows, igSonota, SonotaLayout);
+    return rows;
+}
+
+void SetRowTables(TGridRowTables& tables, const QList<TGridItemRow>& rows) {
+    for (int r = 1; r < GridRowTableSize; ++r) {
+        tables.RowIsAttendance[r] = false;
+        for (int form = 1; form <= PayFormCount; ++form) tables.RowEnabled[r][form] = false;
+    }
+    for (int r = 1; r <= rows.size() && r < GridRowTableSize; ++r) {
+        const TGridItemRow& row = rows[r - 1];
+        tables.RowIsAttendance[r] = row.Group == igKintai;
+        for (int form = 1; form <= PayFormCount; ++form) tables.RowEnabled[r][form] = row.Enabled[form];
+    }
+}
+
+double GridItemValue(const TGridItemRow& row, int slot, bool bonusPeriod) {
+    switch (row.Group) {
+    case igKintai:
+        for (int n = FirstAttendanceLabel; n <= LastAttendanceLabel; ++n) {
+            if (Settings.ItemLabels[n] == row.Label) return Attendance[slot].Value[n - FirstAttendanceLabel];
+        }
+        return 0;
+    case igSikyu:
+        if (int i = IndexOfThreeLabels(row.Label, VariableAllowance1Label); i >= 0) {
+            return Payments[slot].Amount[psVariableAllowance1 + i];
+        }
+        if (bonusPeriod && row.Label == BonusLabel) return Payments[slot].Amount[psBasicPay];
+        if (bonusPeriod && row.Label == DirectorsPayLabel) return Payments[slot].Amount[psPositionAllowance];
+        return 0;
+    case igKoujo:
+        if (int i = IndexOfThreeLabels(row.Label, VariableDeduction1Label); i >= 0) {
+            return Deductions[slot].Amount[dsVariableDeduction1 + i];
+        }
+        return 0;
+    case igSonota:
+        if (int i = IndexOfThreeLabels(row.Label, Other1Label); i >= 0) return Payments[slot].Amount[psOther1 + i];
+        return 0;
+    }
+    return 0;
+}
+
+QString GridCellText(const TGridItemRow& row, double value) {
+    if (row.Group != igKintai) return FormatAmount(7, value);
+    if (IsTimeItemLabel(row.Label)) return FormatHours(value);
+    return FormatFixed(6, 2, value);
+}
+
+TMainGridContent BuildMainGrid(bool bonusPeriod) {
+    TMainGridContent content;
+    content.Rows = GridItemRows(bonusPeriod);
+    content.Slots = GridEmployeeSlots();
+    for (int slot : content.Slots) {
+        QStringList column;
+        for (const TGridItemRow& row : content.Rows) column.append(GridCellText(row, GridItemValue(row, slot, bonusPeriod)));
+        content.Cells.append(column);
+    }
+    return content;
+}
+
+int GridCellTag(bool attendanceRow, const QString& label) {
+    if (!attendanceRow) return AmountTag;
+    for (int n = FirstDayCountLabel; n <= LastDayCountLabel; ++n) {
+        if (Settings.ItemLabels[n] == label) return DayCountTag;
+    }
+    return HoursTag;
+}
+
+bool IsTimeRowLabel(const QString& label) {
+    for (int n : TimeRowLabels) {
+        if (Settings.ItemLabels[n] == label) return true;
+    }
+    return false;
+}
+
+QString CommittedCellText(const QString& text, bool attendanceRow, const QString& label) {
+    double value = 0;
+    try {
+        const QString checked = ValidateNumericEdit(text, GridCellTag(attendanceRow, label));
+        if (!checked.isEmpty()) value = ParseHoursMinutes(checked);
+    } catch (const EConvertError& e) {
+        // Text that is no number at all (pasted in): said so, and the cell counts as empty.
+        MessageDlg(e.text(), mtError, mbOK);
+        value = 0;
+    }
+    if (!attendanceRow) return FormatAmount(7, value);
+    if (IsTimeRowLabel(label)) return FormatHours(value);
+    return FormatFixed(6, 2, value);
+}
+
+bool GridKeyAccepted(QChar key, bool attendanceRow, const QString& label) {
+    if (key.isDigit() && key.unicode() < 0x80) return true;
+    if (key == QLatin1Char('-')) return true;
+    if (!attendanceRow) return false;
+    if (key == QLatin1Char('.')) return true;
+    return key == QLatin1Char(':') && IsTimeItemLabel(label);
+}
+
+int NextEditableRow(const TGridRowTables& tables, int rowCount, int row, int payType) {
+    const int itemRows = rowCount - 1;
+    if (itemRows < 1) return row;
+    int next = row;
+    for (int step = 0; step < itemRows; ++step) {
+        next = next >= itemRows ? 1 : next + 1;
+        if (tables.Enabled(next, payType)) return next;
+    }
+    return row;
+}
+
+bool IsPaidLeaveDaysLabel(const QString& label) {
+    return Settings.ItemLabels[PaidLeaveDaysLabel] == label;
+}
+
+bool IsPaidLeaveLeftLabel(const QString& label) {
+    return Settings.ItemLabels[PaidLeaveLeftLabel] == label;
+}
+
+QString PaidLeaveLeftText(double previousLeft, const QString& takenText) {
+    double taken = 0;
+    try {
+        if (!takenText.trimmed().isEmpty()) taken = ParseNumber(takenText);
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+    }
+    return FormatFixed(6, 2, previousLeft - taken);
+}
+
+double GridCellValue(const QString& text) {
+    return text.trimmed().isEmpty() ? 0 : ParseNumber(text);
+}

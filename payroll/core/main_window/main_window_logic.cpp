@@ -1,0 +1,123 @@
+#include "payroll/core/main_window/main_window_logic.h"
+
+#include "platform/core/era.h"
+#include "platform/core/ini_file.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString WindowSection = QStringLiteral("Window");
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The open period's block as stored in the file.
+struct TStoredPeriod {
+    TPeriodHeader header;
+    TEmployeeRecord employees[SlotCount];
+    TAttendanceRecord attendance[SlotCount];
+    TPaymentRecord payments[SlotCount];
+    TDeductionRecord deductions[SlotCount];
+};
+static_assert(sizeof(TStoredPeriod) == 118800);
+
+template <typename T>
+bool differs(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) != 0;
+}
+
+// The string fields of an employee whose unused bytes do not count in the comparison.
+void zeroStringTails(TEmployeeRecord& e) {
+    e.Name.zeroTail();
+    e.Kana.zeroTail();
+    e.Department.zeroTail();
+    e.Code.zeroTail();
+    e.BankName.zeroTail();
+    e.BankKana.zeroTail();
+    e.BranchName.zeroTail();
+    e.BranchKana.zeroTail();
+    e.AccountNumber.zeroTail();
+}
+
+}  // namespace
+
+TEraInfo TodayEraOf(const QDate& today) {
+    if (today >= QDate(2019, 5, 1)) return TEraInfo{EraNames[1], twoDigits(today.year() - 2018)};
+    return TEraInfo{EraNames[0], twoDigits(today.year() - 1988)};
+}
+
+QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
+    if (today.year() == 2019) return YearDataFileName(EraNames[0], 31);
+    return YearDataFileName(todayEra.Era, todayEra.YearText.toInt());
+}
+
+QString OpenPeriodText() {
+    const int period = CurrentSel.Period;
+    QString era = CurrentSel.Era;
+    int year = CurrentSel.Year;
+    int month = IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
+    if (era == EraNames[0] && year == 31 && month > 4) {
+        era = EraNames[1];
+        year = 1;
+    }
+    QString text = QStringLiteral("%1%2年").arg(era).arg(year);
+    switch (period) {
+    case 13: return text + QStringLiteral("・夏期賞与");
+    case 14: return text + QStringLiteral("・冬期賞与");
+    case 15: return text + QStringLiteral("・") + Settings.TokuSyoyo;
+    default: return text + QStringLiteral("%1月分給与").arg(period);
+    }
+}
+
+QString MainWindowCaption(const QString& title) {
+    return QStringLiteral("%1 【%2 %3】").arg(title, PeriodHeader.CompanyName.text(), OpenPeriodText());
+}
+
+bool OpenPeriodDiffersFrom(const QByteArray& yearFileImage) {
+    const int period = CurrentSel.Period;
+    auto stored = std::make_unique<TStoredPeriod>();
+    std::memcpy(stored.get(), yearFileImage.constData() + YearFilePeriodOffset(period - 1), sizeof(TStoredPeriod));
+
+    // The stored copy gets the same treatment, so text shortened before an earlier save is no change.
+    PeriodHeader.CompanyName.zeroTail();
+    stored->header.CompanyName.zeroTail();
+    if (IsBonusPeriod(period)) {
+        PeriodHeader.ScheduledDays = stored->header.ScheduledDays;
+        PeriodHeader.ScheduledHours = stored->header.ScheduledHours;
+    }
+    bool changed = differs(PeriodHeader, stored->header);
+
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const int i = slot - 1;
+        zeroStringTails(Employees[slot]);
+        zeroStringTails(stored->employees[i]);
+        if (differs(Employees[slot], stored->employees[i]) || differs(Attendance[slot], stored->attendance[i]) ||
+            differs(Payments[slot], stored->payments[i]) || differs(Deductions[slot], stored->deductions[i])) {
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+TWindowPlacement ReadWindowPlacement(const TIniFile& ini) {
+    TWindowPlacement placement;
+    placement.Maximized = ini.ReadString(WindowSection, QStringLiteral("State"), QStringLiteral("wsMaximized")) ==
+                          QLatin1String("wsMaximized");
+    placement.X = ini.ReadInteger(WindowSection, QStringLiteral("Pos_X"), 0);
+    placement.Y = ini.ReadInteger(WindowSection, QStringLiteral("Pos_Y"), 0);
+    placement.Width = ini.ReadInteger(WindowSection, QStringLiteral("Width"), 640);
+    placement.Height = ini.ReadInteger(WindowSection, QStringLiteral("Height"), 440);
+    return placement;
+}
+
+void WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement) {
+    ini.WriteString(WindowSection, QStringLiteral("State"),
+                    placement.Maximized ? QStringLiteral("wsMaximized") : QStringLiteral("wsNormal"));
+    ini.WriteInteger(WindowSection, QStringLiteral("Pos_X"), placement.X);
+    ini.WriteInteger(WindowSection, QStringLiteral("Pos_Y"), placement.Y);
+    ini.WriteInteger(WindowSection, QStringLiteral("Width"), placement.Width);
+    ini.WriteInteger(WindowSection, QStringLiteral("Height"), placement.Height);
+}

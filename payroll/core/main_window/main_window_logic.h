@@ -1,0 +1,54 @@
+#pragma once
+// What the main window computes without any widget: era names and today's yearly file, the caption of the
+// open period, the test whether the open period differs from the file, and the
+// window placement kept in [Window] of the settings file.
+
+#include "shared/core/period_data.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+class TIniFile;
+
+// Title of the program: the application title, the caption of its message boxes and the start of the quit
+// question.
+inline const QString ProductTitle = QStringLiteral("Pelmora");
+
+// Periods 13..15 are the three bonuses.
+inline bool IsBonusPeriod(int period) {
+    return period > 12;
+}
+
+// Today's era and two-digit era year by EraNames: the new era from 2019-05-01 on.
+TEraInfo TodayEraOf(const QDate& today);
+
+// Name of the current year's yearly pay data file without its folder; the calendar year 2019 is held
+// in the file of 平成31 all year round.
+QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra);
+
+// The open period as the caption names it, e.g. "令和8年12月分給与" or "令和1年・夏期賞与", from
+// CurrentSel, YearHeader, EraNames and Settings. Months May to December of 平成31, and a bonus paid in
+// one of them, are shown as year 1 of the new era.
+QString OpenPeriodText();
+
+// Caption of the main window with a period open: title 【company period】.
+QString MainWindowCaption(const QString& title);
+
+// True when the records of the open period (CurrentSel.Period) differ from its block in the image of the
+// yearly file. Before comparing, the bytes after the text of the compared string fields are zeroed in
+// memory (they carry no meaning), and in a bonus period the stored scheduled days and hours are copied over
+// the ones in memory, since the selection window only shows them there.
+bool OpenPeriodDiffersFrom(const QByteArray& yearFileImage);
+
+// The main window's place as [Window] of the settings file keeps it.
+struct TWindowPlacement {
+    bool Maximized = true;
+    int X = 0;
+    int Y = 0;
+    int Width = 640;
+    int Height = 440;
+};
+
+TWindowPlacement ReadWindowPlacement(const TIniFile& ini);
+void WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement);

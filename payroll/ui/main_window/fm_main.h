@@ -1,0 +1,205 @@
+#pragma once
+// The main window of the payroll program: the tool bar with its four pop-up command panels above the grid of
+// items by employees, the start-up steps of its creation and first activation, saving the open period and
+// the questions on closing.
+
+#include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/main_window/main_grid.h"
+#include "payroll/ui/main_window/main_grid_widget.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+class QFrame;
+class QPainter;
+class QTimer;
+class QToolButton;
+
+// One picture of the tool bar.
+class TImage : public QLabel {
+public:
+    using QLabel::QLabel;
+    int Tag = 0;             // the save, employee and return images: their normal bitmap; panel images: 1 = open
+    int BaseBitmap = 0;      // the normal bitmap; the pressed or open look is the next one
+    QFrame* Panel = nullptr; // the pop-up panel that the image opens, if any
+};
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder holds the shipped tables and ends in "/". Runs the creation steps (FormCreate).
+    explicit TfmMain(const QString& programFolder, QWidget* parent = nullptr);
+
+    bool NoDataLoaded = true;          // no period applied yet: closing asks nothing and saves nothing
+    bool FirstActivationDone = false;
+    int TablesLoaded = 0;              // shipped tables read (0..3)
+    bool SkipCloseSave = false;        // set by the restore: closing neither asks nor writes [Window]
+    QString VersionText;               // the short version text of the about box
+    // Set when the creation ended the program (the data folder could not be made).
+    bool EndedWhileCreating = false;
+    // Which grid rows take input for which pay type, and which hold attendance.
+    TGridRowTables RowTables;
+    // The cell selected last (the cell being edited) and its text when it was selected.
+    int GridCol = 0;
+    int GridRow = 0;
+    QString CellTextAtEntry;
+    // The cell that Timer2 selects.
+    int RestoreCol = 1;
+    int RestoreRow = 1;
+
+    QWidget* pnToolBar;
+    TImage* imFileSave;
+    TImage* imSyainEdit;
+    TImage* imSetup;
+    TImage* imPrint;
+    TImage* imDataEdit;
+    TImage* imReturn;
+    TImage* imInformation;
+    std::array<QPixmap, 14> ImageList;
+
+    QFrame* pnSetup;
+    QToolButton* sbConfig;
+    QToolButton* sbPrnFormK;
+    QToolButton* sbPrnFormS;
+    QToolButton* sbDaicho;
+    QFrame* pnPrint;
+    QToolButton* sbMeisaihyo;
+    QToolButton* sbKyuyoDaicho;
+    QToolButton* sbKyuyoIchiran;
+    QToolButton* sbFuriList;
+    QToolButton* sbKinsyuList;
+    QFrame* pnDataEdit;
+    QToolButton* sbDataEdit;
+    QToolButton* sbKintaiInport;
+    QFrame* pnInformation;
+    QToolButton* sbShowLog;
+    QToolButton* sbVerInfo;
+    QToolButton* sbManual;
+
+    TStringGrid* StrGrid;
+    QTimer* Timer1;  // closes the input method of the grid
+    QTimer* Timer2;  // selects (RestoreCol, RestoreRow) after a period change
+
+    void FormCreate();
+    // Runs once, at the first activation: tables, placement, version, password, period, log.
+    void FormActivate();
+    // True when the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Caption, layout buttons and grid of the period just chosen and loaded.
+    void ApplyPeriodSelection();
+    // Creates the yearly file CurrentSel.Path, zeroing the records in memory, when it does not exist.
+    // Raises YearFileError when it cannot be written.
+    void CreateYearDataFile();
+    // Writes the header and the open period's block into the file; raises YearFileError.
+    void SavePeriodData(const QString& path);
+    // Commits, recalculates and saves; with a sender also shows the notice. False when saving failed
+    // (the error has been shown).
+    bool sbFileSaveClick(QObject* sender);
+    // mrNo when nothing changed or ask is false, else the answer to the save question (mrYes, mrNo, mrCancel);
+    // mrCancel also when the grid could not be committed (the error has been shown).
+    int ConfirmSaveIfChanged(bool ask, bool& changed);
+    // Commits the cell being edited, copies every employee's column into his records and recalculates every
+    // slot. False when an entry or the calculation failed (the error has been shown; no record changed).
+    bool CommitGridAndRecalc();
+
+    // ---- the calculation: the window's names for the payroll core ----
+    // An employee's grid column back into his records, then his salary calculation (a month).
+    void CommitSalaryColumn(int slot);
+    static void CalcSalary(int slot) { ::CalcSalary(slot); }
+    static bool IsPaymentItemInLayout(const QString& name, int payForm) { return ::IsPaymentItemInLayout(name, payForm); }
+    static bool IsDeductionItemInLayout(const QString& name, int payForm) {
+        return ::IsDeductionItemInLayout(name, payForm);
+    }
+    static bool IsVariableAmountItem(int payForm, const QString& label) { return ::IsVariableAmountItem(payForm, label); }
+
+    // ---- the grid ----
+    // Build the grid of a month or a bonus period from the records; with a sender the payslip layout window
+    // is shown first and the grid is built only after OK.
+    void FillSalaryGrid(QObject* sender);
+    void FillBonusGrid(QObject* sender);
+    // With a sender (the employee image): commit and recalculate, then the employee list. Always: the names in
+    // the header row, the grid of the period's kind, the detail entry image enabled when slot 1 is in use.
+    void imSyainEdit_Click(QObject* sender);
+    // True when the row of GridRow holds hours (実働時間, the overtime rows and 遅刻早退時間).
+    bool IsTimeRow() const;
+    // Checks and reformats the cell (GridCol, GridRow).
+    void StrGridExit();
+    // The detail entry form for the employee of GridCol.
+    void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
+    void StrGridSelectCell(int ACol, int ARow);
+    void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
+    // A typed character; true when it is dropped (refused, or Enter, which moves down).
+    bool StrGridKeyPress(QChar key);
+    void StrGridKeyUp(int key);
+    void StrGridMouseMove(int x);
+    void StrGridMouseUp(int x);
+    void Timer1Timer();
+    void Timer2Timer();
+    // The remaining paid-leave days of employee id in month (0: December of the year before), or
+    // NoPaidLeaveLeft.
+    double ReadPrevPaidLeaveLeft(int month, const QString& id);
+
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
+    // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
+    void sbPrnFormClick(QObject* sender);
+
+    // Closes every open pop-up panel; the panel of except is only hidden.
+    void HidePopupPanels(TImage* except);
+    void LoadToolbarImages();
+
+    void sbShowLogClick(QObject* sender);
+    void sbVerInfoClick(QObject* sender);
+    void sbManualClick(QObject* sender);
+
+    // A second start asked for this window: restore it when minimised and bring it to the front.
+    void BringToFront();
+
+signals:
+    // The window has closed; the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    TImage* addImage(const QString& name, int left, int bitmap);
+    QFrame* addPanel(const QString& name, TImage* image);
+    QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);
+    void buildGrid();
+    // The grid of the open period's kind without a layout window.
+    void FillPeriodGrid();
+    void showGridContent(const TMainGridContent& content);
+    // Every item row of an employee's column, as the recalculation reads them.
+    QList<TSalaryGridEntry> GridColumnEntries(int slot) const;
+    // The bonus columns back into the records with the bonus calculation.
+    bool CommitBonusGrid();
+    // Shows the detail entry form for slot.
+    void ShowDataEdit(int slot);
+    // False when a table file is damaged (shown); missing files are only not counted.
+    bool loadShippedTables();
+    bool prepareDataFolder();
+    void queueFirstActivation();
+    void togglePanel(TImage* image);
+    void imageMouseDown(TImage* image);
+    void imageMouseUp(TImage* image, bool inside);
+    // The year and period selection: mrOk with a period loaded, mrCancel when the user quits.
+    int ShowPeriodSelection();
+
+    QString programFolder_;
+    bool activationStarted_ = false;
+    bool fillingGrid_ = false;  // selection changes while the grid is rebuilt are not the user's
+};

@@ -1,0 +1,552 @@
+#include "payroll/ui/periods/fm_sel_data.h"
+
+#include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/periods/backup_restore.h"
+#include "payroll/core/periods/period_selection.h"
+#include "payroll/ui/periods/fm_folder.h"
+#include "payroll/ui/periods/fm_inp_dlg.h"
+#include "payroll/ui/periods/fm_ref_data.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/core/entry.h"
+#include "shared/core/year_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+TfmSelData* fmSelData = nullptr;
+
+namespace {
+
+const char* const PeriodItems[PeriodCount] = {
+    "１月分給与", "２月分給与", "３月分給与", "４月分給与", "５月分給与", "６月分給与", "７月分給与", "８月分給与",
+    "９月分給与", "10月分給与", "11月分給与", "12月分給与", "夏期賞与",   "冬期賞与",   "特別賞与",
+};
+
+const QColor SavedColour(0, 0, 255);         // a period that holds data
+const QColor NotSavedColour(192, 192, 192);  // a period without data
+
+// The periods of the list: blue when the period holds data, silver otherwise; a selected period is filled with
+// its colour and written in white.
+class TPeriodItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QColor colour = YearHeader.HasData[index.row() + 1] ? SavedColour : NotSavedColour;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, selected ? colour : option.palette.color(QPalette::Base));
+        painter->setPen(selected ? QColor(Qt::white) : colour);
+        painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 4);
+    }
+};
+
+bool IsPrintable(const QString& typed) {
+    return typed.size() == 1 && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7F;
+}
+
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2);
+}
+
+}  // namespace
+
+TfmSelData::TfmSelData(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("給与対象月/賞与時期の選択"));
+    setObjectName(QStringLiteral("fmSelData"));
+
+    MainMenu = new QMenuBar(this);
+    mnData = MainMenu->addMenu(QStringLiteral("データの管理(&D)"));
+    mnDataBackup = mnData->addAction(QStringLiteral("データのバックアップ(&B)"));
+    mnDataBackup->setObjectName(QStringLiteral("mnDataBackup"));
+    mnDataRestore = mnData->addAction(QStringLiteral("データの復元(&R)"));
+    mnDataRestore->setObjectName(QStringLiteral("mnDataRestore"));
+    mnCreate = mnData->addAction(QStringLiteral("データファイル作成(&C)"));
+    mnCreate->setObjectName(QStringLiteral("mnCreate"));
+
+    cbTaisyoNen = new QComboBox(this);
+    cbTaisyoNen->setObjectName(QStringLiteral("cbTaisyoNen"));
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setItemDelegate(new TPeriodItemDelegate(ListBox));
+    ListBox->setUniformItemSizes(true);
+    for (const char* item : PeriodItems) ListBox->addItem(QString::fromUtf8(item));
+
+    gbKyuyo = new QGroupBox(QStringLiteral("給与"), this);
+    gbKyuyo->setObjectName(QStringLiteral("gbKyuyo"));
+    lbNissu = new QLabel(gbKyuyo);
+    lbNissu->setObjectName(QStringLiteral("lbNissu"));
+    edNissu = new QLineEdit(gbKyuyo);
+    edNissu->setObjectName(QStringLiteral("edNissu"));
+    lbJikan = new QLabel(gbKyuyo);
+    lbJikan->setObjectName(QStringLiteral("lbJikan"));
+    edJikan = new QLineEdit(gbKyuyo);
+    edJikan->setObjectName(QStringLiteral("edJikan"));
+    auto* salary = new QGridLayout(gbKyuyo);
+    salary->addWidget(lbNissu, 0, 0);
+    salary->addWidget(edNissu, 0, 1);
+    salary->addWidget(lbJikan, 1, 0);
+    salary->addWidget(edJikan, 1, 1);
+
+    gbSyoyo = new QGroupBox(QStringLiteral("賞与"), this);
+    gbSyoyo->setObjectName(QStringLiteral("gbSyoyo"));
+    edSikyuM = new QLineEdit(gbSyoyo);
+    edSikyuM->setObjectName(QStringLiteral("edSikyuM"));
+    edSikyuD = new QLineEdit(gbSyoyo);
+    edSikyuD->setObjectName(QStringLiteral("edSikyuD"));
+    auto* bonus = new QHBoxLayout(gbSyoyo);
+    bonus->addWidget(edSikyuM);
+    bonus->addWidget(new QLabel(QStringLiteral("月"), gbSyoyo));
+    bonus->addWidget(edSikyuD);
+    bonus->addWidget(new QLabel(QStringLiteral("日"), gbSyoyo));
+    bonus->addStretch();
+
+    SetEditFormat(edNissu, 20, 2);
+    SetEditFormat(edJikan, 62, 6);
+    SetEditFormat(edSikyuM, 20, 2);
+    SetEditFormat(edSikyuD, 20, 2);
+
+    bbOk = new QPushButton(QStringLiteral("ＯＫ"), this);
+    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbCancel = new QPushButton(QStringLiteral("終了"), this);
+    bbCancel->setObjectName(QStringLiteral("bbCancel"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(gbKyuyo);
+    right->addWidget(gbSyoyo);
+    right->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bbOk);
+    buttons->addWidget(bbCancel);
+    right->addLayout(buttons);
+    auto* body = new QHBoxLayout;
+    body->addWidget(ListBox);
+    body->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(cbTaisyoNen);
+    layout->addLayout(body);
+    resize(460, 400);
+
+    for (QWidget* control : {static_cast<QWidget*>(cbTaisyoNen), static_cast<QWidget*>(ListBox)}) {
+        control->installEventFilter(this);
+    }
+    connect(cbTaisyoNen, &QComboBox::activated, this, &TfmSelData::cbTaisyoNenChange);
+    connect(ListBox, &QListWidget::currentRowChanged, this, &TfmSelData::ListBoxClick);
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, &TfmSelData::bbOkClick);
+    connect(bbOk, &QPushButton::clicked, this, &TfmSelData::bbOkClick);
+    connect(bbCancel, &QPushButton::clicked, this, &TfmSelData::reject);
+    connect(mnDataBackup, &QAction::triggered, this, &TfmSelData::mnDataBackupClick);
+    connect(mnDataRestore, &QAction::triggered, this, &TfmSelData::mnDataRestoreClick);
+    connect(mnCreate, &QAction::triggered, this, &TfmSelData::mnCreateClick);
+}
+
+void TfmSelData::SetEditFormat(QLineEdit* field, int tag, int maxLength) {
+    SetEditTag(field, tag);
+    field->setMaxLength(maxLength);
+    field->setAlignment(Qt::AlignRight);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->installEventFilter(this);
+}
+
+int TfmSelData::ShowModal() {
+    return exec() == mrOk ? mrOk : mrCancel;
+}
+
+void TfmSelData::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow(true);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) FormActivate();
+    });
+}
+
+// ---- showing ----
+
+void TfmSelData::FormShow(bool bySender) {
+    Timer1.stop();
+    lbNissu->setText(Settings.ItemLabels[1]);
+    lbJikan->setText(Settings.ItemLabels[7]);
+    ListBox->item(PeriodCount - 1)->setText(Settings.TokuSyoyo);
+
+    try {
+        yearFileRead_ = false;
+        ReadSelectionHeaders(CurrentSel.Path, YearHeader, MonthHeaders);
+        yearFileRead_ = true;
+    } catch (const YearFileError& error) {
+        // Nothing of another file stays on show; confirming reads the file again.
+        std::memset(&YearHeader, 0, sizeof YearHeader);
+        std::memset(&MonthHeaders, 0, sizeof MonthHeaders);
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+
+    DefaultHoursPerDay = TIniFile(IniFilePath).ReadFloat(QStringLiteral("Option"), QStringLiteral("DefJikanD"), 0.0);
+    CurrentSel.Era = TodayEra.Era;
+    const QString fileName = QFileInfo(CurrentSel.Path).fileName();
+    if (bySender) FillYearList(fileName);
+    CurrentSel.Year = YearOfYearPrefix(fileName);
+    ShowTodaysPaymentDate();
+
+    if (CurrentSel.Period == 0) CurrentSel.Period = QDate::currentDate().month();
+    {
+        const QSignalBlocker quiet(ListBox);
+        ListBox->setCurrentRow(CurrentSel.Period - 1);
+    }
+    ListBoxClick();
+    ListBox->viewport()->update();
+    ListBox->setFocus();
+}
+
+void TfmSelData::ShowTodaysPaymentDate() {
+    const QDate today = QDate::currentDate();
+    edSikyuM->setText(TwoDigits(today.month()));
+    edSikyuD->setText(TwoDigits(today.day()));
+}
+
+void TfmSelData::FormActivate() {
+    QCoreApplication::processEvents();
+    if (DefaultHoursPerDay != 0) {
+        InitialSetupDone = true;
+    } else if (FirstRunHintPending) {
+        FirstRunHintPending = false;
+        MessageDlg(QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。"), mtInformation, mbOK);
+    }
+}
+
+void TfmSelData::FillYearList(const QString& fileName) {
+    const QSignalBlocker quiet(cbTaisyoNen);
+    cbTaisyoNen->clear();
+    int selected = -1;
+    for (const QString& name : ExistingYearFileNames()) {
+        if (name == fileName) selected = cbTaisyoNen->count();
+        cbTaisyoNen->addItem(YearPrefix(name));
+    }
+    cbTaisyoNen->setCurrentIndex(selected);
+}
+
+void TfmSelData::cbTaisyoNenChange() {
+    CurrentSel.Path = DataFolder + cbTaisyoNen->currentText() + QStringLiteral("給与･賞与.dat");
+    FormShow(false);
+}
+
+void TfmSelData::ListBoxClick() {
+    const int period = ListBox->currentRow() + 1;
+    if (period < 1) return;
+    const bool bonus = IsBonusPeriod(period);
+    gbKyuyo->setEnabled(!bonus);
+    gbSyoyo->setEnabled(bonus);
+    if (!bonus) {
+        lbNissu->setText(QStringLiteral("%1月分･所定労働日数").arg(period));
+        lbJikan->setText(QStringLiteral("%1月分･所定労働時間").arg(period));
+        edNissu->setText(TwoDigits(MonthHeaders[period].ScheduledDays));
+        edJikan->setText(FormatHours(MonthHeaders[period].ScheduledHours));
+        return;
+    }
+    const int k = period - 12;
+    if (YearHeader.BonusMonth[k] != 0) {
+        edSikyuM->setText(TwoDigits(YearHeader.BonusMonth[k]));
+        edSikyuD->setText(TwoDigits(YearHeader.BonusDay[k]));
+    } else {
+        ShowTodaysPaymentDate();
+    }
+}
+
+// ---- entry fields ----
+
+bool TfmSelData::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (field != nullptr) return EditKeyPress(field, key);
+        if (watched == ListBox && enter) {
+            bbOkClick();
+            return true;
+        }
+        if (watched == cbTaisyoNen && enter) {
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (watched == ListBox) ListBoxKeyUp(static_cast<QKeyEvent*>(event)->key());
+        break;
+    case QEvent::FocusIn:
+        if (field != nullptr) EditEnter(field);
+        break;
+    case QEvent::FocusOut: {
+        // Only leaving the field counts, not a message box or a pop-up taking the focus for a while.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (field != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            EditExit(field);
+        }
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfmSelData::EditKeyPress(QLineEdit* field, QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+        field->clear();
+        return true;
+    }
+    const QString typed = key->text();
+    if (!IsPrintable(typed)) return false;  // BackSpace, Tab and the cursor keys keep their work
+    const QChar c = typed.at(0);
+    const bool accepted = field == edJikan ? (c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char(':')))
+                                           : IsDigit(c);
+    if (!accepted) {
+        QApplication::beep();
+        return true;
+    }
+    return Settings.InputOverN && OverwriteKeyInput(field, typed);
+}
+
+void TfmSelData::EditEnter(QLineEdit* field) {
+    SelectAllTarget = field;
+    if (Settings.AutoSelect) Timer1.start(field);
+    if (field != edJikan) return;
+    try {
+        if (ParseNumber(edJikan->text()) == 0) {
+            edJikan->setText(FormatHours(ParseIntStripped(edNissu->text()) * DefaultHoursPerDay));
+        }
+    } catch (const EConvertError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+}
+
+void TfmSelData::EditExit(QLineEdit* field) {
+    try {
+        const double value = ParseHoursMinutes(ValidateNumericEdit(field));
+        field->setText(field == edJikan ? FormatHours(value) : FormatFixed(2, 0, value));
+    } catch (const EConvertError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+}
+
+// ---- confirming ----
+
+void TfmSelData::bbOkClick() {
+    bool confirmed = false;
+    try {
+        confirmed = ConfirmPeriod();
+    } catch (const EConvertError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    } catch (const YearFileError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+    if (confirmed) done(mrOk);
+}
+
+bool TfmSelData::ConfirmPeriod() {
+    setResult(mrNone);
+    if (!yearFileRead_) {
+        // The header on show is not the file's: a period confirmed on it could write it over the file.
+        ReadSelectionHeaders(CurrentSel.Path, YearHeader, MonthHeaders);
+        yearFileRead_ = true;
+        ListBox->viewport()->update();
+    }
+    CurrentSel.Era = EraOfYearPrefix(cbTaisyoNen->currentText());
+    const TIniFile ini(IniFilePath);
+    ReadRoundingSettings(ini, false);
+    const int period = ListBox->currentRow() + 1;
+    CurrentSel.Period = period;
+    const bool bonus = IsBonusPeriod(period);
+
+    if (!bonus && (ParseIntStripped(edNissu->text()) == 0 || ParseNumber(edJikan->text()) == 0)) {
+        MessageDlg(Settings.ItemLabels[1] + QStringLiteral("と時間を入力して下さい。"), mtError, mbOK);
+        edNissu->setFocus();
+        return false;
+    }
+    if (bonus) {
+        // In memory only; the dates reach the file with the next save.
+        YearHeader.BonusMonth[period - 12] = ParseIntStripped(edSikyuM->text());
+        YearHeader.BonusDay[period - 12] = ParseIntStripped(edSikyuD->text());
+        ReadRoundingSettings(ini, true);
+    }
+
+    OpenSettingsAfterSelect = false;
+    const bool newPeriod = !YearHeader.HasData[period];
+    if (newPeriod) {
+        StartNewPeriodFromEarlier(period);
+    } else {
+        LoadPeriodData(CurrentSel.Path);
+    }
+    // A bonus period takes the days and hours of the month shown last; they never count as a change there.
+    PeriodHeader.ScheduledDays = ParseIntStripped(edNissu->text());
+    PeriodHeader.ScheduledHours = ParseNumber(edJikan->text());
+    if (newPeriod && !bonus) SetUpNewMonth(period);
+
+    Tag = 0;
+    InitialSetupDone = true;
+    SelectionDone = true;
+    if (IsLegacyYearData()) {
+        MessageDlg(QStringLiteral("平成24年以前のデータは給与/賞与の計算を行いません。"), mtInformation, mbOK);
+    }
+    return true;
+}
+
+void TfmSelData::StartNewPeriodFromEarlier(int period) {
+    const TNewPeriodStart start = StartNewPeriod(period);
+    if (!start.NeedsReference) return;
+    fmRefData->NewerDataExists = start.NewerDataExists;
+    if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
+}
+
+void TfmSelData::LoadPeriodData(const QString& path) {
+    ::LoadPeriodData(path, CurrentSel.Period);
+}
+
+// ---- erasing a period ----
+
+void TfmSelData::ListBoxKeyUp(int key) {
+    const int period = ListBox->currentRow() + 1;
+    if (key != Qt::Key_Delete || period < 1 || !YearHeader.HasData[period]) return;
+    if (MessageDlg(QStringLiteral("選択されている給与/賞与のデータを削除しますか？"), mtConfirmation, mbYesNo) != mrYes) {
+        return;
+    }
+    try {
+        ErasePeriod(CurrentSel.Path, period);
+        if (!IsBonusPeriod(period)) std::memset(&MonthHeaders[period], 0, sizeof(TPeriodHeader));
+    } catch (const YearFileError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+    ListBox->viewport()->update();
+    ListBoxClick();
+}
+
+// ---- closing ----
+
+void TfmSelData::reject() {
+    done(mrCancel);
+}
+
+void TfmSelData::done(int result) {
+    if (result != mrOk) {
+        result = mrCancel;
+        if (!FormCloseQuery()) return;
+    }
+    Timer1.stop();
+    QDialog::done(result);
+}
+
+bool TfmSelData::FormCloseQuery() {
+    if (closingAfterRestore_) return true;
+    QString question;
+    if (!InitialSetupDone) {
+        question = QStringLiteral("初期設定を中止し、") + ProductTitle + QStringLiteral("を終了して宜しいですか？");
+    } else if (!SelectionDone) {
+        question = QStringLiteral("処理をする給与対象月/賞与時期の選択を中止し、") + ProductTitle +
+                   QStringLiteral("を終了して宜しいですか？");
+    } else {
+        return true;
+    }
+    return MessageDlg(question, mtConfirmation, mbYesNo) == mrYes;
+}
+
+// ---- creating a yearly file ----
+
+void TfmSelData::mnCreateClick() {
+    if (fmInpDlg->ShowModal() != mrOk) return;
+    const QString previousPath = CurrentSel.Path;
+    const QString name = YearDataFileName(fmInpDlg->Gengo, fmInpDlg->Year);
+    CurrentSel.Path = DataFolder + name;
+    try {
+        if (CreateYearDataFile) CreateYearDataFile();
+    } catch (const YearFileError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+        CurrentSel.Path = previousPath;
+        FormShow(false);
+        return;
+    }
+    FillYearList(name);
+    FormShow(false);
+}
+
+// ---- backup and restore ----
+
+void TfmSelData::mnDataBackupClick() {
+    fmFolder->btMkDir->setEnabled(true);
+    fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
+    if (fmFolder->ShowModal() != mrOk) return;
+    if (!BackupData(DataFolder, IniFilePath, fmFolder->FolderPath)) {
+        MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。"), mtError, mbOK);
+        return;
+    }
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath);
+    MessageDlg(QStringLiteral("指定場所にバックアップしました。"), mtInformation, mbOK);
+}
+
+void TfmSelData::mnDataRestoreClick() {
+    if (MessageDlg(QStringLiteral("復元を行うと現在の設定内容とデータは上書きされます。"), mtConfirmation, mbYesNo) != mrYes) {
+        return;
+    }
+    fmFolder->btMkDir->setEnabled(false);
+    fmFolder->setWindowTitle(QStringLiteral("復元するデータファイルの場所を指定"));
+    if (fmFolder->ShowModal() != mrOk) return;
+    const QString folder = fmFolder->FolderPath;
+    if (SettingsFileIn(folder, QFileInfo(IniFilePath).fileName()).isEmpty()) {
+        MessageDlg(QStringLiteral("該当するデータが存在しないので続行できません。"), mtError, mbOK);
+        return;
+    }
+
+    switch (RestoreData(folder, DataFolder, IniFilePath)) {
+    case TRestoreResult::NothingChanged:
+        MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"),
+                   mtError, mbOK);
+        return;
+    case TRestoreResult::PartlyRestored:
+        // The records in memory no longer match the files: nothing more may be written.
+        MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
+                                  "一部のファイルだけが復元されたので、プログラムを終了します。"),
+                   mtError, mbOK);
+        break;
+    case TRestoreResult::Restored:
+        MessageDlg(QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"),
+                   mtInformation, mbOK);
+        break;
+    }
+    closingAfterRestore_ = true;
+    emit RestoreDone();
+    done(mrCancel);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The year and period selection: the yearly files and their fifteen periods, the scheduled days and hours of
+// a month or the payment date of a bonus, loading the chosen period or starting it from an earlier one, erasing
+// a period, creating a yearly file, and the backup and restore of the data.
+
+#include "shared/core/period_data.h"
+#include "shared/ui/numeric_edit.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+class TfmSelData : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmSelData(QWidget* parent = nullptr);
+
+    // Shows the window modally. mrOk: the chosen period is in the period records and CurrentSel names it;
+    // mrCancel: the user quits (or a restore ends the program).
+    int ShowModal();
+
+    // 1 after the main window's return image; 0 once a period is confirmed.
+    int Tag = 0;
+
+    // Makes the yearly file CurrentSel.Path when it does not exist, zeroing the records in memory; set by the
+    // main window. May raise YearFileError.
+    std::function<void()> CreateYearDataFile;
+
+    Array1<TPeriodHeader, 12> MonthHeaders{};  // the headers of the open file's months
+    double DefaultHoursPerDay = 0;             // [Option] DefJikanD
+    bool InitialSetupDone = false;
+    bool SelectionDone = false;
+    bool FirstRunHintPending = true;
+    QPointer<QLineEdit> SelectAllTarget;       // the entry field entered last
+
+    QMenuBar* MainMenu;
+    QMenu* mnData;
+    QAction* mnDataBackup;
+    QAction* mnDataRestore;
+    QAction* mnCreate;
+    QComboBox* cbTaisyoNen;
+    QListWidget* ListBox;
+    QGroupBox* gbKyuyo;
+    QLabel* lbNissu;
+    QLineEdit* edNissu;
+    QLabel* lbJikan;
+    QLineEdit* edJikan;
+    QGroupBox* gbSyoyo;
+    QLineEdit* edSikyuM;
+    QLineEdit* edSikyuD;
+    QPushButton* bbOk;
+    QPushButton* bbCancel;
+    TSelectAllTimer Timer1;
+
+    // bySender: shown as a window event, which also refills the year list.
+    void FormShow(bool bySender);
+    void FormActivate();
+    // Closing with 終了, Esc or the close box: true when the window may close.
+    bool FormCloseQuery();
+    void FillYearList(const QString& fileName);
+    void LoadPeriodData(const QString& path);
+    void cbTaisyoNenChange();
+    void ListBoxClick();
+    void ListBoxKeyUp(int key);
+    void bbOkClick();
+    void EditEnter(QLineEdit* field);
+    void EditExit(QLineEdit* field);
+    // True when the key has been dealt with here.
+    bool EditKeyPress(QLineEdit* field, QKeyEvent* key);
+    void mnDataBackupClick();
+    void mnDataRestoreClick();
+    void mnCreateClick();
+
+signals:
+    // The data have been restored (or partly replaced): the program ends without writing anything more.
+    // The window closes with mrCancel right after.
+    void RestoreDone();
+
+public slots:
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Steps of a confirmed period; false when the window stays open.
+    bool ConfirmPeriod();
+    void StartNewPeriodFromEarlier(int period);
+    void ShowTodaysPaymentDate();
+    void SetEditFormat(QLineEdit* field, int tag, int maxLength);
+
+    bool yearFileRead_ = false;  // the headers on show are those of CurrentSel.Path
+    bool closingAfterRestore_ = false;
+};
+
+extern TfmSelData* fmSelData;

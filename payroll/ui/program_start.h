@@ -1,0 +1,42 @@
+#pragma once
+// The program body of the payroll program: one running copy per user, the settings-folder check, every window
+// created at start-up in a fixed order beginning with the main window, then the message loop.
+
+#include "shared/ui/program_body.h"
+
+#include <QString>
+
+#include <memory>
+
+class SingleInstance;
+class TfmMain;
+
+struct TProgramStartOptions {
+    QString InstanceName = QStringLiteral("Tavenor");  // the name that keeps a second copy out
+    QString ProgramFolder;                             // holds the shipped tables; empty: the program's folder
+};
+
+class TPayrollProgram {
+public:
+    explicit TPayrollProgram(TProgramStartOptions options = {});
+    // Destroys the windows and lets another copy start.
+    ~TPayrollProgram();
+    TPayrollProgram(const TPayrollProgram&) = delete;
+    TPayrollProgram& operator=(const TPayrollProgram&) = delete;
+
+    // Runs the start-up up to the shown main window, whose first activation follows in the message loop.
+    // False when the program ends at once: another copy runs (it has been asked to come to the front), the
+    // settings folder cannot be used, or the main window ended the program while it was created.
+    bool Start();
+    // The message loop; returns when the main window has closed.
+    int Run();
+
+    TfmMain* MainWindow() const { return fmMain_.get(); }
+
+private:
+    void CreateWindows();
+
+    TProgramStartOptions options_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<TfmMain> fmMain_;
+};

@@ -1,0 +1,41 @@
+#include "platform/core/era.h"
+
+#include <array>
+
+namespace {
+
+struct Era {
+    const char16_t* name;
+    int year;  // first day of the era
+    int month;
+    int day;
+};
+
+// Newest first; the first days are those of the system's Japanese calendar.
+constexpr std::array<Era, 5> Eras{{
+    {u"令和", 2019, 5, 1},
+    {u"平成", 1989, 1, 8},
+    {u"昭和", 1926, 12, 25},
+    {u"大正", 1912, 7, 30},
+    {u"明治", 1868, 9, 8},
+}};
+
+const Era* eraOf(const QDate& date) {
+    if (!date.isValid()) return nullptr;
+    for (const Era& era : Eras) {
+        if (date >= QDate(era.year, era.month, era.day)) return &era;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString EraName(const QDate& date) {
+    const Era* era = eraOf(date);
+    return era ? QString::fromUtf16(era->name) : QString();
+}
+
+int EraYear(const QDate& date) {
+    const Era* era = eraOf(date);
+    return era ? date.year() - era->year + 1 : 0;
+}

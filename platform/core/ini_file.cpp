@@ -1,0 +1,287 @@
+#include "platform/core/ini_file.h"
+
+#include "platform/core/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// One line of the file: its bytes as found (without the line end) and what it holds.
+struct IniLine {
+    enum Kind { Other, Section, Key };
+    QByteArray raw;
+    Kind kind = Other;
+    QString name;   // section name or key name
+    QString value;  // text after "=", as found
+};
+
+using IniLines = QList<IniLine>;
+
+// The lines of one section: the header at `header`, its body up to (not including) `end`.
+struct SectionRange {
+    qsizetype header;
+    qsizetype end;
+};
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+// Trims ASCII blanks only: a full-width space belongs to the value.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin))) ++begin;
+    while (end > begin && isBlank(text.at(end - 1))) --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool isBlankLine(const IniLine& line) {
+    return line.kind == IniLine::Other && trimBlanks(cp932::decode(line.raw)).isEmpty();
+}
+
+IniLine parseLine(const QByteArray& raw) {
+    IniLine line{raw, IniLine::Other, {}, {}};
+    const QString text = trimBlanks(cp932::decode(raw));
+    if (text.isEmpty() || text.startsWith(u';')) return line;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.lastIndexOf(u']');
+        if (close > 0) {
+            line.kind = IniLine::Section;
+            line.name = trimBlanks(text.mid(1, close - 1));
+        }
+        return line;
+    }
+    const qsizetype equals = text.indexOf(u'=');
+    line.name = trimBlanks(equals < 0 ? text : text.left(equals));
+    if (line.name.isEmpty()) return line;
+    line.kind = IniLine::Key;
+    if (equals >= 0) line.value = text.mid(equals + 1);
+    return line;
+}
+
+// Reads the lines of the file; a missing file has none. False when the file exists but cannot be read.
+bool loadLines(const QString& fileName, IniLines& lines) {
+    lines.clear();
+    QFile file(fileName);
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    QList<QByteArray> raws = bytes.split('\n');
+    if (raws.last().isEmpty()) raws.removeLast();  // the text after the last line end
+    for (QByteArray& raw : raws) {
+        if (raw.endsWith('\r')) raw.chop(1);
+        lines.append(parseLine(raw));
+    }
+    return true;
+}
+
+IniLines readLines(const QString& fileName) {
+    IniLines lines;
+    loadLines(fileName, lines);
+    return lines;
+}
+
+// Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
+// Windows leaves a read-only file alone whoever runs the program.
+bool saveLines(const QString& fileName, const IniLines& lines) {
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
+    QByteArray bytes;
+    for (const IniLine& line : lines) {
+        bytes += line.raw;
+        bytes += "\r\n";
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<SectionRange> findSection(const IniLines& lines, const QString& section, qsizetype from = 0) {
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (lines[i].kind != IniLine::Section || !sameName(lines[i].name, section)) continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && lines[end].kind != IniLine::Section) ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> findKey(const IniLines& lines, const SectionRange& range, const QString& ident) {
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        if (lines[i].kind == IniLine::Key && sameName(lines[i].name, ident)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> lookup(const QString& fileName, const QString& section, const QString& ident) {
+    const IniLines lines = readLines(fileName);
+    const auto range = findSection(lines, section);
+    if (!range) return std::nullopt;
+    const auto key = findKey(lines, *range, ident);
+    if (!key) return std::nullopt;
+    QString value = trimBlanks(lines[*key].value);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+IniLine newLine(const QString& text) {
+    return parseLine(cp932::encode(text));
+}
+
+// Replaces the key's line, or adds it after the last line of its section that is not blank, or adds the
+// section with the key at the end.
+void setValue(IniLines& lines, const QString& section, const QString& ident, const QString& value) {
+    const auto range = findSection(lines, section);
+    if (!range) {
+        lines.append(newLine(u'[' + section + u']'));
+        lines.append(newLine(ident + u'=' + value));
+    } else if (const auto key = findKey(lines, *range, ident)) {
+        lines[*key] = newLine(lines[*key].name + u'=' + value);
+    } else {
+        qsizetype last = range->end - 1;
+        while (last > range->header && isBlankLine(lines[last])) --last;
+        lines.insert(last + 1, newLine(ident + u'=' + value));
+    }
+}
+
+// Decimal, or hexadecimal after "$" or "0x", with an optional sign; the value must fit an Integer
+// (hexadecimal up to $FFFFFFFF, taken as its 32-bit pattern).
+std::optional<int> parseInteger(QString text) {
+    bool negative = false;
+    if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        negative = text.startsWith(u'-');
+        text.remove(0, 1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text.remove(0, 1);
+    } else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        text.remove(0, 2);
+    }
+    if (text.isEmpty() || text.startsWith(u'+') || text.startsWith(u'-')) return std::nullopt;
+    bool ok = false;
+    const qlonglong magnitude = text.toLongLong(&ok, base);
+    if (!ok) return std::nullopt;
+    if (base == 16) {
+        if (magnitude > 0xFFFFFFFFLL) return std::nullopt;
+        const auto pattern = static_cast<int>(static_cast<quint32>(magnitude));
+        return negative ? static_cast<int>(0u - static_cast<quint32>(pattern)) : pattern;
+    }
+    const qlonglong value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
+    return lookup(fileName_, section, ident).value_or(defaultValue);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
+    const auto text = lookup(fileName_, section, ident);
+    if (!text) return defaultValue;
+    return parseInteger(*text).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
+    const auto text = lookup(fileName_, section, ident);
+    if (!text) return defaultValue;
+    bool ok = false;
+    const double value = text->toDouble(&ok);  // "." decimal whatever the locale
+    return ok && std::isfinite(value) ? value : defaultValue;
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    return WriteStrings(section, {{ident, value}});
+}
+
+bool TIniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
+    // A line break would end the line early and turn the rest of the value into a line of its own.
+    for (const auto& [ident, value] : values) {
+        if (value.contains(u'\n') || value.contains(u'\r')) return false;
+    }
+    IniLines lines;
+    if (!loadLines(fileName_, lines)) return false;
+    for (const auto& [ident, value] : values) setValue(lines, section, ident, value);
+    return saveLines(fileName_, lines);
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
+    return WriteString(section, ident, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
+    return WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
+    return WriteString(section, ident, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+// As in the VCL: a section exists when it holds at least one key.
+bool TIniFile::SectionExists(const QString& section) const {
+    return !ReadSection(section).isEmpty();
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
+    return lookup(fileName_, section, ident).has_value();
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    const IniLines lines = readLines(fileName_);
+    QStringList keys;
+    if (const auto range = findSection(lines, section)) {
+        for (qsizetype i = range->header + 1; i < range->end; ++i) {
+            if (lines[i].kind == IniLine::Key) keys << lines[i].name;
+        }
+    }
+    return keys;
+}
+
+// Removes every section of the name with all its lines; nothing to remove leaves the file as it is.
+bool TIniFile::EraseSection(const QString& section) {
+    IniLines lines;
+    if (!loadLines(fileName_, lines)) return false;
+    bool changed = false;
+    while (const auto range = findSection(lines, section)) {
+        lines.remove(range->header, range->end - range->header);
+        changed = true;
+    }
+    return !changed || saveLines(fileName_, lines);
+}
+
+bool TIniFile::DeleteKey(const QString& section, const QString& ident) {
+    IniLines lines;
+    if (!loadLines(fileName_, lines)) return false;
+    const auto range = findSection(lines, section);
+    const auto key = range ? findKey(lines, *range, ident) : std::nullopt;
+    if (!key) return true;
+    lines.remove(*key);
+    return saveLines(fileName_, lines);
+}

@@ -1,0 +1,100 @@
+#include "shared/core/common_settings.h"
+
+#include "platform/core/ini_file.h"
+#include "shared/core/period_data.h"
+
+namespace {
+
+const QString Option = QStringLiteral("Option");
+
+// The [Option] key of display label n is LabelKeys[n - 1].
+const char* const LabelKeys[ItemLabelCount] = {
+    "inSyoNisu", "inSyuNisu", "inYukNisu", "inKekNisu", "inKyuNisu", "inTokNisu", "inSyoJikn", "inJitJikn",
+    "inFutZan", "inSinZan", "inKyuZanF", "inKyuZanS", "inCikoSuu", "inCikoJik", "inYukZan", "inKihon",
+    "inYakuTea", "inFamiTea", "inFutuTea", "inSinTea", "inKyFuTea", "inKySnTea", "inTuukin0", "inTuukin1",
+    "inKekKojo", "inChiKojo", "FixTeate1", "FixTeate2", "FixTeate3", "VarTeate1", "VarTeate2", "VarTeate3",
+    "FixKoujo1", "FixKoujo2", "FixKoujo3", "VarKoujo1", "VarKoujo2", "VarKoujo3", "Sonota1", "Sonota2",
+    "Sonota3",
+};
+
+constexpr int BasicPayLabel = 16;  // 基本給, never renamed
+
+QString LabelKey(int n) {
+    return QString::fromLatin1(LabelKeys[n - 1]);
+}
+
+// One character per free item; "1" sets the flag, anything else or a missing character clears it.
+void SplitFlags(const QString& text, Array1<bool, FreeItemCount>& flags) {
+    for (int i = 1; i <= FreeItemCount; ++i) flags[i] = i <= text.size() && text[i - 1] == QLatin1Char('1');
+}
+
+QString JoinFlags(const Array1<bool, FreeItemCount>& flags) {
+    QString text;
+    for (int i = 1; i <= FreeItemCount; ++i) text += flags[i] ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("\"%1\"").arg(text);
+}
+
+}  // namespace
+
+TCommonSettings::TCommonSettings() {
+    for (int n = 1; n <= ItemLabelCount; ++n) ItemLabels[n] = FixedItemName(n);
+    for (int i = 1; i <= FreeItemCount; ++i) {
+        Kazei[i] = i <= 6;
+        Syaho[i] = i <= 6;
+    }
+}
+
+void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
+    const TCommonSettings defaults;
+    settings.CorpName = ini.ReadString(Option, QStringLiteral("CorpName"), defaults.CorpName);
+    for (int n = 1; n <= ItemLabelCount; ++n) {
+        settings.ItemLabels[n] = n == BasicPayLabel ? FixedItemName(n) : ini.ReadString(Option, LabelKey(n), FixedItemName(n));
+    }
+    settings.TokuSyoyo = ini.ReadString(Option, QStringLiteral("TokuSyoyo"), defaults.TokuSyoyo);
+    SplitFlags(ini.ReadString(Option, QStringLiteral("Kazei"), JoinFlags(defaults.Kazei)), settings.Kazei);
+    SplitFlags(ini.ReadString(Option, QStringLiteral("Syaho"), JoinFlags(defaults.Syaho)), settings.Syaho);
+    settings.HasuuSik = ini.ReadInteger(Option, QStringLiteral("HasuuSik"), defaults.HasuuSik);
+    settings.HasuuGen = ini.ReadInteger(Option, QStringLiteral("HasuuGen"), defaults.HasuuGen);
+    settings.HasuuKou = ini.ReadInteger(Option, QStringLiteral("HasuuKou"), defaults.HasuuKou);
+    settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), defaults.FormType);
+    settings.TimeStyle = ini.ReadInteger(Option, QStringLiteral("TimeStyle"), defaults.TimeStyle);
+    // The print corrections are kept in whole tenths of a millimetre.
+    settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
+    settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
+    settings.AutoSelect = ini.ReadBool(Option, QStringLiteral("AutoSelect"), defaults.AutoSelect);
+    settings.InputOverN = ini.ReadBool(Option, QStringLiteral("InputOverN"), defaults.InputOverN);
+    settings.PrnRuikei = ini.ReadBool(Option, QStringLiteral("PrnRuikei"), defaults.PrnRuikei);
+    settings.Use2kSatu = ini.ReadBool(Option, QStringLiteral("Use2kSatu"), defaults.Use2kSatu);
+    settings.Jitudou = ini.ReadBool(Option, QStringLiteral("Jitudou"), defaults.Jitudou);
+}
+
+void LoadCommonSettings() {
+    LoadCommonSettings(TIniFile(IniFilePath), Settings);
+}
+
+bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {
+    QList<std::pair<QString, QString>> values;
+    auto write = [&](const QString& key, const QString& value) { values.append({key, value}); };
+    auto writeInteger = [&](const QString& key, int value) { write(key, QString::number(value)); };
+    auto writeBool = [&](const QString& key, bool value) { writeInteger(key, value ? 1 : 0); };
+
+    write(QStringLiteral("DefJikanD"), QString::asprintf("%.2f", defJikanD));
+    write(QStringLiteral("CorpName"), settings.CorpName);
+    for (int n = 27; n <= ItemLabelCount; ++n) write(LabelKey(n), Quoted(settings.ItemLabels[n]));
+    write(QStringLiteral("TokuSyoyo"), settings.TokuSyoyo);
+    write(QStringLiteral("Kazei"), JoinFlags(settings.Kazei));
+    write(QStringLiteral("Syaho"), JoinFlags(settings.Syaho));
+    for (int n = 1; n <= 26; ++n) write(LabelKey(n), Quoted(settings.ItemLabels[n]));
+    writeInteger(QStringLiteral("TimeStyle"), settings.TimeStyle);
+    writeInteger(QStringLiteral("HasuuSik"), settings.HasuuSik);
+    writeInteger(QStringLiteral("HasuuGen"), settings.HasuuGen);
+    writeInteger(QStringLiteral("HasuuKou"), settings.HasuuKou);
+    writeBool(QStringLiteral("PrnRuikei"), settings.PrnRuikei);
+    writeBool(QStringLiteral("Use2kSatu"), settings.Use2kSatu);
+    writeBool(QStringLiteral("Jitudou"), settings.Jitudou);
+    return ini.WriteStrings(Option, values);
+}

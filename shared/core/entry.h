@@ -1,0 +1,68 @@
+#pragma once
+// Numeric and time entries: lenient parsing of amounts, counts and hours, the check of an entry text by the
+// Tag of its field, formatting of amounts and hours, and the CSV line splitter of the imports.
+//
+// Tag of a numeric entry field: tens digit = width in characters, units digit = decimals; 70 and 90 are
+// the amounts of six and seven digits shown with thousands separators.
+
+#include <QString>
+
+#include <stdexcept>
+
+// A text that is still not a number after the lenient clean-up. The operation that read it stops and
+// shows text() in a message box.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// True for a Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC).
+bool IsSjisLeadByte(unsigned char b);
+
+// The amount rounded to whole yen (halves away from zero) with "," between thousands, right-aligned in
+// width characters; a wider number is not cut.
+QString FormatAmount(int width, double value);
+
+// The value with the given decimals, right-aligned in width characters (Format "%*.*f"); halves are
+// rounded away from zero.
+QString FormatFixed(int width, int decimals, double value);
+
+// The text without any "," and " ".
+QString StripCommasSpaces(const QString& text);
+
+// 0 when the trimmed text is empty, else the whole number of the text without commas and spaces.
+// Raises EConvertError when that is not a whole number.
+int ParseIntTrimmed(const QString& text);
+
+// The text without commas and spaces, trimmed: 0 when empty, else its whole number.
+// Raises EConvertError when that is not a whole number.
+int ParseIntStripped(const QString& text);
+
+// Hours as "h:mm" or as decimal hours, in decimal hours: 1:30 gives 1.5, -0:30 gives -0.5, 1:90 gives 2.5.
+// A second ":" shows "入力エラー" and gives 0. Raises EConvertError when the hours are not a whole number.
+double ParseHoursMinutes(const QString& text);
+
+// A lenient signed decimal: commas and spaces are ignored, the first other character ends the number
+// (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes
+// unless readsHoursMinutes is false (then the ":" ends the number like any other character: 1:30 gives 1).
+// A second sign or point shows "入力エラー" and gives 0. Raises EConvertError when what is left is not a
+// number (1-2, a lone point).
+double ParseNumber(const QString& text, bool readsHoursMinutes = true);
+
+// Hours for display by Settings.TimeStyle: 0 gives decimal hours ("%6.2f"), otherwise hours and minutes
+// ("%d:%.2d"), both right-aligned in six characters.
+QString FormatHours(double hours);
+
+// Checks and normalises the text of a numeric entry field by the digits and decimals that its Tag allows:
+// 123 gives 0123, 1.5 gives 01.5, 1:30 gives 01:30, -12 gives -012. A wrong text shows its fixed message in
+// an error box and gives an empty text; an empty text gives an empty text without a message.
+// Raises EConvertError when the integer part is still not a number (12a).
+QString ValidateNumericEdit(const QString& text, int tag);
+
+// True when the label names a row of hours (contains "時間" or "残業").
+bool IsTimeItemLabel(const QString& label);
+
+// Splits one CSV line into CsvFields [1..15]: quoted fields keep their commas and a doubled quote in them
+// is one quote; fields after the fifteenth are ignored; fields that the line does not reach are empty.
+void SplitCsvLine(const QString& line);

@@ -1,0 +1,130 @@
+#include "shared/core/period_data.h"
+
+#include "platform/core/era.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+TCurrentSelection CurrentSel;
+TEraInfo TodayEra;
+QString EraNames[2];
+TCommonSettings Settings;
+TYearFileHeader YearHeader;
+TPeriodHeader PeriodHeader;
+Array1<TEmployeeRecord, SlotCount> Employees;
+Array1<TAttendanceRecord, SlotCount> Attendance;
+Array1<TPaymentRecord, SlotCount> Payments;
+Array1<TDeductionRecord, SlotCount> Deductions;
+QString IniFilePath;
+QString SettingsFolder;
+QString DataFolder;
+QString ProgramFolder;
+bool OpenSettingsAfterSelect = false;
+bool IsNT6 = false;
+Array1<QString, 15> CsvFields;
+
+namespace {
+
+// The 41 labelled keys; the key of label n is ItemKeys[n - 1].
+const char* const ItemKeys[ItemLabelCount] = {
+    "F所定労働日数", "V出勤日数", "V有休日数", "V欠勤日数", "V休日出勤日数", "V特別休暇日数",
+    "F所定労働時間", "V実働時間", "V普通残業時間", "V深夜残業時間", "V休日普通残業", "V休日深夜残業",
+    "V遅刻早退回数", "V遅刻早退時間", "V有休残日数", "F基本給", "F役職手当", "F家族手当",
+    "F普通残業手当", "F深夜残業手当", "F休日普通残業", "F休日深夜残業", "F非課税通勤費", "F課税通勤費",
+    "F欠勤控除", "F遅刻早退控除", "F固定手当１", "F固定手当２", "F固定手当３", "V変動手当１",
+    "V変動手当２", "V変動手当３", "F固定控除１", "F固定控除２", "F固定控除３", "V変動控除１",
+    "V変動控除２", "V変動控除３", "Vその他１", "Vその他２", "Vその他３",
+};
+
+constexpr int HeaderSize = 128;
+constexpr int PeriodBlockSize = 118800;
+
+}  // namespace
+
+QString LabelledItemKey(int n) {
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const char* key : ItemKeys) list << QString::fromUtf8(key);
+        return list;
+    }();
+    return keys.at(n - 1);
+}
+
+QString FixedItemName(int n) {
+    return LabelledItemKey(n).mid(1);
+}
+
+void DeriveEraNames(const QDate& today, const QString& sinGengou) {
+    EraNames[0] = EraName(QDate(1989, 1, 8));
+    if (today.year() > 2018) {
+        EraNames[1] = EraName(QDate(2019, 5, 1));
+        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
+    } else {
+        EraNames[1] = EraNames[0];
+    }
+}
+
+int YearFilePeriodOffset(int n) {
+    long long offset = HeaderSize + static_cast<long long>(n) * PeriodBlockSize;
+    if (offset > std::numeric_limits<int32_t>::max() || offset < std::numeric_limits<int32_t>::min()) {
+        throw std::overflow_error("period offset out of range");
+    }
+    return static_cast<int>(offset);
+}
+
+void ItemKeyToLabel(const QString& key, QString& result) {
+    for (int n = 1; n <= ItemLabelCount; ++n) {
+        if (key == LabelledItemKey(n)) {
+            result = key.left(1) + Settings.ItemLabels[n];
+            return;
+        }
+    }
+    result = key;
+}
+
+QString ItemKeyToLabel(const QString& key) {
+    QString result;
+    ItemKeyToLabel(key, result);
+    return result;
+}
+
+bool IsEmployeeActive(int slot) {
+    return Employees[slot].Status == 1;
+}
+
+bool IsLegacyYearData() {
+    return QDate::currentDate().year() >= 2013 && CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 &&
+           CurrentSel.Year <= 24;
+}
+
+QString YearDataFileName(const QString& era, int year) {
+    return QStringLiteral("%1%2年給与･賞与.dat").arg(era).arg(year, 2, 10, QLatin1Char('0'));
+}
+
+void PrevYearDataFileName(QString& result) {
+    QString era = CurrentSel.Era;
+    int year = CurrentSel.Year - 1;
+    if (CurrentSel.Year == 2 && era == EraNames[1] && EraNames[1] != EraNames[0]) {
+        era = EraNames[0];
+        year = 31;
+    }
+    result = DataFolder + YearDataFileName(era, year);
+}
+
+QString PrevYearDataFileName() {
+    QString result;
+    PrevYearDataFileName(result);
+    return result;
+}
+
+void ClearPeriodRecords() {
+    std::memset(&PeriodHeader, 0, sizeof PeriodHeader);
+    std::memset(static_cast<void*>(&Employees), 0, sizeof Employees);
+    std::memset(static_cast<void*>(&Attendance), 0, sizeof Attendance);
+    std::memset(static_cast<void*>(&Payments), 0, sizeof Payments);
+    std::memset(static_cast<void*>(&Deductions), 0, sizeof Deductions);
+}

@@ -1,0 +1,92 @@
+#include "shared/core/rounding.h"
+
+#include "shared/core/period_data.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr long double Guard = 0.000001L;
+
+// A whole value as a 32-bit integer; ERangeError outside that range (and for NaN).
+int ToInteger(long double whole) {
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
+        throw ERangeError("範囲チェックエラー: 金額が扱える範囲を超えています。");
+    }
+    return static_cast<int>(whole);
+}
+
+// The product in extended precision, rounded once to single precision. Holding it in single precision
+// absorbs the representation errors of decimal rates.
+float SingleProduct(double a, double b) {
+    return static_cast<float>(static_cast<long double>(a) * static_cast<long double>(b));
+}
+
+// x moved away from zero by the offset, summed in extended precision and held as a Double.
+double AwayFromZero(long double x, long double offset) {
+    return static_cast<double>(x >= 0 ? x + offset : x - offset);
+}
+
+}  // namespace
+
+int TruncEps(double x) {
+    long double guarded = x >= 0 ? x + Guard : x - Guard;
+    return ToInteger(std::trunc(guarded));
+}
+
+int RoundByMode(int mode, float x) {
+    switch (mode) {
+    case 1: return ToInteger(std::ceil(static_cast<long double>(x)));
+    case 2: return TruncEps(AwayFromZero(x, 0.5L));
+    default: return TruncEps(x);
+    }
+}
+
+int RoundPayment(double a, double b) {
+    return RoundByMode(Settings.HasuuSik, SingleProduct(a, b));
+}
+
+int RoundReduction(double a, double b) {
+    return RoundByMode(Settings.HasuuGen, SingleProduct(a, b));
+}
+
+int RoundDeduction(double a, double b) {
+    return RoundByMode(Settings.HasuuKou, SingleProduct(a, b));
+}
+
+int RoundPremium049(double x) {
+    return TruncEps(AwayFromZero(x, 0.49L));
+}
+
+int RoundPremium0499(double x) {
+    return TruncEps(AwayFromZero(x, 0.499L));
+}
+
+void GetPaydayParts(QString& year, QString& month, QString& day) {
+    int y = CurrentSel.Year;
+    int m = CurrentSel.Period;
+    int d = PeriodHeader.Payday;
+    if (PeriodHeader.PaydayNextMonth == 1) {
+        ++m;
+        if (m > 12) {
+            m = 1;
+            ++y;
+            if (y == 32) y = 2;  // 平成 ends with its year 31; the next calendar year is the new era's year 2
+        }
+    }
+    if (d == 0) d = 1;
+    year = QString::asprintf("%2d", y);
+    month = QString::asprintf("%2d", m);
+    day = QString::asprintf("%2d", d);
+
+    if (PeriodHeader.Payday != 31) return;  // month end
+    if (m == 4 || m == 6 || m == 9 || m == 11) {
+        day = QStringLiteral("30");
+    } else if (m == 2) {
+        // February follows only January or is the open month itself, so it lies in the open data's year.
+        bool heisei = CurrentSel.Era == EraNames[0];
+        int calendarYear = CurrentSel.Year + (heisei ? 1988 : 2018);
+        day = calendarYear % 4 == 0 ? QStringLiteral("29") : QStringLiteral("28");
+    }
+}

@@ -1,0 +1,91 @@
+#include "shared/ui/fm_inp_pass.h"
+
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/core/password.h"
+#include "shared/core/period_data.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfmInpPass::TfmInpPass(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("パスワード入力"));
+    setObjectName(QStringLiteral("fmInpPass"));
+
+    edPassword = new QLineEdit(this);
+    edPassword->setObjectName(QStringLiteral("edPassword"));
+    edPassword->setEchoMode(QLineEdit::Password);
+    edPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cbShowText = new QCheckBox(QStringLiteral("入力内容を表示する"), this);
+    cbShowText->setObjectName(QStringLiteral("cbShowText"));
+    btOk = new QPushButton(QStringLiteral("Ｏ Ｋ"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("パスワード"), this));
+    layout->addWidget(edPassword);
+    layout->addWidget(cbShowText);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    connect(cbShowText, &QCheckBox::toggled, this, &TfmInpPass::cbShowTextClick);
+    connect(btOk, &QPushButton::clicked, this, &TfmInpPass::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &TfmInpPass::btCancelClick);
+
+    Password = ReadStoredPassword(TIniFile(IniFilePath));
+    PassOk = Password.isEmpty();
+}
+
+void TfmInpPass::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TfmInpPass::FormActivate() {
+    edPassword->clear();
+    btCancel->setFocus();
+    // The field takes the focus once the window messages pending now have run.
+    QTimer::singleShot(0, edPassword, [this] { edPassword->setFocus(); });
+}
+
+void TfmInpPass::cbShowTextClick() {
+    edPassword->setEchoMode(cbShowText->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+    // Changing the echo mode switches the input method back on.
+    edPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TfmInpPass::btOkClick() {
+    PassOk = PasswordMatches(Password, edPassword->text());
+    if (PassOk) {
+        done(mrOk);
+        return;
+    }
+    MessageDlg(QStringLiteral("パスワードが違います"), mtError, mbOK);
+    edPassword->setFocus();
+}
+
+void TfmInpPass::btCancelClick() {
+    reject();
+}
+
+void TfmInpPass::reject() {
+    done(mrCancel);
+}
+
+bool AskStartupPassword(QWidget* base) {
+    TfmInpPass prompt(base);
+    if (!prompt.PassOk) prompt.exec();
+    return prompt.PassOk;
+}

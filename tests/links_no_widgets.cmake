@@ -1,0 +1,11 @@
+# Fails when the program given as PROGRAM loads a Qt library of windows: a core stands on QtCore alone.
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ldd could not read ${PROGRAM}")
+endif()
+foreach(library libQt6Widgets libQt6Gui)
+  string(FIND "${libraries}" "${library}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "${PROGRAM} loads ${library}")
+  endif()
+endforeach()

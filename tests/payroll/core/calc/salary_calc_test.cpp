@@ -1,0 +1,780 @@
+#include "payroll/core/calc/salary_calc.h"
+
+#include "payroll/core/calc/shipped_tables.h"
+#include "shared/core/entry.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/rounding.h"
+#include "shared/core/year_file.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int MonthlyPay = 1;
+constexpr int DailyPay = 2;
+constexpr int HourlyPay = 3;
+
+// Rows of the default salary layout.
+constexpr int FixedAllowance1Row = 3;      // payments
+constexpr int VariableAllowance1Row = 14;  // payments
+constexpr int FixedDeduction1Row = 10;     // deductions
+constexpr int VariableDeduction1Row = 14;  // deductions
+constexpr int Other1Row = 0;               // other items
+
+// A month of 令和8 with the default settings, the default salary layout and the shipped salary tax table.
+class SalaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearPeriodRecords();
+        Settings = TCommonSettings();
+        EraNames[0] = QStringLiteral("平成");
+        EraNames[1] = QStringLiteral("令和");
+        CurrentSel = TCurrentSelection{};
+        CurrentSel.Era = EraNames[1];
+        CurrentSel.Year = 8;
+        CurrentSel.Period = 7;
+        PeriodHeader.EmploymentRate = 0.3;
+        ResetItemLayout(TLayoutKind::Salary);
+        ApplyItemLayout(TLayoutKind::Salary);
+        const QString tablePath = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxTableFileName);
+        ASSERT_TRUE(ReadShippedTable(tablePath, SalaryTaxTable));
+    }
+
+    // An active employee in the slot, with no amounts yet.
+    static TEmployeeRecord& Hire(int slot, int payType) {
+        TEmployeeRecord& employee = Employees[slot];
+        std::memset(&employee, 0, sizeof employee);
+        employee.Id.setText(QStringLiteral("2601%1").arg(slot));
+        employee.Status = 1;
+        employee.PayType = static_cast<uint8_t>(payType);
+        return employee;
+    }
+
+    // Uses a row of the salary layout for every pay form (or for none) and makes the layout live.
+    static void UseRow(TItemGroup group, int row, bool used = true) {
+        for (int f = 1; f <= PayFormCount; ++f) EditItems(group)[row].Use[f] = used;
+        ApplyItemLayout(TLayoutKind::Salary);
+    }
+};
+
+// The payment and deduction amounts that a case checks, by slot.
+using Amounts = std::vector<std::pair<int, int>>;
+
+void ExpectAmounts(const Amounts& payments, const Amounts& deductions, int slot = 1) {
+    for (auto [index, amount] : payments) EXPECT_EQ(Payments[slot].Amount[index], amount) << "payment slot " << index;
+    for (auto [index, amount] : deductions) {
+        EXPECT_EQ(Deductions[slot].Amount[index], amount) << "deduction slot " << index;
+    }
+}
+
+// The edge cases of one employee, each from a fresh month.
+
+struct SalaryCase {
+    const char* name;
+    std::function<void(TEmployeeRecord&)> setUp;
+    Amounts payments;
+    Amounts deductions;
+};
+
+TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
+    auto attendance = [](int slot, double value) { Attendance[1].Value[slot] = value; };
+    const std::vector<SalaryCase> cases = {
+        {"hourly pay without the overtime hours (Jitudou on)",
+         [&](TEmployeeRecord& e) {
+             e.PayType = HourlyPay;
+             e.BasicPay = 1000;
+             e.NormalOvertimeRate = 1250;
+             attendance(atWorkedHours, 170);
+             attendance(atNormalOvertime, 10);
+         },
+         {{psBasicPay, 160000}, {psNormalOvertimePay, 12500}, {psTaxableTotal, 172500}, {psTotal, 172500}},
+         {}},
+        {"hourly pay of all worked hours (Jitudou off)",
+         [&](TEmployeeRecord& e) {
+             Settings.Jitudou = false;
+             e.PayType = HourlyPay;
+             e.BasicPay = 1000;
+             e.NormalOvertimeRate = 1250;
+             attendance(atWorkedHours, 170);
+             attendance(atNormalOvertime, 10);
+         },
+         {{psBasicPay, 170000}, {psNormalOvertimePay, 12500}, {psTotal, 182500}},
+         {}},
+        {"daily pay with paid leave",
+         [&](TEmployeeRecord& e) {
+             e.PayType = DailyPay;
+             e.BasicPay = 10000;
+             e.PaidLeavePay = 8000;
+             attendance(atWorkDays, 20);
+             attendance(atPaidLeaveDays, 2);
+         },
+         {{psBasicPay, 216000}, {psTaxableTotal, 216000}, {psTotal, 216000}},
+         {}},
+        {"monthly pay ignores days and paid leave",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 250000;
+             e.PaidLeavePay = 8000;
+             attendance(atWorkDays, 3);
+             attendance(atPaidLeaveDays, 2);
+         },
+         {{psBasicPay, 250000}},
+         {}},
+        {"overtime is rounded up by the payment mode",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 200000;
+             e.NightOvertimeRate = 1375;
+             e.HolidayOvertimeRate = 1351;
+             e.HolidayNightOvertimeRate = 1621;
+             attendance(atNightOvertime, 10.5);          // 14,437.5
+             attendance(atHolidayOvertime, 1.0 / 3);     // 450.33
+             attendance(atHolidayNightOvertime, 2.25);   // 3,647.25
+         },
+         {{psNightOvertimePay, 14438}, {psHolidayOvertimePay, 451}, {psHolidayNightOvertimePay, 3648},
+          {psTotal, 218537}},
+         {}},
+        {"reductions are negative and lower both totals",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 300000;
+             e.AbsenceDeduction = 11905;
+             e.LatenessDeduction = 1701;
+             attendance(atAbsenceDays, 0.5);    // -5,952.5
+             attendance(atLatenessHours, 1.5);  // -2,551.5
+         },
+         {{psAbsenceDeduction, -5952}, {psLatenessDeduction, -2551}, {psTaxableTotal, 291497}, {psTotal, 291497}},
+         {{dsSocialBase, 291497}}},
+        {"reductions rounded up move toward zero",
+         [&](TEmployeeRecord& e) {
+             Settings.HasuuGen = 1;
+             e.BasicPay = 300000;
+             e.AbsenceDeduction = 11905;
+             attendance(atAbsenceDays, 0.5);
+         },
+         {{psAbsenceDeduction, -5952}},
+         {}},
+        {"reductions rounded half away from zero",
+         [&](TEmployeeRecord& e) {
+             Settings.HasuuGen = 2;
+             e.BasicPay = 300000;
+             e.AbsenceDeduction = 11905;
+             attendance(atAbsenceDays, 0.5);
+         },
+         {{psAbsenceDeduction, -5953}},
+         {}},
+        {"tax-free commuting counts in the total only",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 200000;
+             e.TaxFreeCommute = 15000;
+             e.TaxableCommute = 2000;
+         },
+         {{psTaxFreeCommute, 15000}, {psTaxableCommute, 2000}, {psTaxableTotal, 202000}, {psTotal, 217000}},
+         {{dsSocialBase, 217000}}},
+        {"a flagged health premium survives and counts",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 300000;
+             e.HealthInsured = true;
+             e.HealthPremium = 14850;
+             e.PensionInsured = true;
+             e.PensionPremium = 27450;
+             Deductions[1].Amount[dsHealth] = 12345;
+             Deductions[1].Manual[dsHealth + 1] = true;
+         },
+         {},
+         {{dsHealth, 12345}, {dsPension, 27450}, {dsEmployment, 900}, {dsSocialTotal, 40695},
+          {dsAfterSocial, 259305}, {dsIncomeTax, 6430}, {dsTotal, 47125}}},
+        {"premiums only for the insured",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 300000;
+             e.EmploymentInsured = false;
+             e.HealthPremium = 14850;
+             e.CarePremium = 2400;
+             e.PensionPremium = 27450;
+             e.PensionFundContribution = 3000;
+             e.CareInsured = true;
+             e.PensionFundMember = true;
+         },
+         {},
+         {{dsHealth, 0}, {dsPension, 0}, {dsCare, 2400}, {dsPensionFund, 3000}, {dsEmployment, 0},
+          {dsSocialTotal, 5400}}},
+        {"resident tax of July",
+         [&](TEmployeeRecord& e) {
+             e.ResidentTaxJune = 12300;
+             e.ResidentTax = 11000;
+         },
+         {},
+         {{dsResidentTax, 11000}, {dsSocialTotal, 0}, {dsTotal, 11000}}},
+        {"resident tax of June",
+         [&](TEmployeeRecord& e) {
+             CurrentSel.Period = 6;
+             e.ResidentTaxJune = 12300;
+             e.ResidentTax = 11000;
+         },
+         {},
+         {{dsResidentTax, 12300}, {dsTotal, 12300}}},
+        {"a flagged resident tax is kept",
+         [&](TEmployeeRecord& e) {
+             e.ResidentTax = 11000;
+             Deductions[1].Amount[dsResidentTax] = 9999;
+             Deductions[1].Manual[dsResidentTax + 1] = true;
+         },
+         {},
+         {{dsResidentTax, 9999}, {dsTotal, 9999}}},
+        {"fixed allowance 1 outside tax and social insurance",
+         [&](TEmployeeRecord& e) {
+             UseRow(igSikyu, FixedAllowance1Row);
+             Settings.Kazei[1] = false;
+             Settings.Syaho[1] = false;
+             e.BasicPay = 200000;
+             e.FixedAllowance[1] = 5000;
+         },
+         {{psFixedAllowance1, 5000}, {psTaxableTotal, 200000}, {psTotal, 205000}},
+         {{dsSocialBase, 200000}, {dsAfterSocial, 199385}}},
+        {"fixed allowance 1 taxable and in social insurance",
+         [&](TEmployeeRecord& e) {
+             UseRow(igSikyu, FixedAllowance1Row);
+             e.BasicPay = 200000;
+             e.FixedAllowance[1] = 5000;
+         },
+         {{psFixedAllowance1, 5000}, {psTaxableTotal, 205000}, {psTotal, 205000}},
+         {{dsSocialBase, 205000}}},
+        {"fixed deduction 1 taxable lowers the taxable amount",
+         [&](TEmployeeRecord& e) {
+             UseRow(igKoujo, FixedDeduction1Row);
+             Settings.Kazei[7] = true;
+             e.BasicPay = 200000;
+             e.FixedDeduction[1] = 3000;
+         },
+         {},
+         {{dsFixedDeduction1, 3000}, {dsSocialTotal, 3600}, {dsAfterSocial, 196400}, {dsIncomeTax, 4200},
+          {dsTotal, 7800}, {dsSocialBase, 200000}}},
+        {"fixed deduction 1 not taxable",
+         [&](TEmployeeRecord& e) {
+             UseRow(igKoujo, FixedDeduction1Row);
+             e.BasicPay = 200000;
+             e.FixedDeduction[1] = 3000;
+         },
+         {},
+         {{dsFixedDeduction1, 3000}, {dsSocialTotal, 600}, {dsAfterSocial, 199400}, {dsIncomeTax, 4340},
+          {dsTotal, 7940}}},
+        {"fixed deduction 1 marked Syaho lowers the social-insurance base",
+         [&](TEmployeeRecord& e) {
+             UseRow(igKoujo, FixedDeduction1Row);
+             Settings.Syaho[7] = true;
+             e.BasicPay = 200000;
+             e.FixedDeduction[1] = 3000;
+         },
+         {},
+         {{dsSocialBase, 197000}, {dsSocialTotal, 600}}},
+        {"variable items outside the layout are kept but count nowhere",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 200000;
+             Payments[1].Amount[psVariableAllowance1 + 1] = 7000;
+             Deductions[1].Amount[dsVariableDeduction1 + 2] = 4000;
+         },
+         {{psVariableAllowance1 + 1, 7000}, {psTotal, 200000}},
+         {{dsVariableDeduction1 + 2, 4000}, {dsTotal, 4940}}},
+        {"variable items in the layout count by their flags",
+         [&](TEmployeeRecord& e) {
+             UseRow(igSikyu, VariableAllowance1Row);
+             UseRow(igKoujo, VariableDeduction1Row);
+             Settings.Syaho[4] = false;   // 変動手当１ outside the social-insurance base
+             Settings.Kazei[10] = true;   // 変動控除１ lowers the taxable amount
+             e.BasicPay = 200000;
+             Payments[1].Amount[psVariableAllowance1] = 7000;
+             Deductions[1].Amount[dsVariableDeduction1] = 4000;
+         },
+         {{psVariableAllowance1, 7000}, {psTaxableTotal, 207000}, {psTotal, 207000}},
+         {{dsEmployment, 621}, {dsSocialTotal, 4621}, {dsAfterSocial, 202379}, {dsIncomeTax, 4410},
+          {dsTotal, 9031}, {dsSocialBase, 200000}}},
+        {"an item removed from the layout becomes 0",
+         [&](TEmployeeRecord& e) {
+             for (int f = 1; f <= PayFormCount; ++f) SikyuLayout[f][1] = QStringLiteral("F");  // 役職手当
+             for (int f = 1; f <= PayFormCount; ++f) KoujoLayout[f][9] = QStringLiteral("F");  // 住民税
+             e.BasicPay = 200000;
+             e.PositionAllowance = 30000;
+             e.ResidentTax = 8000;
+             Payments[1].Amount[psPositionAllowance] = 30000;
+             Deductions[1].Amount[dsResidentTax] = 8000;
+         },
+         {{psPositionAllowance, 0}, {psTotal, 200000}},
+         {{dsResidentTax, 0}, {dsTotal, 4940}}},
+        {"lateness is not in the hourly layout",
+         [&](TEmployeeRecord& e) {
+             e.PayType = HourlyPay;
+             e.BasicPay = 1000;
+             e.LatenessDeduction = 1000;
+             attendance(atWorkedHours, 100);
+             attendance(atLatenessHours, 2);
+         },
+         {{psLatenessDeduction, 0}, {psTotal, 100000}},
+         {}},
+        {"employment insurance on 300,000",
+         [&](TEmployeeRecord& e) { e.BasicPay = 300000; },
+         {},
+         {{dsEmployment, 900}}},
+        {"employment insurance on 300,500 (901.5)",
+         [&](TEmployeeRecord& e) { e.BasicPay = 300500; },
+         {},
+         {{dsEmployment, 901}}},
+        {"employment insurance on 300,167 (900.501)",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 290167;
+             e.TaxFreeCommute = 10000;  // 支給合計 includes the tax-free commuting allowance
+         },
+         {{psTotal, 300167}},
+         {{dsEmployment, 901}}},
+        {"employment insurance on 300,166 (900.498)",
+         [&](TEmployeeRecord& e) { e.BasicPay = 300166; },
+         {},
+         {{dsEmployment, 900}}},
+        {"income tax from the after-insurance amount in 乙欄",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 300000;
+             e.EmploymentInsured = false;
+             e.TaxColumn = 1;
+             e.TaxDependants = 2;
+         },
+         {},
+         {{dsAfterSocial, 300000}, {dsIncomeTax, 53600}, {dsTotal, 53600}}},
+        {"a flagged income tax is kept and counts",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 300000;
+             e.EmploymentInsured = false;
+             Deductions[1].Amount[dsIncomeTax] = 5000;
+             Deductions[1].Manual[dsIncomeTax + 1] = true;
+         },
+         {},
+         {{dsIncomeTax, 5000}, {dsTotal, 5000}}},
+        {"the other items are not touched",
+         [&](TEmployeeRecord& e) {
+             e.BasicPay = 100000;
+             Payments[1].Amount[psOther1] = 1500;
+             Deductions[1].Amount[dsOther1] = 1500;
+         },
+         {{psOther1, 1500}, {psTotal, 100000}},
+         {{dsOther1, 1500}}},
+    };
+
+    for (const SalaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TEmployeeRecord& employee = Hire(1, MonthlyPay);
+        employee.EmploymentInsured = true;
+        c.setUp(employee);
+        CalcSalary(1);
+        ExpectAmounts(c.payments, c.deductions);
+    }
+}
+
+TEST_F(SalaryTest, ManualPaymentsAreKeptAndCounted) {
+    TEmployeeRecord& employee = Hire(1, DailyPay);
+    employee.BasicPay = 10000;
+    employee.NormalOvertimeRate = 1500;
+    employee.AbsenceDeduction = 10000;
+    Attendance[1].Value[atWorkDays] = 20;
+    Attendance[1].Value[atNormalOvertime] = 4;
+    Attendance[1].Value[atAbsenceDays] = 1;
+    Payments[1].Amount[psBasicPay] = 123456;
+    Payments[1].Manual[psBasicPay + 1] = true;
+    Payments[1].Amount[psAbsenceDeduction] = -4000;
+    Payments[1].Manual[psAbsenceDeduction + 1] = true;
+    CalcSalary(1);
+    ExpectAmounts({{psBasicPay, 123456}, {psNormalOvertimePay, 6000}, {psAbsenceDeduction, -4000},
+                   {psTaxableTotal, 125456}, {psTotal, 125456}},
+                  {});
+    EXPECT_TRUE(Payments[1].Manual[psBasicPay + 1]);
+}
+
+TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {
+    for (uint8_t status : {uint8_t{2}, uint8_t{3}}) {
+        SCOPED_TRACE(status == 2 ? "休職" : "退職");
+        TEmployeeRecord& employee = Hire(1, MonthlyPay);
+        employee.Status = status;
+        employee.BasicPay = 300000;
+        std::memset(&Payments[1], 0x11, sizeof Payments[1]);
+        std::memset(&Deductions[1], 0x22, sizeof Deductions[1]);
+        Attendance[1].Value[atWorkDays] = 20;
+        CalcSalary(1);
+        const TPaymentRecord zeroPayment{};
+        const TDeductionRecord zeroDeduction{};
+        EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
+        EXPECT_EQ(std::memcmp(&Deductions[1], &zeroDeduction, sizeof zeroDeduction), 0);
+        EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
+    }
+}
+
+TEST_F(SalaryTest, LegacyYearsChangeNothing) {
+    CurrentSel.Era = EraNames[0];
+    CurrentSel.Year = 20;
+    TEmployeeRecord& employee = Hire(1, MonthlyPay);
+    employee.BasicPay = 300000;
+    Payments[1].Amount[psBasicPay] = 111;
+    Payments[1].Amount[psTotal] = 222;
+    Deductions[1].Amount[dsIncomeTax] = 333;
+    employee.Status = 3;  // not even a retired employee is zeroed
+    Payments[2].Amount[psTotal] = 444;  // nor a free slot
+    RecalcAllSalaries();
+    EXPECT_EQ(Payments[1].Amount[psBasicPay], 111);
+    EXPECT_EQ(Payments[1].Amount[psTotal], 222);
+    EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 333);
+    EXPECT_EQ(Payments[2].Amount[psTotal], 444);
+
+    // The grid commit still stores what was entered and still zeroes free and inactive slots.
+    employee.Status = 1;
+    CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 19}});
+    CommitSalaryColumn(2, {});
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+    EXPECT_EQ(Payments[1].Amount[psTotal], 222);
+    EXPECT_EQ(Payments[2].Amount[psTotal], 0);
+}
+
+// The layout tests.
+
+TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
+    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("基本給"), HourlyPay));
+    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("遅刻早退控除"), DailyPay));
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("遅刻早退控除"), HourlyPay));
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("固定手当１"), MonthlyPay));
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("健康保険料"), MonthlyPay));
+    EXPECT_TRUE(IsDeductionItemInLayout(QStringLiteral("健康保険料"), MonthlyPay));
+    EXPECT_TRUE(IsDeductionItemInLayout(QStringLiteral("所得税"), HourlyPay));
+    EXPECT_FALSE(IsDeductionItemInLayout(QString(), MonthlyPay));  // empty rows name nothing
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("基本給"), 0));
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("基本給"), 4));
+
+    // A renamed item is found under its new label only, and still computed.
+    Settings.ItemLabels[17] = QStringLiteral("役付手当");
+    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("役付手当"), MonthlyPay));
+    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("役職手当"), MonthlyPay));
+    Hire(1, MonthlyPay).PositionAllowance = 30000;
+    CalcSalary(1);
+    EXPECT_EQ(Payments[1].Amount[psPositionAllowance], 30000);
+}
+
+TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
+    EXPECT_FALSE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
+    SikyuItems[VariableAllowance1Row].Use[DailyPay] = true;
+    SonotaItems[Other1Row + 2].Use[MonthlyPay] = true;
+    ApplyItemLayout(TLayoutKind::Salary);
+    EXPECT_TRUE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("変動手当１")));
+    EXPECT_TRUE(IsVariableAmountItem(MonthlyPay, QStringLiteral("その他３")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("出勤日数")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("基本給")));
+
+    Settings.ItemLabels[30] = QStringLiteral("精勤手当");
+    EXPECT_TRUE(IsVariableAmountItem(DailyPay, QStringLiteral("精勤手当")));
+    EXPECT_FALSE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
+}
+
+// The grid commit.
+
+TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
+    UseRow(igSikyu, VariableAllowance1Row + 1);
+    UseRow(igKoujo, VariableDeduction1Row);
+    UseRow(igSonota, Other1Row);
+    Settings.ItemLabels[9] = QStringLiteral("残業時間");
+    PeriodHeader.ScheduledDays = 21;
+    PeriodHeader.ScheduledHours = 168;
+    TEmployeeRecord& employee = Hire(1, HourlyPay);
+    employee.BasicPay = 1000;
+    employee.NormalOvertimeRate = 1250;
+    Attendance[1].Value[atPaidLeaveLeft] = 7;       // no row: kept
+    Payments[1].Amount[psVariableAllowance1] = 999;  // not in the layout: emptied
+    Payments[1].Amount[psOther1 + 1] = 999;
+    Deductions[1].Amount[dsVariableDeduction1 + 2] = 999;
+
+    CommitSalaryColumn(1, {
+        {QStringLiteral("実働時間"), ParseNumber(QStringLiteral("170:30"))},
+        {QStringLiteral("残業時間"), 10.25},
+        {QStringLiteral("遅刻早退回数"), 2},
+        {QStringLiteral("変動手当２"), 2500.9999995},
+        {QStringLiteral("変動控除１"), 1200.4},
+        {QStringLiteral("その他１"), -800},
+        {QStringLiteral("変動手当１"), 5000},  // a row of no used item of this pay form
+    });
+
+    const TAttendanceRecord& attendance = Attendance[1];
+    EXPECT_EQ(attendance.Value[atScheduledDays], 21);
+    EXPECT_EQ(attendance.Value[atScheduledHours], 168);
+    EXPECT_EQ(attendance.Value[atWorkedHours], 170.5);
+    EXPECT_EQ(attendance.Value[atNormalOvertime], 10.25);
+    EXPECT_EQ(attendance.Value[atLatenessCount], 2);
+    EXPECT_EQ(attendance.Value[atPaidLeaveLeft], 7);
+    ExpectAmounts({{psVariableAllowance1, 0}, {psVariableAllowance1 + 1, 2501}, {psOther1, -800}, {psOther1 + 1, 0},
+                   {psBasicPay, 160250}, {psNormalOvertimePay, 12813}, {psTotal, 175564}},
+                  {{dsVariableDeduction1, 1200}, {dsVariableDeduction1 + 2, 0}, {dsOther1, -800}});
+}
+
+TEST_F(SalaryTest, CommitZeroesFreeAndInactiveSlots) {
+    std::memset(&Attendance[1], 0x11, sizeof Attendance[1]);
+    std::memset(&Payments[1], 0x11, sizeof Payments[1]);
+    std::memset(&Deductions[1], 0x11, sizeof Deductions[1]);
+    Hire(2, MonthlyPay).Status = 2;
+    Attendance[2].Value[atWorkDays] = 5;
+    Payments[2].Amount[psTotal] = 5;
+    Deductions[2].Manual[1] = true;
+
+    CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 20}});
+    CommitSalaryColumn(2, {{QStringLiteral("出勤日数"), 20}});
+
+    const TAttendanceRecord zeroAttendance{};
+    const TPaymentRecord zeroPayment{};
+    const TDeductionRecord zeroDeduction{};
+    EXPECT_EQ(std::memcmp(&Attendance[1], &zeroAttendance, sizeof zeroAttendance), 0);
+    EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
+    EXPECT_EQ(std::memcmp(&Deductions[1], &zeroDeduction, sizeof zeroDeduction), 0);
+    EXPECT_EQ(Attendance[2].Value[atWorkDays], 5);  // an inactive slot keeps its attendance
+    EXPECT_EQ(std::memcmp(&Payments[2], &zeroPayment, sizeof zeroPayment), 0);
+    EXPECT_EQ(std::memcmp(&Deductions[2], &zeroDeduction, sizeof zeroDeduction), 0);
+}
+
+// Overflow.
+
+TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
+    Hire(1, MonthlyPay).BasicPay = 300000;
+    Hire(2, MonthlyPay).BasicPay = 200000;
+    TEmployeeRecord& rich = Hire(3, MonthlyPay);
+    rich.BasicPay = std::numeric_limits<int>::max() - 10;
+    rich.PositionAllowance = 11;
+    Payments[1].Amount[psBasicPay] = 1;
+    Payments[3].Amount[psBasicPay] = 3;
+    const auto payments = Payments;
+    const auto deductions = Deductions;
+
+    EXPECT_THROW(CalcSalary(3), ERangeError);
+    EXPECT_THROW(RecalcAllSalaries(), ERangeError);
+    EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
+    EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
+
+    // A rounding beyond the range, and an entered amount beyond it, are refused alike.
+    rich.PositionAllowance = 0;
+    rich.PayType = DailyPay;
+    rich.BasicPay = 30000000;
+    Attendance[3].Value[atWorkDays] = 100;
+    EXPECT_THROW(CalcSalary(3), ERangeError);
+    rich.PayType = MonthlyPay;
+    UseRow(igSonota, Other1Row);
+    EXPECT_THROW(CommitSalaryColumn(3, {{QStringLiteral("その他１"), 3e9}}), ERangeError);
+    EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
+
+    // A pass of several slots is put back whole when a later slot fails.
+    try {
+        TPeriodAmountsRollback rollback;
+        CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 20}});
+        CommitSalaryColumn(3, {{QStringLiteral("その他１"), 3e9}});
+        rollback.Commit();
+        FAIL() << "no range error";
+    } catch (const ERangeError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 0);
+    EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
+    EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
+}
+
+TEST(YenArithmetic, RaisesOutsideThe32BitRange) {
+    constexpr int max = std::numeric_limits<int>::max();
+    constexpr int min = std::numeric_limits<int>::min();
+    EXPECT_EQ(AddYen(max - 1, 1), max);
+    EXPECT_EQ(SubtractYen(min + 1, 1), min);
+    EXPECT_EQ(MultiplyYen(-46341, 46340), -2147441940);
+    EXPECT_THROW(AddYen(max, 1), ERangeError);
+    EXPECT_THROW(SubtractYen(min, 1), ERangeError);
+    EXPECT_THROW(SubtractYen(0, min), ERangeError);
+    EXPECT_THROW(MultiplyYen(46341, 46341), ERangeError);
+}
+
+// End to end: five employees of the three pay types entered, calculated, saved, read back and
+// recalculated, against amounts computed by hand.
+
+struct HandComputed {
+    int slot;
+    Amounts payments;
+    Amounts deductions;
+};
+
+TEST_F(SalaryTest, FiveEmployeesSurviveSaveAndReloadWithTheirHandComputedPay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("令和08年給与･賞与.dat"));
+    CreateYearDataImage(path);
+
+    PeriodHeader.EmploymentRate = 0.55;
+    PeriodHeader.ScheduledDays = 21;
+    PeriodHeader.ScheduledHours = 168;
+    UseRow(igSikyu, FixedAllowance1Row);
+    UseRow(igSikyu, VariableAllowance1Row);
+    UseRow(igKoujo, FixedDeduction1Row);
+    UseRow(igKoujo, VariableDeduction1Row);
+    UseRow(igSonota, Other1Row);
+    Settings.Kazei[1] = false;  // 固定手当１: neither taxable
+    Settings.Syaho[1] = false;  // nor in the social-insurance base
+    Settings.Kazei[7] = true;   // 固定控除１ lowers the taxable amount
+
+    // 1: monthly, 甲欄 with 2 dependants, overtime, absence and lateness.
+    TEmployeeRecord& a = Hire(1, MonthlyPay);
+    a.TaxDependants = 2;
+    a.BasicPay = 300000;
+    a.PositionAllowance = 20000;
+    a.FamilyAllowance = 10000;
+    a.NormalOvertimeRate = 2200;
+    a.TaxFreeCommute = 12000;
+    a.AbsenceDeduction = 13500;
+    a.LatenessDeduction = 1700;
+    a.HealthInsured = true;
+    a.HealthPremium = 16470;
+    a.PensionInsured = true;
+    a.PensionPremium = 30195;
+    a.EmploymentInsured = true;
+    a.ResidentTaxJune = 15500;
+    a.ResidentTax = 15000;
+    // 2: daily, 甲欄, paid leave, overtime, a variable allowance and deduction.
+    TEmployeeRecord& b = Hire(2, DailyPay);
+    b.BasicPay = 10000;
+    b.PaidLeavePay = 8000;
+    b.NormalOvertimeRate = 1563;
+    b.NightOvertimeRate = 1875;
+    b.TaxableCommute = 8000;
+    b.HealthInsured = true;
+    b.HealthPremium = 9900;
+    b.PensionInsured = true;
+    b.PensionPremium = 18300;
+    b.EmploymentInsured = true;
+    b.ResidentTax = 6000;
+    // 3: hourly, 甲欄 with 1 dependant, hours and minutes, holiday overtime, その他.
+    TEmployeeRecord& c = Hire(3, HourlyPay);
+    c.TaxDependants = 1;
+    c.BasicPay = 1100;
+    c.PaidLeavePay = 8800;
+    c.NormalOvertimeRate = 1375;
+    c.HolidayOvertimeRate = 1485;
+    c.LatenessDeduction = 1100;
+    c.TaxFreeCommute = 6000;
+    c.EmploymentInsured = true;
+    // 4: monthly, 乙欄, a fixed allowance outside tax and social insurance.
+    TEmployeeRecord& d = Hire(4, MonthlyPay);
+    d.TaxColumn = 1;
+    d.BasicPay = 120000;
+    d.FixedAllowance[1] = 5000;
+    // 5: monthly, 甲欄 with 1 dependant, a hand-entered health premium, care premium, a taxable fixed
+    // deduction and half a day of absence.
+    TEmployeeRecord& e = Hire(5, MonthlyPay);
+    e.TaxDependants = 1;
+    e.BasicPay = 250000;
+    e.FamilyAllowance = 5000;
+    e.AbsenceDeduction = 11905;
+    e.HealthInsured = true;
+    e.HealthPremium = 13000;
+    e.CareInsured = true;
+    e.CarePremium = 2300;
+    e.PensionInsured = true;
+    e.PensionPremium = 23790;
+    e.EmploymentInsured = true;
+    e.FixedDeduction[1] = 3000;
+    e.ResidentTax = 9000;
+    Deductions[5].Amount[dsHealth] = 12345;
+    Deductions[5].Manual[dsHealth + 1] = true;
+    // 6: on leave, with amounts of an earlier month.
+    Hire(6, DailyPay).Status = 2;
+    Payments[6].Amount[psBasicPay] = 180000;
+    Deductions[6].Manual[dsIncomeTax + 1] = true;
+
+    auto hours = [](const char* text) { return ParseNumber(QString::fromUtf8(text)); };
+    const std::vector<std::pair<int, QList<TSalaryGridEntry>>> grid = {
+        {1, {{"出勤日数", 20}, {"欠勤日数", 1}, {"普通残業時間", hours("12:30")}, {"遅刻早退時間", hours("1:30")}}},
+        {2, {{"出勤日数", 18}, {"有休日数", 2}, {"普通残業時間", 5}, {"深夜残業時間", 2}, {"変動手当１", 5000.5},
+             {"変動控除１", 2000}}},
+        {3, {{"出勤日数", 19}, {"有休日数", 1}, {"実働時間", hours("150:30")}, {"普通残業時間", hours("10:30")},
+             {"休日普通残業", 4}, {"遅刻早退時間", 2}, {"その他１", 1500}}},
+        {4, {{"出勤日数", 21}}},
+        {5, {{"出勤日数", 20.5}, {"欠勤日数", 0.5}}},
+    };
+    {
+        TPeriodAmountsRollback rollback;
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            QList<TSalaryGridEntry> entries;
+            for (const auto& [column, cells] : grid) {
+                if (column == slot) entries = cells;
+            }
+            CommitSalaryColumn(slot, entries);
+        }
+        rollback.Commit();
+    }
+
+    const std::vector<HandComputed> expected = {
+        // 300,000 + 20,000 + 10,000 + 2,200 × 12.5 + 12,000 − 13,500 − 1,700 × 1.5; employment insurance
+        // 353,450 × 0.55 % = 1,943.975; tax of 292,841 with 2 dependants.
+        {1,
+         {{psBasicPay, 300000}, {psPositionAllowance, 20000}, {psFamilyAllowance, 10000}, {psNormalOvertimePay, 27500},
+          {psTaxFreeCommute, 12000}, {psAbsenceDeduction, -13500}, {psLatenessDeduction, -2550},
+          {psTaxableTotal, 341450}, {psTotal, 353450}},
+         {{dsHealth, 16470}, {dsPension, 30195}, {dsEmployment, 1944}, {dsSocialTotal, 48609},
+          {dsAfterSocial, 292841}, {dsIncomeTax, 4380}, {dsResidentTax, 15000}, {dsTotal, 67989},
+          {dsSocialBase, 353450}}},
+        // 10,000 × 18 + 8,000 × 2; 1,563 × 5; 1,875 × 2; 変動手当１ 5,000; 220,565 × 0.55 % = 1,213.1075;
+        // tax of 191,152.
+        {2,
+         {{psBasicPay, 196000}, {psNormalOvertimePay, 7815}, {psNightOvertimePay, 3750}, {psTaxableCommute, 8000},
+          {psVariableAllowance1, 5000}, {psTaxableTotal, 220565}, {psTotal, 220565}},
+         {{dsHealth, 9900}, {dsPension, 18300}, {dsEmployment, 1213}, {dsSocialTotal, 29413}, {dsAfterSocial, 191152},
+          {dsIncomeTax, 4050}, {dsResidentTax, 6000}, {dsVariableDeduction1, 2000}, {dsTotal, 41463},
+          {dsSocialBase, 220565}}},
+        // 1,100 × (150.5 − 10.5 − 4) + 8,800; 1,375 × 10.5 = 14,437.5 rounded up; 1,485 × 4; no lateness
+        // row for hourly pay; 184,778 × 0.55 % = 1,016.279; tax of 177,762 with 1 dependant.
+        {3,
+         {{psBasicPay, 158400}, {psNormalOvertimePay, 14438}, {psHolidayOvertimePay, 5940},
+          {psTaxFreeCommute, 6000}, {psLatenessDeduction, 0}, {psTaxableTotal, 178778}, {psTotal, 184778},
+          {psOther1, 1500}},
+         {{dsEmployment, 1016}, {dsSocialTotal, 1016}, {dsAfterSocial, 177762}, {dsIncomeTax, 1940},
+          {dsTotal, 2956}, {dsSocialBase, 184778}, {dsOther1, 1500}}},
+        // 120,000 + 固定手当１ 5,000 outside tax and social insurance; 乙欄 tax of 120,000.
+        {4,
+         {{psBasicPay, 120000}, {psFixedAllowance1, 5000}, {psTaxableTotal, 120000}, {psTotal, 125000}},
+         {{dsEmployment, 0}, {dsSocialTotal, 0}, {dsAfterSocial, 120000}, {dsIncomeTax, 4300}, {dsTotal, 4300},
+          {dsSocialBase, 120000}}},
+        // 250,000 + 5,000 − 11,905 × 0.5 (5,952.5 truncated); 249,048 × 0.55 % = 1,369.764; premiums
+        // 12,345 (by hand) + 2,300 + 23,790 + 1,370 + 固定控除１ 3,000; tax of 206,243 with 1 dependant.
+        {5,
+         {{psBasicPay, 250000}, {psFamilyAllowance, 5000}, {psAbsenceDeduction, -5952}, {psTaxableTotal, 249048},
+          {psTotal, 249048}},
+         {{dsHealth, 12345}, {dsCare, 2300}, {dsPension, 23790}, {dsEmployment, 1370}, {dsFixedDeduction1, 3000},
+          {dsSocialTotal, 42805}, {dsAfterSocial, 206243}, {dsIncomeTax, 2940}, {dsResidentTax, 9000},
+          {dsTotal, 54745}, {dsSocialBase, 249048}}},
+        {6, {{psBasicPay, 0}, {psTotal, 0}}, {{dsTotal, 0}}},
+    };
+    auto expectHandComputed = [&] {
+        for (const HandComputed& employee : expected) {
+            SCOPED_TRACE(employee.slot);
+            ExpectAmounts(employee.payments, employee.deductions, employee.slot);
+        }
+        EXPECT_TRUE(Deductions[5].Manual[dsHealth + 1]);
+        EXPECT_FALSE(Deductions[6].Manual[dsIncomeTax + 1]);
+        EXPECT_EQ(Attendance[3].Value[atWorkedHours], 150.5);
+        EXPECT_EQ(Attendance[1].Value[atScheduledDays], 21);
+    };
+    expectHandComputed();
+
+    YearHeader.HasData[CurrentSel.Period] = true;
+    SavePeriod(path, CurrentSel.Period);
+    const auto attendance = Attendance;
+    const auto payments = Payments;
+    const auto deductions = Deductions;
+    ClearPeriodRecords();
+
+    LoadPeriodBlock(ReadYearFileImage(path), CurrentSel.Period);
+    RecalcAllSalaries();
+    EXPECT_EQ(std::memcmp(&Attendance, &attendance, sizeof attendance), 0);
+    EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
+    EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
+    expectHandComputed();
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "payroll/core/employees/employee_csv.h"
+
+#include "platform/core/cp932.h"
+#include "shared/core/period_data.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QByteArray Cp932(const QString& text) {
+    return cp932::encode(text);
+}
+
+const QByteArray Header = Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\n"));
+
+TEmployeeRecord Employee(const QString& id, const QString& code, const QString& name, const QString& department) {
+    TEmployeeRecord e;
+    std::memset(&e, 0, sizeof e);
+    e.Id.setText(id);
+    e.Code.setText(code);
+    e.Name.setText(name);
+    e.Department.setText(department);
+    e.Category = 2;
+    e.PayType = 1;
+    e.Status = 1;
+    return e;
+}
+
+// A register of `count` employees with full-width names, half-width readings and bank data.
+void FillRegister(int count) {
+    const QString families[] = {QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("髙橋"),
+                                QStringLiteral("渡邊"), QStringLiteral("ｵｶﾞﾜ")};
+    for (int slot = 1; slot <= count; ++slot) {
+        TEmployeeRecord e = Employee(QStringLiteral("240401_0900%1").arg(slot % 100, 2, 10, QLatin1Char('0')),
+                                     QStringLiteral("S%1").arg(slot, 3, 10, QLatin1Char('0')),
+                                     families[slot % 5] + QStringLiteral("　花子%1").arg(slot),
+                                     slot % 3 == 0 ? QString() : QStringLiteral("第%1営業部").arg(slot % 4));
+        e.Kana.setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        e.BankName.setText(QStringLiteral("みずほ銀行"));
+        e.BankKana.setText(QStringLiteral("ﾐｽﾞﾎ"));
+        e.BranchName.setText(QStringLiteral("丸の内支店"));
+        e.BranchKana.setText(QStringLiteral("ﾏﾙﾉｳﾁ"));
+        e.AccountNumber.setText(QStringLiteral("%1").arg(1234500 + slot));
+        e.BasicPay = 200000 + slot;
+        e.MyNumber = 123456789000LL + slot;
+        Employees[slot] = e;
+    }
+}
+
+QByteArray RegisterBytes() {
+    return QByteArray(reinterpret_cast<const char*>(&Employees), sizeof Employees);
+}
+
+bool AlwaysYes(const QString&) {
+    return true;
+}
+
+class EmployeeCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearPeriodRecords();
+        CurrentSel = TCurrentSelection{};
+    }
+    void TearDown() override { SetUp(); }
+
+    QDateTime when{QDate(2024, 3, 5), QTime(14, 7, 9)};
+    std::function<QDateTime()> clock = [this] { return when; };
+};
+
+// Export.
+
+TEST(EmployeeCsvField, QuotesAreDoubledBlanksTrimmedAndTheFieldQuoted) {
+    const struct {
+        QString text, field;
+    } cases[] = {
+        {QStringLiteral("山田\"太郎\""), QStringLiteral("\"山田\"\"太郎\"\"\"")},
+        {QStringLiteral("  総務部 "), QStringLiteral("\"総務部\"")},
+        {QString(), QStringLiteral("\"\"")},
+        {QStringLiteral("A,1"), QStringLiteral("\"A,1\"")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvQuoteField(c.text), c.field) << c.text.toStdString();
+}
+
+TEST_F(EmployeeCsvTest, ExportWritesHeaderAndSlotsUpToTheFirstFreeOne) {
+    Employees[1] = Employee(QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("山田\"太郎\""),
+                            QStringLiteral("総務部"));
+    Employees[2] = Employee(QStringLiteral("2"), QString(), QStringLiteral("ｽｽﾞｷ"), QString());
+    Employees[4] = Employee(QStringLiteral("4"), QStringLiteral("A04"), QStringLiteral("後ろの人"), QString());
+    const QByteArray expected = Header + Cp932(QStringLiteral("\"A01\",\"山田\"\"太郎\"\"\",\"総務部\"\r\n"
+                                                              "\"\",\"ｽｽﾞｷ\",\"\"\r\n"));
+    EXPECT_EQ(EmployeeCsvBytes(), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("社員.csv"));
+    QString error;
+    ASSERT_TRUE(ExportEmployeeCsv(path, error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+
+    EXPECT_FALSE(ExportEmployeeCsv(dir.filePath(QStringLiteral("無い/社員.csv")), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ファイル[")));
+}
+
+// Import.
+
+TEST_F(EmployeeCsvTest, RoundTripOfFiftyEmployees) {
+    FillRegister(50);
+    const QByteArray csv = EmployeeCsvBytes();
+    const QByteArray before = RegisterBytes();
+    const auto saved = std::make_unique<Array1<TEmployeeRecord, SlotCount>>(Employees);
+
+    // Back into the same register: every code is known, each line asks once and changes nothing.
+    QList<TEmployeeCsvLine> lines;
+    ASSERT_TRUE(ParseEmployeeCsv(csv, lines));
+    ASSERT_EQ(lines.size(), 50);
+    QStringList asked;
+    const TEmployeeImportResult same = ImportEmployeeLines(
+        lines, [&](const QString& code) { asked << code; return true; }, clock);
+    EXPECT_EQ(same.Count, 50);
+    EXPECT_FALSE(same.LimitReached);
+    EXPECT_EQ(asked.size(), 50);
+    EXPECT_EQ(asked.first(), QStringLiteral("S001"));
+    EXPECT_EQ(RegisterBytes(), before);
+
+    // Into an empty register: new employees with the same code, name and group, field for field.
+    ClearPeriodRecords();
+    const TEmployeeImportResult fresh = ImportEmployeeLines(
+        lines, [](const QString&) { ADD_FAILURE() << "nothing to overwrite"; return false; }, clock);
+    EXPECT_EQ(fresh.Count, 50);
+    for (int slot = 1; slot <= 50; ++slot) {
+        const TEmployeeRecord& e = Employees[slot];
+        EXPECT_EQ(e.Code.raw(), (*saved)[slot].Code.raw()) << slot;
+        EXPECT_EQ(e.Name.raw(), (*saved)[slot].Name.raw()) << slot;
+        EXPECT_EQ(e.Department.raw(), (*saved)[slot].Department.raw()) << slot;
+        EXPECT_EQ(e.Id.text(), QStringLiteral("4CE_N0709_%1").arg(slot, 3, 10, QLatin1Char('0'))) << slot;
+        EXPECT_EQ(e.Status, 1);
+        EXPECT_EQ(e.Category, 2);
+        EXPECT_EQ(e.PayType, 1);
+        EXPECT_TRUE(e.BankName.isEmpty());
+    }
+    EXPECT_EQ(EmployeeCsvBytes(), csv);
+}
+
+TEST_F(EmployeeCsvTest, ImportStopsWhenTheRegisterIsFull) {
+    FillRegister(49);
+    QList<TEmployeeCsvLine> lines;
+    ASSERT_TRUE(ParseEmployeeCsv(Header + Cp932(QStringLiteral("N1,新人一,\r\nN2,新人二,\r\nN3,新人三,\r\n")), lines));
+    const TEmployeeImportResult result = ImportEmployeeLines(lines, AlwaysYes, clock);
+    EXPECT_EQ(result.Count, 1);
+    EXPECT_TRUE(result.LimitReached);
+    EXPECT_EQ(Employees[50].Name.text(), QStringLiteral("新人一"));
+    EXPECT_EQ(Employees[50].Id.text(), QStringLiteral("4CE_N0709_001"));
+    EXPECT_TRUE(Employees[51].Id.isEmpty());
+}
+
+TEST_F(EmployeeCsvTest, KnownCodeIsOverwrittenOnlyWhenConfirmed) {
+    Employees[1] = Employee(QStringLiteral("240101_090000"), QStringLiteral("A01"), QStringLiteral("山田"),
+                            QStringLiteral("総務部"));
+    Employees[1].BasicPay = 250000;
+    Employees[2] = Employee(QStringLiteral("240101_090001"), QStringLiteral("a02"), QStringLiteral("佐藤"), QString());
+    QList<TEmployeeCsvLine> lines{{QStringLiteral("A01"), QStringLiteral("山田一郎"), QStringLiteral("経理部")},
+                                  {QStringLiteral("A02"), QStringLiteral("別人"), QString()},  // codes differ in case
+                                  {QStringLiteral("a02"), QStringLiteral("佐藤二郎"), QStringLiteral("営業部")}};
+    QStringList asked;
+    const TEmployeeImportResult result = ImportEmployeeLines(
+        lines, [&](const QString& code) { asked << code; return code == QStringLiteral("A01"); }, clock);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("A01"), QStringLiteral("a02")}));
+    EXPECT_EQ(result.Count, 2);
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(Employees[1].Department.text(), QStringLiteral("経理部"));
+    EXPECT_EQ(Employees[1].Id.text(), QStringLiteral("240101_090000"));
+    EXPECT_EQ(Employees[1].BasicPay, 250000);
+    EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("佐藤"));
+    EXPECT_EQ(Employees[3].Name.text(), QStringLiteral("別人"));
+    EXPECT_EQ(Employees[3].Id.text(), QStringLiteral("4CE_N0709_002"));  // the second line taken
+}
+
+TEST_F(EmployeeCsvTest, LinesWithoutACodeAreNewEmployeesNeverOverwrites) {
+    Employees[1] = Employee(QStringLiteral("240101_090000"), QString(), QStringLiteral("山田"), QString());
+    Employees[2] = Employee(QStringLiteral("240101_090001"), QString(), QStringLiteral("佐藤"), QString());
+    const QList<TEmployeeCsvLine> lines{{QString(), QStringLiteral("山田"), QString()},
+                                        {QString(), QStringLiteral("佐藤"), QString()}};
+    const TEmployeeImportResult result = ImportEmployeeLines(
+        lines, [](const QString&) { ADD_FAILURE() << "nothing to overwrite"; return true; }, clock);
+    EXPECT_EQ(result.Count, 2);
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田"));
+    EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("佐藤"));
+    EXPECT_EQ(Employees[3].Name.text(), QStringLiteral("山田"));
+    EXPECT_EQ(Employees[4].Name.text(), QStringLiteral("佐藤"));
+}
+
+TEST_F(EmployeeCsvTest, NewEmployeeOfAMonthGetsTheScheduledAttendance) {
+    CurrentSel.Period = 4;
+    PeriodHeader.ScheduledDays = 21;
+    PeriodHeader.ScheduledHours = 168;
+    ImportEmployeeLines({{QStringLiteral("B01"), QStringLiteral("新人"), QString()}}, AlwaysYes, clock);
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 21);
+    EXPECT_EQ(Attendance[1].Value[atWorkedHours], 168);
+}
+
+TEST_F(EmployeeCsvTest, LongFieldsAreCutWithoutSplittingACharacter) {
+    QList<TEmployeeCsvLine> lines{
+        {QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("一二三四五六七八九"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂ")},
+        {QStringLiteral("１２３４５６"), QStringLiteral("ｱ一二三四五六七八九"), QString()},
+    };
+    ImportEmployeeLines(lines, AlwaysYes, clock);
+    EXPECT_EQ(Employees[1].Code.text(), QStringLiteral("ABCDEFGHIJK"));
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("一二三四五六七八"));
+    EXPECT_EQ(Employees[1].Department.text(), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁ"));
+    EXPECT_EQ(Employees[2].Code.text(), QStringLiteral("１２３４５"));
+    EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("ｱ一二三四五六七八"));
+
+    // The same file again finds the employees by their stored, cut codes instead of adding them twice.
+    QStringList asked;
+    ImportEmployeeLines(lines, [&](const QString& code) { asked << code; return true; }, clock);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("ABCDEFGHIJK"), QStringLiteral("１２３４５")}));
+    EXPECT_TRUE(Employees[3].Id.isEmpty());
+}
+
+TEST(EmployeeCsvFile, LinesEndAtCrLfAndEmptyLinesAreNoEmployees) {
+    const QByteArray csv = Header + Cp932(QStringLiteral("\"A01\",\"山田,太郎\",\"総務\"\r\n"
+                                                         "\r\n"
+                                                         ",,\r\n"
+                                                         " , ,\r\n"
+                                                         "A\rB,x\ny,\r\n"
+                                                         "C03,,\r\n"));
+    QList<TEmployeeCsvLine> lines;
+    ASSERT_TRUE(ParseEmployeeCsv(csv, lines));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].Code, QStringLiteral("A01"));
+    EXPECT_EQ(lines[0].Name, QStringLiteral("山田,太郎"));
+    EXPECT_EQ(lines[0].Group, QStringLiteral("総務"));
+    EXPECT_EQ(lines[1].Code, QStringLiteral("A\rB"));  // a lone CR or LF stays inside its line
+    EXPECT_EQ(lines[1].Name, QStringLiteral("x\ny"));
+    EXPECT_EQ(lines[2].Code, QStringLiteral("C03"));
+    EXPECT_EQ(lines[2].Name, QString());
+
+    // A header with more fields, or only a header, is still an employee file.
+    ASSERT_TRUE(ParseEmployeeCsv(Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,備考\r\n")), lines));
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST(EmployeeCsvFile, FilesThatAreNoEmployeeFilesAreRefused) {
+    const QByteArray line = Cp932(QStringLiteral("A01,山田,総務\r\n"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"wrong header", Cp932(QStringLiteral("ユーザーID,氏名,グループ,\r\n")) + line},
+        {"header fields in another order", Cp932(QStringLiteral("氏名,ユーザーＩＤ,グループ,\r\n")) + line},
+        {"UTF-8", (QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\n") + QStringLiteral("A01,山田,総務\r\n")).toUtf8()},
+        {"last line without CR LF", Header + line + Cp932(QStringLiteral("A02,佐藤,総"))},
+        {"cut inside a character", Header + line + Cp932(QStringLiteral("A02,佐藤")).chopped(1)},
+        {"only LF", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\nA01,山田,総務\n"))},
+        {"not CP932", Header + QByteArray("A01,\x82\r\n")},
+    };
+    for (const auto& c : cases) {
+        QList<TEmployeeCsvLine> lines{{QStringLiteral("old"), QString(), QString()}};
+        EXPECT_FALSE(ParseEmployeeCsv(c.bytes, lines)) << c.what;
+        EXPECT_TRUE(lines.isEmpty()) << c.what;
+    }
+}
+
+TEST(EmployeeCsvFile, ReadsAFileOrSaysItCannot) {
+    QTemporaryDir dir;
+    QList<TEmployeeCsvLine> lines;
+    EXPECT_EQ(ReadEmployeeCsv(dir.filePath(QStringLiteral("無い.csv")), lines), TEmployeeCsvRead::CannotOpen);
+    EXPECT_EQ(ReadEmployeeCsv(dir.path(), lines), TEmployeeCsvRead::CannotOpen);  // a folder
+
+    QFile file(dir.filePath(QStringLiteral("社員.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Header + Cp932(QStringLiteral("A01,山田,総務\r\n")));
+    file.close();
+    EXPECT_EQ(ReadEmployeeCsv(file.fileName(), lines), TEmployeeCsvRead::Ok);
+    EXPECT_EQ(lines.size(), 1);
+}
+
+TEST(EmployeeCsvId, IsMadeOfLettersOfTheTimeAndTheLineCount) {
+    EXPECT_EQ(ImportedEmployeeId(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), 3), QStringLiteral("4CE_N0709_003"));
+    EXPECT_EQ(ImportedEmployeeId(QDateTime(QDate(2030, 12, 31), QTime(0, 0, 5)), 50), QStringLiteral("0L__@0005_050"));
+    EXPECT_EQ(ImportedEmployeeId(QDateTime(QDate(2029, 1, 1), QTime(23, 59, 59)), 1), QStringLiteral("9AA_W5959_001"));
+}
+
+}  // namespace

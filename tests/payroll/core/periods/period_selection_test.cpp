@@ -1,0 +1,358 @@
+// Choosing a year and a period without the window: the listed yearly files, where a new period starts from,
+// the carry-over itself, the remaining paid leave of an earlier period, the reference list, erasing a period
+// and the checks of a new yearly file.
+
+#include "payroll/core/periods/period_selection.h"
+
+#include "platform/core/ini_file.h"
+#include "shared/core/year_file.h"
+
+#include "common/test_files.h"
+#include "payroll/support/year_file_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+void setEmployee(int slot, const char* id, int payType) {
+    Employees[slot].Id.setText(QString::fromUtf8(id));
+    Employees[slot].PayType = static_cast<uint8_t>(payType);
+    Employees[slot].Status = 1;
+}
+
+// A month of 有限会社テスト: 山田 (monthly pay, 5.5 days of paid leave left) and 佐藤 (hourly pay).
+void fillMonth(const char* company, int scheduledDays) {
+    PeriodHeader.CompanyName.setText(QString::fromUtf8(company));
+    PeriodHeader.ScheduledDays = scheduledDays;
+    PeriodHeader.ScheduledHours = scheduledDays * 8.0;
+    PeriodHeader.HealthRate = 9.98;
+    setEmployee(1, "200401_090000", 1);
+    Employees[1].Name.setText(QStringLiteral("山田太郎"));
+    Employees[1].BasicPay = 300000;
+    Employees[1].FixedAllowance[2] = 15000;
+    Employees[1].Remarks.setText(QStringLiteral("4月の昇給分を含む"));
+    Attendance[1].Value[atWorkDays] = scheduledDays;
+    Attendance[1].Value[atPaidLeaveLeft] = 5.5;
+    Payments[1].Amount[psBasicPay] = 300000;
+    setEmployee(2, "200401_090500", 3);
+    Employees[2].Name.setText(QStringLiteral("佐藤花子"));
+    Employees[2].BasicPay = 1200;
+    Employees[2].Remarks.setText(QStringLiteral("扶養控除申告書 未提出"));
+    Attendance[2].Value[atWorkedHours] = 80;
+    Deductions[2].Amount[dsIncomeTax] = 1500;
+}
+
+class PeriodSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        DataFolder = home_.path() + QStringLiteral("/Data/");
+        ASSERT_TRUE(QDir().mkpath(DataFolder));
+        IniFilePath = home_.path() + QStringLiteral("/Tavenor.ini");
+        EraNames[0] = QStringLiteral("平成");
+        EraNames[1] = QStringLiteral("令和");
+        Settings = TCommonSettings();
+        std::memset(&YearHeader, 0, sizeof YearHeader);
+        ClearPeriodRecords();
+        open("令和", 7);
+    }
+
+    // Makes the yearly file of era and year the open one.
+    static void open(const char* era, int year) {
+        CurrentSel.Path = yearFile(era, year);
+        CurrentSel.Era = QString::fromUtf8(era);
+        CurrentSel.Year = year;
+        if (!QFile::exists(CurrentSel.Path)) CreateYearDataImage(CurrentSel.Path);
+        LoadYearHeader(ReadYearFileImage(CurrentSel.Path), YearHeader);
+    }
+
+    QTemporaryDir home_;
+};
+
+}  // namespace
+
+TEST_F(PeriodSelectionTest, YearListHolds2019OnceAndNeverTheNewErasFirstYear) {
+    const std::pair<const char*, int> files[] = {{"令和", 1}, {"平成", 31}, {"平成", 15}, {"平成", 10}, {"令和", 21}};
+    for (const auto& [era, year] : files) {
+        CreateYearDataImage(yearFile(era, year));
+    }
+    EXPECT_EQ(ExistingYearFileNames(), (QStringList{"平成31年給与･賞与.dat", "令和07年給与･賞与.dat"}));
+    EXPECT_EQ(YearPrefix(QStringLiteral("平成31年給与･賞与.dat")), QStringLiteral("平成31年"));
+    EXPECT_EQ(EraOfYearPrefix(QStringLiteral("平成31年給与･賞与.dat")), QStringLiteral("平成"));
+    EXPECT_EQ(YearOfYearPrefix(QStringLiteral("令和07年給与･賞与.dat")), 7);
+
+    // Before the new era had a name of its own, only the years of the first era are looked for.
+    EraNames[1] = EraNames[0];
+    EXPECT_EQ(ExistingYearFileNames(), QStringList{"平成31年給与･賞与.dat"});
+}
+
+TEST_F(PeriodSelectionTest, CarryOverSourceOfEachKindOfPeriod) {
+    const QString open = CurrentSel.Path;
+    const QString previous = yearFile("令和", 6);
+    struct Case {
+        const char* what;
+        int period;
+        std::function<void()> arrange;
+        QString path;
+        int block;
+    };
+    const Case cases[] = {
+        {"January without last year", 1, [] {}, QString(), 0},
+        {"January from last December", 1, [&] { CreateYearDataImage(previous); }, previous, 12},
+        {"a month from the month before, saved or not", 7, [] {}, open, 6},
+        {"a bonus from the latest saved month", 13, [] { YearHeader.HasData[3] = YearHeader.HasData[6] = true; }, open, 6},
+        {"a bonus paid in December without months", 14, [] { YearHeader.BonusMonth[2] = 12; }, QString(), 0},
+        {"a January bonus without last December's data", 15,
+         [&] {
+             CreateYearDataImage(previous);
+             YearHeader.BonusMonth[3] = 1;
+         },
+         QString(), 0},
+        {"a January bonus from last December", 15,
+         [&] {
+             savePeriod(previous, 12, [] {});
+             YearHeader.BonusMonth[3] = 1;
+         },
+         previous, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(previous);
+        std::memset(&YearHeader, 0, sizeof YearHeader);
+        c.arrange();
+        const TCarryOverSource source = ChooseCarryOverSource(c.period);
+        EXPECT_EQ(source.Block, c.block);
+        EXPECT_EQ(source.Path, c.path);
+    }
+}
+
+TEST_F(PeriodSelectionTest, NewMonthCarriesEmployeesAndFixedAmountsEmptiesRemarksAndTakesTheScheduledTime) {
+    savePeriod(CurrentSel.Path, 4, [] { fillMonth("有限会社テスト", 21); });
+    LoadYearHeader(ReadYearFileImage(CurrentSel.Path), YearHeader);
+    Attendance[1].Value[atWorkDays] = 99;  // whatever was open before
+
+    const TNewPeriodStart start = StartNewPeriod(5);
+    EXPECT_FALSE(start.NeedsReference);
+    EXPECT_FALSE(start.NewerDataExists);
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
+    EXPECT_DOUBLE_EQ(PeriodHeader.HealthRate, 9.98);
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(Employees[1].BasicPay, 300000);
+    EXPECT_EQ(Employees[1].FixedAllowance[2], 15000);
+    EXPECT_EQ(Employees[2].BasicPay, 1200);
+    for (int slot : {1, 2}) EXPECT_TRUE(Employees[slot].Remarks.isEmpty());
+    for (int slot : {1, 2}) {
+        for (double value : Attendance[slot].Value) EXPECT_EQ(value, 0);
+    }
+    EXPECT_EQ(Payments[1].Amount[psBasicPay], 0);
+    EXPECT_EQ(Deductions[2].Amount[dsIncomeTax], 0);
+
+    PeriodHeader.ScheduledDays = 20;
+    PeriodHeader.ScheduledHours = 157.5;
+    SetUpNewMonth(5);
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);        // monthly pay: the scheduled days worked
+    EXPECT_EQ(Attendance[1].Value[atWorkedHours], 157.5);
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 5.5);  // left over from April
+    EXPECT_EQ(Attendance[2].Value[atWorkDays], 0);         // hourly pay enters what was worked
+    EXPECT_EQ(Attendance[2].Value[atWorkedHours], 0);
+    EXPECT_EQ(Attendance[2].Value[atPaidLeaveLeft], 0);
+    EXPECT_EQ(Attendance[3].Value[atPaidLeaveLeft], 0);    // a free slot finds nothing
+}
+
+TEST_F(PeriodSelectionTest, AnEarlierMonthEnteredAfterLaterOnesTakesNothingOver) {
+    savePeriod(CurrentSel.Path, 4, [] { fillMonth("有限会社テスト", 21); });
+    savePeriod(CurrentSel.Path, 6, [] { fillMonth("有限会社テスト", 22); });
+    LoadYearHeader(ReadYearFileImage(CurrentSel.Path), YearHeader);
+
+    const TNewPeriodStart start = StartNewPeriod(5);
+    EXPECT_TRUE(start.NeedsReference);
+    EXPECT_TRUE(start.NewerDataExists);
+    EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+    EXPECT_TRUE(Employees[1].Id.isEmpty());
+
+    // A bonus takes the latest month whatever months are saved.
+    const TNewPeriodStart bonus = StartNewPeriod(13);
+    EXPECT_FALSE(bonus.NeedsReference);
+    EXPECT_EQ(PeriodHeader.ScheduledDays, 22);
+}
+
+TEST_F(PeriodSelectionTest, JanuaryStartsFromLastDecemberWithItsPaidLeave) {
+    open("令和", 2);
+    savePeriod(yearFile("平成", 31), 12, [] { fillMonth("株式会社令和", 20); });  // 2019 is held as 平成31
+
+    const TNewPeriodStart start = StartNewPeriod(1);
+    EXPECT_FALSE(start.NeedsReference);
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("株式会社令和"));
+    PeriodHeader.ScheduledDays = 19;
+    PeriodHeader.ScheduledHours = 152;
+    SetUpNewMonth(1);
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 5.5);
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+}
+
+TEST_F(PeriodSelectionTest, PaidLeaveLeftIsLookedUpByIdInTheRightBlock) {
+    savePeriod(CurrentSel.Path, 3, [] {
+        setEmployee(1, "A", 1);
+        Attendance[1].Value[atPaidLeaveLeft] = 3;
+        setEmployee(2, "B", 1);
+        Attendance[2].Value[atPaidLeaveLeft] = 7.5;
+        setEmployee(3, "B", 1);  // only the first slot of an id counts
+        Attendance[3].Value[atPaidLeaveLeft] = 1;
+    });
+    savePeriod(yearFile("令和", 6), 12, [] {
+        setEmployee(4, "B", 1);
+        Attendance[4].Value[atPaidLeaveLeft] = 12;
+    });
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(3, QStringLiteral("B")), 7.5);
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(3, QStringLiteral("A")), 3);
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(0, QStringLiteral("B")), 12);
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(-1, QStringLiteral("B")), 12);
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(3, QStringLiteral("C")), NoPaidLeaveLeft);
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(4, QStringLiteral("A")), NoPaidLeaveLeft);  // a block without the employee
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(3, QString()), NoPaidLeaveLeft);
+    open("令和", 9);  // the year before has no file
+    EXPECT_EQ(ReadPrevPaidLeaveLeft(0, QStringLiteral("B")), NoPaidLeaveLeft);
+}
+
+TEST_F(PeriodSelectionTest, ReferenceListNamesEverySavedMonthInYearOrder) {
+    savePeriod(yearFile("令和", 5), 11, [] { fillMonth("令和商事", 20); });
+    savePeriod(yearFile("令和", 5), 13, [] { fillMonth("令和商事", 20); });  // bonuses are not offered
+    savePeriod(yearFile("平成", 31), 5, [] { fillMonth("平成商事", 20); });
+    savePeriod(yearFile("令和", 5), 2, [] { fillMonth("令和商事", 20); });
+    EXPECT_EQ(ReferenceEntries(),
+              (QStringList{"平成31年 5月分給与", "令和05年 2月分給与", "令和05年11月分給与"}));
+}
+
+TEST_F(PeriodSelectionTest, ReferencePreselectionIsTheLastMonthOfTheOpenYearUpToTheChosenPeriod) {
+    const QStringList entries{"平成31年 5月分給与", "令和05年 2月分給与", "令和05年 3月分給与",
+                              "令和05年11月分給与", "令和06年 1月分給与"};
+    struct Case {
+        const char* era;
+        int year;
+        int period;
+        int selected;
+    };
+    const Case cases[] = {
+        {"令和", 5, 4, 2},   // March of the new era's year 5
+        {"令和", 5, 12, 3},
+        {"令和", 5, 13, 3},  // a bonus looks at every month of its year
+        {"令和", 5, 1, 4},   // nothing up to January: the last entry stays
+        {"平成", 5, 12, 4},  // 平成05年 is another year
+        {"平成", 31, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.era) + std::to_string(c.year) + "/" + std::to_string(c.period));
+        EXPECT_EQ(ReferencePreselection(entries, QString::fromUtf8(c.era), c.year, c.period), c.selected);
+    }
+}
+
+TEST_F(PeriodSelectionTest, ReferenceEntryBringsHeaderAndEmployeesWithoutRemarksOrAmounts) {
+    savePeriod(yearFile("令和", 5), 11, [] { fillMonth("令和商事", 20); });
+    savePeriod(yearFile("令和", 5), 12, [] { setEmployee(1, "X", 1); });  // saved without company data
+    Payments[7].Amount[psTotal] = 1;
+
+    EXPECT_TRUE(LoadReferenceEntry(QStringLiteral("令和05年11月分給与")));
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("令和商事"));
+    EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("佐藤花子"));
+    EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 0);
+    EXPECT_EQ(Payments[7].Amount[psTotal], 0);
+
+    EXPECT_FALSE(LoadReferenceEntry(QStringLiteral("令和05年12月分給与")));
+    EXPECT_EQ(Employees[1].Id.text(), QStringLiteral("X"));
+}
+
+TEST_F(PeriodSelectionTest, ErasingClearsTheFlagTheBonusDateAndTheBlock) {
+    savePeriod(CurrentSel.Path, 4, [] { fillMonth("有限会社テスト", 21); });
+    savePeriod(CurrentSel.Path, 14, [] { fillMonth("有限会社テスト", 21); });
+    {
+        QByteArray image = ReadYearFileImage(CurrentSel.Path);
+        LoadYearHeader(image, YearHeader);
+        YearHeader.BonusMonth[2] = 12;
+        YearHeader.BonusDay[2] = 10;
+        YearHeader.BonusMonth[1] = 7;
+        StoreYearHeader(image, YearHeader);
+        WriteYearFileImage(CurrentSel.Path, image);
+    }
+    const QByteArray before = readFile(CurrentSel.Path);
+    const int block14 = YearFilePeriodOffset(13);
+
+    fillMonth("開いている月", 1);
+    ErasePeriod(CurrentSel.Path, 14);
+    const QByteArray after = readFile(CurrentSel.Path);
+    TYearFileHeader stored;
+    LoadYearHeader(after, stored);
+    EXPECT_FALSE(stored.HasData[14]);
+    EXPECT_TRUE(stored.HasData[4]);
+    EXPECT_EQ(stored.BonusMonth[2], 0);
+    EXPECT_EQ(stored.BonusDay[2], 0);
+    EXPECT_EQ(stored.BonusMonth[1], 7);
+    EXPECT_EQ(after.mid(block14, 118800), QByteArray(118800, '\0'));
+    EXPECT_EQ(after.mid(128, block14 - 128), before.mid(128, block14 - 128));
+    EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());  // memory is empty whatever was open
+    EXPECT_TRUE(Employees[1].Id.isEmpty());
+
+    ErasePeriod(CurrentSel.Path, 4);
+    LoadYearHeader(readFile(CurrentSel.Path), stored);
+    EXPECT_FALSE(stored.HasData[4]);
+    EXPECT_EQ(stored.BonusMonth[1], 7);  // a month leaves the bonus dates alone
+}
+
+TEST_F(PeriodSelectionTest, FailedEraseLeavesThePeriodAsItWas) {
+    savePeriod(CurrentSel.Path, 6, [] { fillMonth("有限会社テスト", 21); });
+    LoadYearHeader(readFile(CurrentSel.Path), YearHeader);
+    fillMonth("開いている月", 1);
+    // The file is damaged (cut short) after the header was read: the erase cannot be written.
+    QFile file(CurrentSel.Path);
+    ASSERT_TRUE(file.resize(1000));
+
+    EXPECT_THROW(ErasePeriod(CurrentSel.Path, 6), YearFileError);
+    EXPECT_TRUE(YearHeader.HasData[6]);  // still saved data: confirming June loads it, a save cannot replace it
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("開いている月"));
+    EXPECT_EQ(file.size(), 1000);
+}
+
+TEST_F(PeriodSelectionTest, NewYearFileChecks) {
+    struct Case {
+        const char* era;
+        int year;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"令和", 0, "年の入力エラー(0以下または元年は不可)"},
+        {"令和", 1, "年の入力エラー(0以下または元年は不可)"},
+        {"令和", 7, "入力された年のデータは存在します。"},
+        {"令和", 8, ""},
+        {"平成", 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(NewYearFileRefusal(QString::fromUtf8(c.era), c.year), QString::fromUtf8(c.refusal));
+    }
+}
+
+TEST_F(PeriodSelectionTest, RoundingKeysAreReadAgainAndBonusesTakeTheirOwn) {
+    TIniFile ini(IniFilePath);
+    Settings.HasuuSik = Settings.HasuuGen = Settings.HasuuKou = 9;
+    ReadRoundingSettings(ini, false);
+    EXPECT_EQ(Settings.HasuuSik, 1);
+    EXPECT_EQ(Settings.HasuuGen, 0);
+    EXPECT_EQ(Settings.HasuuKou, 0);
+
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuSik"), 2);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuGen"), 2);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuKouS"), 1);
+    ReadRoundingSettings(ini, true);
+    EXPECT_EQ(Settings.HasuuSik, 2);  // no HasuuSikS: the month's mode
+    EXPECT_EQ(Settings.HasuuGen, 2);
+    EXPECT_EQ(Settings.HasuuKou, 1);
+    ReadRoundingSettings(ini, false);
+    EXPECT_EQ(Settings.HasuuKou, 0);
+}

@@ -1,0 +1,267 @@
+// The program body: start in a new home folder, the refusals of the start, a second start while the program
+// runs, and the start-up password.
+
+#include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
+#include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/program_start.h"
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/single_instance.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+#include "shared/core/year_file.h"
+#include "shared/ui/fm_inp_pass.h"
+
+#include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "selection_support.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Lets the message loop run until the condition holds or five seconds have passed.
+bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return condition();
+}
+
+QString thisYearsFileName() {
+    const QDate today = QDate::currentDate();
+    if (today.year() == 2019) return QStringLiteral("平成31年給与･賞与.dat");
+    return QStringLiteral("令和%1年給与･賞与.dat").arg(today.year() - 2018, 2, 10, QLatin1Char('0'));
+}
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        CurrentSel = TCurrentSelection();
+    }
+
+    // Options of a program whose single-instance name no other test process uses.
+    static TProgramStartOptions options(const QString& programFolder = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR)) {
+        static int started = 0;
+        TProgramStartOptions o;
+        o.InstanceName = QStringLiteral("TavenorTest-%1-%2").arg(QCoreApplication::applicationPid()).arg(++started);
+        o.ProgramFolder = programFolder;
+        return o;
+    }
+
+    FreshHome home_;
+};
+
+TEST_F(ProgramStartTest, StartInANewHomeFolder) {
+    TPayrollProgram program(options());
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(takeover.texts(), QStringList(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\r"
+                                                                "データ移行を実行しますか？")));
+    }
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    EXPECT_EQ(SettingsFolder, settingsFolder);
+    EXPECT_TRUE(QFileInfo(settingsFolder + QStringLiteral("Data")).isDir());
+    EXPECT_FALSE(QFile::exists(settingsFolder + QStringLiteral("Write.chk")));
+    QFile yearFile(settingsFolder + QStringLiteral("Data/") + thisYearsFileName());
+    ASSERT_TRUE(yearFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(yearFile.readAll(), QByteArray(1782128, '\0'));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Pelmora"));
+    // The Windows faces that windows and printouts ask for come out as the installed Japanese faces.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ 明朝"))).family(), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family(), QStringLiteral("IPAPGothic"));
+
+    // The first activation follows in the message loop: the period selection opens on the current month with
+    // its first-run hint; nothing can be carried over, so the reference window warns and closes itself; the
+    // month opens with the common settings, which the user closes without company data; the start is logged.
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(window->isVisible());
+    {
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
+        ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
+        ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
+        ASSERT_EQ(firstRun.texts().size(), 3);
+        EXPECT_EQ(firstRun.texts()[0], QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。"));
+        EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
+        EXPECT_TRUE(firstRun.texts()[2].startsWith(QStringLiteral("基本情報が未設定の状態では")));
+    }
+    EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
+    EXPECT_NE(fmDataEdit, nullptr);  // the detail entry form lives from the start
+    const QDate today = QDate::currentDate();
+    if (today.year() > 2019) {
+        EXPECT_EQ(window->windowTitle(),
+                  QStringLiteral("Pelmora 【 令和%1年%2月分給与】").arg(today.year() - 2018).arg(today.month()));
+    }
+    QFile log(SystemLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cp932::decode(log.readAll()).endsWith(QStringLiteral("  Pelmoraを起動\r\n")));
+}
+
+TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
+    TPayrollProgram program(options());
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(program.Start());
+    }
+    TfmMain* window = program.MainWindow();
+    // First run: the hint, the reference window's warning and the settings closed without company data; then
+    // the new month is not saved (No) and the quit question is answered Yes.
+    ScriptedMessages quit({mrOk, mrOk, mrYes, mrNo, mrYes});
+    ConfirmPeriodSelectionWhenShown();
+    CancelSettingsWhenShown();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [window] {
+        if (window->FirstActivationDone) window->close();
+    });
+    closer.start(20);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a loop that never ends fails the test
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(quit.texts().mid(3), QStringList({QStringLiteral("データが変更されています。保存しますか？"),
+                                                QStringLiteral("Pelmoraを終了しますか？")}));
+}
+
+TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {
+    {
+        TPayrollProgram first(options());
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(first.Start());
+    }
+    TPayrollProgram second(options());
+    ScriptedMessages none;
+    EXPECT_TRUE(second.Start());
+}
+
+TEST_F(ProgramStartTest, WithoutTheTablesTheStartEndsWithTheMessage) {
+    QTemporaryDir emptyProgramFolder;
+    TPayrollProgram program(options(emptyProgramFolder.path() + QLatin1Char('/')));
+    ScriptedMessages messages({mrNo, mrOk});
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("必要な表データファイルが足りません。"));
+    EXPECT_EQ(messages.requests().back().type, mtError);
+    EXPECT_FALSE(window->FirstActivationDone);
+}
+
+TEST_F(ProgramStartTest, ReadOnlySettingsFileRefusesTheStart) {
+    const QString folder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile ini(folder + QStringLiteral("Tavenor.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    ASSERT_TRUE(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    TPayrollProgram program(options());
+    ScriptedMessages messages({mrOk, mrOk});
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("設定ファイルに書き込み出来ません。"),
+                                             QStringLiteral("プログラム起動不可[0]")}));
+    EXPECT_EQ(program.MainWindow(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Data")));
+}
+
+TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {
+    const TProgramStartOptions shared = options();
+    TPayrollProgram running(shared);
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(running.Start());
+    }
+    TfmMain* window = running.MainWindow();
+    {
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
+        ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
+        ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
+    }
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+
+    {
+        TPayrollProgram second(shared);
+        ScriptedMessages refusal({mrOk});
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(refusal.texts(), QStringList(QStringLiteral("Pelmoraは二重起動できません。")));
+        EXPECT_EQ(refusal.requests()[0].caption, QStringLiteral("Pelmora"));
+        EXPECT_EQ(refusal.requests()[0].buttons, mbOK);
+        EXPECT_EQ(second.MainWindow(), nullptr);
+    }
+    EXPECT_TRUE(waitFor([window] { return !window->isMinimized(); }));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ProgramStartTest, AnotherProgramsNameDoesNotCount) {
+    TProgramStartOptions payroll = options();
+    TPayrollProgram running(payroll);
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(running.Start());
+    }
+    // The year-end program keeps its own name; only a second copy under the same name is refused.
+    SingleInstance yearEnd(payroll.InstanceName + QStringLiteral("G"));
+    EXPECT_TRUE(yearEnd.Acquire());
+    SingleInstance again(payroll.InstanceName);
+    EXPECT_FALSE(again.Acquire());
+}
+
+TEST_F(ProgramStartTest, TheNameIsFreeAgainWhenTheProgramEnds) {
+    const TProgramStartOptions shared = options();
+    {
+        TPayrollProgram first(shared);
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(first.Start());
+    }
+    TPayrollProgram next(shared);
+    ScriptedMessages none;
+    EXPECT_TRUE(next.Start());
+}
+
+TEST_F(ProgramStartTest, CancelledPasswordEndsWithoutLogging) {
+    const QString folder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TIniFile(folder + QStringLiteral("Tavenor.ini"))
+        .WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), QStringLiteral("abc"));
+    TPayrollProgram program(options());
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(program.Start());
+    }
+    bool prompted = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&prompted] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* prompt = qobject_cast<TfmInpPass*>(widget); prompt && prompt->isVisible()) {
+                prompted = true;
+                prompt->btCancelClick();
+            }
+        }
+    });
+    cancel.start(50);
+    TfmMain* window = program.MainWindow();
+    ScriptedMessages none;
+    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    EXPECT_TRUE(prompted);
+    EXPECT_FALSE(window->FirstActivationDone);
+    EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+}
+
+}  // namespace

@@ -1,0 +1,688 @@
+// The year and period selection window: its first show and the questions on closing, the entry fields,
+// confirming a month or a bonus, the reference window, erasing a period, creating a yearly file, and backup and
+// restore through the folder picker.
+
+#include "payroll/ui/periods/fm_sel_data.h"
+
+#include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/periods/backup_restore.h"
+#include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/periods/fm_folder.h"
+#include "payroll/ui/periods/fm_inp_dlg.h"
+#include "payroll/ui/periods/fm_ref_data.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/settings_folder.h"
+#include "shared/core/year_file.h"
+
+#include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "payroll/support/year_file_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QMap<QString, QByteArray> contentsOf(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return contents;
+}
+
+// A month of 有限会社テスト with one monthly-paid employee.
+std::function<void()> month(int scheduledDays, double paidLeaveLeft = 0) {
+    return [=] {
+        PeriodHeader.CompanyName.setText(QStringLiteral("有限会社テスト"));
+        PeriodHeader.ScheduledDays = scheduledDays;
+        PeriodHeader.ScheduledHours = scheduledDays * 8.0;
+        Employees[1].Id.setText(QStringLiteral("200401_090000"));
+        Employees[1].Name.setText(QStringLiteral("山田太郎"));
+        Employees[1].PayType = 1;
+        Employees[1].Status = 1;
+        Employees[1].BasicPay = 300000;
+        Employees[1].FixedAllowance[1] = 10000;
+        Employees[1].Remarks.setText(QStringLiteral("前月の備考"));
+        Attendance[1].Value[atWorkDays] = scheduledDays;
+        Attendance[1].Value[atPaidLeaveLeft] = paidLeaveLeft;
+        Payments[1].Amount[psBasicPay] = 300000;
+    };
+}
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, const QString& text = QString(),
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The colour that fills the right end of a list item (the text stays at its left).
+QColor fillOf(QListWidget* list, int row) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->item(row));
+    return image.pixelColor(rect.right() - 3, rect.center().y());
+}
+
+// Answers the next folder picker with folder, noting how the caller set it up.
+struct PickerAnswer {
+    QString caption;
+    bool makeFolderEnabled = false;
+};
+
+void answerFolderPicker(const QString& folder, PickerAnswer* seen) {
+    QTimer::singleShot(0, [folder, seen] {
+        seen->caption = fmFolder->windowTitle();
+        seen->makeFolderEnabled = fmFolder->btMkDir->isEnabled();
+        EXPECT_TRUE(fmFolder->SelectPath(folder));
+        fmFolder->bbOkClick();
+    });
+}
+
+const QString Hint = QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。");
+const QString NoEarlierData = QStringLiteral(
+    "選択された月の前月のデータが無いので、基本情報と\r社員名簿情報を引き継ぐ事が出来ませんでした。\r\r基本情報と社員名簿情報の設定を行って下さい。");
+
+class SelDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(PrepareSettingsFolder());
+        DataFolder = SettingsFolder + QStringLiteral("Data/");
+        ASSERT_TRUE(QDir().mkpath(DataFolder));
+        DeriveEraNames(QDate(2026, 3, 1), QString());
+        TodayEra = TodayEraOf(QDate::currentDate());
+        Settings = TCommonSettings();
+        CurrentSel = TCurrentSelection();
+        CurrentSel.Path = yearFile("令和", 7);
+        CreateYearDataImage(CurrentSel.Path);
+        std::memset(&YearHeader, 0, sizeof YearHeader);
+        ClearPeriodRecords();
+        OpenSettingsAfterSelect = false;
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
+
+        folder_ = std::make_unique<TfmFolder>();
+        refData_ = std::make_unique<TfmRefData>();
+        inpDlg_ = std::make_unique<TfmInpDlg>();
+        selData_ = std::make_unique<TfmSelData>();
+        fmFolder = folder_.get();
+        fmRefData = refData_.get();
+        fmInpDlg = inpDlg_.get();
+        fmSelData = selData_.get();
+        // What the main window's creation of a yearly file does.
+        fmSelData->CreateYearDataFile = [] {
+            if (QFile::exists(CurrentSel.Path)) return;
+            std::memset(&YearHeader, 0, sizeof YearHeader);
+            ClearPeriodRecords();
+            CreateYearDataImage(CurrentSel.Path);
+        };
+    }
+
+    void TearDown() override {
+        fmSelData = nullptr;
+        fmInpDlg = nullptr;
+        fmRefData = nullptr;
+        fmFolder = nullptr;
+        Settings = TCommonSettings();
+    }
+
+    // The window shown and activated, open on period (row period - 1).
+    TfmSelData& show(int period = 0) {
+        if (period > 0) CurrentSel.Period = period;
+        fmSelData->show();
+        QCoreApplication::processEvents();
+        return *fmSelData;
+    }
+
+    // Chooses period and its scheduled days and hours, then ＯＫ.
+    static void confirm(TfmSelData& form, int period, const QString& days = QString(), const QString& hours = QString()) {
+        form.ListBox->setCurrentRow(period - 1);
+        if (!days.isNull()) form.edNissu->setText(days);
+        if (!hours.isNull()) form.edJikan->setText(hours);
+        form.bbOkClick();
+    }
+
+    FreshHome home_;
+    std::unique_ptr<TfmFolder> folder_;
+    std::unique_ptr<TfmRefData> refData_;
+    std::unique_ptr<TfmInpDlg> inpDlg_;
+    std::unique_ptr<TfmSelData> selData_;
+};
+
+}  // namespace
+
+TEST_F(SelDataTest, WindowAsTheCallersFindIt) {
+    Settings.TokuSyoyo = QStringLiteral("決算賞与");
+    Settings.ItemLabels[1] = QStringLiteral("所定日数");
+    TfmSelData& form = show(4);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("給与対象月/賞与時期の選択"));
+    QStringList items;
+    for (int row = 0; row < form.ListBox->count(); ++row) items << form.ListBox->item(row)->text();
+    EXPECT_EQ(items, (QStringList{"１月分給与", "２月分給与", "３月分給与", "４月分給与", "５月分給与", "６月分給与",
+                                  "７月分給与", "８月分給与", "９月分給与", "10月分給与", "11月分給与", "12月分給与",
+                                  "夏期賞与", "冬期賞与", "決算賞与"}));
+    EXPECT_EQ(form.mnData->title(), QStringLiteral("データの管理(&D)"));
+    EXPECT_EQ(form.mnDataBackup->text(), QStringLiteral("データのバックアップ(&B)"));
+    EXPECT_EQ(form.mnDataRestore->text(), QStringLiteral("データの復元(&R)"));
+    EXPECT_EQ(form.mnCreate->text(), QStringLiteral("データファイル作成(&C)"));
+    EXPECT_EQ(form.bbOk->text(), QStringLiteral("ＯＫ"));
+    EXPECT_EQ(form.bbCancel->text(), QStringLiteral("終了"));
+    for (const char* name : {"cbTaisyoNen", "ListBox", "edNissu", "edJikan", "edSikyuM", "edSikyuD", "lbNissu", "lbJikan"}) {
+        EXPECT_NE(form.findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
+    }
+    EXPECT_EQ(EditTag(form.edNissu), 20);
+    EXPECT_EQ(EditTag(form.edJikan), 62);
+    EXPECT_EQ(form.edJikan->maxLength(), 6);
+    EXPECT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和07年"));
+    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("4月分･所定労働日数"));
+    EXPECT_EQ(form.lbJikan->text(), QStringLiteral("4月分･所定労働時間"));
+    EXPECT_TRUE(form.gbKyuyo->isEnabled());
+    EXPECT_FALSE(form.gbSyoyo->isEnabled());
+
+    form.ListBox->setCurrentRow(14);  // a bonus leaves the month's fields as they are
+    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("4月分･所定労働日数"));
+    EXPECT_FALSE(form.gbKyuyo->isEnabled());
+    EXPECT_TRUE(form.gbSyoyo->isEnabled());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(form.edSikyuM->text(), QStringLiteral("%1").arg(today.month(), 2));
+    EXPECT_EQ(form.edSikyuD->text(), QStringLiteral("%1").arg(today.day(), 2));
+
+    form.hide();
+    show(13);  // opened on a bonus, the fields carry the labels of the settings
+    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("所定日数"));
+    EXPECT_EQ(form.lbJikan->text(), QStringLiteral("所定労働時間"));
+}
+
+TEST_F(SelDataTest, FirstRunOpensOnTodaysMonthHintsOnceAndAsksBeforeQuitting) {
+    TIniFile(IniFilePath).DeleteKey(QStringLiteral("Option"), QStringLiteral("DefJikanD"));
+    {
+        ScriptedMessages hint({mrOk});
+        show();
+        EXPECT_EQ(hint.texts(), QStringList{Hint});
+        EXPECT_EQ(hint.requests()[0].type, mtInformation);
+    }
+    TfmSelData& form = *fmSelData;
+    EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
+    EXPECT_EQ(form.ListBox->currentRow(), QDate::currentDate().month() - 1);
+    {
+        ScriptedMessages no({mrNo});
+        form.bbCancel->click();
+        EXPECT_EQ(no.texts(), QStringList{QStringLiteral("初期設定を中止し、Pelmoraを終了して宜しいですか？")});
+        EXPECT_EQ(no.requests()[0].buttons, mbYesNo);
+        EXPECT_TRUE(form.isVisible());
+    }
+    form.hide();
+    {
+        ScriptedMessages none;  // the hint comes once a run
+        show();
+    }
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("7.5"));
+    form.hide();
+    show();  // the hours per day are set: the initial set-up is done
+    {
+        ScriptedMessages yes({mrYes});
+        form.reject();
+        EXPECT_EQ(yes.texts(),
+                  QStringList{QStringLiteral("処理をする給与対象月/賞与時期の選択を中止し、Pelmoraを終了して宜しいですか？")});
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), mrCancel);
+}
+
+TEST_F(SelDataTest, AfterAConfirmedPeriodClosingAsksNothing) {
+    savePeriod(CurrentSel.Path, 4, month(21));
+    TfmSelData& form = show(4);
+    form.Tag = 1;
+    {
+        ScriptedMessages none;
+        confirm(form, 4);
+    }
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(form.Tag, 0);
+    show();
+    ScriptedMessages none;
+    form.reject();
+    EXPECT_EQ(form.result(), mrCancel);
+}
+
+TEST_F(SelDataTest, MonthNeedsScheduledDaysAndHours) {
+    TfmSelData& form = show(5);
+    struct Case {
+        const char* days;
+        const char* hours;
+    };
+    for (const Case& c : {Case{" 0", "160:00"}, Case{"20", "  0:00"}, Case{"", ""}}) {
+        SCOPED_TRACE(std::string(c.days) + "/" + c.hours);
+        ScriptedMessages refused({mrOk});
+        confirm(form, 5, QString::fromUtf8(c.days), QString::fromUtf8(c.hours));
+        EXPECT_EQ(refused.texts(), QStringList{QStringLiteral("所定労働日数と時間を入力して下さい。")});
+        EXPECT_EQ(refused.requests()[0].type, mtError);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.result(), mrNone);
+    }
+    Settings.ItemLabels[1] = QStringLiteral("所定日数");
+    ScriptedMessages refused({mrOk});
+    confirm(form, 5, QStringLiteral(" 0"));
+    EXPECT_EQ(refused.texts(), QStringList{QStringLiteral("所定日数と時間を入力して下さい。")});
+}
+
+TEST_F(SelDataTest, EntryFieldsKeepTheirFormat) {
+    TfmSelData& form = show(5);
+    ScriptedMessages none;
+    form.edNissu->setText(QStringLiteral("7.5"));
+    form.EditExit(form.edNissu);
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral(" 7"));  // no decimals in a field of Tag 20
+
+    form.edJikan->setText(QStringLiteral("0"));
+    form.edNissu->setText(QStringLiteral("20"));
+    form.EditEnter(form.edJikan);  // an empty time takes the days times the hours per day
+    EXPECT_EQ(form.edJikan->text(), QStringLiteral("160:00"));
+    EXPECT_EQ(form.SelectAllTarget, form.edJikan);
+    form.edJikan->setText(QStringLiteral("7.5"));
+    form.EditExit(form.edJikan);
+    EXPECT_EQ(form.edJikan->text(), QStringLiteral("  7:30"));
+
+    // Digits only, and the time also takes "." and ":"; anything else is dropped.
+    Settings.InputOverN = false;
+    form.edNissu->clear();
+    for (const char* typed : {"1", "a", ".", ":", "2"}) {
+        sendKey(form.edNissu, QEvent::KeyPress, 0, QString::fromUtf8(typed));
+    }
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral("12"));
+    form.edJikan->clear();
+    for (const char* typed : {"1", "x", ":", "3", "0", "-"}) {
+        sendKey(form.edJikan, QEvent::KeyPress, 0, QString::fromUtf8(typed));
+    }
+    EXPECT_EQ(form.edJikan->text(), QStringLiteral("1:30"));
+    Settings.InputOverN = true;  // typed digits overwrite
+    form.edNissu->setCursorPosition(0);
+    sendKey(form.edNissu, QEvent::KeyPress, 0, QStringLiteral("3"));
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral("32"));
+    form.edSikyuD->setText(QStringLiteral("25"));
+    sendKey(form.edSikyuD, QEvent::KeyPress, Qt::Key_Delete, QString(), Qt::ControlModifier);
+    EXPECT_EQ(form.edSikyuD->text(), QString());
+}
+
+TEST_F(SelDataTest, NewMonthStartsFromThePreviousOne) {
+    savePeriod(CurrentSel.Path, 4, month(21, 6.5));
+    TfmSelData& form = show(5);
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral(" 0"));  // a month never saved
+    {
+        ScriptedMessages none;
+        confirm(form, 5, QStringLiteral("20"), QStringLiteral("157:30"));
+    }
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(CurrentSel.Period, 5);
+    EXPECT_EQ(CurrentSel.Era, QStringLiteral("令和"));
+    EXPECT_EQ(CurrentSel.Year, 7);
+    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
+    EXPECT_EQ(PeriodHeader.ScheduledDays, 20);
+    EXPECT_EQ(PeriodHeader.ScheduledHours, 157.5);
+    EXPECT_EQ(Employees[1].FixedAllowance[1], 10000);
+    EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
+    EXPECT_EQ(Attendance[1].Value[atWorkedHours], 157.5);
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 6.5);
+    EXPECT_EQ(Payments[1].Amount[psBasicPay], 0);
+    // A period never saved that holds carried-over data is offered for saving.
+    EXPECT_TRUE(OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path)));
+}
+
+TEST_F(SelDataTest, SavedMonthIsLoadedWithTheScheduledTimeOfTheFields) {
+    savePeriod(CurrentSel.Path, 4, month(21));
+    TfmSelData& form = show(4);
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral("21"));
+    EXPECT_EQ(form.edJikan->text(), QStringLiteral("168:00"));
+    ScriptedMessages none;
+    confirm(form, 4, QStringLiteral("22"));
+    EXPECT_EQ(PeriodHeader.ScheduledDays, 22);
+    EXPECT_EQ(Employees[1].Remarks.text(), QStringLiteral("前月の備考"));  // a saved period keeps its remarks
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 21);
+}
+
+TEST_F(SelDataTest, BonusTakesItsPaymentDateAndKeepsItsDaysAndHoursOutOfTheChangeTest) {
+    savePeriod(CurrentSel.Path, 3, month(21));
+    savePeriod(CurrentSel.Path, 13, month(0));
+    {
+        QByteArray image = ReadYearFileImage(CurrentSel.Path);
+        TYearFileHeader header;
+        LoadYearHeader(image, header);
+        header.BonusMonth[1] = 7;
+        header.BonusDay[1] = 10;
+        StoreYearHeader(image, header);
+        WriteYearFileImage(CurrentSel.Path, image);
+    }
+    const QByteArray before = readFile(CurrentSel.Path);
+    TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuKouS"), 2);
+    TfmSelData& form = show(3);
+    form.ListBox->setCurrentRow(12);
+    EXPECT_EQ(form.edSikyuM->text(), QStringLiteral(" 7"));
+    EXPECT_EQ(form.edSikyuD->text(), QStringLiteral("10"));
+    form.edSikyuD->setText(QStringLiteral("25"));
+    {
+        ScriptedMessages none;
+        form.bbOkClick();
+    }
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(YearHeader.BonusMonth[1], 7);
+    EXPECT_EQ(YearHeader.BonusDay[1], 25);
+    EXPECT_EQ(readFile(CurrentSel.Path), before);  // the date reaches the file with the next save
+    EXPECT_EQ(Settings.HasuuSik, 1);
+    EXPECT_EQ(Settings.HasuuKou, 2);
+    EXPECT_EQ(PeriodHeader.ScheduledDays, 21);  // the days of the month shown last
+    EXPECT_FALSE(OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path)));
+}
+
+TEST_F(SelDataTest, FirstPeriodOfAnEmptyDataFolderOpensTheSettingsAfterTheReferenceWarning) {
+    TfmSelData& form = show(5);
+    ScriptedMessages warned({mrOk});
+    confirm(form, 5, QStringLiteral("20"), QStringLiteral("160:00"));  // the reference window closes by itself
+    EXPECT_EQ(warned.texts(), QStringList{NoEarlierData});
+    EXPECT_EQ(warned.requests()[0].type, mtWarning);
+    EXPECT_EQ(fmRefData->result(), mrCancel);
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_TRUE(OpenSettingsAfterSelect);
+    EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+    EXPECT_EQ(PeriodHeader.ScheduledDays, 20);
+}
+
+TEST_F(SelDataTest, ReferenceWindowOffersSavedMonthsWhenLaterDataExist) {
+    savePeriod(CurrentSel.Path, 4, month(21));
+    savePeriod(CurrentSel.Path, 6, month(22));
+    savePeriod(yearFile("令和", 6), 12, month(19));
+    TfmSelData& form = show(5);
+
+    QStringList offered;
+    int preselected = -1;
+    QTimer::singleShot(0, [&] {
+        for (int row = 0; row < fmRefData->ListBox->count(); ++row) offered << fmRefData->ListBox->item(row)->text();
+        preselected = fmRefData->ListBox->currentRow();
+        fmRefData->bbOkClick();
+    });
+    ScriptedMessages warned({mrOk, mrOk});
+    confirm(form, 5, QStringLiteral("20"), QStringLiteral("160:00"));
+    EXPECT_EQ(offered, (QStringList{"令和06年12月分給与", "令和07年 4月分給与", "令和07年 6月分給与"}));
+    EXPECT_EQ(preselected, 1);
+    EXPECT_EQ(warned.texts(),
+              (QStringList{QStringLiteral("選択された月の前月のデータと、前月データより新しい\rデータの両方が存在します。"
+                                          "\r\r参照するデータをリストから選択して下さい。"),
+                           QStringLiteral("参照したデータと保険料率等が違う可能性があるので、\r基本情報と社員名簿情報の設定を確認して下さい。")}));
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
+    EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
+
+    // August after an empty July: not choosing means entering everything anew.
+    show(8);
+    QTimer::singleShot(0, [] { fmRefData->bbCancel->click(); });
+    ScriptedMessages declined({mrOk, mrOk});
+    confirm(form, 8, QStringLiteral("20"), QStringLiteral("160:00"));
+    EXPECT_EQ(declined.texts()[0], QStringLiteral("選択された月の前月のデータが無いので、基本情報と\r社員名簿情報を引き継ぐ事が出来ませんでした。"
+                                                  "\r\r参照するデータをリストから選択して下さい。"));
+    EXPECT_EQ(declined.texts()[1],
+              QStringLiteral("参照しない場合、全て新規入力となります。\r基本情報と社員名簿情報の設定を行って下さい。"));
+    EXPECT_TRUE(OpenSettingsAfterSelect);
+    EXPECT_TRUE(Employees[1].Id.isEmpty());
+}
+
+TEST_F(SelDataTest, DeleteKeyErasesASavedPeriodAfterTheQuestion) {
+    savePeriod(CurrentSel.Path, 4, month(21));
+    TfmSelData& form = show(5);
+    const QColor base = form.ListBox->palette().color(QPalette::Base);
+    EXPECT_EQ(fillOf(form.ListBox, 4), QColor(192, 192, 192));  // selected, no data: silver
+    EXPECT_EQ(fillOf(form.ListBox, 3), base);                   // not selected: the window colour
+    {
+        ScriptedMessages none;  // a period without data is not asked about
+        sendKey(form.ListBox, QEvent::KeyRelease, Qt::Key_Delete);
+    }
+    form.ListBox->setCurrentRow(3);
+    EXPECT_EQ(fillOf(form.ListBox, 3), QColor(0, 0, 255));  // selected with data: blue
+    const QByteArray before = readFile(CurrentSel.Path);
+    {
+        ScriptedMessages no({mrNo});
+        sendKey(form.ListBox, QEvent::KeyRelease, Qt::Key_Delete);
+        EXPECT_EQ(no.texts(), QStringList{QStringLiteral("選択されている給与/賞与のデータを削除しますか？")});
+        EXPECT_EQ(no.requests()[0].type, mtConfirmation);
+    }
+    EXPECT_EQ(readFile(CurrentSel.Path), before);
+    {
+        ScriptedMessages yes({mrYes});
+        sendKey(form.ListBox, QEvent::KeyRelease, Qt::Key_Delete);
+    }
+    EXPECT_FALSE(YearHeader.HasData[4]);
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral(" 0"));
+    EXPECT_EQ(fillOf(form.ListBox, 3), QColor(192, 192, 192));
+    const QByteArray after = readFile(CurrentSel.Path);
+    TYearFileHeader stored;
+    LoadYearHeader(after, stored);
+    EXPECT_FALSE(stored.HasData[4]);
+    EXPECT_EQ(after.mid(YearFilePeriodOffset(3), 118800), QByteArray(118800, '\0'));
+}
+
+TEST_F(SelDataTest, CreatingAYearFileChecksTheYearAndListsTheNewFile) {
+    TfmSelData& form = show(4);
+    QStringList eras;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < fmInpDlg->cbGengo->count(); ++i) eras << fmInpDlg->cbGengo->itemText(i);
+        for (const char* year : {"", "1", "7", "8"}) {
+            fmInpDlg->edYear->setText(QString::fromUtf8(year));
+            fmInpDlg->bbOkClick();
+        }
+    });
+    {
+        ScriptedMessages refused({mrOk, mrOk, mrOk});
+        form.mnCreate->trigger();
+        EXPECT_EQ(refused.texts(), (QStringList{"年の入力エラー(0以下または元年は不可)", "年の入力エラー(0以下または元年は不可)",
+                                                "入力された年のデータは存在します。"}));
+    }
+    EXPECT_EQ(eras, (QStringList{"令和", "平成"}));
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 8));
+    EXPECT_EQ(readFile(CurrentSel.Path), QByteArray(YearFileSize, '\0'));
+    EXPECT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和08年"));
+    EXPECT_EQ(form.cbTaisyoNen->count(), 2);
+
+    // A year of 平成 before 16 is made but not listed.
+    QTimer::singleShot(0, [] {
+        fmInpDlg->cbGengo->setCurrentIndex(1);
+        fmInpDlg->edYear->setText(QStringLiteral("10"));
+        fmInpDlg->bbOkClick();
+    });
+    ScriptedMessages none;
+    form.mnCreate->trigger();
+    EXPECT_TRUE(QFile::exists(yearFile("平成", 10)));
+    EXPECT_EQ(form.cbTaisyoNen->count(), 2);
+    EXPECT_EQ(form.cbTaisyoNen->currentIndex(), -1);
+    EXPECT_EQ(CurrentSel.Year, 10);
+}
+
+TEST_F(SelDataTest, ChangingTheYearShowsThatFilesPeriods) {
+    savePeriod(yearFile("令和", 6), 11, month(18));
+    TfmSelData& form = show(11);
+    form.cbTaisyoNen->setCurrentIndex(0);
+    ASSERT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和06年"));
+    form.cbTaisyoNenChange();
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 6));
+    EXPECT_EQ(CurrentSel.Year, 6);
+    EXPECT_TRUE(YearHeader.HasData[11]);
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral("18"));
+}
+
+TEST_F(SelDataTest, LegacyYearIsShownWithItsNotice) {
+    CurrentSel.Path = yearFile("平成", 24);
+    savePeriod(CurrentSel.Path, 3, month(20));
+    TfmSelData& form = show(3);
+    EXPECT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("平成24年"));
+    ScriptedMessages notice({mrOk});
+    confirm(form, 3);
+    EXPECT_EQ(notice.texts(), QStringList{QStringLiteral("平成24年以前のデータは給与/賞与の計算を行いません。")});
+    EXPECT_EQ(notice.requests()[0].type, mtInformation);
+    EXPECT_EQ(form.result(), mrOk);
+}
+
+TEST_F(SelDataTest, Year2019IsListedOnceAndItsLaterMonthsBelongToTheNewEra) {
+    CurrentSel.Path = yearFile("平成", 31);
+    savePeriod(CurrentSel.Path, 4, month(21));
+    savePeriod(CurrentSel.Path, 5, month(20));
+    CreateYearDataImage(yearFile("令和", 1));  // never made by the program, never listed
+    TfmSelData& form = show(5);
+    QStringList years;
+    for (int i = 0; i < form.cbTaisyoNen->count(); ++i) years << form.cbTaisyoNen->itemText(i);
+    EXPECT_EQ(years, (QStringList{"平成31年", "令和07年"}));
+    ScriptedMessages none;
+    confirm(form, 5);
+    EXPECT_EQ(CurrentSel.Era, QStringLiteral("平成"));
+    EXPECT_EQ(CurrentSel.Year, 31);
+    EXPECT_EQ(OpenPeriodText(), QStringLiteral("令和1年5月分給与"));
+    show();
+    confirm(form, 4);
+    EXPECT_EQ(OpenPeriodText(), QStringLiteral("平成31年4月分給与"));
+}
+
+// ---- backup and restore ----
+
+TEST_F(SelDataTest, BackupCopiesTheDataAndRemembersTheFolder) {
+    savePeriod(CurrentSel.Path, 4, month(21));
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    TfmSelData& form = show(4);
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    {
+        ScriptedMessages done({mrOk});
+        form.mnDataBackup->trigger();
+        EXPECT_EQ(done.texts(), QStringList{QStringLiteral("指定場所にバックアップしました。")});
+        EXPECT_EQ(done.requests()[0].type, mtInformation);
+    }
+    EXPECT_EQ(seen.caption, QStringLiteral("データファイルのバックアップ場所を指定"));
+    EXPECT_TRUE(seen.makeFolderEnabled);
+    EXPECT_EQ(readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")), readFile(CurrentSel.Path));
+    EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/Tavenor.ini")));
+    EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QString()), backup);
+
+    // A file that cannot be written stops the backup.
+    ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/Tavenor.ini")));
+    ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/Tavenor.ini")));
+    answerFolderPicker(backup, &seen);
+    ScriptedMessages failed({mrOk});
+    form.mnDataBackup->trigger();
+    EXPECT_EQ(failed.texts(), QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
+    EXPECT_EQ(failed.requests()[0].type, mtError);
+}
+
+TEST_F(SelDataTest, RestoreRefusesAFolderWithoutTheSettingsFile) {
+    const QString other = home_.path() + QStringLiteral("/他のフォルダ");
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile::copy(CurrentSel.Path, other + QStringLiteral("/令和07年給与･賞与.dat"));
+    TfmSelData& form = show(4);
+    bool restored = false;
+    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
+    {
+        ScriptedMessages declined({mrNo});  // the question comes before the picker
+        form.mnDataRestore->trigger();
+        EXPECT_EQ(declined.texts(), QStringList{QStringLiteral("復元を行うと現在の設定内容とデータは上書きされます。")});
+    }
+    PickerAnswer seen;
+    answerFolderPicker(other, &seen);
+    ScriptedMessages refused({mrYes, mrOk});
+    form.mnDataRestore->trigger();
+    EXPECT_EQ(refused.texts()[1], QStringLiteral("該当するデータが存在しないので続行できません。"));
+    EXPECT_EQ(seen.caption, QStringLiteral("復元するデータファイルの場所を指定"));
+    EXPECT_FALSE(seen.makeFolderEnabled);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacement) {
+    ScriptedMessages takeover({mrNo});  // the main window offers the migration on a new data folder
+    QDir(DataFolder).removeRecursively();
+    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    // The main window's part of a restore.
+    QObject::connect(fmSelData, &TfmSelData::RestoreDone, &window, [&window] { window.SkipCloseSave = true; });
+    CurrentSel.Path = yearFile("令和", 7);
+    CreateYearDataImage(CurrentSel.Path);
+    savePeriod(CurrentSel.Path, 4, month(21));
+    savePeriod(yearFile("平成", 31), 12, month(20));
+    QFile::copy(CurrentSel.Path, DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
+
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    TfmSelData& form = show(4);
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    takeover.add(mrOk);
+    form.mnDataBackup->trigger();
+    const QMap<QString, QByteArray> saved = contentsOf(SettingsFolder);
+
+    // Later changes that the restore undoes.
+    savePeriod(CurrentSel.Path, 5, month(20));
+    QFile::remove(yearFile("平成", 31));
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("後の会社"));
+
+    answerFolderPicker(backup, &seen);
+    bool restored = false;
+    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
+    ScriptedMessages restore({mrYes, mrOk});
+    form.mnDataRestore->trigger();
+    EXPECT_EQ(restore.texts()[1], QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"));
+    EXPECT_EQ(restore.requests()[1].type, mtInformation);
+    EXPECT_TRUE(restored);
+    EXPECT_FALSE(form.isVisible());  // closed without the quit question
+    EXPECT_EQ(form.result(), mrCancel);
+    // The withholding file was not in the backup and stays as it is.
+    QMap<QString, QByteArray> expected = saved;
+    expected.remove(QStringLiteral("Tavenor.ini"));
+    QMap<QString, QByteArray> now = contentsOf(SettingsFolder);
+    EXPECT_EQ(now.value(QStringLiteral("Tavenor.ini")), readFile(backup + QStringLiteral("/Tavenor.ini")));
+    now.remove(QStringLiteral("Tavenor.ini"));
+    EXPECT_EQ(now, expected);
+
+    window.close();
+    EXPECT_FALSE(TIniFile(IniFilePath).SectionExists(QStringLiteral("Window")));
+    EXPECT_EQ(readFile(IniFilePath), readFile(backup + QStringLiteral("/Tavenor.ini")));
+}
+
+TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_TRUE(BackupData(DataFolder, IniFilePath, backup));
+    QFile::copy(CurrentSel.Path, backup + QStringLiteral("/令和08年給与･賞与.dat"));
+    savePeriod(CurrentSel.Path, 4, month(21));
+    ASSERT_TRUE(QDir().mkpath(DataFolder + QStringLiteral("令和08年給与･賞与.dat.restore")));
+    const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
+
+    TfmSelData& form = show(4);
+    bool restored = false;
+    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    ScriptedMessages failed({mrYes, mrOk});
+    form.mnDataRestore->trigger();
+    EXPECT_EQ(failed.texts()[1],
+              QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"));
+    EXPECT_EQ(failed.requests()[1].type, mtError);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(contentsOf(SettingsFolder), before);
+}

@@ -1,0 +1,302 @@
+#include "platform/core/ini_file.h"
+
+#include "platform/core/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir_.filePath(QStringLiteral("Tavenor.ini")); }
+
+    void writeFile(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray fileBytes() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A file with a single key, for the value tests.
+    TIniFile withValue(const QString& value) const {
+        writeFile("[S]\r\nK=" + cp932::encode(value) + "\r\n");
+        return TIniFile(path());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(IniFileTest, WritesAndReadsCp932WithCrLf) {
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ﾃｽﾄ①")));
+    EXPECT_EQ(fileBytes(), "[Option]\r\nCorpName=" + cp932::encode(QStringLiteral("株式会社ﾃｽﾄ①")) + "\r\n");
+    EXPECT_EQ(fileBytes().mid(19, 8).toHex(), QByteArray("8a948eae89ef8ed0"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社ﾃｽﾄ①"));
+}
+
+// A file that another editor wrote: mixed-case names, comments, blank lines, LF and CR LF line ends, a line
+// that is not valid CP932 and no line end after the last line.
+QByteArray foreignFile() {
+    return "; written by hand\n"
+           "[option]\n"
+           "corpname = " + cp932::encode(QStringLiteral("有限会社　山田商店")) + " \n"
+           "PayDay=25\r\n"
+           "; Rate=9.9\n"
+           "; \x85\x40\n"
+           "\n"
+           "[Window]\n"
+           "Left=10\n"
+           "Top = 20";
+}
+
+TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
+    writeFile(foreignFile());
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()),
+              QStringLiteral("有限会社　山田商店"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("OPTION"), QStringLiteral("payday"), 0), 25);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("window"), QStringLiteral("TOP"), 0), 20);
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Option")), (QStringList{QStringLiteral("corpname"), QStringLiteral("PayDay")}));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Window")), (QStringList{QStringLiteral("Left"), QStringLiteral("Top")}));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("; Rate")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("Rate")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("WINDOW")));
+}
+
+TEST_F(IniFileTest, WritingOneKeyKeepsTheRestOfTheFile) {
+    writeFile(foreignFile());
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("OPTION"), QStringLiteral("CORPNAME"), QStringLiteral("山田")));
+    EXPECT_EQ(fileBytes(),
+              "; written by hand\r\n"
+              "[option]\r\n"
+              "corpname=" + cp932::encode(QStringLiteral("山田")) + "\r\n"
+              "PayDay=25\r\n"
+              "; Rate=9.9\r\n"
+              "; \x85\x40\r\n"
+              "\r\n"
+              "[Window]\r\n"
+              "Left=10\r\n"
+              "Top = 20\r\n");
+}
+
+TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfTheFile) {
+    writeFile(foreignFile());
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("Rounding"), 2));
+    ASSERT_TRUE(ini.WriteBool(QStringLiteral("PrintInfo"), QStringLiteral("Color"), true));
+    EXPECT_EQ(fileBytes(),
+              "; written by hand\r\n"
+              "[option]\r\n"
+              "corpname = " + cp932::encode(QStringLiteral("有限会社　山田商店")) + " \r\n"
+              "PayDay=25\r\n"
+              "; Rate=9.9\r\n"
+              "; \x85\x40\r\n"
+              "Rounding=2\r\n"
+              "\r\n"
+              "[Window]\r\n"
+              "Left=10\r\n"
+              "Top = 20\r\n"
+              "[PrintInfo]\r\n"
+              "Color=1\r\n");
+}
+
+TEST_F(IniFileTest, ValueIsTrimmedAndLosesOnePairOfQuotes) {
+    struct Case { const char16_t* stored; const char16_t* read; };
+    const Case cases[] = {
+        {u"  plain  ", u"plain"},
+        {u"\"  kept blanks  \"", u"  kept blanks  "},
+        {u" \"\" ", u""},
+        {u"\"", u"\""},
+        {u"\"\"twice\"\"", u"\"twice\""},
+        {u"a\"b\"", u"a\"b\""},
+        {u"　全角空白　", u"　全角空白　"},
+    };
+    for (const Case& c : cases) {
+        const QString stored = QString::fromUtf16(c.stored);
+        EXPECT_EQ(withValue(stored).ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")),
+                  QString::fromUtf16(c.read)) << stored.toStdString();
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("Nil")), QStringLiteral("Nil"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("PayDay"), 25), 25);
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("Flag"), true));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Option"), QStringLiteral("Rate"), 0.6), 0.6);
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Option")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("PayDay")));
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).isEmpty());
+    EXPECT_TRUE(ini.EraseSection(QStringLiteral("Option")));
+    EXPECT_TRUE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("PayDay")));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFileTest, MissingKeyOrSectionGivesDefault) {
+    writeFile("[Option]\r\nPayDay=25\r\nEmpty=\r\n[Other]\r\nKey=x\r\n");
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("Empty"), 7), 7);
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("Empty")));
+}
+
+TEST_F(IniFileTest, ReadIntegerTakesDecimalOrHexElseDefault) {
+    struct Case { const char* stored; int read; };
+    const Case cases[] = {
+        {"42", 42}, {" 42 ", 42}, {"\"42\"", 42}, {"-7", -7}, {"+7", 7}, {"007", 7},
+        {"$1F", 31}, {"0x1f", 31}, {"0X10", 16}, {"-$10", -16}, {"$FFFFFFFF", -1},
+        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"2147483648", 99}, {"$100000000", 99}, {"12abc", 99}, {"1.5", 99}, {"", 99}, {"$", 99}, {"--1", 99},
+        {"１２", 99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withValue(QString::fromUtf8(c.stored)).ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 99), c.read)
+            << c.stored;
+    }
+}
+
+TEST_F(IniFileTest, ReadBoolIsAnIntegerOtherThanZero) {
+    struct Case { const char* stored; bool whenDefaultFalse; bool whenDefaultTrue; };
+    const Case cases[] = {
+        {"1", true, true}, {"0", false, false}, {"2", true, true}, {"-1", true, true},
+        {"True", false, true}, {"", false, true},
+    };
+    for (const Case& c : cases) {
+        TIniFile ini = withValue(QString::fromUtf8(c.stored));
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QStringLiteral("K"), false), c.whenDefaultFalse) << c.stored;
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QStringLiteral("K"), true), c.whenDefaultTrue) << c.stored;
+    }
+}
+
+TEST_F(IniFileTest, ReadFloatTakesPointDecimalElseDefault) {
+    struct Case { const char* stored; double read; };
+    const Case cases[] = {
+        {"1.5", 1.5}, {"-0.25", -0.25}, {"9", 9.0}, {"1e3", 1000.0}, {"1e-04", 0.0001},
+        {"1,5", -1.0}, {"abc", -1.0}, {"", -1.0}, {"inf", -1.0}, {"nan", -1.0}, {"1,000.5", -1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(withValue(QString::fromUtf8(c.stored)).ReadFloat(QStringLiteral("S"), QStringLiteral("K"), -1.0), c.read)
+            << c.stored;
+    }
+}
+
+TEST_F(IniFileTest, WriteFloatWritesTheShortestTextThatReadsBackTheSameValue) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // a comma locale changes nothing
+    struct Case { double value; const char* text; };
+    const Case cases[] = {{0.6, "0.6"}, {3.0, "3"}, {-12.345, "-12.345"}, {0.1 + 0.2, "0.30000000000000004"}};
+    TIniFile ini(path());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), c.value));
+        EXPECT_EQ(fileBytes(), QByteArray("[S]\r\nK=") + c.text + "\r\n");
+        EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), 0.0), c.value);
+    }
+    const double third = 1.0 / 3.0;
+    ASSERT_TRUE(ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), third));
+    EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), 0.0), third);
+    QLocale::setDefault(previous);
+}
+
+TEST_F(IniFileTest, WritesIntegersAndBooleans) {
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Int"), -15));
+    ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("Yes"), true));
+    ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("No"), false));
+    EXPECT_EQ(fileBytes(), QByteArray("[S]\r\nInt=-15\r\nYes=1\r\nNo=0\r\n"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Int"), 0), -15);
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Yes"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("No"), true));
+}
+
+TEST_F(IniFileTest, ReadSectionKeepsFileOrder) {
+    TIniFile ini(path());
+    for (const char* key : {"DaichoAdd3", "DaichoAdd1", "DaichoAdd2"}) {
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("Daicho"), QString::fromLatin1(key), QStringLiteral("x")));
+    }
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("Daicho"), QStringLiteral("daichoadd1"), QStringLiteral("y")));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Daicho")),
+              (QStringList{QStringLiteral("DaichoAdd3"), QStringLiteral("DaichoAdd1"), QStringLiteral("DaichoAdd2")}));
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesTheSectionWithItsLines) {
+    writeFile("[Keep]\r\nA=1\r\n[KyuyoItemName]\r\n; layout\r\nItem1=x\r\n\r\n[kyuyoitemname]\r\nItem2=y\r\n[Last]\r\nB=2\r\n");
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.EraseSection(QStringLiteral("KyuyoItemName")));
+    EXPECT_EQ(fileBytes(), QByteArray("[Keep]\r\nA=1\r\n[Last]\r\nB=2\r\n"));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("KyuyoItemName")));
+
+    const QByteArray before = "[Keep]\nA=1\n";
+    writeFile(before);
+    ASSERT_TRUE(ini.EraseSection(QStringLiteral("Missing")));
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLine) {
+    writeFile("[A]\r\nX=1\r\nY=2\r\n[B]\r\nX=3\r\n");
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("b"), QStringLiteral("x")));
+    EXPECT_EQ(fileBytes(), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));  // a section without keys does not count
+    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("A"), QStringLiteral("Missing")));
+    EXPECT_EQ(fileBytes(), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
+}
+
+TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
+    const QString folder = QFileInfo(path()).absolutePath() + QStringLiteral("/missing");
+    TIniFile ini(folder + QStringLiteral("/Tavenor.ini"));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("Key"), QStringLiteral("x")));
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(IniFileTest, ValueWithALineBreakIsNotWritten) {
+    const QByteArray before = "[Option]\r\nBackupPath=/old\r\n";
+    writeFile(before);
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/a\n[Option]\nPassword=")));
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    const QByteArray before = "[Option]\r\nA=1\r\n[Window]\r\nState=wsNormal\r\n";
+    writeFile(before);
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("a"), QStringLiteral("2")},
+                                                            {QStringLiteral("B"), QStringLiteral("\"x \"")}}));
+    EXPECT_EQ(fileBytes(), QByteArray("[Option]\r\nA=2\r\nB=\"x \"\r\n[Window]\r\nState=wsNormal\r\n"));
+
+    // One value that cannot be written keeps every other one out as well.
+    const QByteArray written = fileBytes();
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("3")},
+                                                             {QStringLiteral("C"), QStringLiteral("x\ny")}}));
+    EXPECT_EQ(fileBytes(), written);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
+    const QByteArray before = "[Option]\r\nA=1\r\n";
+    writeFile(before);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("2")));
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("B"), QStringLiteral("2")}}));
+    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("A")));
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
+}
+
+}  // namespace

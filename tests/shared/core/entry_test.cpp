@@ -1,0 +1,282 @@
+#include "shared/core/entry.h"
+
+#include "common/scripted_messages.h"
+#include "shared/core/period_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString InputError = QStringLiteral("入力エラー");
+const QString Duplicated = QStringLiteral("．や：又は符号(－)が重複しています。");
+const QString MinutesOver = QStringLiteral("分の入力が59を超えています。");
+const QString SignMisplaced = QStringLiteral("符号(－)の位置が不正です。");
+const QString TooLarge = QStringLiteral("入力した数値が上限を超えました。");
+
+// The time display setting for the length of a test.
+class TimeStyleScope {
+public:
+    explicit TimeStyleScope(int style) : saved_(Settings.TimeStyle) { Settings.TimeStyle = style; }
+    ~TimeStyleScope() { Settings.TimeStyle = saved_; }
+
+private:
+    int saved_;
+};
+
+struct ParseCase {
+    const char* text;
+    double value;
+    const char* message;  // nullptr: no message box
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseNumberTest, ReadsLenientlyAndRefusesRepeatedSignsAndPoints) {
+    const ParseCase& c = GetParam();
+    ScriptedMessages messages;
+    if (c.message) messages.add(mrOk);
+    EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value);
+    if (c.message) {
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.texts().front(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.requests().front().type, mtError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, ParseNumberTest, ::testing::Values(
+    ParseCase{"", 0, nullptr},
+    ParseCase{"-", 0, nullptr},
+    ParseCase{"+", 0, nullptr},
+    ParseCase{"--1", 0, "入力エラー"},
+    ParseCase{"-5-", 0, "入力エラー"},
+    ParseCase{"1..2", 0, "入力エラー"},
+    ParseCase{"1,234.5", 1234.5, nullptr},
+    ParseCase{"1,234", 1234, nullptr},
+    ParseCase{" 1 234 ", 1234, nullptr},
+    ParseCase{"12円", 12, nullptr},
+    ParseCase{"5-", 5, nullptr},
+    ParseCase{"-5", -5, nullptr},
+    ParseCase{"+5", 5, nullptr},
+    ParseCase{".5", 0.5, nullptr},
+    ParseCase{"7.", 7, nullptr},
+    ParseCase{"１２", 0, nullptr},  // full-width digits are not digits of a number
+    ParseCase{"3:45", 3.75, nullptr},
+    ParseCase{"-0:30", -0.5, nullptr},
+    ParseCase{"1:90", 2.5, nullptr},
+    ParseCase{"1:", 1, nullptr},
+    ParseCase{"2", 2, nullptr},
+    ParseCase{"1:2:3", 0, "入力エラー"}));
+
+TEST(ParseNumber, ReadsAtMostThirtyTwoCharacters) {
+    EXPECT_DOUBLE_EQ(ParseNumber(QString(32, QLatin1Char('1')) + QStringLiteral("999")), 11111111111111111111111111111111.0);
+}
+
+TEST(ParseNumber, TextsThatAreStillNotNumbersRaiseAConversionError) {
+    for (const char* text : {"1-2", ".", "-.", "1+2"}) {
+        EXPECT_THROW(ParseNumber(QString::fromUtf8(text)), EConvertError) << text;
+    }
+    EXPECT_THROW(ParseHoursMinutes(QStringLiteral("a:30")), EConvertError);
+    EXPECT_THROW(ParseHoursMinutes(QStringLiteral(":30")), EConvertError);
+}
+
+TEST(ParseNumber, AConversionErrorCarriesAMessageToShow) {
+    try {
+        ParseNumber(QStringLiteral("1-2"));
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("1-2")));
+    }
+}
+
+TEST(ParseInt, TrimmedAndStrippedDifferOnlyInWhatCountsAsEmpty) {
+    EXPECT_EQ(ParseIntTrimmed(QString()), 0);
+    EXPECT_EQ(ParseIntTrimmed(QStringLiteral("   ")), 0);
+    EXPECT_EQ(ParseIntTrimmed(QStringLiteral("  1,234,567")), 1234567);
+    EXPECT_EQ(ParseIntTrimmed(QStringLiteral("-5")), -5);
+    EXPECT_EQ(ParseIntStripped(QStringLiteral(" 12 ")), 12);
+    EXPECT_EQ(ParseIntStripped(QStringLiteral(",")), 0);
+    EXPECT_THROW(ParseIntTrimmed(QStringLiteral(",")), EConvertError);
+    EXPECT_THROW(ParseIntTrimmed(QStringLiteral("12a")), EConvertError);
+    EXPECT_THROW(ParseIntStripped(QStringLiteral("1.5")), EConvertError);
+    EXPECT_THROW(ParseIntStripped(QStringLiteral("3000000000")), EConvertError);
+    EXPECT_EQ(ParseIntStripped(QStringLiteral("-2147483648")), -2147483647 - 1);
+}
+
+TEST(FormatHours, HoursAndMinutesAreRightAlignedInSixCharacters) {
+    TimeStyleScope style(1);
+    EXPECT_EQ(FormatHours(1.75), QStringLiteral("  1:45"));
+    EXPECT_EQ(FormatHours(0.25), QStringLiteral("  0:15"));
+    EXPECT_EQ(FormatHours(-1.5), QStringLiteral(" -1:30"));
+    EXPECT_EQ(FormatHours(-0.5), QStringLiteral(" -0:30"));
+    EXPECT_EQ(FormatHours(0), QStringLiteral("  0:00"));
+    EXPECT_EQ(FormatHours(160 + 20.0 / 60), QStringLiteral("160:20"));
+    EXPECT_EQ(FormatHours(1000.5), QStringLiteral("1000:30"));  // wider texts are not cut
+}
+
+TEST(FormatHours, SixtyMinutesCarryIntoTheHour) {
+    TimeStyleScope style(1);
+    EXPECT_EQ(FormatHours(2.995), QStringLiteral("  3:00"));
+    EXPECT_EQ(FormatHours(-2.995), QStringLiteral(" -3:00"));
+    EXPECT_EQ(FormatHours(0.9999), QStringLiteral("  1:00"));
+    EXPECT_EQ(FormatHours(-0.9999), QStringLiteral(" -1:00"));
+}
+
+TEST(FormatHours, DecimalHoursWithTimeStyleZero) {
+    TimeStyleScope style(0);
+    EXPECT_EQ(FormatHours(1.75), QStringLiteral("  1.75"));
+    EXPECT_EQ(FormatHours(-1.5), QStringLiteral(" -1.50"));
+    EXPECT_EQ(FormatHours(0.125), QStringLiteral("  0.13"));  // halves away from zero
+    EXPECT_EQ(FormatHours(2.675), QStringLiteral("  2.67"));  // the Double lies below the half
+}
+
+TEST(FormatHours, ReadsBackThroughParseHoursMinutes) {
+    TimeStyleScope style(1);
+    ScriptedMessages none;
+    for (double hours : {0.0, 0.25, 1.75, 7.5, 12.0 + 59.0 / 60, -1.5}) {
+        EXPECT_NEAR(ParseHoursMinutes(FormatHours(hours)), hours, 1e-9) << hours;
+    }
+}
+
+TEST(FormatAmount, ThousandsSeparatorsInAFieldThatNeverCuts) {
+    EXPECT_EQ(FormatAmount(7, 1234567), QStringLiteral("1,234,567"));
+    EXPECT_EQ(FormatAmount(7, -5), QStringLiteral("     -5"));
+    EXPECT_EQ(FormatAmount(9, 0), QStringLiteral("        0"));
+    EXPECT_EQ(FormatAmount(9, 999), QStringLiteral("      999"));
+    EXPECT_EQ(FormatAmount(9, 1000), QStringLiteral("    1,000"));
+    EXPECT_EQ(FormatAmount(10, -1234567), QStringLiteral("-1,234,567"));
+    EXPECT_EQ(FormatAmount(0, 2147483647), QStringLiteral("2,147,483,647"));
+}
+
+TEST(FormatAmount, RoundsHalvesAwayFromZero) {
+    EXPECT_EQ(FormatAmount(3, 2.5), QStringLiteral("  3"));
+    EXPECT_EQ(FormatAmount(3, -2.5), QStringLiteral(" -3"));
+    EXPECT_EQ(FormatAmount(3, 2.4), QStringLiteral("  2"));
+    EXPECT_EQ(FormatAmount(3, -0.4), QStringLiteral("  0"));
+}
+
+TEST(FormatFixed, FormatsLikeTheFixedPointFormat) {
+    EXPECT_EQ(FormatFixed(6, 3, 1.5), QStringLiteral(" 1.500"));
+    EXPECT_EQ(FormatFixed(2, 0, 7), QStringLiteral(" 7"));
+    EXPECT_EQ(FormatFixed(2, 0, 2.5), QStringLiteral(" 3"));
+    EXPECT_EQ(FormatFixed(6, 2, -0.125), QStringLiteral(" -0.13"));
+}
+
+struct ValidateCase {
+    int tag;
+    const char* text;
+    const char* result;
+    const char* message;  // nullptr: no message box
+};
+
+void PrintTo(const ValidateCase& c, std::ostream* os) {
+    *os << "Tag " << c.tag << " \"" << c.text << '"';
+}
+
+class ValidateNumericEditTest : public ::testing::TestWithParam<ValidateCase> {};
+
+TEST_P(ValidateNumericEditTest, NormalisesOrRefusesWithItsMessage) {
+    const ValidateCase& c = GetParam();
+    ScriptedMessages messages;
+    if (c.message) messages.add(mrOk);
+    EXPECT_EQ(ValidateNumericEdit(QString::fromUtf8(c.text), c.tag), QString::fromUtf8(c.result));
+    if (c.message) {
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.texts().front(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.requests().front().type, mtError);
+        EXPECT_EQ(messages.requests().front().buttons, mbOK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, ValidateNumericEditTest, ::testing::Values(
+    ValidateCase{62, "123.456", "0123.45", nullptr},
+    ValidateCase{62, "1234", "", "入力した数値が上限を超えました。"},
+    ValidateCase{62, "1.5", "01.5", nullptr},
+    ValidateCase{62, ".5", "0.5", nullptr},
+    ValidateCase{62, "1:30", "01:30", nullptr},
+    ValidateCase{62, "1:59", "01:59", nullptr},
+    ValidateCase{62, "1:75", "", "分の入力が59を超えています。"},
+    ValidateCase{62, "-12", "-012", nullptr},
+    ValidateCase{62, "-0:30", "-00:30", nullptr},
+    ValidateCase{62, "1-", "", "符号(－)の位置が不正です。"},
+    ValidateCase{62, "1.2.3", "", "．や：又は符号(－)が重複しています。"},
+    ValidateCase{62, "1.2:3", "", "．や：又は符号(－)が重複しています。"},
+    ValidateCase{62, "--1", "", "．や：又は符号(－)が重複しています。"},
+    ValidateCase{62, "", "", nullptr},
+    ValidateCase{62, " , ", "", nullptr},
+    ValidateCase{90, "1,234,567", "01234567", nullptr},
+    ValidateCase{90, "12345678", "", "入力した数値が上限を超えました。"},
+    ValidateCase{90, "-1234567", "-01234567", nullptr},
+    ValidateCase{70, "999999", "0999999", nullptr},
+    ValidateCase{70, "1000000", "", "入力した数値が上限を超えました。"},
+    ValidateCase{52, "12.34", "012.34", nullptr},
+    ValidateCase{52, "123", "", "入力した数値が上限を超えました。"},
+    ValidateCase{63, "12.3456", "012.345", nullptr},
+    ValidateCase{20, "7.5", "07.", nullptr},
+    ValidateCase{20, "123", "", "入力した数値が上限を超えました。"},
+    ValidateCase{50, "12345", "012345", nullptr},
+    ValidateCase{100, "1234567890", "0123456789", nullptr}));  // only the first nine characters count
+
+TEST(ValidateNumericEdit, AnIntegerPartThatIsNotANumberRaisesAConversionError) {
+    ScriptedMessages none;
+    EXPECT_THROW(ValidateNumericEdit(QStringLiteral("12a"), 62), EConvertError);
+}
+
+TEST(IsTimeItemLabel, HoursRowsAreNamedByTheirLabel) {
+    EXPECT_TRUE(IsTimeItemLabel(QStringLiteral("実働時間")));
+    EXPECT_TRUE(IsTimeItemLabel(QStringLiteral("休日普通残業")));
+    EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("出勤日数")));
+    EXPECT_FALSE(IsTimeItemLabel(QStringLiteral("遅刻早退回数")));
+}
+
+TEST(IsSjisLeadByte, LeadByteRanges) {
+    EXPECT_FALSE(IsSjisLeadByte(0x80));
+    EXPECT_TRUE(IsSjisLeadByte(0x81));
+    EXPECT_TRUE(IsSjisLeadByte(0x9F));
+    EXPECT_FALSE(IsSjisLeadByte(0xA0));
+    EXPECT_FALSE(IsSjisLeadByte(0xDF));
+    EXPECT_TRUE(IsSjisLeadByte(0xE0));
+    EXPECT_TRUE(IsSjisLeadByte(0xFC));
+    EXPECT_FALSE(IsSjisLeadByte(0xFD));
+}
+
+struct CsvCase {
+    const char* line;
+    std::vector<const char*> fields;  // fields 1.. as expected; the rest must be empty
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
+class SplitCsvLineTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(SplitCsvLineTest, FillsTheFieldsAndEmptiesTheRest) {
+    for (int i = 1; i <= CsvFields.size(); ++i) CsvFields[i] = QStringLiteral("left over");
+    const CsvCase& c = GetParam();
+    SplitCsvLine(QString::fromUtf8(c.line));
+    for (int i = 1; i <= CsvFields.size(); ++i) {
+        QString expected = i <= static_cast<int>(c.fields.size()) ? QString::fromUtf8(c.fields[i - 1]) : QString();
+        EXPECT_EQ(CsvFields[i], expected) << "field " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, SplitCsvLineTest, ::testing::Values(
+    CsvCase{"a,b,c", {"a", "b", "c"}},
+    CsvCase{"\"1,234\",山田 太郎", {"1,234", "山田 太郎"}},
+    CsvCase{"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+    CsvCase{"\"a\"\"\"\"b\"", {"a\"\"b"}},
+    CsvCase{"\"word\"", {"word"}},
+    CsvCase{"a,", {"a", ""}},
+    CsvCase{"\"a\",", {"a"}},
+    CsvCase{"a,,c", {"a", "", "c"}},
+    CsvCase{" a , b ", {" a ", " b "}},
+    CsvCase{"", {""}},
+    CsvCase{"\"open,end", {"open,end"}},
+    CsvCase{"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16",
+            {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}}));
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "shared/core/period_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class PeriodDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings = TCommonSettings();
+        EraNames[0] = QStringLiteral("平成");
+        EraNames[1] = QStringLiteral("令和");
+        DataFolder = QStringLiteral("/data/");
+        CurrentSel = TCurrentSelection();
+    }
+};
+
+}  // namespace
+
+TEST(YearFileOffsets, PeriodBlocksFollowTheHeader) {
+    EXPECT_EQ(YearFilePeriodOffset(0), 128);
+    EXPECT_EQ(YearFilePeriodOffset(14), 1663328);
+    EXPECT_EQ(YearFilePeriodOffset(15), 1782128);
+    EXPECT_THROW(YearFilePeriodOffset(20000), std::overflow_error);
+}
+
+TEST_F(PeriodDataTest, ItemKeyToLabelUsesTheCurrentLabels) {
+    Settings.ItemLabels[1] = QStringLiteral("所定日数");
+    Settings.ItemLabels[27] = QStringLiteral("住宅手当");
+    struct Case { const char* key; const char* label; };
+    const Case cases[] = {
+        {"F所定労働日数", "F所定日数"},
+        {"F固定手当１", "F住宅手当"},
+        {"V出勤日数", "V出勤日数"},
+        {"F健康保険料", "F健康保険料"},
+        {"V賞与", "V賞与"},
+        {"F", "F"},
+        {"V基本給", "V基本給"},
+        {"f所定労働日数", "f所定労働日数"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemKeyToLabel(QString::fromUtf8(c.key)), QString::fromUtf8(c.label)) << c.key;
+    }
+}
+
+TEST_F(PeriodDataTest, PrevYearDataFileNameCrossesIntoHeisei31) {
+    struct Case { const char* era; int year; const char* expected; };
+    const Case cases[] = {
+        {"令和", 2, "/data/平成31年給与･賞与.dat"},
+        {"令和", 8, "/data/令和07年給与･賞与.dat"},
+        {"平成", 25, "/data/平成24年給与･賞与.dat"},
+    };
+    for (const Case& c : cases) {
+        CurrentSel.Era = QString::fromUtf8(c.era);
+        CurrentSel.Year = c.year;
+        EXPECT_EQ(PrevYearDataFileName(), QString::fromUtf8(c.expected)) << c.era << c.year;
+    }
+}
+
+TEST_F(PeriodDataTest, LegacyYearsArePlainHeisei16To24) {
+    struct Case { const char* era; int year; bool legacy; };
+    const Case cases[] = {
+        {"平成", 16, true}, {"平成", 24, true}, {"平成", 25, false},
+        {"平成", 15, false}, {"令和", 16, false},
+    };
+    for (const Case& c : cases) {
+        CurrentSel.Era = QString::fromUtf8(c.era);
+        CurrentSel.Year = c.year;
+        EXPECT_EQ(IsLegacyYearData(), c.legacy) << c.era << c.year;
+    }
+}
+
+TEST_F(PeriodDataTest, ActiveMeansStatusOneEvenWithoutId) {
+    std::memset(static_cast<void*>(&Employees), 0, sizeof Employees);
+    Employees[1].Status = 1;
+    Employees[2].Id.setText(QStringLiteral("260101_120000"));
+    Employees[2].Status = 2;
+    EXPECT_TRUE(IsEmployeeActive(1));
+    EXPECT_FALSE(IsEmployeeActive(2));
+    EXPECT_FALSE(IsEmployeeActive(3));
+}
+
+TEST(ShortStringTest, CutsAtCapacityWithoutSplittingADoubleByteCharacter) {
+    ShortString<5> s{};
+    s.setText(QStringLiteral("ab山田"));  // 2 + 2 + 2 bytes: the second kanji does not fit
+    EXPECT_EQ(s.length, 4);
+    EXPECT_EQ(s.text(), QStringLiteral("ab山"));
+    s.setText(QStringLiteral("ﾌﾘｶﾞﾅｱ"));  // six half-width characters, one byte each
+    EXPECT_EQ(s.text(), QStringLiteral("ﾌﾘｶﾞﾅ"));
+    s.setText(QStringLiteral("髙"));
+    EXPECT_EQ(s.raw(), QByteArray("\xFB\xFC", 2));
+}

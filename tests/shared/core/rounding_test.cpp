@@ -1,0 +1,181 @@
+#include "shared/core/rounding.h"
+
+#include "shared/core/period_data.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// Rounding modes and the open data restored after each test.
+class RoundingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSettings_ = Settings;
+        savedSel_ = CurrentSel;
+        savedHeader_ = PeriodHeader;
+        savedEras_[0] = EraNames[0];
+        savedEras_[1] = EraNames[1];
+    }
+    void TearDown() override {
+        Settings = savedSettings_;
+        CurrentSel = savedSel_;
+        PeriodHeader = savedHeader_;
+        EraNames[0] = savedEras_[0];
+        EraNames[1] = savedEras_[1];
+    }
+
+    static void SetModes(int payment, int reduction, int deduction) {
+        Settings.HasuuSik = payment;
+        Settings.HasuuGen = reduction;
+        Settings.HasuuKou = deduction;
+    }
+
+private:
+    TCommonSettings savedSettings_;
+    TCurrentSelection savedSel_;
+    TPeriodHeader savedHeader_{};
+    QString savedEras_[2];
+};
+
+TEST_F(RoundingTest, TruncEpsGuardsValuesAHairBelowAnInteger) {
+    EXPECT_EQ(TruncEps(28.999999999999996), 29);
+    EXPECT_EQ(TruncEps(-28.999999999999996), -29);
+    EXPECT_EQ(TruncEps(0.9999989), 0);
+    EXPECT_EQ(TruncEps(0.9999991), 1);
+    EXPECT_EQ(TruncEps(-0.9999989), 0);
+    EXPECT_EQ(TruncEps(12.7), 12);
+    EXPECT_EQ(TruncEps(-12.7), -12);
+    EXPECT_EQ(TruncEps(0), 0);
+}
+
+TEST_F(RoundingTest, TruncEpsRaisesARangeErrorOutsideThirtyTwoBits) {
+    EXPECT_EQ(TruncEps(2147483647.0), 2147483647);
+    EXPECT_EQ(TruncEps(-2147483648.0), -2147483647 - 1);
+    EXPECT_THROW(TruncEps(2147483648.0), ERangeError);
+    EXPECT_THROW(TruncEps(-2147483649.0), ERangeError);
+    EXPECT_THROW(TruncEps(1e300), ERangeError);
+    EXPECT_THROW(TruncEps(std::numeric_limits<double>::quiet_NaN()), ERangeError);
+    try {
+        TruncEps(1e12);
+    } catch (const ERangeError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+}
+
+struct ModeCase {
+    int mode;
+    float x;
+    int result;
+};
+
+TEST_F(RoundingTest, RoundByModeCeilingHalvesAwayOrTruncation) {
+    const ModeCase cases[] = {
+        {1, -0.4f, 0}, {1, -1.5f, -1}, {1, 2.0f, 2}, {1, 2.01f, 3}, {1, 0.0f, 0},
+        {2, -0.5f, -1}, {2, 2.5f, 3}, {2, -2.5f, -3}, {2, 2.49f, 2}, {2, -2.49f, -2},
+        {0, 3.9f, 3}, {7, 3.9f, 3}, {-1, -3.9f, -3}, {0, 2.9999995f, 3},
+    };
+    for (const ModeCase& c : cases) {
+        EXPECT_EQ(RoundByMode(c.mode, c.x), c.result) << "mode " << c.mode << " x " << c.x;
+    }
+    EXPECT_THROW(RoundByMode(1, 3e9f), ERangeError);
+}
+
+TEST_F(RoundingTest, ProductsAreHeldInSinglePrecisionBeforeRounding) {
+    SetModes(1, 1, 1);
+    EXPECT_EQ(RoundPayment(100, 1.1), 110);       // a Double product would give 111
+    EXPECT_EQ(RoundReduction(100, 1.1), 110);
+    EXPECT_EQ(RoundDeduction(100, 1.1), 110);
+    EXPECT_EQ(RoundPayment(1500, 1.25 * 10.5), 19688);
+    SetModes(0, 0, 0);
+    EXPECT_EQ(RoundPayment(16777217, 1), 16777216);  // single precision holds no odd number above 2^24
+    EXPECT_THROW(RoundPayment(1e6, 1e4), ERangeError);
+}
+
+TEST_F(RoundingTest, EachProductUsesItsOwnModeAsItStandsAtTheCall) {
+    // 21 × 0.5 = 10.5: ceiling 11, halves away 11, truncation 10.
+    SetModes(1, 0, 2);
+    EXPECT_EQ(RoundPayment(21, 0.5), 11);
+    EXPECT_EQ(RoundReduction(21, 0.5), 10);
+    EXPECT_EQ(RoundDeduction(21, 0.5), 11);
+    SetModes(0, 2, 0);
+    EXPECT_EQ(RoundPayment(21, 0.5), 10);
+    EXPECT_EQ(RoundReduction(21, 0.5), 11);
+    EXPECT_EQ(RoundDeduction(21, 0.5), 10);
+    SetModes(2, 2, 2);
+    EXPECT_EQ(RoundReduction(-21, 0.5), -11);     // halves away from zero on the negative side too
+}
+
+TEST_F(RoundingTest, PremiumsRoundWithPointFortyNineOrPointFourNineNine) {
+    EXPECT_EQ(RoundPremium049(345.5), 345);
+    EXPECT_EQ(RoundPremium049(100.5), 100);
+    EXPECT_EQ(RoundPremium049(100.51), 101);
+    EXPECT_EQ(RoundPremium049(100.505), 100);
+    EXPECT_EQ(RoundPremium049(-0.51), -1);
+    EXPECT_EQ(RoundPremium049(-100.5), -100);
+    EXPECT_EQ(RoundPremium0499(345.5), 345);
+    EXPECT_EQ(RoundPremium0499(345.501), 346);
+    EXPECT_EQ(RoundPremium0499(100.5), 100);
+    EXPECT_EQ(RoundPremium0499(100.501), 101);
+    EXPECT_EQ(RoundPremium0499(-100.501), -101);
+}
+
+struct PaydayCase {
+    int era;  // index into EraNames
+    int year;
+    int period;
+    int payday;
+    int nextMonth;
+    const char* y;
+    const char* m;
+    const char* d;
+};
+
+TEST_F(RoundingTest, PaydayPartsOfTheOpenMonth) {
+    EraNames[0] = QStringLiteral("平成");
+    EraNames[1] = QStringLiteral("令和");
+    const PaydayCase cases[] = {
+        {0, 28, 1, 31, 1, "28", " 2", "29"},   // 2016
+        {1, 2, 1, 31, 1, " 2", " 2", "29"},    // 2020
+        {1, 3, 1, 31, 1, " 3", " 2", "28"},    // 2021
+        {0, 31, 2, 31, 0, "31", " 2", "28"},   // 2019
+        {0, 31, 12, 25, 1, " 2", " 1", "25"},  // 平成31 is followed by the new era's year 2
+        {1, 7, 12, 31, 1, " 8", " 1", "31"},
+        {1, 7, 3, 0, 0, " 7", " 3", " 1"},
+        {1, 7, 4, 31, 0, " 7", " 4", "30"},
+        {1, 7, 5, 31, 0, " 7", " 5", "31"},
+        {1, 7, 3, 31, 1, " 7", " 4", "30"},
+        {1, 7, 10, 31, 1, " 7", "11", "30"},
+        {1, 8, 2, 30, 0, " 8", " 2", "30"},    // only 31 means the month end
+        {1, 7, 6, 15, 0, " 7", " 6", "15"},
+    };
+    for (const PaydayCase& c : cases) {
+        CurrentSel.Era = EraNames[c.era];
+        CurrentSel.Year = c.year;
+        CurrentSel.Period = c.period;
+        PeriodHeader.Payday = c.payday;
+        PeriodHeader.PaydayNextMonth = c.nextMonth;
+        QString y, m, d;
+        GetPaydayParts(y, m, d);
+        SCOPED_TRACE(testing::Message() << c.year << " period " << c.period << " payday " << c.payday);
+        EXPECT_EQ(y, QString::fromUtf8(c.y));
+        EXPECT_EQ(m, QString::fromUtf8(c.m));
+        EXPECT_EQ(d, QString::fromUtf8(c.d));
+    }
+}
+
+TEST_F(RoundingTest, PaydayBeforeTheNewEraCountsFromHeisei) {
+    // Before 2019 both era names are the same, and every year counts from 1988.
+    EraNames[0] = EraNames[1] = QStringLiteral("平成");
+    CurrentSel.Era = EraNames[0];
+    CurrentSel.Year = 24;  // 2012
+    CurrentSel.Period = 2;
+    PeriodHeader.Payday = 31;
+    PeriodHeader.PaydayNextMonth = 0;
+    QString y, m, d;
+    GetPaydayParts(y, m, d);
+    EXPECT_EQ(d, QStringLiteral("29"));
+}
+
+}  // namespace

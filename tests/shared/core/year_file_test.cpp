@@ -1,0 +1,138 @@
+#include "shared/core/year_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class YearFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("令和08年給与･賞与.dat"));
+        ClearPeriodRecords();
+        std::memset(&YearHeader, 0, sizeof YearHeader);
+    }
+
+    QByteArray fileBytes() const {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+// Fills every period of the image with a recognisable byte.
+QByteArray patternedImage() {
+    QByteArray image(YearFileSize, '\0');
+    for (int p = 1; p <= 15; ++p) {
+        std::memset(image.data() + YearFilePeriodOffset(p - 1), 0x40 + p, 118800);
+    }
+    return image;
+}
+
+}  // namespace
+
+TEST_F(YearFileTest, NewFileIsWholeAndZero) {
+    CreateYearDataImage(path);
+    QByteArray bytes = fileBytes();
+    EXPECT_EQ(bytes.size(), 1782128);
+    EXPECT_EQ(bytes, QByteArray(1782128, '\0'));
+}
+
+TEST_F(YearFileTest, FieldsLandAtTheirOffsets) {
+    CreateYearDataImage(path);
+    YearHeader.HasData[15] = true;
+    YearHeader.BonusMonth[2] = 12;
+    YearHeader.BonusDay[3] = 25;
+    PeriodHeader.CompanyName.setText(QStringLiteral("㈱髙橋商店"));
+    PeriodHeader.Payday = 31;
+    PeriodHeader.CorporateNumber = 1234567890123LL;
+    Employees[2].Name.setText(QStringLiteral("山田太郎"));
+    Employees[2].MyNumber = 123456789012LL;
+    Attendance[3].Value[atPaidLeaveLeft] = 7.5;
+    Payments[100].Amount[psTotal] = 300000;
+    Payments[100].Manual[30] = true;
+    Deductions[1].Manual[25] = true;
+    SavePeriod(path, 15);
+
+    QByteArray bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), YearFileSize);
+    const int block = 1663328;  // period 15, the last block
+    auto at = [&](int offset) { return static_cast<unsigned char>(bytes.at(offset)); };
+    auto int32At = [&](int offset) { int32_t v; std::memcpy(&v, bytes.constData() + offset, 4); return v; };
+    EXPECT_EQ(at(7 + 15), 1);
+    EXPECT_EQ(int32At(20 + 4 * 2), 12);
+    EXPECT_EQ(int32At(32 + 4 * 3), 25);
+    EXPECT_EQ(at(block), 10);  // ㈱髙橋商店: five double-byte characters
+    EXPECT_EQ(bytes.mid(block + 1, 4), QByteArray("\x87\x8A\xFB\xFC", 4));
+    EXPECT_EQ(int32At(block + 64), 31);
+    EXPECT_EQ(bytes.mid(block + 400 + 700 + 27, 9), QByteArray("\x08\x8E\x52\x93\x63\x91\xBE\x98\x59", 9));
+    int64_t myNumber;
+    std::memcpy(&myNumber, bytes.constData() + block + 400 + 700 + 524, 8);
+    EXPECT_EQ(myNumber, 123456789012LL);
+    double left;
+    std::memcpy(&left, bytes.constData() + block + 70400 + 2 * 200 + 14 * 8, 8);
+    EXPECT_EQ(left, 7.5);
+    EXPECT_EQ(int32At(block + 90400 + 99 * 148 + 18 * 4), 300000);
+    EXPECT_EQ(at(block + 90400 + 99 * 148 + 115 + 30), 1);
+    EXPECT_EQ(at(block + 105200 + 107 + 25), 1);
+}
+
+TEST_F(YearFileTest, SavingOnePeriodLeavesTheOthersByteIdentical) {
+    QByteArray before = patternedImage();
+    WriteYearFileImage(path, before);
+    LoadPeriodBlock(before, 5);
+    Employees[1].Name.setText(QStringLiteral("佐藤"));
+    SavePeriod(path, 5);
+
+    QByteArray after = fileBytes();
+    ASSERT_EQ(after.size(), YearFileSize);
+    for (int p = 1; p <= 15; ++p) {
+        if (p == 5) continue;
+        int offset = YearFilePeriodOffset(p - 1);
+        EXPECT_EQ(after.mid(offset, 118800), before.mid(offset, 118800)) << "period " << p;
+    }
+    EXPECT_NE(after.mid(YearFilePeriodOffset(4), 118800), before.mid(YearFilePeriodOffset(4), 118800));
+}
+
+TEST_F(YearFileTest, WrittenThenReadBackIsIdentical) {
+    QByteArray image = patternedImage();
+    image[3] = 0x11;  // the header's spare Double is kept as found
+    WriteYearFileImage(path, image);
+    QByteArray read = ReadYearFileImage(path);
+    EXPECT_EQ(read, image);
+
+    TYearFileHeader header;
+    LoadYearHeader(read, header);
+    LoadPeriodBlock(read, 7);
+    StoreYearHeader(read, header);
+    StorePeriodBlock(read, 7);
+    EXPECT_EQ(read, image);
+}
+
+TEST_F(YearFileTest, ShortOrMissingFileIsAnErrorAndNothingIsWritten) {
+    EXPECT_THROW(ReadYearFileImage(path), YearFileError);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    EXPECT_THROW(SavePeriod(path, 1), YearFileError);
+    EXPECT_EQ(fileBytes(), QByteArray(1000, 'x'));
+}
+
+TEST_F(YearFileTest, UnwritableTargetIsAnError) {
+    QString blocked = dir.filePath(QStringLiteral("file"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_THROW(CreateYearDataImage(blocked + QStringLiteral("/x.dat")), YearFileError);
+}

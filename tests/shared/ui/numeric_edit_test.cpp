@@ -1,0 +1,186 @@
+#include "shared/ui/numeric_edit.h"
+
+#include "common/scripted_messages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OverwriteCase {
+    const char* text;
+    int maxLength;
+    int caret;
+    int selectionLength;  // selected from the caret on
+    const char* key;
+    bool typed;           // OverwriteKeyInput took the key
+    const char* result;
+    int caretAfter;
+};
+
+void PrintTo(const OverwriteCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" caret " << c.caret << " key " << c.key;
+}
+
+class OverwriteKeyInputTest : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(OverwriteKeyInputTest, TypesOverTheCaretWithoutSplittingADoubleByteCharacter) {
+    const OverwriteCase& c = GetParam();
+    QLineEdit edit;
+    edit.setMaxLength(c.maxLength);
+    edit.setText(QString::fromUtf8(c.text));
+    if (c.selectionLength > 0) edit.setSelection(c.caret, c.selectionLength);
+    else edit.setCursorPosition(c.caret);
+
+    EXPECT_EQ(OverwriteKeyInput(&edit, QString::fromUtf8(c.key)), c.typed);
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.result));
+    if (c.typed) {
+        EXPECT_EQ(edit.cursorPosition(), c.caretAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, OverwriteKeyInputTest, ::testing::Values(
+    OverwriteCase{"1234", 7, 1, 0, "9", true, "1934", 2},
+    OverwriteCase{"1234", 7, 0, 0, "9", true, "9234", 1},
+    OverwriteCase{"1234", 7, 4, 0, "9", false, "1234", 0},          // at the end the key inserts
+    OverwriteCase{"1234", 4, 0, 4, "9", false, "1234", 0},          // whole text selected: the key replaces it
+    OverwriteCase{"123456", 7, 1, 2, "9", true, "193456", 2},       // a short selection: typed at its start
+    OverwriteCase{"1234", 32767, 1, 0, "9", false, "1234", 0},      // a field without a limit never overwrites
+    OverwriteCase{"aあb", 16, 1, 0, "9", true, "a9 b", 2},          // the other half of あ becomes a space
+    OverwriteCase{"abc", 16, 0, 0, "あ", true, "あc", 1},
+    OverwriteCase{"aいb", 16, 0, 0, "あ", true, "あ b", 1},         // あ covers a and half of い
+    OverwriteCase{"aいb", 16, 1, 0, "あ", true, "aあb", 2},
+    OverwriteCase{"ab", 16, 1, 0, "あ", true, "aあ", 2},            // the last byte and one more
+    OverwriteCase{"12", 7, 0, 0, "\b", false, "12", 0}));           // control keys stay with the field
+
+TEST(OverwriteKeyInput, ReadOnlyFieldsAndOtherControlsAreLeftAlone) {
+    QLineEdit readOnly(QStringLiteral("123"));
+    readOnly.setMaxLength(7);
+    readOnly.setReadOnly(true);
+    readOnly.setCursorPosition(0);
+    EXPECT_FALSE(OverwriteKeyInput(&readOnly, QStringLiteral("9")));
+    EXPECT_EQ(readOnly.text(), QStringLiteral("123"));
+
+    QComboBox list;
+    list.addItem(QStringLiteral("1"));
+    EXPECT_FALSE(OverwriteKeyInput(&list, QStringLiteral("9")));
+}
+
+TEST(OverwriteKeyInput, AnEditableComboBoxOverwritesEvenWithItsTextSelected) {
+    QComboBox box;
+    box.setEditable(true);
+    box.lineEdit()->setMaxLength(2);
+    box.setEditText(QStringLiteral("12"));
+    box.lineEdit()->setSelection(0, 2);
+    EXPECT_TRUE(OverwriteKeyInput(&box, QStringLiteral("9")));
+    EXPECT_EQ(box.currentText(), QStringLiteral("92"));
+}
+
+struct ClipCase {
+    const char* text;
+    int maxLength;
+    const char* result;
+    bool caretAtEnd;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" max " << c.maxLength;
+}
+
+class ClipEditToMaxBytesTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipEditToMaxBytesTest, CutsAtTheByteLimitWithoutSplittingADoubleByteCharacter) {
+    const ClipCase& c = GetParam();
+    QLineEdit edit;
+    edit.setMaxLength(c.maxLength);
+    edit.setText(QString::fromUtf8(c.text));
+    edit.setCursorPosition(1);
+    ClipEditToMaxBytes(&edit);
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.result));
+    EXPECT_EQ(edit.cursorPosition(), c.caretAtEnd ? edit.text().size() : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, ClipEditToMaxBytesTest, ::testing::Values(
+    ClipCase{"abああ", 4, "abあ", true},
+    ClipCase{"abcあ", 4, "abc", true},     // the lead byte at byte 4 is dropped
+    ClipCase{"abcd", 4, "abcd", true},
+    ClipCase{"abあ", 6, "abあ", false},    // shorter than the limit: left as it is
+    ClipCase{"山田太郎山田太郎山", 16, "山田太郎山田太郎", true}));
+
+TEST(ClipComboToMaxBytes, ClipsTheEditTextOfTheBox) {
+    QComboBox box;
+    box.setEditable(true);
+    box.lineEdit()->setMaxLength(5);
+    box.setEditText(QStringLiteral("ab株式"));
+    ClipComboToMaxBytes(&box);
+    EXPECT_EQ(box.currentText(), QStringLiteral("ab株"));
+}
+
+TEST(EditTag, IsTheDynamicPropertyTag) {
+    QLineEdit edit;
+    EXPECT_EQ(EditTag(&edit), 0);
+    SetEditTag(&edit, 62);
+    EXPECT_EQ(edit.property("Tag").toInt(), 62);
+    EXPECT_EQ(EditTag(&edit), 62);
+}
+
+TEST(ValidateNumericEdit, ChecksTheFieldByItsTagAndLeavesItToTheCaller) {
+    ScriptedMessages messages{mrOk};
+    QLineEdit edit(QStringLiteral("1234"));
+    SetEditTag(&edit, 62);
+    EXPECT_EQ(ValidateNumericEdit(&edit), QString());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("入力した数値が上限を超えました。")});
+    SetEditTag(&edit, 90);
+    EXPECT_EQ(ValidateNumericEdit(&edit), QStringLiteral("01234"));
+    EXPECT_EQ(edit.text(), QStringLiteral("1234"));
+}
+
+// Runs the event loop until the condition holds or two seconds have passed.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+    QDeadlineTimer deadline(2000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+TEST(TSelectAllTimer, SelectsTheWholeTextOfTheEnteredFieldOnce) {
+    EXPECT_EQ(TSelectAllTimer::Interval, 150);
+    QLineEdit edit(QStringLiteral("12,345"));
+    edit.setCursorPosition(2);
+    TSelectAllTimer timer;
+    timer.start(&edit);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.target(), &edit);
+    EXPECT_FALSE(edit.hasSelectedText());
+    ASSERT_TRUE(WaitFor([&] { return edit.hasSelectedText(); }));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("12,345"));
+    EXPECT_FALSE(timer.isActive());
+}
+
+TEST(TSelectAllTimer, AStoppedTimerSelectsNothing) {
+    QLineEdit edit(QStringLiteral("123"));
+    TSelectAllTimer timer;
+    timer.start(&edit);
+    timer.stop();
+    QDeadlineTimer deadline(400);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST(TSelectAllTimer, AFieldGoneBeforeTheTimerFiresIsForgotten) {
+    TSelectAllTimer timer;
+    {
+        QLineEdit edit(QStringLiteral("123"));
+        timer.start(&edit);
+    }
+    EXPECT_EQ(timer.target(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !timer.isActive(); }));
+}
+
+}  // namespace

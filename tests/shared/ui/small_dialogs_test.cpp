@@ -1,0 +1,247 @@
+#include "common/scripted_messages.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/password.h"
+#include "shared/core/period_data.h"
+#include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/fm_notice.h"
+#include "shared/ui/fm_version.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PasswordPromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        IniFilePath = dir.filePath(QStringLiteral("Tavenor.ini"));
+    }
+
+    void SetStored(const QString& value) {
+        TIniFile ini(IniFilePath);
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), value));
+    }
+
+    QByteArray IniBytes() {
+        QFile file(IniFilePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Runs the gate; answer gets the prompt when one is shown and must close it.
+    bool RunGate(const std::function<void(TfmInpPass*)>& answer) {
+        QTimer::singleShot(0, [&] {
+            if (auto* prompt = qobject_cast<TfmInpPass*>(QApplication::activeModalWidget())) {
+                ++prompts;
+                answer(prompt);
+            }
+        });
+        const bool result = AskStartupPassword(nullptr);
+        QCoreApplication::processEvents();  // lets the check run when no prompt was shown
+        return result;
+    }
+
+    QTemporaryDir dir;
+    int prompts = 0;
+};
+
+// Waits, running events, until the widget is hidden or the limit has passed; returns the milliseconds waited.
+qint64 WaitUntilHidden(QWidget& widget, int limitMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!widget.isVisible() || elapsed.elapsed() > limitMs) loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    return elapsed.elapsed();
+}
+
+int WhitePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == qRgb(255, 255, 255);
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PasswordPromptTest, NoPasswordMeansNoPrompt) {
+    for (bool writeEmptyKey : {false, true}) {
+        if (writeEmptyKey) SetStored(QString());
+        TfmInpPass prompt;
+        EXPECT_TRUE(prompt.PassOk);
+        EXPECT_TRUE(RunGate([](TfmInpPass* p) { p->btCancelClick(); }));
+    }
+    EXPECT_EQ(prompts, 0);
+}
+
+TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    const QByteArray before = IniBytes();
+
+    TfmInpPass prompt;
+    EXPECT_FALSE(prompt.PassOk);
+    EXPECT_EQ(prompt.windowTitle(), QStringLiteral("パスワード入力"));
+    prompt.show();
+    EXPECT_EQ(prompt.edPassword->echoMode(), QLineEdit::Password);
+    {
+        ScriptedMessages messages{mrOk};
+        prompt.edPassword->setText(QStringLiteral("secret1"));
+        prompt.btOkClick();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("パスワードが違います")});
+        EXPECT_EQ(messages.requests().front().type, mtError);
+    }
+    EXPECT_FALSE(prompt.PassOk);
+    EXPECT_TRUE(prompt.isVisible());
+
+    prompt.edPassword->setText(QStringLiteral("Secret1"));
+    prompt.btOkClick();
+    EXPECT_TRUE(prompt.PassOk);
+    EXPECT_EQ(prompt.result(), mrOk);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(PasswordPromptTest, EarlierFormStillOpens) {
+    SetStored(QStringLiteral("Sdvv534"));
+    TfmInpPass prompt;
+    prompt.show();
+    prompt.edPassword->setText(QStringLiteral("Pass201"));
+    prompt.btOkClick();
+    EXPECT_TRUE(prompt.PassOk);
+    EXPECT_EQ(IniBytes().count("Sdvv534"), 1);
+}
+
+TEST_F(PasswordPromptTest, GateEndsTheStartWhenCancelled) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    ScriptedMessages messages{mrOk};
+    EXPECT_FALSE(RunGate([](TfmInpPass* p) {
+        p->edPassword->setText(QStringLiteral("wrong"));
+        p->btOkClick();
+        p->btCancelClick();
+    }));
+    EXPECT_FALSE(RunGate([](TfmInpPass* p) { p->reject(); }));  // Esc
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(messages.allAnswered());
+}
+
+TEST_F(PasswordPromptTest, GateOpensWithTheRightPassword) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    EXPECT_TRUE(RunGate([](TfmInpPass* p) {
+        EXPECT_TRUE(p->edPassword->text().isEmpty());
+        p->edPassword->setText(QStringLiteral("Secret1"));
+        p->btOkClick();
+    }));
+    EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(PasswordPromptTest, ShowTextBoxRevealsTheTypingWithoutInputMethod) {
+    TfmInpPass prompt;
+    prompt.cbShowText->setChecked(true);
+    EXPECT_EQ(prompt.edPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(prompt.edPassword->testAttribute(Qt::WA_InputMethodEnabled));
+    prompt.cbShowText->setChecked(false);
+    EXPECT_EQ(prompt.edPassword->echoMode(), QLineEdit::Password);
+}
+
+TEST(Notice, CentresOverItsBaseAndClosesAfterOneAndAHalfSeconds) {
+    QWidget base;
+    base.setGeometry(100, 200, 640, 440);
+    base.show();
+    TfmNotice notice;
+    notice.BaseForm = &base;
+    notice.pnMessage->setText(QStringLiteral("データファイルに保存しました。"));
+    notice.show();
+
+    const QRect frame = base.frameGeometry();
+    EXPECT_EQ(notice.pos(), QPoint(frame.left() + (frame.width() - 256) / 2, frame.top() + (frame.height() - 28) / 2));
+    EXPECT_EQ(notice.pnMessage->size(), QSize(256, 28));
+    EXPECT_TRUE(notice.Timer1->isActive());
+    EXPECT_EQ(notice.Timer1->interval(), 1500);
+
+    const qint64 waited = WaitUntilHidden(notice, 10000);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_GE(waited, 1400);
+    EXPECT_FALSE(notice.Timer1->isActive());
+}
+
+TEST(Notice, ShowNoticeReturnsWhenTheNoticeHasClosedItself) {
+    QWidget base;
+    base.show();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ShowNotice(&base, QStringLiteral("新規作成時の基本にしました。"));
+    EXPECT_GE(elapsed.elapsed(), 1400);
+    EXPECT_LT(elapsed.elapsed(), 10000);
+}
+
+TEST(Notice, TimerHandlerClosesTheNotice) {
+    TfmNotice notice;
+    notice.show();
+    notice.Timer1Timer();
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_FALSE(notice.Timer1->isActive());
+}
+
+TEST(Version, ShortVersionText) {
+    struct Case { const char* version; const char* text; };
+    const Case cases[] = {{"1.1.2.0", "1.12"}, {"2.0.5.1", "2.05"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(VersionText(QString::fromUtf8(c.version)), QString::fromUtf8(c.text)) << c.version;
+    EXPECT_EQ(VersionText(), QStringLiteral("1.12"));
+    TfmVersion box;
+    EXPECT_EQ(box.VersionText, QStringLiteral("1.12"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
+}
+
+TEST(Version, TextIsDrawnOncePerShow) {
+    TfmVersion box;
+    auto paint = [&box] {
+        QImage image(box.PaintBox1->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        box.PaintBox1Paint(painter);
+        painter.end();
+        return WhitePixels(image);
+    };
+    box.FormShow();
+    EXPECT_TRUE(box.NeedPaint);
+    EXPECT_GT(paint(), 0);
+    EXPECT_FALSE(box.NeedPaint);
+    EXPECT_EQ(paint(), 0);
+    box.FormShow();
+    EXPECT_GT(paint(), 0);
+}
+
+TEST(Version, FontSizeIsFittedToTheSampleText) {
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setBold(true);
+    auto sampleWidth = [&font](int size) {
+        QFont sized(font);
+        sized.setPointSize(size);
+        return QFontMetrics(sized).horizontalAdvance(QStringLiteral("Version 0.00"));
+    };
+    EXPECT_EQ(TfmVersion::FittedFontSize(font, 10000), 14);
+    const int fitted = TfmVersion::FittedFontSize(font, 130);
+    EXPECT_LE(sampleWidth(fitted), 130);
+    if (fitted < 14) {
+        EXPECT_GT(sampleWidth(fitted + 1), 130);
+    }
+    EXPECT_EQ(TfmVersion::FittedFontSize(font, 0), 1);
+}
