@@ -7,25 +7,31 @@
 #                                                      form's test (build the fm_data_edit_test target first)
 #        scripts/screenshot.sh --yearend [output.png]  TavenorG with a year of five employees loaded, set up
 #                                                      by its main window's test (build yearend_main_window_test first)
+#        scripts/screenshot.sh --preview [output.png]  the print preview of two plain-paper payslips, set up by
+#                                                      the preview's test (build payslip_preview_test first)
+#        scripts/screenshot.sh --slip [output.png]     TavenorG's preview of a 源泉徴収票 (build
+#                                                      slip_print_dialog_test first)
 # The build folder is build/ unless BUILD_DIR names another one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-# A picture that a test sets up: its test program, its test and the default file name.
+# A picture that a test sets up: its test program, its test, the default file name and the screen size.
 shot=""
 case "${1:-}" in
-  --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png"; shift ;;
-  --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png"; shift ;;
-  --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png"; shift ;;
+  --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png 1024x700"; shift ;;
+  --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png 1024x700"; shift ;;
+  --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
+  --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
+  --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;
 esac
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
 if [ -n "$shot" ]; then
-  read -r program test name <<<"$shot"
+  read -r program test name size <<<"$shot"
   out=${1:-$build/$name}
   HOME=$home QT_QPA_PLATFORM=xcb TAVENOR_SCREENSHOT=$(realpath -m "$out") \
-    xvfb-run -a -s "-screen 0 1024x700x24" \
+    xvfb-run -a -s "-screen 0 ${size}x24" \
     "$build/tests/$program" --gtest_filter="$test" >/dev/null
   echo "$out"
   exit 0

@@ -11,10 +11,15 @@
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/core/payslip_picture.h"
+#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
+#include "payroll_print/ui/fm_prn_item.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
@@ -29,6 +34,10 @@ TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
     fmConfig = nullptr;
+    RosterPrintDialog = nullptr;
+    fmInji = nullptr;
+    fmPrnItem = nullptr;
+    fmPreView = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
@@ -52,6 +61,7 @@ bool TPayrollProgram::Start() {
         return false;
     }
     QCoreApplication::setApplicationName(ProductTitle);
+    PrintJobTitle = ProductTitle;
 
     if (!PrepareSettingsFolder()) return false;
     CreateWindows();
@@ -70,6 +80,21 @@ void TPayrollProgram::CreateWindows() {
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
     fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
+    fmInji = new TfmInji(main);
+    fmInji->EmployeeListSelection = [] { return fmMembList->SelectedSlots(); };
+    RosterPrintDialog = [](const QString& caption, int tag) {
+        fmInji->setWindowTitle(caption);
+        fmInji->Tag = tag;
+        fmInji->ShowModal();
+    };
+    fmInji->ChoosePictureFolder = [](QString& folder) {
+        fmFolder->setWindowTitle(PictureFolderCaption);
+        if (fmFolder->ShowModal() != mrOk) return false;
+        folder = fmFolder->FolderPath;
+        return true;
+    };
+    fmPrnItem = new TfmPrnItem(main);
+    fmPreView = new TfmPreView(main);
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);

@@ -32,7 +32,7 @@ TPayFigures FiguresOfSlot(int slot) {
 // its first employee.
 QList<int> PageSlots(const TListPageRequest& request) {
     const QList<int> members = ListGroupMembers(request.Grouping, request.GroupName);
-    if (request.Grouping == lgPlain) {
+    if (request.Grouping == lgNormal) {
         return members.mid(static_cast<qsizetype>(ListColumnsPerPage) * (request.Page - 1), ListColumnsPerPage);
     }
     if (request.FirstEmployeeId.isEmpty()) return {};
@@ -52,7 +52,7 @@ QList<int> PageSlots(const TListPageRequest& request) {
 
 QString ListGroupOf(int slot, int grouping) {
     switch (grouping) {
-    case lgByClass: return GetMemberKubunName(slot);
+    case lgByCategory: return GetMemberKubunName(slot);
     case lgByDepartment: return Employees[slot].Department.text();
     default: return {};
     }
@@ -62,13 +62,9 @@ QList<int> ListGroupMembers(int grouping, const QString& groupName) {
     QList<int> members;
     for (int slot = 1; slot <= SlotCount && IsSlotInUse(slot); ++slot) {
         if (!IsEmployeeActive(slot)) continue;
-        if (grouping == lgPlain || ListGroupOf(slot, grouping) == groupName) members << slot;
+        if (grouping == lgNormal || ListGroupOf(slot, grouping) == groupName) members << slot;
     }
     return members;
-}
-
-int PlainListPageCount() {
-    return static_cast<int>(ListGroupMembers(lgPlain, {}).size()) / ListColumnsPerPage + 1;
 }
 
 QString ListTitle() {
@@ -87,14 +83,14 @@ TListPage BuildListPage(const TListPageRequest& request) {
     page.Title = ListTitle();
     page.CompanyName = PeriodHeader.CompanyName.text();
     page.PageText = ReportPageText(request.Page, request.PageCount);
-    if (request.Grouping != lgPlain && !request.GroupName.isEmpty()) {
+    if (request.Grouping != lgNormal && !request.GroupName.isEmpty()) {
         page.GroupText = QStringLiteral("[%1]").arg(request.GroupName);
     }
     page.Rows = PrintedDaichoRows();
     for (int slot : PageSlots(request)) {
         page.Columns << TListColumn{slot, Employees[slot].Name.text(), PrintedColumnTexts(page.Rows, FiguresOfSlot(slot), 9, true)};
     }
-    page.HasTotal = request.Grouping == lgPlain ? request.Page == request.PageCount : request.LastOfGroup;
+    page.HasTotal = request.Grouping == lgNormal ? request.Page == request.PageCount : request.LastOfGroup;
     if (page.HasTotal) {
         for (int slot : ListGroupMembers(request.Grouping, request.GroupName)) page.Sum.AddAmounts(FiguresOfSlot(slot));
         page.Total = PrintedColumnTexts(page.Rows, page.Sum, 10, false);

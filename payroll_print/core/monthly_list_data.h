@@ -4,17 +4,11 @@
 // of each group).
 
 #include "payroll_print/core/daicho_rows.h"
+#include "payroll_print/core/print_kinds.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// The grouping that the print dialog's radio buttons choose.
-enum TListGrouping {
-    lgPlain = 0,         // rbNormal 通常
-    lgByClass = 1,       // rbSyaKbn 社員区分別
-    lgByDepartment = 2,  // rbBusyo 部署別
-};
 
 constexpr int ListColumnsPerPage = 10;
 
@@ -25,9 +19,6 @@ QString ListGroupOf(int slot, int grouping);
 // The active employees of a group in slot order, from slot 1 up to the first free slot; every active
 // employee in the plain layout.
 QList<int> ListGroupMembers(int grouping, const QString& groupName);
-
-// Pages of the plain list: the last page keeps room for the total column, so 10 employees take 2 pages.
-int PlainListPageCount();
 
 // The title of the list: e.g. "令和8年 4 月 分 給 与 一 覧", "令和8年 夏 期 賞 与 一 覧", and for the third
 // bonus its name spaced out ("特 別 賞 与 一 覧"). Months May to December of 平成31 are titled in the new era.
@@ -40,7 +31,7 @@ inline const QString ListTotalHead = QStringLiteral("　合　計");
 struct TListPageRequest {
     int Page = 1;
     int PageCount = 1;
-    int Grouping = lgPlain;
+    int Grouping = lgNormal;
     QString GroupName;
     QString FirstEmployeeId;  // empty on a page that holds only the group's total
     bool LastOfGroup = false;

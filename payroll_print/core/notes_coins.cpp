@@ -1,6 +1,7 @@
 #include "payroll_print/core/notes_coins.h"
 
 #include "payroll/core/employees/employee_list.h"
+#include "payroll_print/core/print_kinds.h"
 #include "payroll_print/core/report_common.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -23,18 +24,6 @@ QString CoinCountText(int index, qint64 count, bool use2k) {
     return QStringLiteral("%1").arg(count, 3);
 }
 
-QList<int> KinsyuSlots(bool allPrint) {
-    QList<int> result;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (IsSlotInUse(slot) && IsEmployeeActive(slot) && (allPrint || Employees[slot].PayInCash == 1)) result << slot;
-    }
-    return result;
-}
-
-int KinsyuPageCount(bool allPrint) {
-    return (static_cast<int>(KinsyuSlots(allPrint).size()) - 1) / KinsyuRowsPerPage + 1;
-}
-
 TKinsyuPage BuildKinsyuPage(int page, int pageCount, bool allPrint) {
     const bool use2k = Settings.Use2kSatu;
     TKinsyuPage result;
@@ -42,7 +31,7 @@ TKinsyuPage BuildKinsyuPage(int page, int pageCount, bool allPrint) {
     result.CompanyName = PeriodHeader.CompanyName.text();
     result.PageText = ReportPageText(page, pageCount);
 
-    const QList<int> kinsyuSlots = KinsyuSlots(allPrint);
+    const QList<int> kinsyuSlots = PayMethodSlots(true, allPrint);
     for (qsizetype n = 1; n <= kinsyuSlots.size(); ++n) {
         const int slot = kinsyuSlots.at(n - 1);
         TKinsyuRow row;

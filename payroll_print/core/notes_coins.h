@@ -27,13 +27,6 @@ TCoinCounts SplitNotesAndCoins(double netPay, bool use2k);
 // The text of a count in its cell: "%3d", or " - " in the 2,000-yen cell without use2k.
 QString CoinCountText(int index, qint64 count, bool use2k);
 
-// The employees of the table: in use, active and paid in cash, or paid either way with allPrint
-// (振込支給者も印刷する), in slot order over all 100 slots.
-QList<int> KinsyuSlots(bool allPrint);
-
-// (employees − 1) div 30 + 1: at least one page.
-int KinsyuPageCount(bool allPrint);
-
 struct TKinsyuRow {
     int Slot = 0;
     QString Code;

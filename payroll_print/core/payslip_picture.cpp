@@ -1,6 +1,7 @@
 #include "payroll_print/core/payslip_picture.h"
 
 #include "payroll_print/core/report_files.h"
+#include "print/core/print_engine.h"
 #include "shared/core/period_data.h"
 
 #include <QDir>
@@ -56,6 +57,13 @@ bool Compress(const QImage& rgb, int quality, unsigned char** buffer, unsigned l
 }
 
 }  // namespace
+
+void SetupPictureTarget(TPrintEngine& engine, const TDeviceCaps& printer, double paperWidthPixels, int screenDpi,
+                        QPainter* canvas) {
+    const double screenToPrinter = static_cast<double>(screenDpi) / printer.LogPixelsY;
+    engine.PreviewZoom = RoundHalfEven(PayslipPictureWidth / paperWidthPixels / screenToPrinter * 100);
+    engine.SetupScreenTarget(printer, screenDpi, 1, 2, canvas, TPrintTarget::Picture);
+}
 
 QString PictureDoneMessage(const QString& folder) {
     return QStringLiteral("下記の場所に明細書をJPEG画像として保存しました。\r") +

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+class QPainter;
+class TPrintEngine;
+struct TDeviceCaps;
+
 // The off-screen picture the payslip is drawn on.
 constexpr int PayslipPictureWidth = 840;
 constexpr int PayslipPictureHeight = 592;
@@ -18,6 +22,12 @@ constexpr int PayslipPictureHeight = 592;
 constexpr int PayslipJpegQuality = 90;
 
 inline const QString PictureFolderCaption = QStringLiteral("明細書を画像として保存する場所を指定");
+
+// The engine's picture target: the printer's margins, a zoom that maps the width of the printer's paper
+// (paperWidthPixels, in the printer's pixels) onto the picture's width at the screen's resolution, pens of 1 and
+// 2 pixels, drawing on the canvas.
+void SetupPictureTarget(TPrintEngine& engine, const TDeviceCaps& printer, double paperWidthPixels, int screenDpi,
+                        QPainter* canvas);
 
 // "下記の場所に明細書をJPEG画像として保存しました。" with the folder in 【】 below it.
 QString PictureDoneMessage(const QString& folder);

@@ -73,7 +73,7 @@ bool FileExists(const QString& path) {
 }
 
 QString ListTotalLabel(int grouping, const QString& groupName) {
-    return grouping == lgPlain ? QStringLiteral("合計") : QStringLiteral("合計[%1]").arg(groupName);
+    return grouping == lgNormal ? QStringLiteral("合計") : QStringLiteral("合計[%1]").arg(groupName);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ QByteArray ListCsvBytes(int grouping, const QStringList& groupNames) {
     for (const TDaichoRow& row : rows) head += CsvField(row.Label) + QLatin1Char(',');
     QByteArray bytes = CsvLine(head);
 
-    const QStringList groups = grouping == lgPlain ? QStringList{QString()} : groupNames;
+    const QStringList groups = grouping == lgNormal ? QStringList{QString()} : groupNames;
     for (const QString& group : groups) {
         const QList<int> members = ListGroupMembers(grouping, group);
         if (members.isEmpty()) continue;

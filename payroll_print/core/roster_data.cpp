@@ -2,6 +2,7 @@
 
 #include "payroll/core/employees/employee_list.h"
 #include "payroll/core/employees/employee_logic.h"
+#include "payroll_print/core/print_kinds.h"
 #include "payroll_print/core/report_common.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -85,22 +86,12 @@ std::array<QString, RosterRowCount> RosterLabels() {
     return labels;
 }
 
-QList<int> RosterSlots() {
-    QList<int> result;
-    for (int slot = 1; slot <= SlotCount && IsSlotInUse(slot); ++slot) result << slot;
-    return result;
-}
-
-int RosterPageCount() {
-    return (static_cast<int>(RosterSlots().size()) - 1) / RosterColumnsPerPage + 1;
-}
-
 TRosterPage BuildRosterPage(int page, int pageCount) {
     TRosterPage result;
     result.CompanyName = PeriodHeader.CompanyName.text();
     result.PageText = ReportPageText(page, pageCount);
     result.Labels = RosterLabels();
     const qsizetype first = qsizetype{RosterColumnsPerPage} * (page - 1);
-    for (int slot : RosterSlots().mid(first, RosterColumnsPerPage)) result.Columns << ColumnOf(slot);
+    for (int slot : SlotsInUse().mid(first, RosterColumnsPerPage)) result.Columns << ColumnOf(slot);
     return result;
 }

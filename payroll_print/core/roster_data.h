@@ -15,12 +15,6 @@ inline const QString RosterTitle = QStringLiteral("社 員 名 簿 一 覧 表")
 // The row labels, with the current display names of the renamable items.
 std::array<QString, RosterRowCount> RosterLabels();
 
-// The slots in use, from slot 1 up to the first free slot.
-QList<int> RosterSlots();
-
-// (employees − 1) div 10 + 1: at least one page.
-int RosterPageCount();
-
 // One field of an employee: a text drawn at the column's text position, or an amount (and the marks of the
 // insurance rows) drawn at its amount position.
 struct TRosterCell {

@@ -1,21 +1,10 @@
 #include "payroll_print/core/transfer_list_data.h"
 
 #include "payroll/core/employees/employee_list.h"
+#include "payroll_print/core/print_kinds.h"
 #include "payroll_print/core/report_common.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
-
-QList<int> TransferSlots() {
-    QList<int> result;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (IsSlotInUse(slot) && IsEmployeeActive(slot) && Employees[slot].PayInCash == 0) result << slot;
-    }
-    return result;
-}
-
-int TransferPageCount() {
-    return (static_cast<int>(TransferSlots().size()) - 1) / TransferRowsPerPage + 1;
-}
 
 QString AccountKindText(int accountType) {
     switch (accountType) {
@@ -32,7 +21,7 @@ TTransferPage BuildTransferPage(int page, int pageCount) {
     result.CompanyName = PeriodHeader.CompanyName.text();
     result.PageText = ReportPageText(page, pageCount);
 
-    const QList<int> paidByTransfer = TransferSlots();
+    const QList<int> paidByTransfer = PayMethodSlots(false, false);
     const qsizetype first = qsizetype{TransferRowsPerPage} * (page - 1);
     for (int slot : paidByTransfer.mid(first, TransferRowsPerPage)) {
         const TEmployeeRecord& employee = Employees[slot];

@@ -9,12 +9,6 @@ constexpr int TransferRowsPerPage = 30;
 
 inline const QString TransferTitle = QStringLiteral("給与/賞与振込一覧");
 
-// The employees of the list: in use, active and paid by transfer, in slot order over all 100 slots.
-QList<int> TransferSlots();
-
-// (employees − 1) div 30 + 1: at least one page.
-int TransferPageCount();
-
 // "普通", "当座" or "貯蓄" for the account types 0, 1, 2; empty for another value.
 QString AccountKindText(int accountType);
 

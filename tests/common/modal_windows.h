@@ -13,11 +13,12 @@
 
 #include <functional>
 
-// Processes events until done() holds, at most ms milliseconds.
-inline void WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+// Processes events until done() holds, at most ms milliseconds; whether it holds.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 // Runs action on the modal window of type T once it is open; the caller then starts what opens it. A window

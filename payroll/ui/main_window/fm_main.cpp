@@ -11,7 +11,9 @@
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
+#include "payroll_print/ui/fm_prn_item.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/file_dialogs.h"
@@ -125,12 +127,17 @@ void TfmMain::buildToolBar() {
     sbVerInfo = addPanelButton(pnInformation, QStringLiteral("sbVerInfo"), QStringLiteral("バージョン情報"));
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
-    // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList}) {
-        connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
-    }
+    // The item selection of the ledger and the list.
+    connect(sbDaicho, &QToolButton::clicked, this, [this] {
+        HidePopupPanels(nullptr);
+        if (fmPrnItem) fmPrnItem->ShowModal();
+    });
     connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
+    connect(sbMeisaihyo, &QToolButton::clicked, this, &TfmMain::sbMeisaihyoClick);
+    connect(sbKyuyoDaicho, &QToolButton::clicked, this, &TfmMain::sbKyuyoDaichoClick);
+    connect(sbKyuyoIchiran, &QToolButton::clicked, this, &TfmMain::sbKyuyoIchiranClick);
+    connect(sbFuriList, &QToolButton::clicked, this, &TfmMain::sbFuriListClick);
+    connect(sbKinsyuList, &QToolButton::clicked, this, &TfmMain::sbKinsyuListClick);
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
@@ -799,6 +806,53 @@ void TfmMain::sbConfigClick(QObject* sender) {
         StrGrid->viewport()->update();
     }
     Timer1Timer();
+}
+
+// ---- the print commands ----
+
+void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
+    if (!fmInji) return;
+    fmInji->setWindowTitle(caption);
+    fmInji->Tag = tag;
+    fmInji->ShowModal();
+}
+
+void TfmMain::sbMeisaihyoClick() {
+    HidePopupPanels(nullptr);
+    StrGridExit();
+    if (!fmMembList) return;
+    fmMembList->Tag = 1;
+    if (fmMembList->ShowModal() != mrOk) return;
+    if (!CommitGridAndRecalc()) return;
+    ShowPrintDialog(IsBonusPeriod(CurrentSel.Period) ? QStringLiteral("賞与明細書") : QStringLiteral("給与明細書"), 299);
+}
+
+void TfmMain::sbKyuyoDaichoClick() {
+    HidePopupPanels(nullptr);
+    bool changed = false;
+    if (ConfirmSaveIfChanged(false, changed) == mrCancel) return;  // the grid could not be committed
+    if (changed && MessageDlg(QStringLiteral("変更内容を保存しないと社員別給与台帳に反映されません。"), mtInformation,
+                              mbOKCancel) == mrCancel) {
+        return;
+    }
+    if (!fmMembList) return;
+    fmMembList->Tag = 2;
+    if (fmMembList->ShowModal() == mrOk) ShowPrintDialog(QStringLiteral("社員別給与台帳"), 499);
+}
+
+void TfmMain::sbKyuyoIchiranClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("月別給与/賞与一覧"), 500 + CurrentSel.Period);
+}
+
+void TfmMain::sbFuriListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与振込一覧"), 600);
+}
+
+void TfmMain::sbKinsyuListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与支払金種表"), 700);
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {

@@ -150,6 +150,15 @@ public:
     // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
     // follow the new names.
     void sbConfigClick(QObject* sender);
+
+    // The print commands: the employees to print chosen first for the payslips and the ledger; the grid
+    // committed and recalculated before anything is printed.
+    void sbMeisaihyoClick();
+    void sbKyuyoDaichoClick();
+    void sbKyuyoIchiranClick();
+    void sbFuriListClick();
+    void sbKinsyuListClick();
+
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);
 
@@ -176,6 +185,8 @@ protected:
 
 private:
     void buildToolBar();
+    // The print dialog with the report's caption and Tag.
+    void ShowPrintDialog(const QString& caption, int tag);
     TImage* addImage(const QString& name, int left, int bitmap);
     QFrame* addPanel(const QString& name, TImage* image);
     QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);

@@ -43,9 +43,9 @@ protected:
 TEST_F(MonthlyListTest, PlainListOfTenHasASecondPageWithOnlyTheTotal) {
     for (int slot = 1; slot <= 11; ++slot) putFigures(slot, "");
     Employees[4].Status = 3;  // 退職: neither a column nor in the sums
-    ASSERT_EQ(PlainListPageCount(), 2);
+    ASSERT_EQ(MonthlyListPageCount(CountUngrouped(pkMonthlyList).EmployeeCount), 2);
 
-    const TListPage first = BuildListPage({1, 2, lgPlain, {}, {}, false});
+    const TListPage first = BuildListPage({1, 2, lgNormal, {}, {}, false});
     EXPECT_EQ(columnSlots(first), QList<int>({1, 2, 3, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_FALSE(first.HasTotal);
     EXPECT_EQ(first.PageText, "Page 1 / 2");
@@ -53,7 +53,7 @@ TEST_F(MonthlyListTest, PlainListOfTenHasASecondPageWithOnlyTheTotal) {
     EXPECT_EQ(first.Columns.first().Name, "社員1");
     EXPECT_EQ(first.Columns.first().Texts.first(), "    1,000");  // 基本給 of slot 1
 
-    const TListPage second = BuildListPage({2, 2, lgPlain, {}, {}, false});
+    const TListPage second = BuildListPage({2, 2, lgNormal, {}, {}, false});
     EXPECT_TRUE(second.Columns.isEmpty());
     ASSERT_TRUE(second.HasTotal);
     const qint64 slotSum = 1 + 2 + 3 + 5 + 6 + 7 + 8 + 9 + 10 + 11;
@@ -62,8 +62,8 @@ TEST_F(MonthlyListTest, PlainListOfTenHasASecondPageWithOnlyTheTotal) {
     EXPECT_EQ(second.Total.last(), FormatAmount(10, second.Sum.NetPay()));
 
     Employees[11].Status = 2;  // nine active: one page with the total
-    EXPECT_EQ(PlainListPageCount(), 1);
-    EXPECT_TRUE(BuildListPage({1, 1, lgPlain, {}, {}, false}).HasTotal);
+    EXPECT_EQ(MonthlyListPageCount(CountUngrouped(pkMonthlyList).EmployeeCount), 1);
+    EXPECT_TRUE(BuildListPage({1, 1, lgNormal, {}, {}, false}).HasTotal);
 }
 
 TEST_F(MonthlyListTest, GroupTotalsAddUpToTheWholeList) {
@@ -87,7 +87,7 @@ TEST_F(MonthlyListTest, GroupTotalsAddUpToTheWholeList) {
     const TListPage general = BuildListPage({4, 6, lgByDepartment, "総務", Employees[3].Id.text(), true});
     EXPECT_EQ(columnSlots(general), QList<int>({3, 7}));
 
-    const TListPage whole = BuildListPage({1, 1, lgPlain, {}, {}, false});
+    const TListPage whole = BuildListPage({1, 1, lgNormal, {}, {}, false});
     ASSERT_TRUE(whole.HasTotal);
     TPayFigures groups;
     for (const TListPage* page : {&sales2, &none, &general}) {
@@ -107,19 +107,19 @@ TEST_F(MonthlyListTest, GroupsByClassUseTheClassText) {
     Employees[1].Category = 1;  // 役員
     Employees[2].Category = 0;
     Employees[2].CategoryText.setText(QStringLiteral("嘱託"));
-    EXPECT_EQ(ListGroupMembers(lgByClass, "役員"), QList<int>({1}));
-    EXPECT_EQ(ListGroupMembers(lgByClass, "嘱託"), QList<int>({2}));
-    EXPECT_EQ(ListGroupMembers(lgByClass, "一般社員"), QList<int>({3}));
-    EXPECT_EQ(columnSlots(BuildListPage({2, 3, lgByClass, "嘱託", Employees[2].Id.text(), true})), QList<int>({2}));
+    EXPECT_EQ(ListGroupMembers(lgByCategory, "役員"), QList<int>({1}));
+    EXPECT_EQ(ListGroupMembers(lgByCategory, "嘱託"), QList<int>({2}));
+    EXPECT_EQ(ListGroupMembers(lgByCategory, "一般社員"), QList<int>({3}));
+    EXPECT_EQ(columnSlots(BuildListPage({2, 3, lgByCategory, "嘱託", Employees[2].Id.text(), true})), QList<int>({2}));
     // A page whose first employee is not found has no columns.
-    EXPECT_TRUE(BuildListPage({1, 1, lgByClass, "役員", "no such id", true}).Columns.isEmpty());
+    EXPECT_TRUE(BuildListPage({1, 1, lgByCategory, "役員", "no such id", true}).Columns.isEmpty());
 }
 
 TEST_F(MonthlyListTest, AttendanceIsShownInBonusPeriodsToo) {
     putFigures(1, "");
     CurrentSel.Period = 13;
     DaichoAddFlags[2] = true;
-    const TListPage page = BuildListPage({1, 1, lgPlain, {}, {}, false});
+    const TListPage page = BuildListPage({1, 1, lgNormal, {}, {}, false});
     EXPECT_EQ(page.Columns.first().Texts.first(), "  1.25");
 }
 

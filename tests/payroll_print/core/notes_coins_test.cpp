@@ -2,6 +2,7 @@
 // the totals of all pages on the last one.
 
 #include "payroll_print/core/notes_coins.h"
+#include "payroll_print/core/print_kinds.h"
 
 #include "shared/core/period_data.h"
 
@@ -67,7 +68,7 @@ TEST_F(NotesCoinsTest, CashEmployeesWithTheTotalsOfTheirNetPays) {
     Employees[5].Status = 3;  // 退職
     Settings.Use2kSatu = true;
 
-    ASSERT_EQ(KinsyuPageCount(false), 1);
+    ASSERT_EQ(CountPayMethod(true, false).PageCount, 1);
     const TKinsyuPage page = BuildKinsyuPage(1, 1, false);
     ASSERT_EQ(page.Rows.size(), 3);
     EXPECT_EQ(page.Rows[0].Slot, 1);
@@ -105,7 +106,7 @@ TEST_F(NotesCoinsTest, WithoutTwoThousandYenNotesTheirCellsShowADash) {
 
 TEST_F(NotesCoinsTest, TotalsOnTheLastPageCoverEveryPage) {
     for (int slot = 1; slot <= 31; ++slot) putCashEmployee(slot, 10000);
-    ASSERT_EQ(KinsyuPageCount(false), 2);
+    ASSERT_EQ(CountPayMethod(true, false).PageCount, 2);
     const TKinsyuPage first = BuildKinsyuPage(1, 2, false);
     EXPECT_EQ(first.Rows.size(), 30);
     EXPECT_FALSE(first.HasTotals);
@@ -118,7 +119,7 @@ TEST_F(NotesCoinsTest, TotalsOnTheLastPageCoverEveryPage) {
 }
 
 TEST_F(NotesCoinsTest, NoCashEmployeeStillGivesOnePageWithZeroTotals) {
-    EXPECT_EQ(KinsyuPageCount(false), 1);
+    EXPECT_EQ(CountPayMethod(true, false).PageCount, 1);
     const TKinsyuPage page = BuildKinsyuPage(1, 1, false);
     EXPECT_TRUE(page.Rows.isEmpty());
     EXPECT_TRUE(page.HasTotals);

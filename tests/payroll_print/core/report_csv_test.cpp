@@ -213,7 +213,7 @@ TEST_F(ReportCsvTest, ListFileByteForByteWithItsGroups) {
     const QString yamadaLine = "山田太郎, 21.00," + values(yamada);
     const QString satoLine = "\"佐藤,花子\",  0.00," + values(sato);
 
-    EXPECT_EQ(ListCsvBytes(lgPlain, {}),
+    EXPECT_EQ(ListCsvBytes(lgNormal, {}),
               cp932Lines({head, yamadaLine, satoLine, "合計,," + values({{"基本給", 500000},
                                                                           {"課税支給合計", 300000},
                                                                           {"支給項目合計", 500000},
@@ -233,8 +233,8 @@ TEST_F(ReportCsvTest, ListFileByteForByteWithItsGroups) {
 TEST_F(ReportCsvTest, ListFileIsThePrintedPageTransposed) {
     makeLedgerYear();
     DaichoAddFlags[8] = true;
-    const TListPage page = BuildListPage({1, 1, lgPlain, {}, {}, false});
-    const QStringList lines = cp932::decode(ListCsvBytes(lgPlain, {})).split("\r\n");
+    const TListPage page = BuildListPage({1, 1, lgNormal, {}, {}, false});
+    const QStringList lines = cp932::decode(ListCsvBytes(lgNormal, {})).split("\r\n");
     ASSERT_EQ(lines.size(), 1 + page.Columns.size() + 2);
     for (int c = 0; c < page.Columns.size(); ++c) {
         const QStringList fields = lines.at(c + 1).split(',');
@@ -352,7 +352,7 @@ TEST_F(ReportCsvTest, AFailedWriteLeavesNoPartOfTheFileAndIsReported) {
     EXPECT_EQ(result.Written, QStringList({LedgerCsvFilePath(chosen(), 1)}));
     EXPECT_EQ(entriesOf(folder()), QStringList({"  1山田太郎_給与台帳.csv", "  3佐藤花子_給与台帳.csv", "Data", "kein"}));
 
-    result = ExportIchiranCsv(notAFolder + "/一覧.csv", lgPlain, {}, noQuestion);
+    result = ExportIchiranCsv(notAFolder + "/一覧.csv", lgNormal, {}, noQuestion);
     EXPECT_EQ(result.Outcome, TCsvExportOutcome::Failed);
     EXPECT_FALSE(result.Error.isEmpty());
 
@@ -368,15 +368,15 @@ TEST_F(ReportCsvTest, ListExportAsksBeforeReplacingTheChosenFile) {
     makeLedgerYear();
     const QString path = folder() + "/一覧.csv";
     writeFile(path, "old");
-    EXPECT_EQ(ExportIchiranCsv(path, lgPlain, {}, [](const QString&) { return false; }).Outcome,
+    EXPECT_EQ(ExportIchiranCsv(path, lgNormal, {}, [](const QString&) { return false; }).Outcome,
               TCsvExportOutcome::Stopped);
     EXPECT_EQ(readFile(path), "old");
     QString asked;
-    const TCsvExportResult result = ExportIchiranCsv(path, lgPlain, {}, [&](const QString& question) {
+    const TCsvExportResult result = ExportIchiranCsv(path, lgNormal, {}, [&](const QString& question) {
         asked = question;
         return true;
     });
     EXPECT_EQ(result.Outcome, TCsvExportOutcome::Done);
     EXPECT_EQ(asked, "同名のファイルが存在します。上書きしますか？\r\r" + path);
-    EXPECT_EQ(readFile(path), ListCsvBytes(lgPlain, {}));
+    EXPECT_EQ(readFile(path), ListCsvBytes(lgNormal, {}));
 }

@@ -2,6 +2,7 @@
 // names, and the texts of one employee's column.
 
 #include "payroll_print/core/roster_data.h"
+#include "payroll_print/core/print_kinds.h"
 
 #include "shared/core/period_data.h"
 
@@ -35,7 +36,7 @@ TEST_F(RosterTest, TenEmployeesAPage) {
     for (const auto& c : cases) {
         ClearPeriodRecords();
         putEmployees(c.employees);
-        const int pages = RosterPageCount();
+        const int pages = CountUngrouped(pkRoster).PageCount;
         EXPECT_EQ(pages, c.pages) << c.employees;
         const TRosterPage last = BuildRosterPage(pages, pages);
         EXPECT_EQ(last.Columns.size(), c.lastPageColumns) << c.employees;

@@ -1,6 +1,7 @@
 // The transfer list: the active employees paid by transfer with their accounts and net pays, thirty a page.
 
 #include "payroll_print/core/transfer_list_data.h"
+#include "payroll_print/core/print_kinds.h"
 
 #include "shared/core/period_data.h"
 
@@ -48,7 +49,7 @@ TEST_F(TransferListTest, OnlyActiveEmployeesPaidByTransferWithTheirAccounts) {
     putTransferEmployee(4, 310000);
     Employees[4].AccountType = 7;
 
-    ASSERT_EQ(TransferPageCount(), 1);
+    ASSERT_EQ(CountPayMethod(false, false).PageCount, 1);
     const TTransferPage page = BuildTransferPage(1, 1);
     EXPECT_EQ(page.PeriodText, "[令和1年 夏期賞与]");  // paid in July of 平成31
     ASSERT_EQ(page.Rows.size(), 2);
@@ -69,10 +70,10 @@ TEST_F(TransferListTest, OnlyActiveEmployeesPaidByTransferWithTheirAccounts) {
 }
 
 TEST_F(TransferListTest, ThirtyAPage) {
-    EXPECT_EQ(TransferPageCount(), 1);  // nobody: still one page
+    EXPECT_EQ(CountPayMethod(false, false).PageCount, 1);  // nobody: still one page
     EXPECT_TRUE(BuildTransferPage(1, 1).Rows.isEmpty());
     for (int slot = 1; slot <= 31; ++slot) putTransferEmployee(slot, 1000 * slot);
-    ASSERT_EQ(TransferPageCount(), 2);
+    ASSERT_EQ(CountPayMethod(false, false).PageCount, 2);
     EXPECT_EQ(BuildTransferPage(1, 2).Rows.size(), 30);
     const TTransferPage second = BuildTransferPage(2, 2);
     ASSERT_EQ(second.Rows.size(), 1);
