@@ -3,6 +3,7 @@
 // the close sequence.
 
 #include "yearend/ui/fm_main.h"
+#include "yearend_print/ui/fm_inji.h"
 
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
@@ -172,10 +173,19 @@ TEST_F(YearEndMainWindowTest, CommandsWithoutTheirEmployees) {
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("印刷対象者が選択されていません。\r"
                                                             "(No欄のチェックボックスをチェックして選択します)"),
                                              QStringLiteral("処理の対象者が選択されていません。")}));
-    // With employees checked the print commands run without a window of their own yet.
+    // With employees checked the print command opens the slip print dialog over them.
     ScriptedMessages none;
     window->mnAllOnOffPClick();
+    QString caption;
+    int employees = 0;
+    WhenModal<TfmInji>([&](TfmInji* dialog) {
+        caption = dialog->windowTitle();
+        employees = dialog->EmployeeCount;
+        dialog->btCancel->click();
+    });
     window->mnPrintClick(599);
+    EXPECT_EQ(caption, QStringLiteral("給与支払報告書の印刷"));
+    EXPECT_GT(employees, 0);
 }
 
 TEST_F(YearEndMainWindowTest, TheEntryCommandOpensTheFormOfTheLinesEmployee) {
