@@ -16,6 +16,7 @@
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "payroll_print/ui/fm_prn_item.h"
+#include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"

@@ -196,7 +196,7 @@ QList<TDaichoRow> DaichoRows() {
         row.Slot = k - 1;
         row.AddPosition = k;
         // An hours row stays one whatever its display name: the test is made on the item's own name.
-        row.Hours = IsTimeItemLabel(key.mid(1));
+        row.Hours = IsHoursItemKey(key);
         rows << row;
     }
     AppendItemRows(rows, PaymentRows);
