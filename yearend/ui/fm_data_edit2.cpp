@@ -4,6 +4,7 @@
 #include "shared/core/entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
+#include "shared/ui/form_rows.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -26,31 +27,6 @@ TfmDataEdit2* fmDataEdit2 = nullptr;
 namespace {
 
 constexpr int OnLeave = 2;  // employment status 休職
-
-QLabel* Caption(const QString& text) {
-    return new QLabel(text);
-}
-
-QWidget* Row(std::initializer_list<QWidget*> widgets) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* widget : widgets) layout->addWidget(widget);
-    layout->addStretch();
-    return row;
-}
-
-// A group box of caption-field rows.
-QGroupBox* Rows(const QString& title, std::initializer_list<std::pair<QString, QWidget*>> rows) {
-    auto* box = new QGroupBox(title);
-    auto* grid = new QGridLayout(box);
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        grid->addWidget(Caption(caption), row, 0);
-        grid->addWidget(field, row++, 1);
-    }
-    return box;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/ui/input_method.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "shared/ui/form_rows.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -23,23 +24,6 @@
 namespace yearend {
 
 TfmDataEdit* fmDataEdit = nullptr;
-
-namespace {
-
-QLabel* Caption(const QString& text) {
-    return new QLabel(text);
-}
-
-QWidget* Row(std::initializer_list<QWidget*> widgets) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* widget : widgets) layout->addWidget(widget);
-    layout->addStretch();
-    return row;
-}
-
-}  // namespace
 
 TfmDataEdit::TfmDataEdit(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit"));
@@ -73,7 +57,7 @@ void TfmDataEdit::BuildLayout() {
     }
 
     auto* top = new QGridLayout;
-    const std::pair<QString, QWidget*> rows[] = {
+    AddCaptionRows(top, {
         {QStringLiteral("氏名"), Row({pnSimei, Caption(QStringLiteral("部署")), pnBusyo, lbStatus})},
         {QStringLiteral("郵便番号"), Row({edYubinNo, Caption(QStringLiteral("受給者番号")), edJukyuNo})},
         {QStringLiteral("住所"), edJusyo1},
@@ -110,12 +94,7 @@ void TfmDataEdit::BuildLayout() {
         {QStringLiteral("摘要"), edTekiyou[0]},
         {QString(), edTekiyou[1]},
         {QString(), edTekiyou[2]},
-    };
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        top->addWidget(Caption(caption), row, 0);
-        top->addWidget(field, row++, 1);
-    }
+    });
     auto* legends = new QHBoxLayout;
     legends->addWidget(Legend(QStringLiteral("支給実績や自動計算により値がセットされる項目、｢修正ON/OFF｣により入力可能"),
                               AutoItemColour()));

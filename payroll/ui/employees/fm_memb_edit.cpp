@@ -9,6 +9,7 @@
 #include "shared/core/system_log.h"
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/fm_notice.h"
+#include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/write_system_log.h"
 
@@ -70,31 +71,6 @@ bool IsTypedCharacter(const QString& text) {
 
 bool IsAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-QLabel* Caption(const QString& text) {
-    return new QLabel(text);
-}
-
-QWidget* Row(std::initializer_list<QWidget*> widgets) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* widget : widgets) layout->addWidget(widget);
-    layout->addStretch();
-    return row;
-}
-
-QRadioButton* Radio(const char* name, const QString& caption) {
-    auto* button = new QRadioButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QCheckBox* Check(const char* name, const QString& caption) {
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
 }
 
 QComboBox* DropDownList(const char* name, const QStringList& items) {

@@ -8,6 +8,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
 
 #include <QApplication>
@@ -41,27 +42,6 @@ struct TPageHeights {
     int tab;
     int window;
 };
-
-QRadioButton* Radio(const char* name, const QString& caption) {
-    auto* button = new QRadioButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QCheckBox* Check(const QString& name, const QString& caption) {
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(name);
-    return box;
-}
-
-QWidget* Row(std::initializer_list<QWidget*> widgets) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* widget : widgets) layout->addWidget(widget);
-    layout->addStretch();
-    return row;
-}
 
 // A pair of radio buttons of which one, the other or (for a value that is neither) none is selected.
 void SelectOne(QRadioButton* first, bool selectFirst, QRadioButton* second, bool selectSecond) {
