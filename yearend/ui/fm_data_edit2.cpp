@@ -316,29 +316,15 @@ void TfmDataEdit2::LoadRecord(int slot) {
     const bool law = IsLawYear();
     ShowEmployee(slot, r.Person.Otsu && Employees[slot].Status != OnLeave, r.Status);
     ApplyYearRules();
-
-    edYubinNo->setText(r.PostalCode.text());
-    edJusyo1->setText(r.Address1.text());
-    edJusyo2->setText(r.Address2.text());
-    edJukyuNo->setText(r.RecipientNumber.text());
-    edYakusyoku->setText(r.Title.text());
-    edFurigana->setText(r.Kana.text());
+    ShowSharedFields(r);
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
 
     const std::pair<QLineEdit*, int32_t> amounts[] = {
-        {edSiharai, r.PayTotal},         {edChousyu, r.TaxWithheld},
-        {edSyoKouGak, r.PayAfterDeduction}, {edKouGakKei, r.DeductionTotal},
-        {edGensenGak, r.AnnualTax},      {edHaiTokGak, r.SpouseDeduction},
-        {edSyahoGaku, r.SocialInsurance}, {edSeihoGaku, r.LifeInsuranceDeduction},
-        {edJisinGaku, r.EarthquakeInsuranceDeduction}, {edJutakGaku, r.HousingLoanCredit},
-        {edSeimeiN, r.NewLifeInsurance}, {edSeimeiO, r.OldLifeInsurance},
-        {edKaigoiryo, r.CareMedicalInsurance}, {edNenkinN, r.NewPensionInsurance},
-        {edNenkinO, r.OldPensionInsurance}, {edJuKariGak, r.HousingLoanCreditAvailable},
-        {edJuKariZan1, r.HousingLoanBalance[1]}, {edJuKariZan2, r.HousingLoanBalance[2]},
-        {edHaiSyotok, r.SpouseIncome},   {edKokuho, r.NationalPensionPremium},
-        {edChoSonGak, r.OldLongTermInsurance}, {edKyosaGaku, r.SmallBusinessMutualAid},
-        {edSonotaSyotok, r.OtherIncome}, {edTokuSinzoku, r.SpecificRelativeDeduction},
-        {edTyouseiGak, r.IncomeAdjustmentDeduction}, {edKisoKoujo, r.BasicDeduction},
+        {edJuKariGak, r.HousingLoanCreditAvailable}, {edJuKariZan1, r.HousingLoanBalance[1]},
+        {edJuKariZan2, r.HousingLoanBalance[2]},     {edKokuho, r.NationalPensionPremium},
+        {edKyosaGaku, r.SmallBusinessMutualAid},     {edSonotaSyotok, r.OtherIncome},
+        {edTokuSinzoku, r.SpecificRelativeDeduction}, {edTyouseiGak, r.IncomeAdjustmentDeduction},
+        {edKisoKoujo, r.BasicDeduction},
     };
     for (const auto& [field, value] : amounts) ShowAmount(field, value);
     for (const auto& [field, item] : AutoItemFields()) {
@@ -349,13 +335,6 @@ void TfmDataEdit2::LoadRecord(int slot) {
     cbKouHaiAri->setChecked(r.SpouseYes);
     cbKouHaiJyu->setChecked(r.SpouseJuuYes);
     cbKouHaiRou->setChecked(r.SpouseElderly);
-    const uint8_t counts[7] = {r.Dependants.Specific, r.Dependants.SpecificJuu, r.Dependants.ElderlyLivingTogether,
-                               r.Dependants.Elderly,  r.Dependants.ElderlyJuu,  r.Dependants.Other,
-                               r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) ShowCount(edFuyoKazu[i], counts[i]);
-    ShowCount(edSyouKazu[0], r.Disabled.SpecialLivingTogether);
-    ShowCount(edSyouKazu[1], r.Disabled.Special);
-    ShowCount(edSyouKazu[2], r.Disabled.Other);
     ShowText(edUnder16, QString::number(r.DependantsUnder16));
     ShowText(edHikyoju, QString::number(r.NonResidentRelatives));
     ShowText(edJuKariTek, QString::asprintf("%2d", r.HousingLoanCount));
@@ -377,27 +356,9 @@ void TfmDataEdit2::LoadRecord(int slot) {
     cbJuKariTok1->setChecked(r.SpecificAcquisition[1]);
     cbJuKariTok2->setChecked(r.SpecificAcquisition[2]);
 
-    const Bool8 flags[11] = {r.Person.Minor,        r.Person.Otsu,         r.Person.DisabledSpecial,
-                             r.Person.DisabledOther, r.Person.WidowGeneral, r.Person.WidowSpecial,
-                             r.Person.Widower,       r.Person.WorkingStudent, r.Person.DeathRetirement,
-                             r.Person.DisasterVictim, r.Person.Foreigner};
-    for (int i = 0; i < 11; ++i) cbTaisyou[i]->setChecked(flags[i]);
     // From 令和2年分 the 寡夫 byte, like 寡婦(特別), is ひとり親.
     if (law && r.Person.Widower) cbTaisyou[5]->setChecked(true);
     cbTyouseiSinkoku->setChecked(r.IncomeAdjustmentDeclared);
-
-    cbSyusyoku->setChecked(r.MidYearHired);
-    cbTaisyoku->setChecked(r.MidYearRetired);
-    const bool dated = r.MidYearHired || r.MidYearRetired;
-    ShowDatePart(edSyuTaiY, r.HireRetireDate.Year, dated);
-    ShowDatePart(edSyuTaiM, r.HireRetireDate.Month, dated);
-    ShowDatePart(edSyuTaiD, r.HireRetireDate.Day, dated);
-    for (QLineEdit* part : {edSyuTaiY, edSyuTaiM, edSyuTaiD}) part->setEnabled(dated);
-    ShowListIndex(cbGengou, r.BirthDate.Era);
-    const bool born = r.BirthDate.Era >= eiMeiji && r.BirthDate.Era <= eiHeisei;
-    ShowDatePart(edSeinenY, r.BirthDate.Year, born);
-    ShowDatePart(edSeinenM, r.BirthDate.Month, born);
-    ShowDatePart(edSeinenD, r.BirthDate.Day, born);
 
     edYubinNo->setFocus();
 }
@@ -406,42 +367,21 @@ void TfmDataEdit2::SaveRecord(int slot) {
     // Convert every field before the record changes, so that a field that is not a number changes nothing.
     TWithholdingRecord r = WithholdingRecords[slot];
     const bool law = IsLawYear();
-    r.PostalCode.setText(ClipEditText(edYubinNo));
-    r.Address1.setText(ClipEditText(edJusyo1));
-    r.Address2.setText(ClipEditText(edJusyo2));
-    r.RecipientNumber.setText(ClipEditText(edJukyuNo));
-    r.Title.setText(ClipEditText(edYakusyoku));
-    r.Kana.setText(ClipEditText(edFurigana));
+    StoreSharedFields(r);
     for (int i = 0; i < 5; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
     const std::pair<QLineEdit*, int32_t*> amounts[] = {
-        {edSiharai, &r.PayTotal},         {edChousyu, &r.TaxWithheld},
-        {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
-        {edGensenGak, &r.AnnualTax},      {edHaiTokGak, &r.SpouseDeduction},
-        {edSyahoGaku, &r.SocialInsurance}, {edSeihoGaku, &r.LifeInsuranceDeduction},
-        {edJisinGaku, &r.EarthquakeInsuranceDeduction}, {edJutakGaku, &r.HousingLoanCredit},
-        {edSeimeiN, &r.NewLifeInsurance}, {edSeimeiO, &r.OldLifeInsurance},
-        {edKaigoiryo, &r.CareMedicalInsurance}, {edNenkinN, &r.NewPensionInsurance},
-        {edNenkinO, &r.OldPensionInsurance}, {edJuKariGak, &r.HousingLoanCreditAvailable},
-        {edJuKariZan1, &r.HousingLoanBalance[1]}, {edJuKariZan2, &r.HousingLoanBalance[2]},
-        {edHaiSyotok, &r.SpouseIncome},   {edKokuho, &r.NationalPensionPremium},
-        {edChoSonGak, &r.OldLongTermInsurance}, {edKyosaGaku, &r.SmallBusinessMutualAid},
-        {edSonotaSyotok, &r.OtherIncome}, {edTokuSinzoku, &r.SpecificRelativeDeduction},
-        {edTyouseiGak, &r.IncomeAdjustmentDeduction}, {edKisoKoujo, &r.BasicDeduction},
+        {edJuKariGak, &r.HousingLoanCreditAvailable}, {edJuKariZan1, &r.HousingLoanBalance[1]},
+        {edJuKariZan2, &r.HousingLoanBalance[2]},     {edKokuho, &r.NationalPensionPremium},
+        {edKyosaGaku, &r.SmallBusinessMutualAid},     {edSonotaSyotok, &r.OtherIncome},
+        {edTokuSinzoku, &r.SpecificRelativeDeduction}, {edTyouseiGak, &r.IncomeAdjustmentDeduction},
+        {edKisoKoujo, &r.BasicDeduction},
     };
     for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
 
     r.SpouseYes = cbKouHaiAri->isChecked();
     r.SpouseJuuYes = cbKouHaiJyu->isChecked();
     r.SpouseElderly = cbKouHaiRou->isChecked();
-    uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
-                          &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,
-                          &r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) *counts[i] = static_cast<uint8_t>(ParseIntStripped(edFuyoKazu[i]->text()));
-    r.Disabled.SpecialLivingTogether = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[0]->text()));
-    r.Disabled.Special = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[1]->text()));
-    r.Disabled.Other = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[2]->text()));
-    r.DependantsUnder16 = static_cast<uint8_t>(ParseIntStripped(edUnder16->text()));
     r.NonResidentRelatives = static_cast<uint8_t>(ParseIntStripped(edHikyoju->text()));
     r.HousingLoanCount = ParseIntStripped(edJuKariTek->text());
 
@@ -459,23 +399,9 @@ void TfmDataEdit2::SaveRecord(int slot) {
     r.SpecificAcquisition[1] = cbJuKariTok1->isChecked();
     r.SpecificAcquisition[2] = cbJuKariTok2->isChecked();
 
-    Bool8* flags[11] = {&r.Person.Minor,        &r.Person.Otsu,         &r.Person.DisabledSpecial,
-                        &r.Person.DisabledOther, &r.Person.WidowGeneral, &r.Person.WidowSpecial,
-                        &r.Person.Widower,       &r.Person.WorkingStudent, &r.Person.DeathRetirement,
-                        &r.Person.DisasterVictim, &r.Person.Foreigner};
-    for (int i = 0; i < 11; ++i) *flags[i] = cbTaisyou[i]->isChecked();
     // ひとり親 stays in the byte it came from: the hidden 寡夫 box marks one stored as 寡夫.
     if (law) r.Person.WidowSpecial = cbTaisyou[5]->isChecked() && !cbTaisyou[6]->isChecked();
     r.IncomeAdjustmentDeclared = cbTyouseiSinkoku->isChecked();
-
-    r.MidYearHired = cbSyusyoku->isChecked();
-    r.MidYearRetired = cbTaisyoku->isChecked();
-    r.HireRetireDate = {static_cast<uint8_t>(ParseIntStripped(edSyuTaiY->text())),
-                        static_cast<uint8_t>(ParseIntStripped(edSyuTaiM->text())),
-                        static_cast<uint8_t>(ParseIntStripped(edSyuTaiD->text()))};
-    r.BirthDate = {ListIndex(cbGengou), static_cast<uint8_t>(ParseIntStripped(edSeinenY->text())),
-                   static_cast<uint8_t>(ParseIntStripped(edSeinenM->text())),
-                   static_cast<uint8_t>(ParseIntStripped(edSeinenD->text()))};
     WithholdingRecords[slot] = r;
 }
 
@@ -503,15 +429,6 @@ TWithholdingEntryForm::TDateGroup TfmDataEdit2::SyuTaiDate() const {
     date.Day = edSyuTaiD;
     // The year of joining or leaving has no era of its own: up to 20 it is the new era's, above it 平成's.
     date.EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; };
-    return date;
-}
-
-TWithholdingEntryForm::TDateGroup TfmDataEdit2::SeinenDate() const {
-    TDateGroup date;
-    date.Era = cbGengou;
-    date.Year = edSeinenY;
-    date.Month = edSeinenM;
-    date.Day = edSeinenD;
     return date;
 }
 

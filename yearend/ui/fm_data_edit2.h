@@ -71,7 +71,6 @@ private:
     void ApplyYearRules();
     bool IsLawYear() const;
     TDateGroup SyuTaiDate() const;
-    TDateGroup SeinenDate() const;
     TDateGroup KyojuDate1() const;
     TDateGroup KyojuDate2() const;
     // The auto item fields with their items.

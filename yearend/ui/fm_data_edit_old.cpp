@@ -144,57 +144,15 @@ Bool8& TfmDataEdit::ManualFlag(int item) {
 void TfmDataEdit::LoadRecord(int slot) {
     const TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
     ShowEmployee(slot, r.Person.Otsu, r.Status);
-
-    edYubinNo->setText(r.PostalCode.text());
-    edJusyo1->setText(r.Address1.text());
-    edJusyo2->setText(r.Address2.text());
-    edJukyuNo->setText(r.RecipientNumber.text());
-    edFurigana->setText(r.Kana.text());
-    edYakusyoku->setText(r.Title.text());
+    ShowSharedFields(r);
     for (int i = 0; i < 3; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
-
-    const std::pair<QLineEdit*, int32_t> amounts[] = {
-        {edSiharai, r.PayTotal},          {edSyoKouGak, r.PayAfterDeduction}, {edKouGakKei, r.DeductionTotal},
-        {edGensenGak, r.AnnualTax},       {edChousyu, r.TaxWithheld},         {edHaiTokGak, r.SpouseDeduction},
-        {edSyahoGaku, r.SocialInsurance}, {edSeihoGaku, r.LifeInsuranceDeduction},
-        {edJisinGaku, r.EarthquakeInsuranceDeduction}, {edJutakGaku, r.HousingLoanCredit},
-        {edHaiSyotok, r.SpouseIncome},    {edSeimeiN, r.NewLifeInsurance},    {edSeimeiO, r.OldLifeInsurance},
-        {edKaigoiryo, r.CareMedicalInsurance}, {edNenkinN, r.NewPensionInsurance},
-        {edNenkinO, r.OldPensionInsurance}, {edChoSonGak, r.OldLongTermInsurance},
-    };
-    for (const auto& [field, value] : amounts) ShowAmount(field, value);
     for (const auto& [field, item] : AutoItemFields()) ShowAutoItem(field, r.Manual[item]);
 
     const Bool8 spouse[4] = {r.SpouseYes, r.SpouseNo, r.SpouseJuuYes, r.SpouseJuuNo};
     const Bool8* first = std::find_if(std::begin(spouse), std::end(spouse), [](Bool8 flag) { return bool(flag); });
     cbKouHaiUmu->setCurrentIndex(first != std::end(spouse) ? static_cast<int>(first - spouse) : -1);
     cbRoujin->setChecked(r.SpouseElderly);
-    const uint8_t counts[7] = {r.Dependants.Specific, r.Dependants.SpecificJuu, r.Dependants.ElderlyLivingTogether,
-                               r.Dependants.Elderly,  r.Dependants.ElderlyJuu,  r.Dependants.Other,
-                               r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) ShowCount(edFuyoKazu[i], counts[i]);
-    ShowCount(edSyouKazu[0], r.Disabled.SpecialLivingTogether);
-    ShowCount(edSyouKazu[1], r.Disabled.Special);
-    ShowCount(edSyouKazu[2], r.Disabled.Other);
     ShowCount(edUnder16, r.DependantsUnder16);
-
-    const Bool8 flags[11] = {r.Person.Minor,        r.Person.Otsu,         r.Person.DisabledSpecial,
-                             r.Person.DisabledOther, r.Person.WidowGeneral, r.Person.WidowSpecial,
-                             r.Person.Widower,       r.Person.WorkingStudent, r.Person.DeathRetirement,
-                             r.Person.DisasterVictim, r.Person.Foreigner};
-    for (int i = 0; i < 11; ++i) cbTaisyou[i]->setChecked(flags[i]);
-    cbSyusyoku->setChecked(r.MidYearHired);
-    cbTaisyoku->setChecked(r.MidYearRetired);
-    const bool dated = r.MidYearHired || r.MidYearRetired;
-    ShowDatePart(edSyuTaiY, r.HireRetireDate.Year, dated);
-    ShowDatePart(edSyuTaiM, r.HireRetireDate.Month, dated);
-    ShowDatePart(edSyuTaiD, r.HireRetireDate.Day, dated);
-    for (QLineEdit* part : {edSyuTaiY, edSyuTaiM, edSyuTaiD}) part->setEnabled(dated);
-    ShowListIndex(cbGengou, r.BirthDate.Era);
-    const bool born = r.BirthDate.Era >= eiMeiji && r.BirthDate.Era <= eiHeisei;
-    ShowDatePart(edSeinenY, r.BirthDate.Year, born);
-    ShowDatePart(edSeinenM, r.BirthDate.Month, born);
-    ShowDatePart(edSeinenD, r.BirthDate.Day, born);
 
     edYubinNo->setFocus();
 }
@@ -202,50 +160,11 @@ void TfmDataEdit::LoadRecord(int slot) {
 void TfmDataEdit::SaveRecord(int slot) {
     // Convert every field before the record changes, so that a field that is not a number changes nothing.
     TWithholdingRecordOld r = WithholdingRecordsOld[slot];
-    r.PostalCode.setText(ClipEditText(edYubinNo));
-    r.Address1.setText(ClipEditText(edJusyo1));
-    r.Address2.setText(ClipEditText(edJusyo2));
-    r.RecipientNumber.setText(ClipEditText(edJukyuNo));
-    r.Kana.setText(ClipEditText(edFurigana));
-    r.Title.setText(ClipEditText(edYakusyoku));
+    StoreSharedFields(r);
     for (int i = 0; i < 3; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
-
-    const std::pair<QLineEdit*, int32_t*> amounts[] = {
-        {edSiharai, &r.PayTotal},          {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
-        {edGensenGak, &r.AnnualTax},       {edChousyu, &r.TaxWithheld},         {edHaiTokGak, &r.SpouseDeduction},
-        {edSyahoGaku, &r.SocialInsurance}, {edSeihoGaku, &r.LifeInsuranceDeduction},
-        {edJisinGaku, &r.EarthquakeInsuranceDeduction}, {edJutakGaku, &r.HousingLoanCredit},
-        {edHaiSyotok, &r.SpouseIncome},    {edSeimeiN, &r.NewLifeInsurance},    {edSeimeiO, &r.OldLifeInsurance},
-        {edKaigoiryo, &r.CareMedicalInsurance}, {edNenkinN, &r.NewPensionInsurance},
-        {edNenkinO, &r.OldPensionInsurance}, {edChoSonGak, &r.OldLongTermInsurance},
-    };
-    for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
-
     Bool8* spouse[4] = {&r.SpouseYes, &r.SpouseNo, &r.SpouseJuuYes, &r.SpouseJuuNo};
     for (int k = 0; k < 4; ++k) *spouse[k] = cbKouHaiUmu->currentIndex() == k;
     r.SpouseElderly = cbRoujin->isChecked();
-    uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
-                          &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,
-                          &r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) *counts[i] = static_cast<uint8_t>(ParseIntStripped(edFuyoKazu[i]->text()));
-    r.Disabled.SpecialLivingTogether = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[0]->text()));
-    r.Disabled.Special = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[1]->text()));
-    r.Disabled.Other = static_cast<uint8_t>(ParseIntStripped(edSyouKazu[2]->text()));
-    r.DependantsUnder16 = static_cast<uint8_t>(ParseIntStripped(edUnder16->text()));
-
-    Bool8* flags[11] = {&r.Person.Minor,        &r.Person.Otsu,         &r.Person.DisabledSpecial,
-                        &r.Person.DisabledOther, &r.Person.WidowGeneral, &r.Person.WidowSpecial,
-                        &r.Person.Widower,       &r.Person.WorkingStudent, &r.Person.DeathRetirement,
-                        &r.Person.DisasterVictim, &r.Person.Foreigner};
-    for (int i = 0; i < 11; ++i) *flags[i] = cbTaisyou[i]->isChecked();
-    r.MidYearHired = cbSyusyoku->isChecked();
-    r.MidYearRetired = cbTaisyoku->isChecked();
-    r.HireRetireDate = {static_cast<uint8_t>(ParseIntStripped(edSyuTaiY->text())),
-                        static_cast<uint8_t>(ParseIntStripped(edSyuTaiM->text())),
-                        static_cast<uint8_t>(ParseIntStripped(edSyuTaiD->text()))};
-    r.BirthDate = {ListIndex(cbGengou), static_cast<uint8_t>(ParseIntStripped(edSeinenY->text())),
-                   static_cast<uint8_t>(ParseIntStripped(edSeinenM->text())),
-                   static_cast<uint8_t>(ParseIntStripped(edSeinenD->text()))};
     WithholdingRecordsOld[slot] = r;
 }
 
@@ -269,15 +188,6 @@ TWithholdingEntryForm::TDateGroup TfmDataEdit::SyuTaiDate() const {
     date.Month = edSyuTaiM;
     date.Day = edSyuTaiD;
     date.EraOfYear = [](int) { return eiHeisei; };
-    return date;
-}
-
-TWithholdingEntryForm::TDateGroup TfmDataEdit::SeinenDate() const {
-    TDateGroup date;
-    date.Era = cbGengou;
-    date.Year = edSeinenY;
-    date.Month = edSeinenM;
-    date.Day = edSeinenD;
     return date;
 }
 

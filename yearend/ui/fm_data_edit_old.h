@@ -34,7 +34,6 @@ protected:
 private:
     void BuildLayout();
     TDateGroup SyuTaiDate() const;
-    TDateGroup SeinenDate() const;
     std::vector<std::pair<QLineEdit*, int>> AutoItemFields() const;
 };
 

@@ -12,6 +12,7 @@
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/postal_code.h"
+#include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_calc.h"
 #include "yearend/ui/small_forms.h"
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -441,6 +444,15 @@ void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
     }
 }
 
+TWithholdingEntryForm::TDateGroup TWithholdingEntryForm::SeinenDate() const {
+    TDateGroup date;
+    date.Era = cbGengou;
+    date.Year = edSeinenY;
+    date.Month = edSeinenM;
+    date.Day = edSeinenD;
+    return date;
+}
+
 // Input handling of the fields.
 
 bool TWithholdingEntryForm::eventFilter(QObject* watched, QEvent* event) {
@@ -549,3 +561,109 @@ bool TWithholdingEntryForm::InputItemKeyPress(QWidget* control, QKeyEvent* key) 
     // A shown amount is longer than what can be typed: typing stops at the typed limit.
     return edit->text().size() - edit->selectedText().size() >= TypedLimit(edit);
 }
+
+// Record to form and back: the fields of both formats.
+
+namespace {
+
+// An amount field and the record's amount, in the order the fields are stored.
+template <class Record>
+std::vector<std::pair<QLineEdit*, int32_t Record::*>> SharedAmounts(const TWithholdingEntryForm& form) {
+    return {
+        {form.edSiharai, &Record::PayTotal},
+        {form.edSyoKouGak, &Record::PayAfterDeduction},
+        {form.edKouGakKei, &Record::DeductionTotal},
+        {form.edGensenGak, &Record::AnnualTax},
+        {form.edChousyu, &Record::TaxWithheld},
+        {form.edHaiTokGak, &Record::SpouseDeduction},
+        {form.edSyahoGaku, &Record::SocialInsurance},
+        {form.edSeihoGaku, &Record::LifeInsuranceDeduction},
+        {form.edJisinGaku, &Record::EarthquakeInsuranceDeduction},
+        {form.edJutakGaku, &Record::HousingLoanCredit},
+        {form.edHaiSyotok, &Record::SpouseIncome},
+        {form.edSeimeiN, &Record::NewLifeInsurance},
+        {form.edSeimeiO, &Record::OldLifeInsurance},
+        {form.edKaigoiryo, &Record::CareMedicalInsurance},
+        {form.edNenkinN, &Record::NewPensionInsurance},
+        {form.edNenkinO, &Record::OldPensionInsurance},
+        {form.edChoSonGak, &Record::OldLongTermInsurance},
+    };
+}
+
+uint8_t CountValue(const QLineEdit* field) {
+    return static_cast<uint8_t>(ParseIntStripped(field->text()));
+}
+
+}  // namespace
+
+template <class Record>
+void TWithholdingEntryForm::ShowSharedFields(const Record& r) {
+    edYubinNo->setText(r.PostalCode.text());
+    edJusyo1->setText(r.Address1.text());
+    edJusyo2->setText(r.Address2.text());
+    edJukyuNo->setText(r.RecipientNumber.text());
+    edYakusyoku->setText(r.Title.text());
+    edFurigana->setText(r.Kana.text());
+    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) ShowAmount(field, r.*amount);
+
+    const uint8_t counts[7] = {r.Dependants.Specific, r.Dependants.SpecificJuu, r.Dependants.ElderlyLivingTogether,
+                               r.Dependants.Elderly,  r.Dependants.ElderlyJuu,  r.Dependants.Other,
+                               r.Dependants.OtherJuu};
+    for (int i = 0; i < 7; ++i) ShowCount(edFuyoKazu[i], counts[i]);
+    ShowCount(edSyouKazu[0], r.Disabled.SpecialLivingTogether);
+    ShowCount(edSyouKazu[1], r.Disabled.Special);
+    ShowCount(edSyouKazu[2], r.Disabled.Other);
+
+    const Bool8 flags[11] = {r.Person.Minor,        r.Person.Otsu,         r.Person.DisabledSpecial,
+                             r.Person.DisabledOther, r.Person.WidowGeneral, r.Person.WidowSpecial,
+                             r.Person.Widower,       r.Person.WorkingStudent, r.Person.DeathRetirement,
+                             r.Person.DisasterVictim, r.Person.Foreigner};
+    for (int i = 0; i < 11; ++i) cbTaisyou[i]->setChecked(flags[i]);
+    cbSyusyoku->setChecked(r.MidYearHired);
+    cbTaisyoku->setChecked(r.MidYearRetired);
+    const bool dated = r.MidYearHired || r.MidYearRetired;
+    ShowDatePart(edSyuTaiY, r.HireRetireDate.Year, dated);
+    ShowDatePart(edSyuTaiM, r.HireRetireDate.Month, dated);
+    ShowDatePart(edSyuTaiD, r.HireRetireDate.Day, dated);
+    for (QLineEdit* part : {edSyuTaiY, edSyuTaiM, edSyuTaiD}) part->setEnabled(dated);
+    ShowListIndex(cbGengou, r.BirthDate.Era);
+    const bool born = r.BirthDate.Era >= eiMeiji && r.BirthDate.Era <= eiHeisei;
+    ShowDatePart(edSeinenY, r.BirthDate.Year, born);
+    ShowDatePart(edSeinenM, r.BirthDate.Month, born);
+    ShowDatePart(edSeinenD, r.BirthDate.Day, born);
+}
+
+template <class Record>
+void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
+    r.PostalCode.setText(ClipEditText(edYubinNo));
+    r.Address1.setText(ClipEditText(edJusyo1));
+    r.Address2.setText(ClipEditText(edJusyo2));
+    r.RecipientNumber.setText(ClipEditText(edJukyuNo));
+    r.Title.setText(ClipEditText(edYakusyoku));
+    r.Kana.setText(ClipEditText(edFurigana));
+    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) r.*amount = ParseIntTrimmed(field->text());
+
+    uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
+                          &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,
+                          &r.Dependants.OtherJuu};
+    for (int i = 0; i < 7; ++i) *counts[i] = CountValue(edFuyoKazu[i]);
+    r.Disabled.SpecialLivingTogether = CountValue(edSyouKazu[0]);
+    r.Disabled.Special = CountValue(edSyouKazu[1]);
+    r.Disabled.Other = CountValue(edSyouKazu[2]);
+    r.DependantsUnder16 = CountValue(edUnder16);
+
+    Bool8* flags[11] = {&r.Person.Minor,        &r.Person.Otsu,         &r.Person.DisabledSpecial,
+                        &r.Person.DisabledOther, &r.Person.WidowGeneral, &r.Person.WidowSpecial,
+                        &r.Person.Widower,       &r.Person.WorkingStudent, &r.Person.DeathRetirement,
+                        &r.Person.DisasterVictim, &r.Person.Foreigner};
+    for (int i = 0; i < 11; ++i) *flags[i] = cbTaisyou[i]->isChecked();
+    r.MidYearHired = cbSyusyoku->isChecked();
+    r.MidYearRetired = cbTaisyoku->isChecked();
+    r.HireRetireDate = {CountValue(edSyuTaiY), CountValue(edSyuTaiM), CountValue(edSyuTaiD)};
+    r.BirthDate = {ListIndex(cbGengou), CountValue(edSeinenY), CountValue(edSeinenM), CountValue(edSeinenD)};
+}
+
+template void TWithholdingEntryForm::ShowSharedFields(const TWithholdingRecord&);
+template void TWithholdingEntryForm::ShowSharedFields(const TWithholdingRecordOld&);
+template void TWithholdingEntryForm::StoreSharedFields(TWithholdingRecord&) const;
+template void TWithholdingEntryForm::StoreSharedFields(TWithholdingRecordOld&) const;

@@ -118,6 +118,8 @@ protected:
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
     // 就職 or 退職 is checked).
     void CheckDatePart(const TDateGroup& date, QLineEdit* part);
+    // 生年月日: era list and parts.
+    TDateGroup SeinenDate() const;
 
     // Steps of the record format.
     virtual void TotalPayrollResults(int slot) = 0;
@@ -158,6 +160,15 @@ protected:
     static QColor AutoItemColour();
     static QColor SecondaryPayerColour();
     static QLabel* Legend(const QString& text, const QColor& colour);
+
+    // The fields that both record formats hold (TWithholdingRecord, TWithholdingRecordOld): the address block,
+    // the amounts, the counts of dependants and disabled, the person flags, 就職・退職 and the birth date.
+    // The form of the format shows and stores the rest.
+    template <class Record>
+    void ShowSharedFields(const Record& r);
+    // Raises EConvertError when a field's text is not a number.
+    template <class Record>
+    void StoreSharedFields(Record& r) const;
 
     // The employee's name, department and status line of the slot.
     void ShowEmployee(int slot, bool otsuRule, uint8_t status);
