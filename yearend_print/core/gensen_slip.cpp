@@ -479,31 +479,19 @@ private:
         Mark(r.MidYearHired, 80.4f, 175.5f);
         Mark(r.MidYearRetired, 85.8f, 175.5f);
         if (r.MidYearHired || r.MidYearRetired) {
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Year), 91.2f, 175.5f);
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Month), 96.6f, 175.5f);
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Day), 102, 175.5f);
+            const TYearDate& date = r.HireRetireDate;
+            DrawDateDigits(e, date.Year, date.Month, date.Day, {91.2f, 96.6f, 102}, 175.5f);
         }
         const int era = r.BirthDate.Era;
         if (era >= 1 && era <= 4) {
             Mark(true, 107.4f + 5.4f * (era - 1), 175.5f);
-            Text(QString::asprintf("%.2d", r.BirthDate.Year), 129, 175.5f);
-            Text(QString::asprintf("%.2d", r.BirthDate.Month), 134.4f, 175.5f);
-            Text(QString::asprintf("%.2d", r.BirthDate.Day), 139.8f, 175.5f);
+            DrawDateDigits(e, r.BirthDate.Year, r.BirthDate.Month, r.BirthDate.Day, {129, 134.4f, 139.8f}, 175.5f);
         }
     }
 
     void Payer() {
         e.SetFontPt(6);
-        const QByteArray line1 = WithholdingHeader.Address1.raw();
-        const QByteArray line2 = WithholdingHeader.Address2.raw();
-        if (line2.isEmpty()) {
-            Text(line1, 43, 187.5f);
-        } else {
-            Text(line1, 43, 186.7f);
-            Text(line2, 43, 188.7f);
-        }
-        Text(PeriodHeader.CompanyName.raw(), 43, 193);
-        Text(WithholdingHeader.Phone.raw(), 110, 193);
+        DrawPayer(e, {43, 187.5f, 186.7f, 188.7f, 193, 110});
         if (NumbersShown()) PrnDigits(e, 3, PeriodHeader.CorporateNumber, 43, 182);
     }
 };

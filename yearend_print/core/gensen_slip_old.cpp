@@ -248,32 +248,20 @@ private:
         Mark(r.MidYearHired, 92.2f, 80);
         Mark(r.MidYearRetired, 97.5f, 80);
         if (r.MidYearHired || r.MidYearRetired) {
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Year), 102.7f, 80);
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Month), 108, 80);
-            Text(QString::asprintf("%.2d", r.HireRetireDate.Day), 113.2f, 80);
+            const TYearDate& date = r.HireRetireDate;
+            DrawDateDigits(e, date.Year, date.Month, date.Day, {102.7f, 108, 113.2f}, 80);
         }
         const int era = r.BirthDate.Era;
         if (era >= 1 && era <= 4) {
             const float eraX[] = {118.5f, 123.7f, 129, 134.2f};
             Mark(true, eraX[era - 1], 80);
-            Text(QString::asprintf("%.2d", r.BirthDate.Year), 139.5f, 80);
-            Text(QString::asprintf("%.2d", r.BirthDate.Month), 144.7f, 80);
-            Text(QString::asprintf("%.2d", r.BirthDate.Day), 150, 80);
+            DrawDateDigits(e, r.BirthDate.Year, r.BirthDate.Month, r.BirthDate.Day, {139.5f, 144.7f, 150}, 80);
         }
     }
 
     void Payer() {
         e.SetFontPt(7);
-        const QByteArray line1 = WithholdingHeader.Address1.raw();
-        const QByteArray line2 = WithholdingHeader.Address2.raw();
-        if (line2.isEmpty()) {
-            Text(line1, 55, 85.5f);
-        } else {
-            Text(line1, 55, 84);
-            Text(line2, 55, 87);
-        }
-        Text(PeriodHeader.CompanyName.raw(), 55, 91);
-        Text(WithholdingHeader.Phone.raw(), 129, 91);
+        DrawPayer(e, {55, 85.5f, 84, 87, 91, 129});
     }
 };
 

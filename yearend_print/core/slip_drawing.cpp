@@ -1,6 +1,7 @@
 #include "yearend_print/core/slip_drawing.h"
 
 #include "print/core/print_engine.h"
+#include "shared/core/period_data.h"
 #include "yearend/core/withholding_records.h"
 
 void ResetSlipFont(TPrintEngine& e) {
@@ -82,6 +83,25 @@ void DrawRules(TPrintEngine& e, std::initializer_list<TRule> rules) {
         }
     }
     e.SetPenWidth(e.ThinPen);
+}
+
+void DrawDateDigits(TPrintEngine& e, int year, int month, int day, const float (&x)[3], float y) {
+    e.TextOutMm(QString::asprintf("%.2d", year), x[0], y);
+    e.TextOutMm(QString::asprintf("%.2d", month), x[1], y);
+    e.TextOutMm(QString::asprintf("%.2d", day), x[2], y);
+}
+
+void DrawPayer(TPrintEngine& e, const TPayerPlace& place) {
+    const QByteArray line1 = WithholdingHeader.Address1.raw();
+    const QByteArray line2 = WithholdingHeader.Address2.raw();
+    if (line2.isEmpty()) {
+        e.TextOutMm(line1, place.X, place.OneLineY);
+    } else {
+        e.TextOutMm(line1, place.X, place.FirstLineY);
+        e.TextOutMm(line2, place.X, place.SecondLineY);
+    }
+    e.TextOutMm(PeriodHeader.CompanyName.raw(), place.X, place.NameY);
+    e.TextOutMm(WithholdingHeader.Phone.raw(), place.PhoneX, place.NameY);
 }
 
 bool IsNotAdjusted(const TWithholdingRecord& record) {

@@ -61,6 +61,22 @@ struct TRule {
 void DrawRules(TPrintEngine& e, std::initializer_list<TRule> rules);
 void SetRulePen(TPrintEngine& e, TRuleKind kind);
 
+// A date's year, month and day, two digits each, at the three x positions of one line.
+void DrawDateDigits(TPrintEngine& e, int year, int month, int day, const float (&x)[3], float y);
+
+// Where a slip shows its payer: the left edge, the height of an address of one line or of its two lines, and
+// the line of the name with the telephone number's x.
+struct TPayerPlace {
+    float X;
+    float OneLineY;
+    float FirstLineY;
+    float SecondLineY;
+    float NameY;
+    float PhoneX;
+};
+// The payer's address, company name and telephone number in the current font.
+void DrawPayer(TPrintEngine& e, const TPayerPlace& place);
+
 // An employee that the year-end adjustment leaves out: 乙欄, or 年調対象外. The slip shows the tax withheld
 // during the year as 源泉徴収税額 and no refund notice is printed.
 bool IsNotAdjusted(const TWithholdingRecord& record);
