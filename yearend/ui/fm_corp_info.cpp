@@ -24,6 +24,14 @@ QLabel* caption(QWidget* parent, const QString& text, int top) {
     return label;
 }
 
+QLineEdit* field(QWidget* parent, const char* name, const QRect& place, int maxBytes) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(place);
+    edit->setMaxLength(maxBytes);
+    return edit;
+}
+
 }  // namespace
 
 TfmCorpInfo::TfmCorpInfo(QWidget* parent) : QDialog(parent) {
@@ -43,19 +51,10 @@ TfmCorpInfo::TfmCorpInfo(QWidget* parent) : QDialog(parent) {
     pnSyamei->setPalette(grey);
 
     caption(this, QStringLiteral("住 所"), 48);
-    edJusyo1 = new QLineEdit(this);
-    edJusyo1->setObjectName(QStringLiteral("edJusyo1"));
-    edJusyo1->setGeometry(88, 46, 370, 24);
-    edJusyo1->setMaxLength(AddressBytes);
-    edJusyo2 = new QLineEdit(this);
-    edJusyo2->setObjectName(QStringLiteral("edJusyo2"));
-    edJusyo2->setGeometry(88, 76, 370, 24);
-    edJusyo2->setMaxLength(AddressBytes);
+    edJusyo1 = field(this, "edJusyo1", QRect(88, 46, 370, 24), AddressBytes);
+    edJusyo2 = field(this, "edJusyo2", QRect(88, 76, 370, 24), AddressBytes);
     caption(this, QStringLiteral("電話番号"), 108);
-    edTelNo = new QLineEdit(this);
-    edTelNo->setObjectName(QStringLiteral("edTelNo"));
-    edTelNo->setGeometry(88, 106, 150, 24);
-    edTelNo->setMaxLength(PhoneBytes);
+    edTelNo = field(this, "edTelNo", QRect(88, 106, 150, 24), PhoneBytes);
     edTelNo->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     bbOk = NamedButton(this, "bbOk", QStringLiteral("Ｏ Ｋ"));
@@ -74,10 +73,7 @@ TfmCorpInfo::TfmCorpInfo(QWidget* parent) : QDialog(parent) {
 void TfmCorpInfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* owner = parentWidget()) {
-        const QRect frame = owner->window()->frameGeometry();
-        move(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
-    }
+    CentreOverOwner(this);
     FormShow();
 }
 

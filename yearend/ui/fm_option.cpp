@@ -60,10 +60,7 @@ void TfmOption::FormCreate() {
 void TfmOption::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* owner = parentWidget()) {
-        const QRect frame = owner->window()->frameGeometry();
-        move(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
-    }
+    CentreOverOwner(this);
     FormShow();
 }
 

@@ -17,6 +17,14 @@ QString ClipEditText(const QLineEdit* field) {
     return cp932::clipText(field->text(), field->maxLength());
 }
 
+void CentreOverOwner(QWidget* window) {
+    QWidget* owner = window->parentWidget();
+    if (owner == nullptr) return;
+    const QRect frame = owner->window()->frameGeometry();
+    window->move(frame.left() + (frame.width() - window->width()) / 2,
+                 frame.top() + (frame.height() - window->height()) / 2);
+}
+
 TfmYearEndNotice::TfmYearEndNotice(QWidget* parent) : TfmNotice(parent) {
     pnMessage->setGeometry(0, 0, NoticeWidth, NoticeHeight);
 }

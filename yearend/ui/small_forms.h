@@ -8,10 +8,14 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // The field's text cut to its byte limit (maxLength) without splitting a double-byte character; the field
 // itself, its text and its caret stay as they are.
 QString ClipEditText(const QLineEdit* field);
+
+// Moves a window (by its size without the frame) to the centre of its owner's window; one without an owner stays.
+void CentreOverOwner(QWidget* window);
 
 // The calculator of the entry forms: Ｃ also from the keys C and c, centred on the opening form at every show.
 inline constexpr TCalcVariant YearEndCalculator{true, true};
