@@ -11,12 +11,12 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_dlg.h"
-#include "print/core/print_document.h"
+#include "print/core/position_corrections.h"
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
 #include "print/ui/pdf_output.h"
-#include "print/ui/printer_setup_dialog.h"
+#include "print/ui/print_dialog_steps.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -82,22 +82,6 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
     return edit;
 }
 
-QString CorrectionText(double value) {
-    return QString::asprintf("%5.1f", value);
-}
-
-// The conversion of a correction field: a decimal number, blanks around it allowed.
-double CorrectionValue(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
-    return value;
-}
-
-// Tenths of a millimetre in the settings file.
-int Tenths(double millimetres) {
-    return RoundHalfEven(millimetres * 10);
-}
 
 bool IsPrintable(const QString& typed) {
     return !typed.isEmpty() && typed.at(0).isPrint();
@@ -180,33 +164,21 @@ void TfmInji::BuildControls() {
     cbAllPrint->setObjectName(QStringLiteral("cbAllPrint"));
     connect(cbAllPrint, &QCheckBox::clicked, this, &TfmInji::RecountClick);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("印刷位置補正"), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    edPrAdjustV = NamedEdit(GroupBox3, "edPrAdjustV", 5);
-    edPrAdjustH = NamedEdit(GroupBox3, "edPrAdjustH", 5);
+    const TCorrectionGroup corrections = NewCorrectionGroup(this, true);
+    GroupBox3 = corrections.Group;
+    edPrAdjustV = corrections.Vertical;
+    edPrAdjustH = corrections.Horizontal;
     for (QLineEdit* edit : {edPrAdjustV, edPrAdjustH}) edit->installEventFilter(this);
-    sbPosUp = NamedButton(GroupBox3, "sbPosUp", QStringLiteral("↑"));
-    sbPosDown = NamedButton(GroupBox3, "sbPosDown", QStringLiteral("↓"));
-    sbPosLeft = NamedButton(GroupBox3, "sbPosLeft", QStringLiteral("←"));
-    sbPosRight = NamedButton(GroupBox3, "sbPosRight", QStringLiteral("→"));
-    sbPosReset = NamedButton(GroupBox3, "sbPosReset", QStringLiteral("ﾘｾｯﾄ"));
+    sbPosUp = corrections.Up;
+    sbPosDown = corrections.Down;
+    sbPosLeft = corrections.Left;
+    sbPosRight = corrections.Right;
+    sbPosReset = corrections.Reset;
     connect(sbPosUp, &QPushButton::clicked, this, &TfmInji::sbPosUpClick);
     connect(sbPosDown, &QPushButton::clicked, this, &TfmInji::sbPosDownClick);
     connect(sbPosLeft, &QPushButton::clicked, this, &TfmInji::sbPosLeftClick);
     connect(sbPosRight, &QPushButton::clicked, this, &TfmInji::sbPosRightClick);
     connect(sbPosReset, &QPushButton::clicked, this, &TfmInji::sbPosResetClick);
-    auto* corrections = new QGridLayout(GroupBox3);
-    corrections->addWidget(new QLabel(QStringLiteral("縦位置"), GroupBox3), 0, 0);
-    corrections->addWidget(edPrAdjustV, 0, 1);
-    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 0, 2);
-    corrections->addWidget(sbPosUp, 0, 3);
-    corrections->addWidget(sbPosDown, 0, 4);
-    corrections->addWidget(new QLabel(QStringLiteral("横位置"), GroupBox3), 1, 0);
-    corrections->addWidget(edPrAdjustH, 1, 1);
-    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 1, 2);
-    corrections->addWidget(sbPosLeft, 1, 3);
-    corrections->addWidget(sbPosRight, 1, 4);
-    corrections->addWidget(sbPosReset, 0, 5, 2, 1);
 
     btPreView = NamedButton(this, "btPreView", QStringLiteral("プレビュー"));
     btPrint = NamedButton(this, "btPrint", QStringLiteral("印刷"));
@@ -386,44 +358,25 @@ void TfmInji::SetPaper(int paperSize, int orientation) {
 }
 
 bool TfmInji::LoadPrinterSettings() {
-    const TSavedPrinterInfo saved = ReadSavedPrinterInfo(TIniFile(IniFilePath), PrintInfoSection);
-    try {
-        return ApplySavedPrinterInfo(Printer(), saved);
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return false;
-    }
+    return LoadSavedPrinter(TIniFile(IniFilePath), PrintInfoSection);
 }
 
 bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), Tenths(Settings.PrAdjustH)) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), Tenths(Settings.PrAdjustV));
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(Settings.PrAdjustH)) &&
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(Settings.PrAdjustV));
     if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
     return written;
 }
 
 void TfmInji::btPrnSetupClick() {
-    TPrinterSetupDialog dialog(Printer(), this);
-    dialog.exec();
-    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    ShowPrinterSetup(this, pnPrinter);
 }
 
 bool TfmInji::TakeCorrections() {
-    try {
-        const double horizontal = CorrectionValue(edPrAdjustH->text());
-        const double vertical = CorrectionValue(edPrAdjustV->text());
-        Settings.PrAdjustH = horizontal;
-        Settings.PrAdjustV = vertical;
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return false;
-    }
-    PrintEngine.PrAdjustH = Settings.PrAdjustH;
-    PrintEngine.PrAdjustV = Settings.PrAdjustV;
-    return true;
+    return ::TakeCorrections(edPrAdjustH, edPrAdjustV, Settings.PrAdjustH, Settings.PrAdjustV);
 }
 
 bool TfmInji::HasEmployeesToPrint() {
@@ -472,30 +425,12 @@ bool TfmInji::btPrintClick() {
     }
     SavePrinterSettings();
 
-    TPrintDocument document(printer);
-    if (!document.Begin()) {
-        MessageDlg(document.Error(), mtError, mbOK);
-        done(QDialog::Rejected);
-        return false;
-    }
-    PrintEngine.SetupPrinterTarget(DeviceCapsOf(printer.Device()), &document.Canvas());
     const QList<int> chosen = ChosenSlots();
-    try {
-        for (int page = 1; page <= PageCount; ++page) {
-            if (page > 1) document.NewPage();
-            const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
-            DrawPage(args.First, args.Second);
-        }
-    } catch (const std::runtime_error& e) {
-        document.Abort();
-        PrintEngine.PrnCanvas = nullptr;
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-        done(QDialog::Rejected);
-        return false;
-    }
-    PrintEngine.PrnCanvas = nullptr;
-    if (!document.End()) {
-        MessageDlg(document.Error(), mtError, mbOK);
+    const bool printed = PrintPages(printer, PageCount, [this, &chosen](int page) {
+        const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
+        DrawPage(args.First, args.Second);
+    });
+    if (!printed) {
         done(QDialog::Rejected);
         return false;
     }
@@ -663,14 +598,6 @@ void TfmInji::ExportMeisaiJpeg() {
 
 // ---- position corrections ----
 
-void TfmInji::StepCorrection(QLineEdit* field, double step) {
-    try {
-        field->setText(CorrectionText(CorrectionValue(field->text()) + step));
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-    }
-}
-
 void TfmInji::sbPosUpClick() {
     StepCorrection(edPrAdjustV, -0.1);
 }
@@ -688,8 +615,7 @@ void TfmInji::sbPosRightClick() {
 }
 
 void TfmInji::sbPosResetClick() {
-    edPrAdjustV->setText(CorrectionText(0));
-    edPrAdjustH->setText(CorrectionText(0));
+    ResetCorrections(edPrAdjustV, edPrAdjustH);
 }
 
 bool TfmInji::edPrAdjustExit(QLineEdit* field) {

@@ -125,7 +125,6 @@ private:
     // Takes the two corrections from their fields into the settings and the engine; false when one is not
     // a number (shown).
     bool TakeCorrections();
-    void StepCorrection(QLineEdit* field, double step);
     // False, with the message shown, when payslips or the ledger have no employee chosen.
     bool HasEmployeesToPrint();
     QString PdfBaseName() const;

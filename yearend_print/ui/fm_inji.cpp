@@ -3,12 +3,11 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "print/core/position_corrections.h"
-#include "print/core/print_document.h"
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
 #include "print/ui/pdf_output.h"
-#include "print/ui/printer_setup_dialog.h"
+#include "print/ui/print_dialog_steps.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
@@ -40,13 +39,6 @@ QLabel* NamedPanel(QWidget* parent, const char* name) {
     return panel;
 }
 
-QLineEdit* CorrectionEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(5);
-    return edit;
-}
-
 }  // namespace
 
 TfmInji::TfmInji(QWidget* parent) : QDialog(parent) {
@@ -60,35 +52,20 @@ void TfmInji::BuildControls() {
     pnPrinter = NamedPanel(this, "pnPrinter");
     pnLType = NamedPanel(this, "pnLType");
     pnPrnInfo = NamedPanel(this, "pnPrnInfo");
-    GroupBox3 = new QGroupBox(QStringLiteral("印刷位置補正"), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    edPrAdjustV = CorrectionEdit(GroupBox3, "edPrAdjustV");
-    edPrAdjustH = CorrectionEdit(GroupBox3, "edPrAdjustH");
-    sbPosUp = NamedButton(GroupBox3, "sbPosUp", QStringLiteral("↑"));
-    sbPosDown = NamedButton(GroupBox3, "sbPosDown", QStringLiteral("↓"));
-    sbPosLeft = NamedButton(GroupBox3, "sbPosLeft", QStringLiteral("←"));
-    sbPosRight = NamedButton(GroupBox3, "sbPosRight", QStringLiteral("→"));
-    sbPosReset = NamedButton(GroupBox3, "sbPosReset", QStringLiteral("ﾘｾｯﾄ"));
+    const TCorrectionGroup corrections = NewCorrectionGroup(this, false);
+    GroupBox3 = corrections.Group;
+    edPrAdjustV = corrections.Vertical;
+    edPrAdjustH = corrections.Horizontal;
+    sbPosUp = corrections.Up;
+    sbPosDown = corrections.Down;
+    sbPosLeft = corrections.Left;
+    sbPosRight = corrections.Right;
+    sbPosReset = corrections.Reset;
     connect(sbPosUp, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustV, -0.1); });
     connect(sbPosDown, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustV, 0.1); });
     connect(sbPosLeft, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustH, -0.1); });
     connect(sbPosRight, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustH, 0.1); });
-    connect(sbPosReset, &QPushButton::clicked, this, [this] {
-        edPrAdjustV->setText(CorrectionText(0));
-        edPrAdjustH->setText(CorrectionText(0));
-    });
-    auto* corrections = new QGridLayout(GroupBox3);
-    corrections->addWidget(new QLabel(QStringLiteral("縦位置"), GroupBox3), 0, 0);
-    corrections->addWidget(edPrAdjustV, 0, 1);
-    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 0, 2);
-    corrections->addWidget(sbPosUp, 0, 3);
-    corrections->addWidget(sbPosDown, 0, 4);
-    corrections->addWidget(new QLabel(QStringLiteral("横位置"), GroupBox3), 1, 0);
-    corrections->addWidget(edPrAdjustH, 1, 1);
-    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 1, 2);
-    corrections->addWidget(sbPosLeft, 1, 3);
-    corrections->addWidget(sbPosRight, 1, 4);
-    corrections->addWidget(sbPosReset, 0, 5, 2, 1);
+    connect(sbPosReset, &QPushButton::clicked, this, [this] { ResetCorrections(edPrAdjustV, edPrAdjustH); });
 
     btPreView = NamedButton(this, "btPreView", QStringLiteral("プレビュー"));
     btOk = NamedButton(this, "btOk", QStringLiteral("印刷"));
@@ -167,13 +144,7 @@ void TfmInji::FormShow() {
 }
 
 bool TfmInji::LoadPrinterSettings() {
-    const TSavedPrinterInfo saved = ReadSavedPrinterInfo(TIniFile(IniFilePath), SlipPrinterSection(PrintKind));
-    try {
-        return ApplySavedPrinterInfo(Printer(), saved);
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return false;
-    }
+    return LoadSavedPrinter(TIniFile(IniFilePath), SlipPrinterSection(PrintKind));
 }
 
 bool TfmInji::SavePrinterSettings() {
@@ -187,32 +158,11 @@ bool TfmInji::SavePrinterSettings() {
 }
 
 void TfmInji::btPrnSetupClick() {
-    TPrinterSetupDialog dialog(Printer(), this);
-    dialog.exec();
-    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    ShowPrinterSetup(this, pnPrinter);
 }
 
 bool TfmInji::TakeCorrections() {
-    try {
-        const double horizontal = CorrectionValue(edPrAdjustH->text());
-        const double vertical = CorrectionValue(edPrAdjustV->text());
-        WithholdingSettings.PrAdjustH = horizontal;
-        WithholdingSettings.PrAdjustV = vertical;
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return false;
-    }
-    PrintEngine.PrAdjustH = WithholdingSettings.PrAdjustH;
-    PrintEngine.PrAdjustV = WithholdingSettings.PrAdjustV;
-    return true;
-}
-
-void TfmInji::StepCorrection(QLineEdit* field, double step) {
-    try {
-        field->setText(CorrectionText(CorrectionValue(field->text()) + step));
-    } catch (const EConvertError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-    }
+    return ::TakeCorrections(edPrAdjustH, edPrAdjustV, WithholdingSettings.PrAdjustH, WithholdingSettings.PrAdjustV);
 }
 
 void TfmInji::DrawPage(int first, int second) {
@@ -254,21 +204,11 @@ bool TfmInji::btOkClick() {
         return false;
     }
     SavePrinterSettings();
-    TPrintDocument document(printer);
-    if (!document.Begin()) {
-        MessageDlg(document.Error(), mtError, mbOK);
-        done(QDialog::Rejected);
-        return false;
-    }
-    PrintEngine.SetupPrinterTarget(DeviceCapsOf(printer.Device()), &document.Canvas());
-    for (int page = 1; page <= PageCount; ++page) {
-        if (page > 1) document.NewPage();
+    const bool printed = PrintPages(printer, PageCount, [this](int page) {
         const TSlipSheet sheet = SlipSheet(PrintKind, page, slots_);
         DrawPage(sheet.First, sheet.Second);
-    }
-    PrintEngine.PrnCanvas = nullptr;
-    if (!document.End()) {
-        MessageDlg(document.Error(), mtError, mbOK);
+    });
+    if (!printed) {
         done(QDialog::Rejected);
         return false;
     }

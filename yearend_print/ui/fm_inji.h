@@ -68,7 +68,6 @@ private:
     void BuildControls();
     void CollectSlots();
     bool TakeCorrections();
-    void StepCorrection(QLineEdit* field, double step);
     QString reportName_;
     QList<int> slots_;
 };
