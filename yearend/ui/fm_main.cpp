@@ -5,6 +5,7 @@
 #include "platform/ui/message_dlg.h"
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/ui/fm_show_log.h"
+#include "shared/ui/main_window_steps.h"
 #include "shared/ui/online_manual.h"
 #include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
@@ -591,8 +592,7 @@ int TfmMain::AskSaveChanges(bool ask, bool& changed) {
         changed = true;
     }
     if (!ask || !changed) return mrNo;
-    QApplication::beep();
-    return MessageDlg(QStringLiteral("データが変更されています。保存しますか？"), mtWarning, mbYesNoCancel);
+    return AskSaveChangedData();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -627,10 +627,7 @@ void TfmMain::FormClose() {
 }
 
 void TfmMain::BringToFront() {
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    BringWindowToFront(this);
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
