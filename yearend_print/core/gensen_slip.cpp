@@ -27,10 +27,10 @@ QString HousingLoanKindText(int kind) {
 
 enum TFamilyKind { fkSpouse = 1, fkDependant = 2, fkUnder16 = 3 };
 
-class TGensenSlip {
+class TGensenSlip : TSlipPainter {
 public:
     TGensenSlip(TPrintEngine& engine, int slot, int copy)
-        : e(engine), r(WithholdingRecords[slot]), employee(Employees[slot]), copy(copy),
+        : TSlipPainter(engine), r(WithholdingRecords[slot]), employee(Employees[slot]), copy(copy),
           boxes(SlipBoxesOfOpenYear()) {}
 
     void Draw() {
@@ -45,19 +45,12 @@ public:
     }
 
 private:
-    TPrintEngine& e;
     const TWithholdingRecord& r;
     const TEmployeeRecord& employee;
     const int copy;
     const TSlipBoxes boxes;
 
     bool NumbersShown() const { return copy != scRecipient; }
-
-    void Text(const QString& text, float x, float y) { e.TextOutMm(text, x, y); }
-    void Text(const QByteArray& bytes, float x, float y) { e.TextOutMm(bytes, x, y); }
-    void Mark(bool on, float x, float y) {
-        if (on) Text(QStringLiteral("○"), x, y);
-    }
 
     void TitleBlock() {
         e.SetFontPt(12);

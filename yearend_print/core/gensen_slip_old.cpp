@@ -14,10 +14,10 @@ bool IsPaymentReport(int copy) {
     return copy >= 3;
 }
 
-class TGensenSlipOld {
+class TGensenSlipOld : TSlipPainter {
 public:
     TGensenSlipOld(TPrintEngine& engine, int slot, int copy)
-        : e(engine), r(WithholdingRecordsOld[slot]), employee(Employees[slot]), copy(copy) {}
+        : TSlipPainter(engine), r(WithholdingRecordsOld[slot]), employee(Employees[slot]), copy(copy) {}
 
     void Draw() {
         ResetSlipFont(e);
@@ -31,16 +31,9 @@ public:
     }
 
 private:
-    TPrintEngine& e;
     const TWithholdingRecordOld& r;
     const TEmployeeRecord& employee;
     const int copy;
-
-    void Text(const QString& text, float x, float y) { e.TextOutMm(text, x, y); }
-    void Text(const QByteArray& bytes, float x, float y) { e.TextOutMm(bytes, x, y); }
-    void Mark(bool on, float x, float y) {
-        if (on) Text(QStringLiteral("○"), x, y);
-    }
 
     void TitleBlock() {
         e.SetFontPt(12);

@@ -85,6 +85,18 @@ void DrawRules(TPrintEngine& e, std::initializer_list<TRule> rules) {
     e.SetPenWidth(e.ThinPen);
 }
 
+void TSlipPainter::Text(const QString& text, float x, float y) {
+    e.TextOutMm(text, x, y);
+}
+
+void TSlipPainter::Text(const QByteArray& bytes, float x, float y) {
+    e.TextOutMm(bytes, x, y);
+}
+
+void TSlipPainter::Mark(bool on, float x, float y) {
+    if (on) Text(QStringLiteral("○"), x, y);
+}
+
 void DrawDateDigits(TPrintEngine& e, int year, int month, int day, const float (&x)[3], float y) {
     e.TextOutMm(QString::asprintf("%.2d", year), x[0], y);
     e.TextOutMm(QString::asprintf("%.2d", month), x[1], y);

@@ -61,6 +61,18 @@ struct TRule {
 void DrawRules(TPrintEngine& e, std::initializer_list<TRule> rules);
 void SetRulePen(TPrintEngine& e, TRuleKind kind);
 
+// The base of a slip's painter: texts and the mark "○" at millimetres on the engine.
+class TSlipPainter {
+protected:
+    explicit TSlipPainter(TPrintEngine& engine) : e(engine) {}
+
+    void Text(const QString& text, float x, float y);
+    void Text(const QByteArray& bytes, float x, float y);
+    void Mark(bool on, float x, float y);
+
+    TPrintEngine& e;
+};
+
 // A date's year, month and day, two digits each, at the three x positions of one line.
 void DrawDateDigits(TPrintEngine& e, int year, int month, int day, const float (&x)[3], float y);
 
