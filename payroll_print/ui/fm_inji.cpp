@@ -67,13 +67,6 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QLabel* NamedPanel(QWidget* parent, const char* name) {
-    QLabel* panel = NamedLabel(parent, name, QString());
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    return panel;
-}
-
 QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -247,7 +240,7 @@ void TfmInji::FormShow() {
     setWindowTitle(reportName_ + QStringLiteral("の印刷"));
 
     if (LoadPrinterSettings()) {
-        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+        ShowPrinterName(pnPrinter);
     } else {
         SetPaper(PaperA4, OrientationPortrait);
     }
@@ -354,7 +347,7 @@ void TfmInji::cbFormTypeChange() {
 
 void TfmInji::SetPaper(int paperSize, int orientation) {
     Printer().SetPaper(paperSize, orientation);
-    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    ShowPrinterName(pnPrinter);
 }
 
 bool TfmInji::LoadPrinterSettings() {
@@ -365,8 +358,7 @@ bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(Settings.PrAdjustH)) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(Settings.PrAdjustV));
+                         WriteCorrections(ini, Settings.PrAdjustH, Settings.PrAdjustV);
     if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
     return written;
 }

@@ -33,6 +33,14 @@ QLineEdit* CorrectionEdit(QWidget* parent, const char* name, bool fitted) {
 
 }  // namespace
 
+QLabel* NamedPanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
 TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields) {
     TCorrectionGroup c;
     c.Group = new QGroupBox(QStringLiteral("印刷位置補正"), parent);
@@ -57,6 +65,12 @@ TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields) {
     grid->addWidget(c.Right, 1, 4);
     grid->addWidget(c.Reset, 0, 5, 2, 1);
     return c;
+}
+
+bool WriteCorrections(TIniFile& ini, double horizontal, double vertical) {
+    const QString option = QStringLiteral("Option");
+    return ini.WriteInteger(option, QStringLiteral("PrAdjustH"), CorrectionTenths(horizontal)) &&
+           ini.WriteInteger(option, QStringLiteral("PrAdjustV"), CorrectionTenths(vertical));
 }
 
 void StepCorrection(QLineEdit* field, double step) {
@@ -97,10 +111,14 @@ bool LoadSavedPrinter(const TIniFile& ini, const QString& section) {
     }
 }
 
+void ShowPrinterName(QLabel* printerPanel) {
+    printerPanel->setText(QStringLiteral(" ") + Printer().DeviceName());
+}
+
 void ShowPrinterSetup(QWidget* owner, QLabel* printerPanel) {
     TPrinterSetupDialog dialog(Printer(), owner);
     dialog.exec();
-    printerPanel->setText(QStringLiteral(" ") + Printer().DeviceName());
+    ShowPrinterName(printerPanel);
 }
 
 bool PrintPages(TPrinter& printer, int pageCount, const std::function<void(int page)>& drawPage) {

@@ -14,6 +14,9 @@ class QWidget;
 class TIniFile;
 class TPrinter;
 
+// A sunken panel showing a text: the printer, the paper, the counts.
+QLabel* NamedPanel(QWidget* parent, const char* name);
+
 // The group "印刷位置補正": the vertical and horizontal corrections in millimetres with their buttons.
 struct TCorrectionGroup {
     QGroupBox* Group;        // GroupBox3
@@ -29,6 +32,9 @@ struct TCorrectionGroup {
 // their five characters.
 TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields);
 
+// The two corrections into the settings file's options, in tenths of a millimetre; false when not written.
+bool WriteCorrections(TIniFile& ini, double horizontal, double vertical);
+
 // One step (± 0.1 mm) of a correction field; a text that is not a number is shown as an error.
 void StepCorrection(QLineEdit* field, double step);
 // Both corrections back to 0.
@@ -40,6 +46,8 @@ bool TakeCorrections(const QLineEdit* horizontal, const QLineEdit* vertical, dou
 // The printer saved in the settings file's section made current; false when there is none or it is not
 // installed, also after showing a section that cannot be read.
 bool LoadSavedPrinter(const TIniFile& ini, const QString& section);
+// The current printer's name, after a blank, on the dialog's printer panel.
+void ShowPrinterName(QLabel* printerPanel);
 // The printer set-up dialog; the panel shows the chosen printer's name after it.
 void ShowPrinterSetup(QWidget* owner, QLabel* printerPanel);
 

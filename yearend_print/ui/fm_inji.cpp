@@ -27,20 +27,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString Option = QStringLiteral("Option");
-
-QLabel* NamedPanel(QWidget* parent, const char* name) {
-    auto* panel = new QLabel(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    return panel;
-}
-
-}  // namespace
-
 TfmInji::TfmInji(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmInji"));
     setWindowTitle(QStringLiteral("帳票の印刷"));
@@ -122,16 +108,14 @@ void TfmInji::FormShow() {
     reportName_ = windowTitle();
     setWindowTitle(reportName_ + QStringLiteral("の印刷"));
     PrintKind = Tag / 100;
-    if (LoadPrinterSettings()) {
-        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
-    } else {
+    if (!LoadPrinterSettings()) {
         if (PrintKind == spkKanpukin) {
             Printer().SetPaper(PaperB5, OrientationPortrait);
         } else {
             Printer().SetPaper(PaperA4, OrientationLandscape);
         }
-        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
     }
+    ShowPrinterName(pnPrinter);
     pnLType->setText(PrintKind == spkKanpukin ? QStringLiteral(" Ｂ５用紙・縦  [182mm×257mm]")
                                               : QStringLiteral(" Ａ４用紙・横  [297mm×210mm]"));
     if (Tag % 100 == 99) {
@@ -151,8 +135,7 @@ bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written =
         WriteSavedPrinterInfo(ini, SlipPrinterSection(PrintKind), CurrentPrinterInfo(Printer())) &&
-        ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(WithholdingSettings.PrAdjustH)) &&
-        ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(WithholdingSettings.PrAdjustV));
+        WriteCorrections(ini, WithholdingSettings.PrAdjustH, WithholdingSettings.PrAdjustV);
     if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
     return written;
 }
