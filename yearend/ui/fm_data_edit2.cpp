@@ -423,32 +423,18 @@ void TfmDataEdit2::cbKafuClick(QCheckBox* clicked) {
 // Dates.
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::SyuTaiDate() const {
-    TDateGroup date;
-    date.Year = edSyuTaiY;
-    date.Month = edSyuTaiM;
-    date.Day = edSyuTaiD;
     // The year of joining or leaving has no era of its own: up to 20 it is the new era's, above it 平成's.
-    date.EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; };
-    return date;
+    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
+            .EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; }};
 }
 
+// The residence dates: 平成 up to its year 31.
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate1() const {
-    TDateGroup date;
-    date.Era = cbKyojuG1;
-    date.Year = edKyojuY1;
-    date.Month = edKyojuM1;
-    date.Day = edKyojuD1;
-    date.HeiseiLastYear = 31;
-    return date;
+    return {.Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = 31};
 }
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate2() const {
-    TDateGroup date = KyojuDate1();
-    date.Era = cbKyojuG2;
-    date.Year = edKyojuY2;
-    date.Month = edKyojuM2;
-    date.Day = edKyojuD2;
-    return date;
+    return {.Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = 31};
 }
 
 void TfmDataEdit2::edSyuTaiExit(QLineEdit* part) {

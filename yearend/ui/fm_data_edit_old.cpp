@@ -183,12 +183,7 @@ void TfmDataEdit::cbKafuClick(QCheckBox* clicked) {
 // Dates: the year of joining or leaving is a 平成 year.
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit::SyuTaiDate() const {
-    TDateGroup date;
-    date.Year = edSyuTaiY;
-    date.Month = edSyuTaiM;
-    date.Day = edSyuTaiD;
-    date.EraOfYear = [](int) { return eiHeisei; };
-    return date;
+    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD, .EraOfYear = [](int) { return eiHeisei; }};
 }
 
 void TfmDataEdit::edNengappiExit(QLineEdit* part) {

@@ -445,12 +445,7 @@ void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
 }
 
 TWithholdingEntryForm::TDateGroup TWithholdingEntryForm::SeinenDate() const {
-    TDateGroup date;
-    date.Era = cbGengou;
-    date.Year = edSeinenY;
-    date.Month = edSeinenM;
-    date.Day = edSeinenD;
-    return date;
+    return {.Era = cbGengou, .Year = edSeinenY, .Month = edSeinenM, .Day = edSeinenD};
 }
 
 // Input handling of the fields.

@@ -113,7 +113,7 @@ protected:
         QLineEdit* Month = nullptr;
         QLineEdit* Day = nullptr;
         int HeiseiLastYear = 99;           // the last 平成 year the year part takes
-        std::function<int(int year)> EraOfYear;  // the era of 就職・退職 by its year
+        std::function<int(int year)> EraOfYear = nullptr;  // the era of 就職・退職 by its year
     };
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
     // 就職 or 退職 is checked).
