@@ -1,6 +1,5 @@
 #include "yearend/ui/fm_data_edit2.h"
 
-#include "platform/ui/input_method.h"
 #include "shared/core/entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
@@ -34,17 +33,10 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit2"));
 
     CreateCommonControls();
-    edJusyo1 = NewEdit("edJusyo1", 32);
-    edJusyo2 = NewEdit("edJusyo2", 32);
-    edYakusyoku = NewEdit("edYakusyoku", 16);
-    edFurigana = NewEdit("edFurigana", 20);
-    RequestHalfWidthKatakana(edFurigana);
+    CreateAddressFields(20);
     const char* tekiyouNames[5] = {"edTekiyou1", "edTekiyou2", "edTekiyou3", "edTekiyou4", "edTekiyou5"};
     for (int i = 0; i < 5; ++i) edTekiyou[i] = NewEdit(tekiyouNames[i], 84);
-    for (QLineEdit* text : {edJusyo1, edJusyo2, edYakusyoku, edTekiyou[0], edTekiyou[1], edTekiyou[2], edTekiyou[3],
-                            edTekiyou[4]}) {
-        ClipWhileTyping(text);
-    }
+    for (QLineEdit* text : edTekiyou) ClipWhileTyping(text);
 
     edJuKariTek = NewDatePart("edJuKariTek");
     edJuKariGak = NewAmount("edJuKariGak");

@@ -1,6 +1,5 @@
 #include "yearend/ui/fm_data_edit_old.h"
 
-#include "platform/ui/input_method.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
@@ -29,16 +28,10 @@ TfmDataEdit::TfmDataEdit(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit"));
 
     CreateCommonControls();
-    edJusyo1 = NewEdit("edJusyo1", 32);
-    edJusyo2 = NewEdit("edJusyo2", 32);
-    edYakusyoku = NewEdit("edYakusyoku", 16);
-    edFurigana = NewEdit("edFurigana", 16);
-    RequestHalfWidthKatakana(edFurigana);
+    CreateAddressFields(16);
     const char* tekiyouNames[3] = {"edTekiyou1", "edTekiyou2", "edTekiyou3"};
     for (int i = 0; i < 3; ++i) edTekiyou[i] = NewEdit(tekiyouNames[i], 58);
-    for (QLineEdit* text : {edJusyo1, edJusyo2, edYakusyoku, edTekiyou[0], edTekiyou[1], edTekiyou[2]}) {
-        ClipWhileTyping(text);
-    }
+    for (QLineEdit* text : edTekiyou) ClipWhileTyping(text);
     cbKouHaiUmu = NewList("cbKouHaiUmu", {QStringLiteral("有"), QStringLiteral("無"), QStringLiteral("従有"),
                                           QStringLiteral("従無")});
     cbRoujin = NewCheck("cbRoujin", QStringLiteral("老人"));

@@ -197,6 +197,15 @@ void TWithholdingEntryForm::CreateCommonControls() {
     CloseImeOn({edYubinNo, edJukyuNo});
 }
 
+void TWithholdingEntryForm::CreateAddressFields(int furiganaLength) {
+    edJusyo1 = NewEdit("edJusyo1", 32);
+    edJusyo2 = NewEdit("edJusyo2", 32);
+    edYakusyoku = NewEdit("edYakusyoku", 16);
+    edFurigana = NewEdit("edFurigana", furiganaLength);
+    RequestHalfWidthKatakana(edFurigana);
+    for (QLineEdit* text : {edJusyo1, edJusyo2, edYakusyoku}) ClipWhileTyping(text);
+}
+
 void TWithholdingEntryForm::WatchInputs() {
     for (QWidget* control : findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||

@@ -145,6 +145,9 @@ protected:
 
     // Builds the shared fields and buttons; the derived form lays them out.
     void CreateCommonControls();
+    // 住所 (two lines), 役職名 and フリガナ (half-width katakana, furiganaLength bytes); the address and title
+    // are clipped while typed.
+    void CreateAddressFields(int furiganaLength);
     // Watches every input of the window (call when all controls exist).
     void WatchInputs();
 
