@@ -73,9 +73,6 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     lbChousyu->setStyleSheet(QStringLiteral("color: gray"));
     lbKafu = new QLabel(QStringLiteral("寡婦"));
 
-    for (QCheckBox* box : {cbTaisyou[4], cbTaisyou[5], cbTaisyou[6]}) {
-        connect(box, &QCheckBox::clicked, this, [this, box] { cbKafuClick(box); });
-    }
     BuildLayout();
     WatchInputs();
 }
@@ -83,9 +80,7 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
 void TfmDataEdit2::BuildLayout() {
     for (const auto& [field, item] : AutoItemFields()) PaintBackground(field, AutoItemColour());
     PaintBackground(edHaiTokGak, AutoItemColour());
-    for (QLineEdit* secondary : {edFuyoKazu[1], edFuyoKazu[4], edFuyoKazu[6]}) {
-        PaintBackground(secondary, SecondaryPayerColour());
-    }
+    PaintSecondaryPayerFields();
 
     auto* person = new QGroupBox(QStringLiteral("社員"));
     auto* personGrid = new QGridLayout(person);
@@ -202,10 +197,6 @@ void TfmDataEdit2::BuildLayout() {
     auto* summaryLayout = new QVBoxLayout(summary);
     for (QLineEdit* line : edTekiyou) summaryLayout->addWidget(line);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {sbBackData, sbNextData, btAutoCalc, sbManual, sbCalculator}) buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(btCancel);
 
     auto* left = new QVBoxLayout;
     left->addWidget(person);
@@ -219,16 +210,11 @@ void TfmDataEdit2::BuildLayout() {
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
-    auto* legends = new QHBoxLayout;
-    legends->addWidget(Legend(QStringLiteral("支給実績や自動計算により値がセットされる項目、｢修正ON/OFF｣により入力可能"),
-                              AutoItemColour()));
-    legends->addWidget(Legend(QStringLiteral("従たる給与の支払者の項目"), SecondaryPayerColour()));
-    legends->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(summary);
-    layout->addLayout(legends);
-    layout->addLayout(buttons);
+    layout->addLayout(LegendRow());
+    layout->addLayout(ButtonRow());
 
     // Enter and Tab follow the layout.
     const std::vector<QWidget*> order = {
@@ -244,7 +230,7 @@ void TfmDataEdit2::BuildLayout() {
         cbSyusyoku, cbTaisyoku, edSyuTaiY, edSyuTaiM, edSyuTaiD, cbGengou, edSeinenY, edSeinenM, edSeinenD,
         edTekiyou[0], edTekiyou[1], edTekiyou[2], edTekiyou[3], edTekiyou[4], btAutoCalc, btCancel,
     };
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder(order);
 }
 
 std::vector<std::pair<QLineEdit*, int>> TfmDataEdit2::AutoItemFields() const {

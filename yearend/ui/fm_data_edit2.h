@@ -51,7 +51,7 @@ public:
     // Adds the new era to the residence-date era lists (the main window, once the era has begun).
     void AddNewEraName(const QString& eraName);
 
-    void cbKafuClick(QCheckBox* clicked);
+    void cbKafuClick(QCheckBox* clicked) override;
     void edSyuTaiExit(QLineEdit* part);
     void edSeinenExit(QLineEdit* part);
     void edKyojuu1Exit(QLineEdit* part);

@@ -36,18 +36,13 @@ TfmDataEdit::TfmDataEdit(QWidget* parent) : TWithholdingEntryForm(parent) {
                                           QStringLiteral("従無")});
     cbRoujin = NewCheck("cbRoujin", QStringLiteral("老人"));
 
-    for (QCheckBox* box : {cbTaisyou[4], cbTaisyou[5], cbTaisyou[6]}) {
-        connect(box, &QCheckBox::clicked, this, [this, box] { cbKafuClick(box); });
-    }
     BuildLayout();
     WatchInputs();
 }
 
 void TfmDataEdit::BuildLayout() {
     for (const auto& [field, item] : AutoItemFields()) PaintBackground(field, AutoItemColour());
-    for (QLineEdit* secondary : {edFuyoKazu[1], edFuyoKazu[4], edFuyoKazu[6]}) {
-        PaintBackground(secondary, SecondaryPayerColour());
-    }
+    PaintSecondaryPayerFields();
 
     auto* top = new QGridLayout;
     AddCaptionRows(top, {
@@ -88,19 +83,10 @@ void TfmDataEdit::BuildLayout() {
         {QString(), edTekiyou[1]},
         {QString(), edTekiyou[2]},
     });
-    auto* legends = new QHBoxLayout;
-    legends->addWidget(Legend(QStringLiteral("支給実績や自動計算により値がセットされる項目、｢修正ON/OFF｣により入力可能"),
-                              AutoItemColour()));
-    legends->addWidget(Legend(QStringLiteral("従たる給与の支払者の項目"), SecondaryPayerColour()));
-    legends->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {sbBackData, sbNextData, btAutoCalc, sbManual, sbCalculator}) buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(legends);
-    layout->addLayout(buttons);
+    layout->addLayout(LegendRow());
+    layout->addLayout(ButtonRow());
 
     const std::vector<QWidget*> order = {
         edYubinNo, edJukyuNo, edJusyo1, edJusyo2, edYakusyoku, edFurigana, edSiharai, edSyoKouGak, edKouGakKei,
@@ -112,7 +98,7 @@ void TfmDataEdit::BuildLayout() {
         edSyuTaiY, edSyuTaiM, edSyuTaiD, cbGengou, edSeinenY, edSeinenM, edSeinenD, edTekiyou[0], edTekiyou[1],
         edTekiyou[2], btAutoCalc, btCancel,
     };
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder(order);
 }
 
 std::vector<std::pair<QLineEdit*, int>> TfmDataEdit::AutoItemFields() const {

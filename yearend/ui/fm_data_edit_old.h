@@ -20,7 +20,7 @@ public:
     void SaveRecord(int slot) override;
     int GetAutoItemNo(const QWidget* field) const override;
 
-    void cbKafuClick(QCheckBox* clicked);
+    void cbKafuClick(QCheckBox* clicked) override;
     void edNengappiExit(QLineEdit* part);
 
 protected:

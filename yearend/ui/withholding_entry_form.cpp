@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -188,6 +189,9 @@ void TWithholdingEntryForm::CreateCommonControls() {
     for (QCheckBox* box : {cbTaisyou[2], cbTaisyou[3]}) {
         connect(box, &QCheckBox::clicked, this, [this, box] { cbHonSyogaiClick(box); });
     }
+    for (QCheckBox* box : {cbTaisyou[4], cbTaisyou[5], cbTaisyou[6]}) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { cbKafuClick(box); });
+    }
     for (QCheckBox* box : {cbSyusyoku, cbTaisyoku}) {
         connect(box, &QCheckBox::clicked, this, [this, box] { cbSyuTaisyokuClick(box); });
     }
@@ -255,6 +259,33 @@ QLabel* TWithholdingEntryForm::Legend(const QString& text, const QColor& colour)
     auto* label = new QLabel(text);
     PaintBackground(label, colour);
     return label;
+}
+
+void TWithholdingEntryForm::PaintSecondaryPayerFields() {
+    for (QLineEdit* secondary : {edFuyoKazu[1], edFuyoKazu[4], edFuyoKazu[6]}) {
+        PaintBackground(secondary, SecondaryPayerColour());
+    }
+}
+
+QHBoxLayout* TWithholdingEntryForm::LegendRow() {
+    auto* legends = new QHBoxLayout;
+    legends->addWidget(Legend(QStringLiteral("支給実績や自動計算により値がセットされる項目、｢修正ON/OFF｣により入力可能"),
+                              AutoItemColour()));
+    legends->addWidget(Legend(QStringLiteral("従たる給与の支払者の項目"), SecondaryPayerColour()));
+    legends->addStretch();
+    return legends;
+}
+
+QHBoxLayout* TWithholdingEntryForm::ButtonRow() {
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {sbBackData, sbNextData, btAutoCalc, sbManual, sbCalculator}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(btCancel);
+    return buttons;
+}
+
+void TWithholdingEntryForm::ChainTabOrder(const std::vector<QWidget*>& order) {
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TWithholdingEntryForm::ShowAutoItem(QLineEdit* field, bool manual) {

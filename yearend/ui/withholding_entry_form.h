@@ -12,9 +12,11 @@
 #include <QLineEdit>  // complete for the select-all timer's target
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -99,6 +101,8 @@ public:
     void LookupYubinNo();
     void cbHonSyogaiClick(QCheckBox* clicked);
     void cbSyuTaisyokuClick(QCheckBox* clicked);
+    // A click on 寡婦 一般, 寡婦 特別 or 寡夫 (cbTaisyou5-7): the boxes that exclude one another in the format.
+    virtual void cbKafuClick(QCheckBox* clicked) = 0;
 
     void reject() override;
     void done(int result) override;
@@ -163,6 +167,13 @@ protected:
     static QColor AutoItemColour();
     static QColor SecondaryPayerColour();
     static QLabel* Legend(const QString& text, const QColor& colour);
+    // The secondary payer's fields (the 従 counts) in their colour.
+    void PaintSecondaryPayerFields();
+    // The legends of the two colours, and the buttons under the fields.
+    static QHBoxLayout* LegendRow();
+    QHBoxLayout* ButtonRow();
+    // Enter and Tab go through the controls in this order.
+    void ChainTabOrder(const std::vector<QWidget*>& order);
 
     // The fields that both record formats hold (TWithholdingRecord, TWithholdingRecordOld): the address block,
     // the amounts, the counts of dependants and disabled, the person flags, 就職・退職 and the birth date.
