@@ -137,6 +137,14 @@ std::optional<QString> lookup(const QString& fileName, const QString& section, c
     return value;
 }
 
+// The value as the file holds it, so that reading it gives the value again: reading trims blanks and takes
+// off one pair of enclosing double quotes, so a value that would lose either is put inside double quotes.
+QString storedForm(const QString& value) {
+    const bool enclosedInQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    if (trimBlanks(value) != value || enclosedInQuotes) return u'"' + value + u'"';
+    return value;
+}
+
 IniLine newLine(const QString& text) {
     return parseLine(cp932::encode(text));
 }
@@ -197,9 +205,20 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+bool TIniFile::CanHold(const QString& value) {
     // A line break would end the line early and turn the rest of the value into a line of its own.
-    if (value.contains(u'\n') || value.contains(u'\r')) return false;
+    return !value.contains(u'\n') && !value.contains(u'\r') && cp932::canEncode(value);
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    return CanHold(value) && WriteLine(section, ident, storedForm(value));
+}
+
+bool TIniFile::WriteQuotedString(const QString& section, const QString& ident, const QString& value) {
+    return CanHold(value) && WriteLine(section, ident, u'"' + value + u'"');
+}
+
+bool TIniFile::WriteLine(const QString& section, const QString& ident, const QString& value) {
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
     const auto range = findSection(lines, section);

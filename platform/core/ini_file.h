@@ -18,11 +18,19 @@ public:
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
-    // Writes are stored as given ("1" / "0" for Booleans). False when the file cannot be written.
+    // A write stores the value so that it reads back as it was ("1" / "0" for Booleans): a value with blanks
+    // or double quotes at its ends is written inside double quotes. False when the file cannot be written, or
+    // when the file cannot hold the value (CanHold); the file is then unchanged.
     bool WriteString(const QString& section, const QString& ident, const QString& value);
+    // Writes the value inside double quotes whatever it holds ("\"%s\""), as keys whose blanks must survive
+    // are kept; it reads back as it was. False as for WriteString.
+    bool WriteQuotedString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
     bool WriteFloat(const QString& section, const QString& ident, double value);
+
+    // True when a value can be stored: every character is in CP932 and there is no line break in it.
+    static bool CanHold(const QString& value);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
@@ -32,5 +40,8 @@ public:
     bool DeleteKey(const QString& section, const QString& ident);
 
 private:
+    // Puts the line ident=stored into the section and writes the file.
+    bool WriteLine(const QString& section, const QString& ident, const QString& stored);
+
     QString fileName_;
 };
