@@ -92,3 +92,13 @@ TEST(ShortStringTest, CutsAtCapacityWithoutSplittingADoubleByteCharacter) {
     s.setText(QStringLiteral("髙"));
     EXPECT_EQ(s.raw(), QByteArray("\xFB\xFC", 2));
 }
+
+TEST(YearDataFileNameTest, TellsYearlyFilesFromOtherDataFiles) {
+    EXPECT_TRUE(IsYearDataFileName(YearDataFileName(QStringLiteral("令和"), 8)));
+    EXPECT_TRUE(IsYearDataFileName(QStringLiteral("平成31年給与･賞与.DAT")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和8年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和0８年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("システムログ.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和08年給与･賞与.dat.saving")));
+}
