@@ -153,7 +153,10 @@ TEST_F(FolderPickerTest, OkReturnsTheChosenFolderWithoutTrailingSeparator) {
 TEST_F(FolderPickerTest, CancelKeepsTheFolderPath) {
     ScriptedMessages boxes;
     auto form = openWith(work + QStringLiteral("給与"));
-    form->TreeView->setCurrentItem(form->TreeView->currentItem()->child(0));
+    QTreeWidgetItem* salary = form->TreeView->currentItem();
+    salary->setExpanded(true);  // its folders replace the placeholder
+    form->TreeView->setCurrentItem(salary->child(0));
+    ASSERT_EQ(form->CurrentFolder(), work + QStringLiteral("給与/バックアップ/"));
     form->bbCancel->click();
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(form->FolderPath, work + QStringLiteral("給与"));
