@@ -78,7 +78,8 @@ struct TStagedFile {
 bool StageAll(const QList<TStagedFile>& files) {
     for (const TStagedFile& file : files) {
         if (QFileInfo(file.Target).isDir()) return false;
-        const bool copied = file.Source.isEmpty() ? WriteEmptyFile(file.Staged()) : CopyFileWhole(file.Source, file.Staged());
+        const bool copied =
+            file.Source.isEmpty() ? WriteEmptyFile(file.Staged()) : CopyFileWhole(file.Source, file.Staged());
         if (!copied) return false;
     }
     return true;
