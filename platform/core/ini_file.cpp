@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -93,8 +94,11 @@ IniLines readLines(const QString& fileName) {
     return lines;
 }
 
-// Replaces the file by the lines, each ending in CR LF.
+// Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
+// Windows leaves a read-only file alone whoever runs the program.
 bool saveLines(const QString& fileName, const IniLines& lines) {
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
     QByteArray bytes;
     for (const IniLine& line : lines) {
         bytes += line.raw;
@@ -147,6 +151,22 @@ QString storedForm(const QString& value) {
 
 IniLine newLine(const QString& text) {
     return parseLine(cp932::encode(text));
+}
+
+// Replaces the key's line, or adds it after the last line of its section that is not blank, or adds the
+// section with the key at the end.
+void setValue(IniLines& lines, const QString& section, const QString& ident, const QString& value) {
+    const auto range = findSection(lines, section);
+    if (!range) {
+        lines.append(newLine(u'[' + section + u']'));
+        lines.append(newLine(ident + u'=' + value));
+    } else if (const auto key = findKey(lines, *range, ident)) {
+        lines[*key] = newLine(lines[*key].name + u'=' + value);
+    } else {
+        qsizetype last = range->end - 1;
+        while (last > range->header && isBlankLine(lines[last])) --last;
+        lines.insert(last + 1, newLine(ident + u'=' + value));
+    }
 }
 
 // Decimal, or hexadecimal after "$" or "0x", with an optional sign; the value must fit an Integer
@@ -211,26 +231,17 @@ bool TIniFile::CanHold(const QString& value) {
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
-    return CanHold(value) && WriteLine(section, ident, storedForm(value));
+    return WriteStrings(section, {{ident, value}});
 }
 
-bool TIniFile::WriteQuotedString(const QString& section, const QString& ident, const QString& value) {
-    return CanHold(value) && WriteLine(section, ident, u'"' + value + u'"');
-}
-
-bool TIniFile::WriteLine(const QString& section, const QString& ident, const QString& value) {
+bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values) {
+    for (const TValue& value : values) {
+        if (!CanHold(value.Value)) return false;
+    }
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
-    const auto range = findSection(lines, section);
-    if (!range) {
-        lines.append(newLine(u'[' + section + u']'));
-        lines.append(newLine(ident + u'=' + value));
-    } else if (const auto key = findKey(lines, *range, ident)) {
-        lines[*key] = newLine(lines[*key].name + u'=' + value);
-    } else {
-        qsizetype last = range->end - 1;  // after the last line of the section that is not blank
-        while (last > range->header && isBlankLine(lines[last])) --last;
-        lines.insert(last + 1, newLine(ident + u'=' + value));
+    for (const TValue& value : values) {
+        setValue(lines, section, value.Ident, value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value));
     }
     return saveLines(fileName_, lines);
 }

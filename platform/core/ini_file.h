@@ -1,8 +1,10 @@
 #pragma once
 // The settings file in the manner of Windows private-profile files: sections and keys matched without regard
 // to case, values in CP932, CR LF line ends. Every write updates the file at once (written to a temporary
-// file, then renamed), keeping the order, comments and blank lines of the lines it does not change.
+// file, then renamed), keeping the order, comments and blank lines of the lines it does not change; a
+// read-only file (its owner may not write it) is never written.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +24,20 @@ public:
     // or double quotes at its ends is written inside double quotes. False when the file cannot be written, or
     // when the file cannot hold the value (CanHold); the file is then unchanged.
     bool WriteString(const QString& section, const QString& ident, const QString& value);
-    // Writes the value inside double quotes whatever it holds ("\"%s\""), as keys whose blanks must survive
-    // are kept; it reads back as it was. False as for WriteString.
-    bool WriteQuotedString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
     bool WriteFloat(const QString& section, const QString& ident, double value);
+
+    // One key of WriteStrings. Quoted puts the value inside double quotes whatever it holds ("\"%s\""), as
+    // keys whose blanks must survive are kept; it reads back as it was all the same.
+    struct TValue {
+        QString Ident;
+        QString Value;
+        bool Quoted = false;
+    };
+    // Writes several keys of one section in one update of the file: all of them, or none when the file
+    // cannot be written or cannot hold one of the values.
+    bool WriteStrings(const QString& section, const QList<TValue>& values);
 
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
@@ -40,8 +50,5 @@ public:
     bool DeleteKey(const QString& section, const QString& ident);
 
 private:
-    // Puts the line ident=stored into the section and writes the file.
-    bool WriteLine(const QString& section, const QString& ident, const QString& stored);
-
     QString fileName_;
 };

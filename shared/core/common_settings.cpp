@@ -73,11 +73,10 @@ void LoadCommonSettings() {
 }
 
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {
-    // Stops at the first key that cannot be written.
-    bool ok = true;
-    auto write = [&](const QString& key, const QString& value) { ok = ok && ini.WriteString(Option, key, value); };
+    QList<TIniFile::TValue> values;
+    auto write = [&](const QString& key, const QString& value) { values.append({key, value}); };
     // Labels are kept inside double quotes, so that their blanks survive.
-    auto writeLabel = [&](int n) { ok = ok && ini.WriteQuotedString(Option, LabelKey(n), settings.ItemLabels[n]); };
+    auto writeLabel = [&](int n) { values.append({LabelKey(n), settings.ItemLabels[n], true}); };
     auto writeInteger = [&](const QString& key, int value) { write(key, QString::number(value)); };
     auto writeBool = [&](const QString& key, bool value) { writeInteger(key, value ? 1 : 0); };
 
@@ -95,5 +94,5 @@ bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double 
     writeBool(QStringLiteral("PrnRuikei"), settings.PrnRuikei);
     writeBool(QStringLiteral("Use2kSatu"), settings.Use2kSatu);
     writeBool(QStringLiteral("Jitudou"), settings.Jitudou);
-    return ok;
+    return ini.WriteStrings(Option, values);
 }

@@ -274,14 +274,17 @@ TEST_F(IniFileTest, ValueTheFileCannotHoldIsNotWritten) {
     EXPECT_TRUE(TIniFile::CanHold(QStringLiteral("/home/髙橋/バックアップ①～")));
 }
 
-TEST_F(IniFileTest, QuotedStringIsAlwaysWrittenInsideQuotes) {
+TEST_F(IniFileTest, QuotedValueIsAlwaysWrittenInsideQuotes) {
     TIniFile ini(path());
     for (const QString& value : {QStringLiteral("出勤日数"), QStringLiteral("  所定日数 "), QStringLiteral("\"x\""), QString()}) {
-        ASSERT_TRUE(ini.WriteQuotedString(QStringLiteral("S"), QStringLiteral("K"), value));
+        ASSERT_TRUE(ini.WriteStrings(QStringLiteral("S"), {{QStringLiteral("K"), value, true}}));
         EXPECT_EQ(readFileIfExists(path()), "[S]\r\nK=\"" + cp932::encode(value) + "\"\r\n");
         EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), value);
     }
-    EXPECT_FALSE(ini.WriteQuotedString(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf16(u"Müller")));
+    // One value the file cannot hold leaves every key unwritten.
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("1")},
+                                                        {QStringLiteral("K"), QString::fromUtf16(u"Müller"), true}}));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=\"\"\r\n"));
 }
 
 // Whatever is written reads back as it was, blanks and quotes at its ends included.
@@ -308,6 +311,33 @@ TEST_F(IniFileTest, WrittenValueReadsBackAsItWas) {
         EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=") + c.stored + "\r\n");
         EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), value) << c.stored;
     }
+}
+
+TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    const QByteArray before = "[Option]\r\nA=1\r\n[Window]\r\nState=wsNormal\r\n";
+    writeFile(path(), before);
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("a"), QStringLiteral("2")},
+                                                            {QStringLiteral("B"), QStringLiteral("x ")}}));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[Option]\r\nA=2\r\nB=\"x \"\r\n[Window]\r\nState=wsNormal\r\n"));
+
+    // One value that cannot be written keeps every other one out as well.
+    const QByteArray written = readFileIfExists(path());
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("3")},
+                                                             {QStringLiteral("C"), QStringLiteral("x\ny")}}));
+    EXPECT_EQ(readFileIfExists(path()), written);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
+    const QByteArray before = "[Option]\r\nA=1\r\n";
+    writeFile(path(), before);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("2")));
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("B"), QStringLiteral("2")}}));
+    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("A")));
+    EXPECT_EQ(readFileIfExists(path()), before);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
 }
 
 }  // namespace
