@@ -165,6 +165,20 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
 }
 
+// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it.
+TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
+    const QString stale = path + QStringLiteral(".saving");
+    writeFile(stale, QByteArray(100, 'x'));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    const QStringList notRemoved = folderLocked ? RemoveStaleYearFileCopies(dir.path()) : QStringList();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!folderLocked) GTEST_SKIP() << "this user may change any folder";
+    EXPECT_EQ(notRemoved, QStringList{stale});
+    EXPECT_TRUE(QFile::exists(stale));
+    EXPECT_EQ(NotRemovedMessage(notRemoved), QStringLiteral("次の一時ファイルを削除できませんでした。\r") + stale);
+}
+
 TEST_F(YearFileTest, UnwritableTargetIsAnError) {
     QString blocked = dir.filePath(QStringLiteral("file"));
     QFile f(blocked);
