@@ -6,6 +6,7 @@
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/employee_lines.h"
@@ -13,9 +14,11 @@
 #include "yearend/core/year_choice.h"
 #include "yearend/core/yearend_variants.h"
 #include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/small_forms.h"
-#include "yearend/ui/write_system_log.h"
+#include "yearend_print/ui/fm_inji.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -315,7 +318,7 @@ void TfmMain::FormActivate() {
     if (!QFileInfo::exists(IniFilePath)) {
         MessageDlg(QStringLiteral("基本設定の各項目を設定して下さい。"), mtInformation, mbOK);
     }
-    yearend::WriteSystemLog(slStartYearEnd);
+    WriteSystemLogText(YearEndLogEventText(slStartYearEnd));
     const bool paymentReports = IsNewWithholdingFormat(CurrentSel.Path);
     mnPrintSiharai->setVisible(paymentReports);
     sbPrnSiharai->property("TrayAction").value<QAction*>()->setVisible(paymentReports);
@@ -397,6 +400,15 @@ void TfmMain::UpdateDataInputEnabled() {
     for (int slot = 1; slot <= SlotCount && !anyName; ++slot) anyName = !Employees[slot].Name.isEmpty();
     btDataInput->setEnabled(anyName);
     mnDataInput->setEnabled(anyName);
+}
+
+void TfmMain::SelectSlotLine(int slot) {
+    for (int i = 0; i < ListBox->count(); ++i) {
+        if (SlotOfEmployeeLine(ListBox->item(i)->text()) == slot) {
+            SelectLine(i);
+            return;
+        }
+    }
 }
 
 void TfmMain::SelectLine(int index) {
@@ -485,8 +497,13 @@ void TfmMain::btDataInputClick() {
         ListBox->setFocus();
         return;
     }
-    // The withholding entry forms of the two record formats open here for the line's slot
-    // (SlotOfEmployeeLine) once they are part of the program.
+    const int slot = SlotOfEmployeeLine(ListBox->currentItem()->text());
+    if (IsNewWithholdingFormat(CurrentSel.Path)) {
+        ExecuteDataEdit2(slot);
+    } else {
+        yearend::ExecuteDataEdit(slot);
+    }
+    // The form may have moved the selection to another employee: the list comes back on that line.
     const int row = ListBox->currentRow();
     const int scroll = ListBox->verticalScrollBar()->value();
     ListBox->setUpdatesEnabled(false);
@@ -506,8 +523,24 @@ void TfmMain::mnPrintClick(int tag) {
                    mtError, mbOK);
         return;
     }
-    // The slip print dialog takes the checked lines here (tag 199, 299 or 599) once it is part of the program.
-    Q_UNUSED(tag);
+    TfmInji dialog(this);
+    dialog.setWindowTitle(tag == 299   ? QStringLiteral("還付金通知書")
+                          : tag == 599 ? QStringLiteral("給与支払報告書")
+                                       : QStringLiteral("源泉徴収票"));
+    dialog.Tag = tag;
+    dialog.NewFormat = IsNewWithholdingFormat(WithholdingPath);
+    dialog.CheckedSlots = [this] { return CheckedSlots(); };
+    dialog.PreviewToolBar = &PreViewBtn;
+    dialog.ShowModal();
+}
+
+QList<int> TfmMain::CheckedSlots() const {
+    QList<int> chosen;
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const QListWidgetItem* line = ListBox->item(i);
+        if (line->checkState() == Qt::Checked) chosen.append(SlotOfEmployeeLine(line->text()));
+    }
+    return chosen;
 }
 
 void TfmMain::mnCorpInfoClick() {
