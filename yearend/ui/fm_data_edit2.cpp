@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 TfmDataEdit2* fmDataEdit2 = nullptr;
 
 namespace {
@@ -438,7 +440,9 @@ void TfmDataEdit2::SaveRecord(int slot) {
     r.Kana.setText(ClipEditText(edFurigana));
     for (int i = 0; i < 5; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
-    const std::pair<QLineEdit*, int32_t*> amounts[] = {
+    // Where each amount goes; the record is packed, so an amount is written by value, never through an
+    // int32_t pointer that may be misaligned.
+    const std::pair<QLineEdit*, void*> amounts[] = {
         {edSiharai, &r.PayTotal},         {edChousyu, &r.TaxWithheld},
         {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
         {edGensenGak, &r.AnnualTax},      {edHaiTokGak, &r.SpouseDeduction},
@@ -453,7 +457,10 @@ void TfmDataEdit2::SaveRecord(int slot) {
         {edSonotaSyotok, &r.OtherIncome}, {edTokuSinzoku, &r.SpecificRelativeDeduction},
         {edTyouseiGak, &r.IncomeAdjustmentDeduction}, {edKisoKoujo, &r.BasicDeduction},
     };
-    for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
+    for (const auto& [field, target] : amounts) {
+        const int32_t amount = ParseIntTrimmed(field->text());
+        std::memcpy(target, &amount, sizeof amount);
+    }
 
     r.SpouseYes = cbKouHaiAri->isChecked();
     r.SpouseJuuYes = cbKouHaiJyu->isChecked();
