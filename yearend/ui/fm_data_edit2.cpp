@@ -21,8 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 TfmDataEdit2* fmDataEdit2 = nullptr;
 
 namespace {
@@ -351,7 +349,7 @@ void TfmDataEdit2::LoadRecord(int slot) {
     edFurigana->setText(r.Kana.text());
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
 
-    const std::pair<QLineEdit*, int32_t> amounts[] = {
+    const TShownAmount amounts[] = {
         {edSiharai, r.PayTotal},         {edChousyu, r.TaxWithheld},
         {edSyoKouGak, r.PayAfterDeduction}, {edKouGakKei, r.DeductionTotal},
         {edGensenGak, r.AnnualTax},      {edHaiTokGak, r.SpouseDeduction},
@@ -440,9 +438,7 @@ void TfmDataEdit2::SaveRecord(int slot) {
     r.Kana.setText(ClipEditText(edFurigana));
     for (int i = 0; i < 5; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
-    // Where each amount goes; the record is packed, so an amount is written by value, never through an
-    // int32_t pointer that may be misaligned.
-    const std::pair<QLineEdit*, void*> amounts[] = {
+    StoreAmounts({
         {edSiharai, &r.PayTotal},         {edChousyu, &r.TaxWithheld},
         {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
         {edGensenGak, &r.AnnualTax},      {edHaiTokGak, &r.SpouseDeduction},
@@ -456,11 +452,7 @@ void TfmDataEdit2::SaveRecord(int slot) {
         {edChoSonGak, &r.OldLongTermInsurance}, {edKyosaGaku, &r.SmallBusinessMutualAid},
         {edSonotaSyotok, &r.OtherIncome}, {edTokuSinzoku, &r.SpecificRelativeDeduction},
         {edTyouseiGak, &r.IncomeAdjustmentDeduction}, {edKisoKoujo, &r.BasicDeduction},
-    };
-    for (const auto& [field, target] : amounts) {
-        const int32_t amount = ParseIntTrimmed(field->text());
-        std::memcpy(target, &amount, sizeof amount);
-    }
+    });
 
     r.SpouseYes = cbKouHaiAri->isChecked();
     r.SpouseJuuYes = cbKouHaiJyu->isChecked();
