@@ -127,8 +127,8 @@ void DefaultPayDate(QString& year, QString& month, QString& day) {
     const int period = CurrentSel.Period;
     if (period > 12) {
         year = QString::asprintf("%2d", CurrentSel.Year);
-        month = QString::asprintf("%2d", YearHeader.BonusMonth[period - 12]);
-        day = QString::asprintf("%2d", YearHeader.BonusDay[period - 12]);
+        month = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusMonth[period - 12]));
+        day = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusDay[period - 12]));
     } else {
         GetPaydayParts(year, month, day);
     }

@@ -297,7 +297,7 @@ void TfmDataEdit2::LoadRecord(int slot) {
     ShowSharedFields(r);
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
 
-    const std::pair<QLineEdit*, int32_t> amounts[] = {
+    const TShownAmount amounts[] = {
         {edJuKariGak, r.HousingLoanCreditAvailable}, {edJuKariZan1, r.HousingLoanBalance[1]},
         {edJuKariZan2, r.HousingLoanBalance[2]},     {edKokuho, r.NationalPensionPremium},
         {edKyosaGaku, r.SmallBusinessMutualAid},     {edSonotaSyotok, r.OtherIncome},
@@ -348,14 +348,13 @@ void TfmDataEdit2::SaveRecord(int slot) {
     StoreSharedFields(r);
     for (int i = 0; i < 5; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
-    const std::pair<QLineEdit*, int32_t*> amounts[] = {
+    StoreAmounts({
         {edJuKariGak, &r.HousingLoanCreditAvailable}, {edJuKariZan1, &r.HousingLoanBalance[1]},
         {edJuKariZan2, &r.HousingLoanBalance[2]},     {edKokuho, &r.NationalPensionPremium},
         {edKyosaGaku, &r.SmallBusinessMutualAid},     {edSonotaSyotok, &r.OtherIncome},
         {edTokuSinzoku, &r.SpecificRelativeDeduction}, {edTyouseiGak, &r.IncomeAdjustmentDeduction},
         {edKisoKoujo, &r.BasicDeduction},
-    };
-    for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
+    });
 
     r.SpouseYes = cbKouHaiAri->isChecked();
     r.SpouseJuuYes = cbKouHaiJyu->isChecked();

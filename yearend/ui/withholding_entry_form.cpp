@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,13 @@ void TWithholdingEntryForm::ShowText(QLineEdit* field, const QString& text) {
 
 void TWithholdingEntryForm::ShowAmount(QLineEdit* field, int value) {
     ShowText(field, FormatAmount(EditTag(field) / 10, value));
+}
+
+void TWithholdingEntryForm::StoreAmounts(std::initializer_list<TEnteredAmount> amounts) {
+    for (const TEnteredAmount& amount : amounts) {
+        const int32_t value = ParseIntTrimmed(amount.Field->text());
+        std::memcpy(amount.Target, &value, sizeof value);
+    }
 }
 
 void TWithholdingEntryForm::ShowCount(QLineEdit* field, int value) {
@@ -639,7 +647,11 @@ void TWithholdingEntryForm::ShowSharedFields(const Record& r) {
     edJukyuNo->setText(r.RecipientNumber.text());
     edYakusyoku->setText(r.Title.text());
     edFurigana->setText(r.Kana.text());
-    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) ShowAmount(field, r.*amount);
+    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) {
+        int32_t value;
+        std::memcpy(&value, &(r.*amount), sizeof value);
+        ShowAmount(field, value);
+    }
 
     const uint8_t counts[7] = {r.Dependants.Specific, r.Dependants.SpecificJuu, r.Dependants.ElderlyLivingTogether,
                                r.Dependants.Elderly,  r.Dependants.ElderlyJuu,  r.Dependants.Other,
@@ -676,7 +688,7 @@ void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
     r.RecipientNumber.setText(ClipEditText(edJukyuNo));
     r.Title.setText(ClipEditText(edYakusyoku));
     r.Kana.setText(ClipEditText(edFurigana));
-    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) r.*amount = ParseIntTrimmed(field->text());
+    for (const auto& [field, amount] : SharedAmounts<Record>(*this)) StoreAmounts({{field, &(r.*amount)}});
 
     uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
                           &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,

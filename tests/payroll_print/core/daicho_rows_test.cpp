@@ -61,8 +61,12 @@ TEST_F(DaichoRowsTest, KeysAreReadCharacterByCharacterAndWrittenFifteenLong) {
     for (const Case& c : cases) {
         QFile::remove(IniFilePath);
         TIniFile ini(IniFilePath);
-        if (c.add) ASSERT_TRUE(ini.WriteString("Option", "DaichoAdd", c.add));
-        if (c.del) ASSERT_TRUE(ini.WriteString("Option", "DaichoDel", c.del));
+        if (c.add) {
+            ASSERT_TRUE(ini.WriteString("Option", "DaichoAdd", c.add));
+        }
+        if (c.del) {
+            ASSERT_TRUE(ini.WriteString("Option", "DaichoDel", c.del));
+        }
         LoadDaichoFlags(ini);
         EXPECT_EQ(flagsText(DaichoAddFlags), c.addFlags) << c.add;
         EXPECT_EQ(flagsText(DaichoDelFlags), c.delFlags) << c.del;

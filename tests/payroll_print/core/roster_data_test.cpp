@@ -40,7 +40,9 @@ TEST_F(RosterTest, TenEmployeesAPage) {
         EXPECT_EQ(pages, c.pages) << c.employees;
         const TRosterPage last = BuildRosterPage(pages, pages);
         EXPECT_EQ(last.Columns.size(), c.lastPageColumns) << c.employees;
-        if (c.lastPageColumns > 0) EXPECT_EQ(last.Columns.last().Slot, c.employees);
+        if (c.lastPageColumns > 0) {
+            EXPECT_EQ(last.Columns.last().Slot, c.employees);
+        }
     }
     Employees[12].Status = 3;  // 退職 employees are on the roster too
     EXPECT_EQ(columnSlots(BuildRosterPage(2, 5)), QList<int>({11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
