@@ -391,7 +391,8 @@ void TfmMembEdit::WatchInputs() {
             control->installEventFilter(this);
         }
     }
-    for (QLineEdit* edit : {edSimei, edBusyo, edKinyu, edSiten}) {
+    // Every text field counts its limit in the record's bytes: a double-byte character takes two.
+    for (QLineEdit* edit : {edSyaCod, edSimei, edSimeiF, edBusyo, edKinyu, edKinyuF, edSiten, edSitenF}) {
         connect(edit, &QLineEdit::textChanged, this, [edit] { ClipEditToMaxBytes(edit); });
     }
     connect(cbKubun, &QComboBox::editTextChanged, this, [this] { ClipComboToMaxBytes(cbKubun); });

@@ -571,6 +571,32 @@ TEST_F(MembEditTest, KeysOfTheFields) {
     EXPECT_EQ(editor->cbKubun->currentText(), category);
 }
 
+// Text fields stop at their byte limit while typing, so OK stores exactly what the field shows.
+TEST_F(MembEditTest, TextFieldsAreLimitedInBytesWhileTyping) {
+    Open(-1);
+    editor->edSimei->setText(QStringLiteral("田中"));
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* shown;
+        std::function<QString()> stored;
+    };
+    const Case cases[] = {
+        {editor->edSyaCod, "ＡＢＣＤＥＦＧＨＩＪ", "ＡＢＣＤＥ", [] { return Employees[1].Code.text(); }},
+        {editor->edSimeiF, "タナカイチロウ", "タナカイチロ", [] { return Employees[1].Kana.text(); }},
+        {editor->edKinyuF, "ミツビシユーエフジェイ", "ミツビシユーエフ", [] { return Employees[1].BankKana.text(); }},
+        {editor->edSitenF, "ﾏﾙﾉｳﾁｴｷﾏｴｼﾃﾝA", "ﾏﾙﾉｳﾁｴｷﾏｴｼﾃﾝA", [] { return Employees[1].BranchKana.text(); }},
+    };
+    for (const Case& c : cases) {
+        for (QChar ch : QString::fromUtf8(c.typed)) SendKey(c.field, Qt::Key_unknown, QString(ch));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown)) << c.field->objectName().toStdString();
+    }
+    ScriptedMessages boxes;
+    editor->bbOkClick();
+    ASSERT_EQ(editor->result(), mrOk);
+    for (const Case& c : cases) EXPECT_EQ(c.stored(), QString::fromUtf8(c.shown)) << c.field->objectName().toStdString();
+}
+
 TEST_F(MembEditTest, RulesOfPayTypeInsuranceAndPayment) {
     Open(-1);
     editor->cbKeitai->setCurrentIndex(1);
