@@ -10,10 +10,11 @@
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
 #include "shared/core/year_file.h"
+#include "shared/ui/checked_entry.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -66,14 +67,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 4);
     }
 };
-
-bool IsPrintable(const QString& typed) {
-    return typed.size() == 1 && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7F;
-}
-
-bool IsDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2);
@@ -316,7 +309,13 @@ bool TfmSelData::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default: break;
+    default:
+        // Pastes by the menu or the mouse, dropped text and the input method's text.
+        if (field != nullptr &&
+            FilterCheckedEntry(field, event, [this, field](QChar c) { return EditAccepts(field, c); }, Settings.InputOverN)) {
+            return true;
+        }
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -330,16 +329,12 @@ bool TfmSelData::EditKeyPress(QLineEdit* field, QKeyEvent* key) {
         field->clear();
         return true;
     }
-    const QString typed = key->text();
-    if (!IsPrintable(typed)) return false;  // BackSpace, Tab and the cursor keys keep their work
-    const QChar c = typed.at(0);
-    const bool accepted = field == edJikan ? (c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char(':')))
-                                           : IsDigit(c);
-    if (!accepted) {
-        QApplication::beep();
-        return true;
-    }
-    return Settings.InputOverN && OverwriteKeyInput(field, typed);
+    return FilterCheckedEntry(field, key, [this, field](QChar c) { return EditAccepts(field, c); }, Settings.InputOverN);
+}
+
+bool TfmSelData::EditAccepts(const QLineEdit* field, QChar c) const {
+    if (field == edJikan && (c == QLatin1Char('.') || c == QLatin1Char(':'))) return true;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 void TfmSelData::EditEnter(QLineEdit* field) {
