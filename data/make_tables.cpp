@@ -261,21 +261,36 @@ THealthGradeTable BuildHealthGradeTable(const QString& folder) {
 }
 
 // One line per prefecture: the name padded with blanks to 10 bytes, the full rate in percent right-aligned
-// in 5 bytes with two decimals; CP932, CR LF.
+// in 5 bytes with two decimals; then the line of the 子ども・子育て支援金 collected with the health premium:
+// the name "子育て支援", its full rate in the same columns and, after a blank, its first premium month
+// ("2026-04"). CP932, CR LF.
 QByteArray BuildHealthRateList(const QString& folder) {
     const CsvFile rates(folder + QStringLiteral("kyokai-kenpo-rates-2026.csv"));
     static const QRegularExpression ratePattern(QStringLiteral("^\\d{1,2}\\.\\d\\d$"));
-    QByteArray list;
-    for (int r = 0; r < rates.rowCount(); ++r) {
-        if (rates.text(r, QStringLiteral("kind")) != QLatin1String("health"))
-            continue;
-        const QByteArray name = cp932::encode(rates.text(r, QStringLiteral("name")));
+    static const QRegularExpression monthPattern(QStringLiteral("^\\d{4}-\\d\\d$"));
+    auto line = [&](int r, const QString& name) {
+        const QByteArray nameBytes = cp932::encode(name);
         const QString rate = rates.text(r, QStringLiteral("rate_percent"));
-        if (name.size() > 10 || !ratePattern.match(rate).hasMatch())
+        if (nameBytes.size() > 10 || !ratePattern.match(rate).hasMatch())
             Fail(QStringLiteral("kyokai-kenpo-rates-2026.csv: line %1 does not fit the rate list").arg(r + 2));
-        list += name.leftJustified(10, ' ') + cp932::encode(rate.rightJustified(5, QLatin1Char(' '))) + "\r\n";
+        return nameBytes.leftJustified(10, ' ') + cp932::encode(rate.rightJustified(5, QLatin1Char(' ')));
+    };
+    QByteArray list;
+    QByteArray levy;
+    for (int r = 0; r < rates.rowCount(); ++r) {
+        const QString kind = rates.text(r, QStringLiteral("kind"));
+        if (kind == QLatin1String("health")) {
+            list += line(r, rates.text(r, QStringLiteral("name"))) + "\r\n";
+        } else if (kind == QLatin1String("child_support")) {
+            const QString from = rates.text(r, QStringLiteral("applies_from"));
+            if (!levy.isEmpty() || !monthPattern.match(from).hasMatch())
+                Fail(QStringLiteral("kyokai-kenpo-rates-2026.csv: line %1 does not fit the rate list").arg(r + 2));
+            levy = line(r, QString::fromUtf8(ChildSupportLevyName)) + ' ' + from.toLatin1() + "\r\n";
+        }
     }
-    return list;
+    if (levy.isEmpty())
+        Fail(QStringLiteral("kyokai-kenpo-rates-2026.csv: no child_support row"));
+    return list + levy;
 }
 
 template <typename T>

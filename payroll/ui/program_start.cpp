@@ -1,6 +1,7 @@
 #include "payroll/ui/program_start.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/employees/fm_memb_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
@@ -9,23 +10,18 @@
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
-#include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
-#include "shared/core/common_settings.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
 
 #include <QApplication>
-#include <QFont>
-
-void SubstituteJapaneseFonts() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-}
 
 TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::move(options)) {
     if (options_.ProgramFolder.isEmpty()) options_.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -34,9 +30,14 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 TPayrollProgram::~TPayrollProgram() {
     fmSelData = nullptr;
     fmMembList = nullptr;
+    fmConfig = nullptr;
+    RosterPrintDialog = nullptr;
+    fmInji = nullptr;
+    fmPreView = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
     fmPrnFormS = nullptr;
+    fmDataEdit = nullptr;
     fmFolder = nullptr;
     fmKenhoHyo = nullptr;
     fmRefData = nullptr;
@@ -51,19 +52,14 @@ bool TPayrollProgram::Start() {
     IsWindowsNT6();
 
     instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
-    if (!instance_->Acquire()) {
-        MessageDlg(ProductTitle + QStringLiteral("は二重起動できません。"), mtInformation, mbOK, ProductTitle);
-        instance_->AskRunningCopyToRaise();
+    if (!AcquireSingleInstance(*instance_, ProductTitle)) {
         instance_.reset();
         return false;
     }
     QCoreApplication::setApplicationName(ProductTitle);
+    PrintJobTitle = ProductTitle;
 
-    QStringList refusal;
-    if (!PrepareSettingsFolder(refusal)) {
-        for (const QString& message : refusal) MessageDlg(message, mtError, mbOK);
-        return false;
-    }
+    if (!PrepareSettingsFolderOrRefuse()) return false;
     CreateWindows();
     if (fmMain_->EndedWhileCreating) return false;
     fmMain_->show();
@@ -79,10 +75,19 @@ void TPayrollProgram::CreateWindows() {
     fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
     QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     fmMembList = new TfmMembList(main);
-    LoadCommonSettings();  // the settings are read where the settings window is created
+    fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
+    fmInji = new TfmInji(main);
+    fmInji->EmployeeListSelection = [] { return fmMembList->SelectedSlots(); };
+    RosterPrintDialog = [](const QString& caption, int tag) {
+        fmInji->setWindowTitle(caption);
+        fmInji->Tag = tag;
+        fmInji->ShowModal();
+    };
+    fmPreView = new TfmPreView(main);
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);
     fmPrnFormS = new TfmPrnFormS(main);
+    fmDataEdit = new TfmDataEdit(main);
     fmFolder = new TfmFolder(main);
     fmKenhoHyo = new TfmKenhoHyo(main);
     fmRefData = new TfmRefData(main);

@@ -2,6 +2,8 @@
 // The program body of the payroll program: one running copy per user, the settings-folder check, every window
 // created at start-up in a fixed order beginning with the main window, then the message loop.
 
+#include "shared/ui/program_body.h"
+
 #include <QString>
 
 #include <memory>
@@ -38,6 +40,3 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TfmMain> fmMain_;
 };
-
-// Maps the Windows font names that the windows and printouts ask for onto the installed Japanese faces.
-void SubstituteJapaneseFonts();

@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -93,8 +94,11 @@ IniLines readLines(const QString& fileName) {
     return lines;
 }
 
-// Replaces the file by the lines, each ending in CR LF.
+// Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
+// Windows leaves a read-only file alone whoever runs the program.
 bool saveLines(const QString& fileName, const IniLines& lines) {
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
     QByteArray bytes;
     for (const IniLine& line : lines) {
         bytes += line.raw;
@@ -139,6 +143,22 @@ std::optional<QString> lookup(const QString& fileName, const QString& section, c
 
 IniLine newLine(const QString& text) {
     return parseLine(cp932::encode(text));
+}
+
+// Replaces the key's line, or adds it after the last line of its section that is not blank, or adds the
+// section with the key at the end.
+void setValue(IniLines& lines, const QString& section, const QString& ident, const QString& value) {
+    const auto range = findSection(lines, section);
+    if (!range) {
+        lines.append(newLine(u'[' + section + u']'));
+        lines.append(newLine(ident + u'=' + value));
+    } else if (const auto key = findKey(lines, *range, ident)) {
+        lines[*key] = newLine(lines[*key].name + u'=' + value);
+    } else {
+        qsizetype last = range->end - 1;
+        while (last > range->header && isBlankLine(lines[last])) --last;
+        lines.insert(last + 1, newLine(ident + u'=' + value));
+    }
 }
 
 // Decimal, or hexadecimal after "$" or "0x", with an optional sign; the value must fit an Integer
@@ -198,21 +218,17 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    return WriteStrings(section, {{ident, value}});
+}
+
+bool TIniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
     // A line break would end the line early and turn the rest of the value into a line of its own.
-    if (value.contains(u'\n') || value.contains(u'\r')) return false;
+    for (const auto& [ident, value] : values) {
+        if (value.contains(u'\n') || value.contains(u'\r')) return false;
+    }
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
-    const auto range = findSection(lines, section);
-    if (!range) {
-        lines.append(newLine(u'[' + section + u']'));
-        lines.append(newLine(ident + u'=' + value));
-    } else if (const auto key = findKey(lines, *range, ident)) {
-        lines[*key] = newLine(lines[*key].name + u'=' + value);
-    } else {
-        qsizetype last = range->end - 1;  // after the last line of the section that is not blank
-        while (last > range->header && isBlankLine(lines[last])) --last;
-        lines.insert(last + 1, newLine(ident + u'=' + value));
-    }
+    for (const auto& [ident, value] : values) setValue(lines, section, ident, value);
     return saveLines(fileName_, lines);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The settings file in the manner of Windows private-profile files: sections and keys matched without regard
 // to case, values in CP932, CR LF line ends. Every write updates the file at once (written to a temporary
-// file, then renamed), keeping the order, comments and blank lines of the lines it does not change.
+// file, then renamed), keeping the order, comments and blank lines of the lines it does not change; a
+// read-only file (its owner may not write it) is never written.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class TIniFile {
 public:
@@ -23,6 +27,9 @@ public:
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
     bool WriteFloat(const QString& section, const QString& ident, double value);
+    // Writes several keys of one section in one update of the file: all of them, or none when the file
+    // cannot be written.
+    bool WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;

@@ -77,9 +77,8 @@ void LoadCommonSettings() {
 }
 
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {
-    // Stops at the first key that cannot be written.
-    bool ok = true;
-    auto write = [&](const QString& key, const QString& value) { ok = ok && ini.WriteString(Option, key, value); };
+    QList<std::pair<QString, QString>> values;
+    auto write = [&](const QString& key, const QString& value) { values.append({key, value}); };
     auto writeInteger = [&](const QString& key, int value) { write(key, QString::number(value)); };
     auto writeBool = [&](const QString& key, bool value) { writeInteger(key, value ? 1 : 0); };
 
@@ -97,5 +96,5 @@ bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double 
     writeBool(QStringLiteral("PrnRuikei"), settings.PrnRuikei);
     writeBool(QStringLiteral("Use2kSatu"), settings.Use2kSatu);
     writeBool(QStringLiteral("Jitudou"), settings.Jitudou);
-    return ok;
+    return ini.WriteStrings(Option, values);
 }

@@ -45,5 +45,5 @@ void LoadCommonSettings();
 // Writes the keys that the settings window confirms: the labels (quoted, so that leading and trailing blanks
 // survive), the third bonus name, the free-item flags, the rounding modes, the time style, the three print and
 // calculation options, the company name and the hours per day (DefJikanD, not part of the record).
-// False when the settings file cannot be written; the keys written before the failure stay written.
+// The keys go into the file in one step: false when the settings file cannot be written, and then none is.
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD);

@@ -170,8 +170,8 @@ double ParseHoursMinutes(const QString& text) {
     return StrictInt(hoursText) + minutes;
 }
 
-double ParseNumber(const QString& text) {
-    if (text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
+double ParseNumber(const QString& text, bool readsHoursMinutes) {
+    if (readsHoursMinutes && text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
     QString buffer;
     bool hasSign = false;
     bool hasPoint = false;
@@ -249,9 +249,8 @@ TCheckedText CheckNumericEntry(const QString& text, int tag) {
 }
 
 bool IsTimeItemLabel(const QString& label) {
-    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
-    for (int n = 1; n <= AttendanceLabels; ++n) {
-        if (Settings.ItemLabels[n] == label && IsHoursItemKey(LabelledItemKey(n))) return true;
+    for (int n = 1; n <= ItemLabelCount; ++n) {
+        if (Settings.ItemLabels[n] == label && IsHoursItemLabel(n)) return true;
     }
     return false;
 }

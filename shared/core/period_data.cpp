@@ -1,5 +1,7 @@
 #include "shared/core/period_data.h"
 
+#include "platform/core/era.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -58,8 +60,23 @@ bool IsHoursItemKey(const QString& key) {
     return false;
 }
 
+bool IsHoursItemLabel(int n) {
+    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
+    return n >= 1 && n <= AttendanceLabels && IsHoursItemKey(LabelledItemKey(n));
+}
+
 QString FixedItemName(int n) {
     return LabelledItemKey(n).mid(1);
+}
+
+void DeriveEraNames(const QDate& today, const QString& sinGengou) {
+    EraNames[0] = EraName(QDate(1989, 1, 8));
+    if (today.year() > 2018) {
+        EraNames[1] = EraName(QDate(2019, 5, 1));
+        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
+    } else {
+        EraNames[1] = EraNames[0];
+    }
 }
 
 int YearFilePeriodOffset(int n) {

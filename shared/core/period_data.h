@@ -5,6 +5,7 @@
 #include "shared/core/common_settings.h"
 #include "shared/core/records.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstddef>
@@ -315,6 +316,10 @@ extern QString DataFolder;
 extern QString ProgramFolder;
 extern bool OpenSettingsAfterSelect;
 
+// Sets EraNames as seen on today: [0] the era of 1989-01-08, [1] the era of 2019-05-01 (the same as [0]
+// before 2019); from 2019 a non-empty sinGengou replaces the name of [1].
+void DeriveEraNames(const QDate& today, const QString& sinGengou);
+
 // Byte offset of the block of the 0-based period index n; callers pass period - 1.
 int YearFilePeriodOffset(int n);
 
@@ -328,6 +333,10 @@ QString LabelledItemKey(int n);
 // item that holds hours: 所定労働時間, 実働時間, the four overtime items and 遅刻早退時間. Their display labels
 // do not matter. (The overtime payments share two of these names; the key says hours only in the attendance.)
 bool IsHoursItemKey(const QString& key);
+
+// True for the display labels (1..41) of the attendance items that hold hours (IsHoursItemKey of their key):
+// labels 7-12 and 14.
+bool IsHoursItemLabel(int n);
 
 // True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
 bool IsEmployeeActive(int slot);

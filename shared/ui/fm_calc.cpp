@@ -43,7 +43,7 @@ constexpr int KeyHeight = 28;
 constexpr int KeyGap = 2;
 
 // The Tag of a typed key, or -1 when the key table does not hold it.
-int KeyTag(int key, const QString& text) {
+int KeyTag(int key, const QString& text, bool clearKeyC) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return ckEquals;
     if (text.size() != 1) return -1;
     const QChar c = text.at(0);
@@ -54,6 +54,8 @@ int KeyTag(int key, const QString& text) {
     case '-': return ckMinus;
     case '.': return ckPoint;
     case '/': return ckDivide;
+    case 'C':
+    case 'c': return clearKeyC ? ckClear : -1;
     default: return -1;
     }
 }
@@ -78,7 +80,7 @@ QPushButton* FlatButton(QWidget* parent, const QString& caption) {
 
 }  // namespace
 
-TfmCalc::TfmCalc(QWidget* parent) : QDialog(parent) {
+TfmCalc::TfmCalc(QWidget* parent, TCalcVariant variant) : QDialog(parent), variant_(variant) {
     setObjectName(QStringLiteral("fmCalc"));
     setWindowTitle(QStringLiteral("簡易電卓"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -148,11 +150,11 @@ void TfmCalc::showEvent(QShowEvent* event) {
 }
 
 void TfmCalc::PlaceWindow() {
-    if (CalcLeft >= 0) {
+    if (CalcLeft >= 0 && !variant_.CentreOnOwner) {
         move(CalcLeft, CalcTop);
         return;
     }
-    QWidget* main = MainWindow();
+    QWidget* main = variant_.CentreOnOwner ? nullptr : MainWindow();
     if (main == nullptr && parentWidget() != nullptr) main = parentWidget()->window();
     if (main == nullptr) return;
     const QRect frame = main->frameGeometry();
@@ -176,7 +178,7 @@ void TfmCalc::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfmCalc::FormKeyPress(int key, const QString& text) {
-    const int tag = KeyTag(key, text);
+    const int tag = KeyTag(key, text, variant_.ClearKeyC);
     if (tag < 0) return false;
     RunKey(KeyButton(tag));
     return true;
@@ -226,13 +228,15 @@ void TfmCalc::reject() {
 }
 
 void TfmCalc::done(int result) {
-    CalcLeft = pos().x();
-    CalcTop = pos().y();
+    if (!variant_.CentreOnOwner) {
+        CalcLeft = pos().x();
+        CalcTop = pos().y();
+    }
     QDialog::done(result);
 }
 
-bool RunCalculator(QWidget* parent, double& value) {
-    TfmCalc calc(parent);
+bool RunCalculator(QWidget* parent, double& value, TCalcVariant variant) {
+    TfmCalc calc(parent, variant);
     if (calc.exec() != mrOk) return false;
     value = calc.Value();
     return true;

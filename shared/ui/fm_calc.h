@@ -12,10 +12,17 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+// How the year-end program's calculator differs: Ｃ also from the keys C and c, and the window centred on the
+// form that opened it at every show, keeping no place between shows.
+struct TCalcVariant {
+    bool ClearKeyC = false;
+    bool CentreOnOwner = false;
+};
+
 class TfmCalc : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmCalc(QWidget* parent = nullptr);
+    explicit TfmCalc(QWidget* parent = nullptr, TCalcVariant variant = {});
 
     // The window's place for the rest of the run; -1 until a calculator has been closed once.
     static inline int CalcLeft = -1;
@@ -63,7 +70,8 @@ private:
     // activation, so the calculation stays as it was.
     bool showingError_ = false;
     bool backFromError_ = false;
+    TCalcVariant variant_;
 };
 
 // Creates the calculator over parent, shows it modally and releases it. True with the value on OK.
-bool RunCalculator(QWidget* parent, double& value);
+bool RunCalculator(QWidget* parent, double& value, TCalcVariant variant = {});

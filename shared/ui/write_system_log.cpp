@@ -3,9 +3,13 @@
 #include "platform/ui/message_dlg.h"
 #include "shared/core/system_log.h"
 
-bool WriteSystemLog(int code) {
+bool WriteSystemLogText(const QString& eventText) {
     QString error;
-    if (AppendSystemLog(SystemLogEventText(code), error)) return true;
+    if (AppendSystemLog(eventText, error)) return true;
     MessageDlg(error, mtError, mbOK);
     return false;
+}
+
+bool WriteSystemLog(int code) {
+    return WriteSystemLogText(SystemLogEventText(code));
 }

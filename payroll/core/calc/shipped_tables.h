@@ -15,6 +15,8 @@ inline constexpr char SalaryTaxTableFileName[] = "税額表(給与).dat";
 inline constexpr char BonusTaxTableFileName[] = "税額表(賞与).dat";
 inline constexpr char HealthGradeTableFileName[] = "健康保険料額表.dat";
 inline constexpr char HealthRateListFileName[] = "健康保険料率.dat";  // text, read by the rate picker
+// The name of the rate list's line of the 子ども・子育て支援金 (after the prefectures).
+inline constexpr char ChildSupportLevyName[] = "子育て支援";
 
 #pragma pack(push, 1)
 

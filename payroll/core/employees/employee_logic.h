@@ -4,6 +4,7 @@
 // the health-insurance grade table and the new-employee template "社員情報.dat".
 
 #include "payroll/core/calc/shipped_tables.h"
+#include "shared/core/employee_texts.h"
 #include "shared/core/period_data.h"
 
 #include <QDateTime>
@@ -11,19 +12,6 @@
 #include <QStringList>
 
 #include <cstdint>
-
-// Item lists of the editor's combo boxes; records hold the 1-based position of the item.
-const QStringList& KubunNames();    // cbKubun: 役員, 一般社員, 臨時社員, パート, アルバイト
-const QStringList& KeitaiNames();   // cbKeitai: 月給, 日給, 時間給
-const QStringList& SyugyoNames();   // cbSyugyo: 在職, 休職, 退職
-const QStringList& BirthGNames();   // cbBirthG: 明治, 大正, 昭和, 平成
-
-// Item `code` (1-based) of a list; empty for a code that has no item (0 included).
-QString ItemOfCode(const QStringList& items, int code);
-
-// The category text of a slot (1..100): the cbKubun item of its Category, or its own CategoryText when
-// Category is 0 or has no item.
-QString GetMemberKubunName(int slot);
 
 // The internal ID of an employee created at `when`, e.g. "240305_140709".
 QString NewEmployeeId(const QDateTime& when);

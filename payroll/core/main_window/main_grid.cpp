@@ -1,5 +1,6 @@
 #include "payroll/core/main_window/main_grid.h"
 
+#include "payroll/core/periods/period_selection.h"
 #include "shared/core/entry.h"
 
 namespace {
@@ -209,6 +210,12 @@ TCheckedText PaidLeaveLeftText(double previousLeft, const QString& takenText) {
         message = e.text();
     }
     return {FormatFixed(6, 2, previousLeft - taken), message};
+}
+
+std::optional<TCheckedText> PaidLeaveLeftAfterEntry(int slot, const QString& takenText) {
+    const double previousLeft = ReadPrevPaidLeaveLeft(CurrentSel.Period - 1, Employees[slot].Id.text());
+    if (previousLeft == NoPaidLeaveLeft) return std::nullopt;
+    return PaidLeaveLeftText(previousLeft, takenText);
 }
 
 double GridCellValue(const QString& text) {

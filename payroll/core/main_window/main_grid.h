@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 constexpr int GridEmployeeColumns = SlotCount;        // columns 1..100
 constexpr int NoGridEmployee = SlotCount + 1;         // the slot of a column without employee
 constexpr int GridRowTableSize = LayoutRowCount + 1;  // row 0 and every item row that one layout can give
@@ -96,6 +98,12 @@ bool IsPaidLeaveLeftLabel(const QString& label);
 // The remaining paid leave after the days taken this period (the text of the 有休日数 cell, empty is 0),
 // in the format of the days rows. Taken days that are no number count as 0 and bring their message to show.
 TCheckedText PaidLeaveLeftText(double previousLeft, const QString& takenText);
+
+// The remaining paid leave of the employee in slot once his 有休日数 of the open period is takenText: the
+// figure of the month before (ReadPrevPaidLeaveLeft) less the days taken, as PaidLeaveLeftText gives it.
+// Nothing when the month before has no figure for him. Raises YearFileError when that month's file cannot be
+// read.
+std::optional<TCheckedText> PaidLeaveLeftAfterEntry(int slot, const QString& takenText);
 
 // The number in a committed cell for the recalculation: 0 when empty. Raises EConvertError on a text that is
 // no number.

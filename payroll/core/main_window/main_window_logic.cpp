@@ -35,16 +35,6 @@ TEmployeeRecord withoutStringTails(TEmployeeRecord e) {
 
 }  // namespace
 
-void DeriveEraNames(const QDate& today, const QString& sinGengou) {
-    EraNames[0] = EraName(QDate(1989, 1, 8));
-    if (today.year() > 2018) {
-        EraNames[1] = EraName(QDate(2019, 5, 1));
-        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
-    } else {
-        EraNames[1] = EraNames[0];
-    }
-}
-
 TEraInfo TodayEraOf(const QDate& today) {
     if (today >= QDate(2019, 5, 1)) return TEraInfo{EraNames[1], twoDigits(today.year() - 2018)};
     return TEraInfo{EraNames[0], twoDigits(today.year() - 1988)};

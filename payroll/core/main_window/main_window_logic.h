@@ -20,10 +20,6 @@ inline bool IsBonusPeriod(int period) {
     return period > 12;
 }
 
-// Sets EraNames as seen on today: [0] the era of 1989-01-08, [1] the era of 2019-05-01 (the same as [0]
-// before 2019); from 2019 a non-empty sinGengou replaces the name of [1].
-void DeriveEraNames(const QDate& today, const QString& sinGengou);
-
 // Today's era and two-digit era year by EraNames: the new era from 2019-05-01 on.
 TEraInfo TodayEraOf(const QDate& today);
 

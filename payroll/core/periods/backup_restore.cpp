@@ -22,7 +22,8 @@ QStringList FileNamesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Writes a copy of source to target; target is replaced only once the copy is complete.
+}  // namespace
+
 bool CopyFileWhole(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
@@ -38,6 +39,8 @@ bool CopyFileWhole(const QString& source, const QString& target) {
     }
     return out.commit();
 }
+
+namespace {
 
 // Renames from to to, replacing a file at to in one step.
 bool RenameReplacing(const QString& from, const QString& to) {

@@ -11,6 +11,10 @@ bool IsDatFileName(const QString& name);
 // True when the first 8 bytes of the name in code page 932 are "源泉徴収" (the withholding data files).
 bool IsWithholdingFileName(const QString& name);
 
+// Writes a copy of source to target; target is replaced only once the copy is complete. False when either
+// file fails.
+bool CopyFileWhole(const QString& source, const QString& target);
+
 // The files that a backup takes from the data folder: every "*.dat" except the withholding data files and the
 // postal-code data "yubinno.dat" (any case). Sorted by name.
 QStringList BackupFileNames(const QString& dataFolder);

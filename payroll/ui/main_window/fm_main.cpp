@@ -3,13 +3,19 @@
 #include "payroll/core/calc/bonus_calc.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/migration/legacy_migration.h"
+#include "payroll/core/periods/attendance_import.h"
 #include "payroll/core/periods/period_selection.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/online.h"
@@ -21,6 +27,7 @@
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/fm_version.h"
+#include "shared/ui/online_manual.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QApplication>
@@ -36,10 +43,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -48,9 +55,6 @@ constexpr int ImageTop = 3;
 constexpr int PanelOffsetBelowImage = 40;
 constexpr int GridColumns = GridEmployeeColumns + 1;
 constexpr int GridTimerInterval = 100;
-
-const QString SupportTestPath = QStringLiteral("/manual/quillet_pay8/index.htm");
-const QString ManualPagePath = QStringLiteral("/manual/payroll/");
 
 QString applicationTitle() {
     return QCoreApplication::applicationName();
@@ -124,14 +128,18 @@ void TfmMain::buildToolBar() {
     sbVerInfo = addPanelButton(pnInformation, QStringLiteral("sbVerInfo"), QStringLiteral("バージョン情報"));
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
-    // Commands whose windows are not part of the program yet only close the panels.
-    for (QToolButton* button : {sbConfig, sbDaicho, sbMeisaihyo, sbKyuyoDaicho, sbKyuyoIchiran, sbFuriList,
-                                sbKinsyuList, sbKintaiInport}) {
-        connect(button, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
-    }
+    // The command whose window is not part of the program yet only closes the panels.
+    connect(sbDaicho, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
+    connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
+    connect(sbMeisaihyo, &QToolButton::clicked, this, &TfmMain::sbMeisaihyoClick);
+    connect(sbKyuyoDaicho, &QToolButton::clicked, this, &TfmMain::sbKyuyoDaichoClick);
+    connect(sbKyuyoIchiran, &QToolButton::clicked, this, &TfmMain::sbKyuyoIchiranClick);
+    connect(sbFuriList, &QToolButton::clicked, this, &TfmMain::sbFuriListClick);
+    connect(sbKinsyuList, &QToolButton::clicked, this, &TfmMain::sbKinsyuListClick);
     connect(sbPrnFormK, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormK); });
     connect(sbPrnFormS, &QToolButton::clicked, this, [this] { sbPrnFormClick(sbPrnFormS); });
     connect(sbDataEdit, &QToolButton::clicked, this, [this] { sbDataEditClick(sbDataEdit); });
+    connect(sbKintaiInport, &QToolButton::clicked, this, [this] { sbKintaiInportClick(sbKintaiInport); });
     connect(sbShowLog, &QToolButton::clicked, this, [this] { sbShowLogClick(sbShowLog); });
     connect(sbVerInfo, &QToolButton::clicked, this, [this] { sbVerInfoClick(sbVerInfo); });
     connect(sbManual, &QToolButton::clicked, this, [this] { sbManualClick(sbManual); });
@@ -247,9 +255,17 @@ bool TfmMain::prepareDataFolder() {
         return false;
     }
     // The data of the earlier product can be taken over only on the start that creates the data folder.
-    // The takeover itself is not part of the program yet, so the answer changes nothing so far.
-    MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-               mtConfirmation, mbYesNo);
+    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+                   mtConfirmation, mbYesNo) != mrYes) {
+        return true;
+    }
+    const TMigrationResult migration = MigrateLegacyData();
+    if (!migration.Ran) return true;
+    const TMigrationReport report = MigrationReport(migration);
+    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
+                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
+                                                                                      : mtInformation;
+    MessageDlg(report.Text, kind, mbOK);
     return true;
 }
 
@@ -337,6 +353,11 @@ void TfmMain::ApplyPeriodSelection() {
     StrGrid->setFocus();
     RestoreCol = 1;
     RestoreRow = 1;
+    // The period came without company data and the user chose none to start from: set it up now, once.
+    if (OpenSettingsAfterSelect) {
+        OpenSettingsAfterSelect = false;
+        sbConfigClick(nullptr);
+    }
     Timer2->start(GridTimerInterval);
 }
 
@@ -568,13 +589,7 @@ void TfmMain::sbVerInfoClick(QObject* sender) {
 
 void TfmMain::sbManualClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
-    const QUrl test(QStringLiteral("http://%1%2").arg(QLatin1String(ManualHosts.support), SupportTestPath));
-    const QUrl page(QStringLiteral("https://%1%2").arg(QLatin1String(ManualHosts.web), ManualPagePath));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool connected = TestConnection(test);
-    QApplication::restoreOverrideCursor();
-    if (connected && OpenUrlInBrowser(page)) return;
-    MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
+    OpenOnlineManual();
 }
 
 // ---- the grid ----
@@ -667,12 +682,16 @@ bool TfmMain::StrGridSelectCell(int ACol, int ARow) {
     // Leaving 有休日数: the remaining days follow from the previous period's.
     if (GridRow >= 1 && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
         const int slot = GridColToEmployee(GridCol);
-        const double previousLeft =
-            slot == NoGridEmployee ? NoPaidLeaveLeft : ReadPrevPaidLeaveLeft(CurrentSel.Period - 1, Employees[slot].Id.text());
-        if (previousLeft != NoPaidLeaveLeft) {
-            const QString left = ShownCheckedText(PaidLeaveLeftText(previousLeft, StrGrid->Cells(GridCol, GridRow)));
+        std::optional<TCheckedText> left;
+        try {
+            if (slot != NoGridEmployee) left = PaidLeaveLeftAfterEntry(slot, StrGrid->Cells(GridCol, GridRow));
+        } catch (const YearFileError& e) {
+            MessageDlg(e.text(), mtError, mbOK);
+        }
+        if (left) {
+            const QString leftText = ShownCheckedText(*left);
             for (int row = 1; row < StrGrid->RowCount(); ++row) {
-                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, left);
+                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, leftText);
             }
         }
     }
@@ -763,8 +782,10 @@ void TfmMain::sbDataEditClick(QObject* sender) {
     StrGrid->viewport()->update();
 }
 
-void TfmMain::ShowDataEdit(int /*slot*/) {
-    // The detail entry form (TfmDataEdit with EditSlot := slot) is not part of the program yet.
+void TfmMain::ShowDataEdit(int slot) {
+    if (fmDataEdit == nullptr) return;
+    fmDataEdit->EditSlot = slot;
+    fmDataEdit->ShowModal();
 }
 
 void TfmMain::Timer1Timer() {
@@ -778,13 +799,63 @@ void TfmMain::Timer2Timer() {
     StrGrid->SelectCell(RestoreCol, RestoreRow);
 }
 
-double TfmMain::ReadPrevPaidLeaveLeft(int month, const QString& id) {
-    try {
-        return ::ReadPrevPaidLeaveLeft(month, id);
-    } catch (const YearFileError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-        return NoPaidLeaveLeft;
+void TfmMain::sbConfigClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+        // Company name, third bonus name and item names may have changed.
+        setWindowTitle(MainWindowCaption(applicationTitle()));
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
     }
+    Timer1Timer();
+}
+
+// ---- the print commands ----
+
+void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
+    if (!fmInji) return;
+    fmInji->setWindowTitle(caption);
+    fmInji->Tag = tag;
+    fmInji->ShowModal();
+}
+
+void TfmMain::sbMeisaihyoClick() {
+    HidePopupPanels(nullptr);
+    if (!StrGridExit()) return;  // a wrong entry is corrected first
+    if (!fmMembList) return;
+    fmMembList->Tag = 1;
+    if (fmMembList->ShowModal() != mrOk) return;
+    if (!CommitGridAndRecalc()) return;
+    ShowPrintDialog(IsBonusPeriod(CurrentSel.Period) ? QStringLiteral("賞与明細書") : QStringLiteral("給与明細書"), 299);
+}
+
+void TfmMain::sbKyuyoDaichoClick() {
+    HidePopupPanels(nullptr);
+    bool changed = false;
+    if (ConfirmSaveIfChanged(false, changed) == mrCancel) return;  // the grid could not be committed
+    if (changed && MessageDlg(QStringLiteral("変更内容を保存しないと社員別給与台帳に反映されません。"), mtInformation,
+                              mbOKCancel) == mrCancel) {
+        return;
+    }
+    if (!fmMembList) return;
+    fmMembList->Tag = 2;
+    if (fmMembList->ShowModal() == mrOk) ShowPrintDialog(QStringLiteral("社員別給与台帳"), 499);
+}
+
+void TfmMain::sbKyuyoIchiranClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("月別給与/賞与一覧"), 500 + CurrentSel.Period);
+}
+
+void TfmMain::sbFuriListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与振込一覧"), 600);
+}
+
+void TfmMain::sbKinsyuListClick() {
+    HidePopupPanels(nullptr);
+    if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与支払金種表"), 700);
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {
@@ -796,4 +867,30 @@ void TfmMain::sbPrnFormClick(QObject* sender) {
         FillBonusGrid(sbPrnFormS);
     }
     StrGrid->SelectCell(1, 1);
+}
+
+void TfmMain::sbKintaiInportClick(QObject* sender) {
+    if (sender) HidePopupPanels(nullptr);
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("勤怠データファイルを指定");
+    options.Filter = QStringLiteral("勤怠データ(*.csv)|*.csv");
+    options.DefaultExt = QStringLiteral("csv");
+    options.InitialDir = DataFolder;
+    QString fileName;
+    if (!GetOpenFileName(options, fileName, this)) return;
+    // The grid is rebuilt from the records afterwards: what was typed into it reaches the records first.
+    if (!CommitGridAndRecalc()) return;
+
+    const TAttendanceImport import = ReadAttendanceFile(fileName);
+    if (!import.Errors.isEmpty()) {
+        MessageDlg(AttendanceReadErrorText(import), mtError, mbOK);
+        return;
+    }
+    for (const QString& code : import.UnknownCodes) MessageDlg(UnknownEmployeeCodeText(code), mtError, mbOK);
+    const int count = ApplyAttendanceImport(import);
+    if (count > 0) {
+        FillPeriodGrid();
+        StrGrid->viewport()->update();
+    }
+    MessageDlg(ImportedCountText(count), mtInformation, mbOK);
 }

@@ -131,6 +131,8 @@ public:
     bool StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
+    // Takes an attendance CSV file into the open period and rebuilds the grid.
+    void sbKintaiInportClick(QObject* sender);
     // Before the selection moves to (ACol, ARow): leaves the cell being edited; false, so that the selection
     // stays, when its entry is refused.
     bool StrGridSelectCell(int ACol, int ARow);
@@ -144,9 +146,18 @@ public:
     void StrGridMouseUp(int x);
     void Timer1Timer();
     void Timer2Timer();
-    // The remaining paid-leave days of employee id in month (0: December of the year before), or
-    // NoPaidLeaveLeft.
-    double ReadPrevPaidLeaveLeft(int month, const QString& id);
+
+    // The common settings: commit and recalculate, then the settings window; after OK the caption and the grid
+    // follow the new names.
+    void sbConfigClick(QObject* sender);
+
+    // The print commands: the employees to print chosen first for the payslips and the ledger; the grid
+    // committed and recalculated before anything is printed.
+    void sbMeisaihyoClick();
+    void sbKyuyoDaichoClick();
+    void sbKyuyoIchiranClick();
+    void sbFuriListClick();
+    void sbKinsyuListClick();
 
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);
@@ -174,6 +185,8 @@ protected:
 
 private:
     void buildToolBar();
+    // The print dialog with the report's caption and Tag.
+    void ShowPrintDialog(const QString& caption, int tag);
     TImage* addImage(const QString& name, int left, int bitmap);
     QFrame* addPanel(const QString& name, TImage* image);
     QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);

@@ -1,6 +1,7 @@
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 
+#include "common/qstring_printer.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "platform/core/ini_file.h"
@@ -21,11 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-// Texts in failure messages.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

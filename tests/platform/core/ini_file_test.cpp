@@ -262,4 +262,31 @@ TEST_F(IniFileTest, ValueWithALineBreakIsNotWritten) {
     EXPECT_EQ(readFileIfExists(path()), before);
 }
 
+TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    const QByteArray before = "[Option]\r\nA=1\r\n[Window]\r\nState=wsNormal\r\n";
+    writeFile(path(), before);
+    TIniFile ini(path());
+    ASSERT_TRUE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("a"), QStringLiteral("2")},
+                                                            {QStringLiteral("B"), QStringLiteral("\"x \"")}}));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[Option]\r\nA=2\r\nB=\"x \"\r\n[Window]\r\nState=wsNormal\r\n"));
+
+    // One value that cannot be written keeps every other one out as well.
+    const QByteArray written = readFileIfExists(path());
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("3")},
+                                                             {QStringLiteral("C"), QStringLiteral("x\ny")}}));
+    EXPECT_EQ(readFileIfExists(path()), written);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
+    const QByteArray before = "[Option]\r\nA=1\r\n";
+    writeFile(path(), before);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("2")));
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("B"), QStringLiteral("2")}}));
+    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("A")));
+    EXPECT_EQ(readFileIfExists(path()), before);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
+}
+
 }  // namespace

@@ -238,6 +238,11 @@ TEST(IsHoursItemKey, TheSevenHoursItemsOfTheAttendanceWhateverTheirPrefix) {
     }
 }
 
+TEST(IsHoursItemLabel, TheLabelsOfTheAttendanceHoursItemsOnly) {
+    const QList<int> hoursLabels{7, 8, 9, 10, 11, 12, 14};
+    for (int label = 0; label <= 42; ++label) EXPECT_EQ(IsHoursItemLabel(label), hoursLabels.contains(label)) << label;
+}
+
 TEST(IsSjisLeadByte, LeadByteRanges) {
     EXPECT_FALSE(IsSjisLeadByte(0x80));
     EXPECT_TRUE(IsSjisLeadByte(0x81));

@@ -1,5 +1,6 @@
 #include "shared/core/item_layout.h"
 
+#include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
@@ -9,11 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// Texts in failure messages.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "shared/ui/fm_calc.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -20,12 +20,6 @@ namespace {
 void PressKey(QWidget* window, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(window, &press);
-}
-
-void WaitUntil(const std::function<bool()>& done, int ms = 2000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QString Shown(const TfmCalc& calc) {

@@ -291,7 +291,7 @@ TEST_F(ShippedTables, PensionUsesTheGradesFourToThirtyFive) {
     }
 }
 
-TEST(HealthRateList, HoldsThe47PrefecturesInFixedColumns) {
+TEST(HealthRateList, HoldsThe47PrefecturesInFixedColumnsAndTheChildSupportLevy) {
     QFile file(ProgramFile(HealthRateListFileName));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -304,7 +304,7 @@ TEST(HealthRateList, HoldsThe47PrefecturesInFixedColumns) {
         if (row[QStringLiteral("kind")] == QLatin1String("health"))
             prefectures.append(row);
     ASSERT_EQ(prefectures.size(), 47);
-    ASSERT_EQ(lines.size(), 47);
+    ASSERT_EQ(lines.size(), 48);
     for (int i = 0; i < 47; ++i) {
         QByteArray line = lines[i];
         if (line.endsWith('\r'))
@@ -317,6 +317,8 @@ TEST(HealthRateList, HoldsThe47PrefecturesInFixedColumns) {
     }
     EXPECT_EQ(cp932::decode(lines[13]), QStringLiteral("神奈川県   9.92\r"));
     EXPECT_EQ(cp932::decode(lines[0]), QStringLiteral("北海道    10.28\r"));
+    // The levy collected with the health premium, with its first premium month.
+    EXPECT_EQ(cp932::decode(lines[47]), QStringLiteral("子育て支援 0.23 2026-04\r"));
 }
 
 }  // namespace

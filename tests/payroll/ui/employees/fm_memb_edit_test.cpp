@@ -1,5 +1,6 @@
 #include "payroll/ui/employees/fm_memb_edit.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/employees/employee_logic.h"
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,27 +34,6 @@
 #include <memory>
 
 namespace {
-
-void WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs action on the modal window of type T as soon as it is open (the caller then opens it with exec()).
-template <typename T>
-void WhenModal(std::function<void(T*)> action) {
-    QTimer::singleShot(0, [action] {
-        T* window = nullptr;
-        WaitUntil([&] { return (window = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; });
-        if (window == nullptr) {
-            ADD_FAILURE() << "the modal window did not open";
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-            return;
-        }
-        action(window);
-    });
-}
 
 // Takes the text of the next notice and closes it at once.
 void CatchNotice(QString& text) {

@@ -4,6 +4,7 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/support/pay_expectations.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
@@ -15,6 +16,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/online.h"
 #include "shared/core/common_settings.h"
+#include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
@@ -22,6 +24,7 @@
 #include "shared/core/year_file.h"
 #include "shared/ui/fm_notice.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "selection_support.h"
@@ -748,6 +751,17 @@ protected:
         return 0;
     }
 
+    // The field of the detail entry form in the visible row with the label.
+    static QLineEdit* detailEdit(const TfmDataEdit& form, const char* label) {
+        for (int i = 0; i < form.RowLabels.size(); ++i) {
+            if (!form.RowLabels[i]->isHidden() && form.RowLabels[i]->text() == QString::fromUtf8(label)) {
+                return form.RowEdits[i];
+            }
+        }
+        ADD_FAILURE() << "no row " << label;
+        return form.RowEdits.first();
+    }
+
     // Types text into a cell (as the cell editor leaves it) and moves to another cell of the column.
     static void typeAndLeave(TfmMain& window, int col, int row, const QString& text, int nextRow) {
         window.StrGrid->SelectCell(col, row);
@@ -1252,8 +1266,7 @@ TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {
     fmPrnFormK = nullptr;
 }
 
-// What the header of an employee does before his detail entry; the opening itself comes with the detail form.
-TEST_F(MainGridWindowTest, HeaderOfAnEmployeeShowsAHandAndCommitsTheGrid) {
+TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
     auto window = openMonth([] {
         hire(1, "山田 太郎", 1);
         hire(2, "高橋 美咲", 3);
@@ -1267,7 +1280,8 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeShowsAHandAndCommitsTheGrid) {
     window->StrGridMouseMove(emptyColumn);
     EXPECT_EQ(header->viewport()->cursor().shape(), Qt::ArrowCursor);
 
-    // The grid is committed and recalculated, the cell being edited first.
+    // A wrong entry in the cell being edited is corrected first: the form does not open.
+    fmDataEdit = new TfmDataEdit(window.get());
     const int allowance = rowOf(*window, "変動手当１");
     window->StrGrid->SelectCell(1, allowance);
     window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
@@ -1278,11 +1292,124 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeShowsAHandAndCommitsTheGrid) {
     }
     EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("      0"));
 
+    // The grid is committed and recalculated before the detail entry opens, the cell being edited first. The
+    // form shows the employee of the column; the grid is built again from what the form stored.
+    window->StrGrid->SetCells(1, allowance, QStringLiteral("1500"));
+    int shownSlot = 0;
+    QString caption;
+    int committedBeforeShowing = -1;
+    {
+        ScriptedMessages none;
+        WhenModal<TfmDataEdit>([&](TfmDataEdit* form) {
+            shownSlot = form->EditSlot;
+            caption = form->windowTitle();
+            committedBeforeShowing = Payments[1].Amount[psVariableAllowance1];
+            QLineEdit* edit = detailEdit(*form, "変動手当１");
+            form->InputItemEnter(edit);
+            edit->setText(QStringLiteral("7000"));
+            form->InputItemExit(edit);
+            form->btFormCloseClick();
+        });
+        window->StrGridMouseUp(secondColumn);
+    }
+    EXPECT_EQ(shownSlot, 2);
+    EXPECT_EQ(caption, QStringLiteral("詳細入力画面 【高橋 美咲】"));
+    EXPECT_EQ(committedBeforeShowing, 1500);
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("  1,500"));
+    EXPECT_EQ(window->StrGrid->Cells(2, allowance), QStringLiteral("  7,000"));
+    EXPECT_EQ(Payments[2].Amount[psTotal], 7000);
+
     // Right of the last employee nothing happens: the cell being edited stays as typed.
     window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
     ScriptedMessages none;
     window->StrGridMouseUp(emptyColumn);
     EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("12345678"));
+}
+
+// The detail entry is where a computed item is typed over: a health premium entered by hand there is saved
+// with its flag, counts in the net pay, and is still there after the program starts again.
+TEST_F(MainGridWindowTest, APremiumTypedInTheDetailEntrySurvivesARestart) {
+    auto window = openMonth([] {
+        TEmployeeRecord& yamada = hire(1, "山田 太郎", 1);
+        yamada.BasicPay = 300000;
+        yamada.HealthInsured = true;
+        yamada.HealthPremium = 14000;
+        yamada.PensionInsured = true;
+        yamada.PensionPremium = 27450;
+        yamada.ResidentTax = 12000;
+        hire(2, "高橋 美咲", 3).BasicPay = 1100;
+    });
+    fmDataEdit = new TfmDataEdit(window.get());
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, rowOf(*window, "出勤日数"), QStringLiteral("19"), 1);
+    typeAndLeave(*window, 1, rowOf(*window, "変動手当１"), QStringLiteral("8000"), 1);
+
+    // What the form shows of the entered items, and its net pay, each time it closes.
+    struct Shown {
+        QString days, allowance, premium, netPay;
+        bool premiumInRed = false;
+    };
+    auto showAndClose = [](Shown& shown, const std::function<void(TfmDataEdit*)>& entry) {
+        WhenModal<TfmDataEdit>([&shown, entry](TfmDataEdit* form) {
+            entry(form);
+            form->btFormCloseClick();  // a figure typed and not yet left: the close formats it and stays
+            shown.days = detailEdit(*form, "出勤日数")->text().trimmed();
+            shown.allowance = detailEdit(*form, "変動手当１")->text().trimmed();
+            shown.premium = detailEdit(*form, "健康保険料")->text().trimmed();
+            shown.premiumInRed = detailEdit(*form, "健康保険料")->palette().color(QPalette::Text) == QColor(255, 0, 0);
+            shown.netPay = form->pnSikyugaku->text().trimmed();
+            if (form->isVisible()) form->btFormCloseClick();
+        });
+    };
+    Shown typed;
+    showAndClose(typed, [](TfmDataEdit* form) {
+        QLineEdit* premium = detailEdit(*form, "健康保険料");
+        form->InputItemEnter(premium);
+        form->sbManualClick();
+        premium->setText(QStringLiteral("12345"));
+    });
+    window->GridCol = 1;
+    window->sbDataEditClick(window->sbDataEdit);
+
+    EXPECT_EQ(typed.premium, QStringLiteral("12,345"));
+    EXPECT_TRUE(typed.premiumInRed);
+    EXPECT_EQ(Deductions[1].Amount[dsHealth], 12345);
+    EXPECT_TRUE(Deductions[1].Manual[dsHealth + 1]);
+    // The grid shows what the form showed.
+    EXPECT_EQ(window->StrGrid->Cells(1, rowOf(*window, "出勤日数")).trimmed(), typed.days);
+    EXPECT_EQ(window->StrGrid->Cells(1, rowOf(*window, "変動手当１")).trimmed(), typed.allowance);
+    EXPECT_EQ(typed.days, QStringLiteral("19.00"));
+    EXPECT_EQ(typed.allowance, QStringLiteral("8,000"));
+    // 308,000 paid; 12,345 + 27,450 + 12,000 and the tax on 268,205 deducted.
+    const int deductions = Deductions[1].Amount[dsTotal];
+    EXPECT_EQ(Payments[1].Amount[psTotal], 308000);
+    EXPECT_EQ(Deductions[1].Amount[dsAfterSocial], 308000 - 12345 - 27450);
+    EXPECT_EQ(deductions, 12345 + 27450 + 12000 + Deductions[1].Amount[dsIncomeTax]);
+    EXPECT_EQ(typed.netPay, FormatAmount(0, 308000 - deductions));
+    ASSERT_TRUE(window->sbFileSaveClick(nullptr));
+    EXPECT_EQ(Deductions[1].Amount[dsHealth], 12345);
+
+    // The program ends and starts again; the user opens May and the detail entry of the same employee.
+    window.reset();
+    ClearPeriodRecords();
+    CurrentSel = TCurrentSelection();
+    window = createWindow(false);
+    ConfirmPeriodSelectionWhenShown(QStringLiteral("20"), QStringLiteral("160:00"), 5);
+    window->FormActivate();
+    ASSERT_EQ(CurrentSel.Period, 5);
+    fmDataEdit = new TfmDataEdit(window.get());
+    Shown reopened;
+    showAndClose(reopened, [](TfmDataEdit*) {});
+    window->GridCol = 1;
+    window->sbDataEditClick(window->sbDataEdit);
+    EXPECT_EQ(Deductions[1].Amount[dsHealth], 12345);
+    EXPECT_TRUE(Deductions[1].Manual[dsHealth + 1]);
+    EXPECT_EQ(Deductions[1].Amount[dsTotal], deductions);
+    EXPECT_EQ(reopened.premium, typed.premium);
+    EXPECT_TRUE(reopened.premiumInRed);
+    EXPECT_EQ(reopened.netPay, typed.netPay);
+    EXPECT_EQ(reopened.days, typed.days);
+    EXPECT_EQ(reopened.allowance, typed.allowance);
 }
 
 TEST_F(MainGridWindowTest, TheKanjiKeysCloseTheInputMethodSoonAfter) {

@@ -2,6 +2,7 @@
 // runs, and the start-up password.
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/program_start.h"
@@ -91,7 +92,7 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
 
     // The first activation follows in the message loop: the period selection opens on the current month with
     // its first-run hint; nothing can be carried over, so the reference window warns and closes itself; the
-    // month opens and the start is logged.
+    // month opens with the common settings, which the user closes without company data; the start is logged.
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(window->isVisible());
     // Every window exists once, the grade table among them.
@@ -99,14 +100,17 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
     ASSERT_EQ(gradeWindows.size(), 1);
     EXPECT_EQ(gradeWindows[0], fmKenhoHyo);
     {
-        ScriptedMessages firstRun({mrOk, mrOk});
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
         ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
-        ASSERT_EQ(firstRun.texts().size(), 2);
+        ASSERT_EQ(firstRun.texts().size(), 3);
         EXPECT_EQ(firstRun.texts()[0], QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。"));
         EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
+        EXPECT_TRUE(firstRun.texts()[2].startsWith(QStringLiteral("基本情報が未設定の状態では")));
     }
     EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
+    EXPECT_NE(fmDataEdit, nullptr);  // the detail entry form lives from the start
     const QDate today = QDate::currentDate();
     if (today.year() > 2019) {
         EXPECT_EQ(window->windowTitle(),
@@ -124,10 +128,11 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
         ASSERT_TRUE(program.Start());
     }
     TfmMain* window = program.MainWindow();
-    // First run: the hint and the reference window's warning; then the new month is not saved (No) and the
-    // quit question is answered Yes.
-    ScriptedMessages quit({mrOk, mrOk, mrNo, mrYes});
+    // First run: the hint, the reference window's warning and the settings closed without company data; then
+    // the new month is not saved (No) and the quit question is answered Yes.
+    ScriptedMessages quit({mrOk, mrOk, mrYes, mrNo, mrYes});
     ConfirmPeriodSelectionWhenShown();
+    CancelSettingsWhenShown();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [window] {
         if (window->FirstActivationDone) window->close();
@@ -135,7 +140,7 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
     closer.start(20);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a loop that never ends fails the test
     EXPECT_EQ(program.Run(), 0);
-    EXPECT_EQ(quit.texts().mid(2), QStringList({QStringLiteral("データが変更されています。保存しますか？"),
+    EXPECT_EQ(quit.texts().mid(3), QStringList({QStringLiteral("データが変更されています。保存しますか？"),
                                                 QStringLiteral("Pelmoraを終了しますか？")}));
 }
 
@@ -188,8 +193,9 @@ TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {
     }
     TfmMain* window = running.MainWindow();
     {
-        ScriptedMessages firstRun({mrOk, mrOk});
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
         ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
     }
     window->showMinimized();

@@ -1,6 +1,7 @@
 #include "selection_support.h"
 
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,17 @@ void ConfirmPeriodSelectionWhenShown(const QString& days, const QString& hours, 
         fmSelData->edNissu->setText(days);
         fmSelData->edJikan->setText(hours);
         fmSelData->bbOkClick();
+    });
+    poll->start(10);
+}
+
+void CancelSettingsWhenShown() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (!fmConfig || !fmConfig->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        fmConfig->btCancelClick();
     });
     poll->start(10);
 }

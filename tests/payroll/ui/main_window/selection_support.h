@@ -7,3 +7,8 @@
 // shows: the period it opens on, or the one given (1..15) as the user would click it.
 void ConfirmPeriodSelectionWhenShown(const QString& days = QStringLiteral("20"),
                                      const QString& hours = QStringLiteral("160:00"), int period = 0);
+
+// Closes the common settings window as soon as it shows, as a user who leaves the company data for later (a
+// new period that took no company data over opens it after the selection). The question that follows on an
+// empty company name is the caller's to answer.
+void CancelSettingsWhenShown();

@@ -1,0 +1,167 @@
+#include "payroll/core/settings/config_logic.h"
+
+#include "payroll/core/employees/employee_logic.h"
+#include "payroll/core/periods/period_selection.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/entry.h"
+#include "shared/core/item_layout.h"
+
+namespace {
+
+constexpr int AttendanceLabels[] = {1, 15};
+constexpr int PaymentLabels[] = {16, 26};
+constexpr int AllowanceLabels[] = {27, 32};
+constexpr int DeductionLabels[] = {33, 38};
+constexpr int OtherLabels[] = {39, 41};
+
+// The names of labels first..last.
+QStringList NamesOf(const TItemNames& names, const int (&range)[2]) {
+    QStringList result;
+    for (int n = range[0]; n <= range[1]; ++n) result << names[n];
+    return result;
+}
+
+// Names that no allowance or deduction may take besides the attendance and payment names.
+QStringList ReservedNames() {
+    QStringList reserved{QStringLiteral("日給計"), QStringLiteral("時給計")};
+    // The fixed items of the default deduction layout, without the free deductions and the empty rows.
+    for (int row = 0; row < KoujoRowCount; ++row) {
+        const QString name = DefaultItemKey(TLayoutKind::Salary, igKoujo, row).mid(1);
+        if (name.isEmpty() || name.startsWith(QStringLiteral("固定控除")) || name.startsWith(QStringLiteral("変動控除"))) {
+            continue;
+        }
+        reserved << name;
+    }
+    reserved << QStringLiteral("賞与") << QStringLiteral("役員報酬");
+    return reserved;
+}
+
+}  // namespace
+
+double EmploymentRateOfClass(bool generalBusiness) {
+    return generalBusiness ? GeneralBusinessEmploymentRate : OtherBusinessEmploymentRate;
+}
+
+void ApplyRateDefaults(TPeriodHeader& header) {
+    if (header.EmploymentRate == 0) {
+        header.GeneralBusiness = true;
+        header.EmploymentRate = EmploymentRateOfClass(true);
+    }
+    if (header.CareRate == 0) header.CareRate = DefaultCareRate;
+    if (header.PensionRate == 0) header.PensionRate = DefaultPensionRate;
+}
+
+QString CorporateNumberText(int64_t number) {
+    return number != 0 ? QStringLiteral("%1").arg(number, 13, 10, QLatin1Char('0')) : QString();
+}
+
+int64_t ParseCorpNumber(const QString& text) {
+    const int64_t high = ParseIntStripped(text.left(7));
+    const int64_t low = ParseIntStripped(text.mid(7, 6));
+    return high * 1000000 + low;
+}
+
+TCompanyCheck CheckCompanyEntry(const TCompanyEntry& entry) {
+    if (TrimmedEntry(entry.CompanyName).isEmpty()) {
+        return {TCompanyField::CompanyName, QStringLiteral("会社名が入力されていません。")};
+    }
+    if (!entry.CorporateNumberText.isEmpty() && entry.CorporateNumberText.size() != 13) {
+        return {TCompanyField::CorporateNumber, QStringLiteral("法人番号の入力に誤りがあります。")};
+    }
+    if (entry.Payday < 1 || entry.Payday > 31) {
+        return {TCompanyField::Payday, QStringLiteral("給与支給日の入力に誤りがあります。")};
+    }
+    if (entry.HoursPerDay == 0) {
+        return {TCompanyField::HoursPerDay, QStringLiteral("所定労働条件が入力されていません。")};
+    }
+    if (entry.EmploymentRate == 0 || entry.HealthRate == 0 || entry.CareRate == 0 || entry.PensionRate == 0) {
+        return {TCompanyField::EmploymentRate, QStringLiteral("保険料負担率が入力されていません。")};
+    }
+    return {};
+}
+
+void StoreCompanyEntry(const TCompanyEntry& entry, TPeriodHeader& header) {
+    header.CompanyName.setText(TrimmedEntry(entry.CompanyName));
+    header.CorporateNumber = entry.CorporateNumber;
+    header.Payday = entry.Payday;
+    header.PaydayNextMonth = entry.PaydayNextMonth ? 1 : 0;
+    header.HoursPerDay = entry.HoursPerDay;
+    header.GeneralBusiness = entry.GeneralBusiness;
+    header.EmploymentRate = entry.EmploymentRate;
+    header.HealthRate = entry.HealthRate;
+    header.CareRate = entry.CareRate;
+    header.PensionRate = entry.PensionRate;
+    header.PensionFundRate = entry.PensionFundRate;
+}
+
+QString AttendanceNameError(bool hoursItem, const QString& name) {
+    const bool namesHours = name.contains(QStringLiteral("時間")) || name.contains(QStringLiteral("残業"));
+    if (hoursItem && !namesHours) return QStringLiteral("｢時間｣か｢残業｣の文字を含む必要があります。");
+    if (!hoursItem && namesHours) return QStringLiteral("｢時間｣や｢残業｣の文字を含んではいけません。");
+    return QString();
+}
+
+TNameCheck CheckItemNames(const QStringList& names) {
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty()) return {i, QStringLiteral("項目名は必須入力です。")};
+        for (int other = 0; other < names.size(); ++other) {
+            if (other != i && names[other] == names[i]) return {other, QStringLiteral("項目名が重複しています。")};
+        }
+    }
+    return {};
+}
+
+TNameCheck CheckItemNameConflicts(const QStringList& group, const QStringList& attendance, const QStringList& payments) {
+    const QStringList taken = attendance + payments + ReservedNames();
+    for (int i = 0; i < group.size(); ++i) {
+        if (!taken.contains(group[i])) continue;
+        return {i, QStringLiteral("項目名｢") + group[i] + QStringLiteral("｣は既に設定されている項目名です。") +
+                       QStringLiteral("\r") + QStringLiteral("同じ項目名を複数設定する事は出来ません。")};
+    }
+    return {};
+}
+
+TItemNamesCheck CheckAllItemNames(const TItemNames& names) {
+    const QStringList attendance = NamesOf(names, AttendanceLabels);
+    const QStringList payments = NamesOf(names, PaymentLabels);
+    struct Step {
+        const int (&labels)[2];
+        TNamePage page;
+        bool conflicts;
+    };
+    const Step steps[] = {
+        {AttendanceLabels, TNamePage::ItemNames, false},
+        {PaymentLabels, TNamePage::ItemNames, false},
+        {AllowanceLabels, TNamePage::FreeItems, true},
+        {DeductionLabels, TNamePage::FreeItems, true},
+        {OtherLabels, TNamePage::FreeItems, false},
+    };
+    for (const Step& step : steps) {
+        const QStringList group = NamesOf(names, step.labels);
+        TNameCheck check = CheckItemNames(group);
+        if (!check.Failed() && step.conflicts) check = CheckItemNameConflicts(group, attendance, payments);
+        if (check.Failed()) return {step.labels[0] + check.Index, step.page, check.Message};
+    }
+    return {};
+}
+
+TCommonSettings ShownSettings(const TIniFile& ini) {
+    TCommonSettings fromFile;
+    LoadCommonSettings(ini, fromFile);
+    TCommonSettings shown = Settings;
+    shown.HasuuSik = fromFile.HasuuSik;
+    shown.HasuuGen = fromFile.HasuuGen;
+    shown.HasuuKou = fromFile.HasuuKou;
+    return shown;
+}
+
+QString CannotWriteSettingsText() {
+    return QStringLiteral("設定ファイルに書き込み出来ません。");
+}
+
+bool StoreChosenSettings(TIniFile& ini, const TCommonSettings& chosen, double hoursPerDay, bool bonusPeriod) {
+    if (!StoreCommonSettings(ini, chosen, hoursPerDay)) return false;
+    Settings = chosen;
+    ReadRoundingSettings(ini, bonusPeriod);
+    return true;
+}

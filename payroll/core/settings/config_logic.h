@@ -1,0 +1,114 @@
+#pragma once
+// The common settings window "共通設定画面" apart from its controls: the rate defaults of a period that has
+// none, the company data of the period header as the window enters them, the checks of its OK, the rules of
+// the renameable item names, and the store of the confirmed settings in [Option] and in Settings.
+
+#include "shared/core/common_settings.h"
+#include "shared/core/period_data.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TIniFile;
+
+// Employee's shares in percent that a rate of 0 gets when the window shows a period (the 2026 figures):
+// employment insurance by office class (一般の事業; 農林水産・清酒製造 and 建設), nursing care and welfare
+// pension. Health insurance and pension fund stay 0: they depend on the company.
+constexpr double GeneralBusinessEmploymentRate = 0.5;
+constexpr double OtherBusinessEmploymentRate = 0.6;
+constexpr double DefaultCareRate = 0.81;
+constexpr double DefaultPensionRate = 9.15;
+
+// The employment-insurance rate of an office class.
+double EmploymentRateOfClass(bool generalBusiness);
+
+// Gives the rates of 0 their defaults: employment insurance 0 makes the office 一般事業所 with its rate.
+void ApplyRateDefaults(TPeriodHeader& header);
+
+// The corporate number as the window shows it: 13 digits, empty for 0.
+QString CorporateNumberText(int64_t number);
+// (characters 1-7) × 1,000,000 + (characters 8-13), each read with ParseIntStripped; an empty text gives 0.
+// Raises EConvertError when a part is not a number.
+int64_t ParseCorpNumber(const QString& text);
+
+// The company page of the window, read from its fields.
+struct TCompanyEntry {
+    QString CompanyName;          // as typed; stored trimmed
+    QString CorporateNumberText;  // as typed: empty or 13 digits
+    int64_t CorporateNumber = 0;  // ParseCorpNumber of the text
+    int Payday = 0;
+    bool PaydayNextMonth = false;
+    double HoursPerDay = 0;
+    bool GeneralBusiness = true;
+    double EmploymentRate = 0;
+    double HealthRate = 0;
+    double CareRate = 0;
+    double PensionRate = 0;
+    double PensionFundRate = 0;
+};
+
+// The field of the company page that a failed check focuses.
+enum class TCompanyField { None, CompanyName, CorporateNumber, Payday, HoursPerDay, EmploymentRate };
+
+struct TCompanyCheck {
+    TCompanyField Field = TCompanyField::None;
+    QString Message;
+};
+
+// Checks 1-5 of OK, in their order: company name, corporate number, payday, hours per day, rates (every
+// rate failure focuses the employment-insurance rate; the pension-fund rate may be 0).
+TCompanyCheck CheckCompanyEntry(const TCompanyEntry& entry);
+
+// Stores the entry into the period header.
+void StoreCompanyEntry(const TCompanyEntry& entry, TPeriodHeader& header);
+
+// The rule of an attendance name, checked when its field is left: the names of hours items contain "時間"
+// or "残業", the others neither. Empty when the name keeps the rule, else the message.
+QString AttendanceNameError(bool hoursItem, const QString& name);
+
+// A failed name check: the field to focus and the message; Index < 0 when every name passed.
+struct TNameCheck {
+    int Index = -1;
+    QString Message;
+    bool Failed() const { return Index >= 0; }
+};
+
+// Each name in order: empty (not trimmed) → "項目名は必須入力です。" on it; equal to another name of the group
+// → "項目名が重複しています。" on that other name (the first one). Stops at the first failure.
+TNameCheck CheckItemNames(const QStringList& names);
+
+// An allowance or deduction group against the attendance and payment names entered, "日給計" and "時給計",
+// the fixed deduction names of the default deduction layout, "賞与" and "役員報酬": the first name equal to one
+// of them fails with the conflict message.
+TNameCheck CheckItemNameConflicts(const QStringList& group, const QStringList& attendance, const QStringList& payments);
+
+// Display labels 1..41 as entered in the window (label 16 is 基本給).
+using TItemNames = Array1<QString, ItemLabelCount>;
+
+// Which page a name of a failed check is on.
+enum class TNamePage { ItemNames, FreeItems };
+
+struct TItemNamesCheck {
+    int Label = 0;  // 0: every name passed
+    TNamePage Page = TNamePage::ItemNames;
+    QString Message;
+};
+
+// Check 6 of OK: CheckItemNames on the attendance names, the payment names, the allowances (then their
+// conflicts), the deductions (then theirs) and the その他 names, in this order.
+TItemNamesCheck CheckAllItemNames(const TItemNames& names);
+
+// The settings as the window shows them: Settings, with the rounding modes of the salary keys of [Option]
+// (while a bonus period is open, Settings holds that period's own modes).
+TCommonSettings ShownSettings(const TIniFile& ini);
+
+// The message of a settings file that cannot be written.
+QString CannotWriteSettingsText();
+
+// OK's store: writes the chosen settings and the hours per day (DefJikanD) into [Option] in one step. Only when
+// that succeeds do they become Settings, and the rounding modes in memory are read again for the open period,
+// so that a bonus period keeps its own. False when the file cannot be written: file and Settings stay as they
+// were.
+bool StoreChosenSettings(TIniFile& ini, const TCommonSettings& chosen, double hoursPerDay, bool bonusPeriod);

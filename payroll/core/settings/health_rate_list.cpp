@@ -1,0 +1,93 @@
+#include "payroll/core/settings/health_rate_list.h"
+
+#include "payroll/core/calc/shipped_tables.h"
+#include "platform/core/cp932.h"
+#include "shared/core/period_data.h"
+
+#include <QFile>
+#include <QStringList>
+
+THealthRateList HealthRateList;
+
+namespace {
+
+constexpr int NameBytes = 10;
+constexpr int RateBytes = 5;
+constexpr int MonthColumn = 16;  // 0-based start of "yyyy-mm" in the levy's line
+
+// Columns 11-15 as a decimal number.
+std::optional<double> RateOfLine(const QByteArray& line) {
+    if (line.size() < NameBytes + RateBytes) return std::nullopt;
+    bool ok = false;
+    const double rate = QString::fromLatin1(line.mid(NameBytes, RateBytes)).trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return rate;
+}
+
+std::optional<TChildSupportLevy> LevyOfLine(const QByteArray& line) {
+    const std::optional<double> rate = RateOfLine(line);
+    const QStringList month = QString::fromLatin1(line.mid(MonthColumn)).trimmed().split(QLatin1Char('-'));
+    if (!rate || month.size() != 2) return std::nullopt;
+    bool yearOk = false;
+    bool monthOk = false;
+    TChildSupportLevy levy{*rate, month[0].toInt(&yearOk), month[1].toInt(&monthOk)};
+    if (!yearOk || !monthOk) return std::nullopt;
+    return levy;
+}
+
+QString RateText(double rate) {
+    return QString::number(rate, 'f', 2);
+}
+
+}  // namespace
+
+THealthRateList ReadHealthRateList(const QString& path) {
+    THealthRateList list;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return list;
+    list.Found = true;
+    const QByteArray levyName = cp932::encode(QString::fromUtf8(ChildSupportLevyName));
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith(levyName)) {
+            list.Levy = LevyOfLine(line);
+        } else if (const std::optional<double> rate = RateOfLine(line)) {
+            list.Lines.append({cp932::decode(line), *rate});
+        }
+    }
+    return list;
+}
+
+TPremiumMonth OpenPeriodPremiumMonth() {
+    // The open data's era year: 平成 years count from 1988, those of the new era from 2018.
+    const int year = CurrentSel.Year + (CurrentSel.Era == EraNames[0] ? 1988 : 2018);
+    if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12]};
+    return {year, CurrentSel.Period};
+}
+
+double IncludedLevyRate(const THealthRateList& list, TPremiumMonth month) {
+    if (!list.Levy) return 0;
+    const bool collected = month.Year * 100 + month.Month >= list.Levy->FromYear * 100 + list.Levy->FromMonth;
+    return collected ? list.Levy->Rate : 0;
+}
+
+double PickerHalfRate(const THealthRateLine& line, double levyRate) {
+    return (line.Rate + levyRate) / 2;
+}
+
+QString PickerLineText(const THealthRateLine& line, double levyRate) {
+    if (levyRate == 0) return line.Text + QLatin1Char('%');
+    const QString name = cp932::decode(cp932::encode(line.Text).left(NameBytes));
+    return name + QString::asprintf("%5.2f%%", line.Rate + levyRate) + QStringLiteral("（") +
+           LevyIncludedText(levyRate) + QStringLiteral("）");
+}
+
+QString LevyIncludedText(double levyRate) {
+    return QStringLiteral("子ども・子育て支援金 %1% を含む").arg(RateText(levyRate));
+}
+
+QString LevyIndication(const THealthRateList& list, TPremiumMonth month) {
+    if (!list.Levy) return QString();
+    const double levy = IncludedLevyRate(list, month);
+    return levy != 0 ? LevyIncludedText(levy) : QStringLiteral("子ども・子育て支援金を含まない");
+}

@@ -1,0 +1,181 @@
+#include "payroll_print/core/print_kinds.h"
+
+#include "payroll/core/employees/employee_logic.h"
+#include "payroll_print/core/payslip_painter.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/common_settings.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/rounding.h"
+
+#include <algorithm>
+
+QString PayDateYear;
+QString PayDateMonth;
+QString PayDateDay;
+QString PrintDateText;
+Array1<QString, MaxGroups> GroupNames;
+int GroupCount = 0;
+Array1<TPrintPageEntry, MaxGroups> PageEntries;
+Array1<bool, 15> DaichoAddFlags{};
+Array1<bool, 15> DaichoDelFlags{};
+
+namespace {
+
+constexpr int ListColumnsAPage = 10;
+constexpr int RosterEmployeesAPage = 10;
+constexpr int TableEmployeesAPage = 30;
+
+bool InUse(int slot) {
+    return !Employees[slot].Id.isEmpty();
+}
+
+// The slots from 1 up to the first one not in use.
+QList<int> SlotsInUse() {
+    QList<int> inUse;
+    for (int slot = 1; slot <= SlotCount && InUse(slot); ++slot) inUse.append(slot);
+    return inUse;
+}
+
+// A group's name for a slot: its category text or its department.
+QString GroupNameOf(int slot, TListGrouping grouping) {
+    return grouping == lgByCategory ? GetMemberKubunName(slot) : Employees[slot].Department.text();
+}
+
+int ReadNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+// The month of the open period: the period itself, or the payment month of the open bonus.
+int OpenPeriodMonth() {
+    const int period = CurrentSel.Period;
+    return period > 12 ? YearHeader.BonusMonth[period - 12] : period;
+}
+
+void ReadFlags(const TIniFile& ini, const QString& key, Array1<bool, 15>& flags) {
+    const QString text = ini.ReadString(QStringLiteral("Option"), key, QStringLiteral("000000000000000"));
+    for (int i = 1; i <= 15; ++i) flags[i] = i <= text.size() && text.at(i - 1) == QLatin1Char('1');
+}
+
+}  // namespace
+
+TPrintCount CountUngrouped(int kind) {
+    TPrintCount count;
+    for (int slot : SlotsInUse()) {
+        if (kind == pkRoster || IsEmployeeActive(slot)) ++count.EmployeeCount;
+    }
+    count.PageCount = (count.EmployeeCount - 1) / RosterEmployeesAPage + 1;
+    return count;
+}
+
+int MonthlyListPageCount(int employeeCount) {
+    return employeeCount / ListColumnsAPage + 1;
+}
+
+TPrintCount CountPayMethod(bool cash, bool everyone) {
+    TPrintCount count;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (!InUse(slot) || !IsEmployeeActive(slot)) continue;
+        if (everyone || Employees[slot].PayInCash == (cash ? 1 : 0)) ++count.EmployeeCount;
+    }
+    count.PageCount = (count.EmployeeCount - 1) / TableEmployeesAPage + 1;
+    return count;
+}
+
+TPrintCount CountPayslips(int formType, int chosenEmployees) {
+    TPrintCount count;
+    count.EmployeeCount = chosenEmployees;
+    count.PageCount = IsOneSlipASheet(formType) ? chosenEmployees : (chosenEmployees - 1) / 2 + 1;
+    return count;
+}
+
+TPrintCount BuildListGroups(TListGrouping grouping) {
+    const QList<int> inUse = SlotsInUse();
+    GroupCount = 0;
+    auto addGroup = [](const QString& name) {
+        for (int g = 1; g <= GroupCount; ++g) {
+            if (GroupNames[g] == name) return;
+        }
+        if (GroupCount < MaxGroups) GroupNames[++GroupCount] = name;
+    };
+    if (grouping == lgByCategory) {
+        for (const QString& name : KubunNames()) addGroup(name);
+    }
+    for (int slot : inUse) addGroup(GroupNameOf(slot, grouping));
+
+    TPrintCount count;
+    for (int g = 1; g <= GroupCount; ++g) {
+        QList<int> members;
+        for (int slot : inUse) {
+            if (IsEmployeeActive(slot) && GroupNameOf(slot, grouping) == GroupNames[g]) members.append(slot);
+        }
+        const int n = static_cast<int>(members.size());
+        if (n == 0) continue;
+        count.EmployeeCount += n;
+        const int pages = n / ListColumnsAPage + 1;
+        for (int j = 1; j <= pages && count.PageCount + j <= MaxGroups; ++j) {
+            TPrintPageEntry& entry = PageEntries[count.PageCount + j];
+            const int first = (j - 1) * ListColumnsAPage;  // 0-based
+            entry.GroupName = GroupNames[g];
+            entry.FirstEmployeeId = first < n ? Employees[members[first]].Id.text() : QString();
+            entry.LastOfGroup = j == pages;
+        }
+        count.PageCount = std::min(count.PageCount + pages, MaxGroups);
+    }
+    return count;
+}
+
+TDrawPageArgs DrawPageArguments(int kind, int formType, int page, const QList<int>& chosenSlots) {
+    auto chosen = [&chosenSlots](int i) { return i >= 1 && i <= chosenSlots.size() ? chosenSlots[i - 1] : 0; };
+    switch (kind) {
+    case pkPayslips:
+        if (IsOneSlipASheet(formType)) return {chosen(page), 0};
+        return {chosen(2 * page - 1), chosen(2 * page)};
+    case pkLedger:
+        return {chosen(page), 0};
+    default:
+        return {page, 0};
+    }
+}
+
+void DefaultPayDate(QString& year, QString& month, QString& day) {
+    const int period = CurrentSel.Period;
+    if (period > 12) {
+        year = QString::asprintf("%2d", CurrentSel.Year);
+        month = QString::asprintf("%2d", YearHeader.BonusMonth[period - 12]);
+        day = QString::asprintf("%2d", YearHeader.BonusDay[period - 12]);
+    } else {
+        GetPaydayParts(year, month, day);
+    }
+    if (ReadNumber(year) == 31 && ReadNumber(month) >= 5) year = QStringLiteral(" 1");
+}
+
+QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText) {
+    const bool periodInNewEra = CurrentSel.Year == 31 && OpenPeriodMonth() >= 5;
+    const bool payDateInNewEra = ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= 5;
+    const QString era = periodInNewEra || payDateInNewEra ? EraNames[1] : CurrentSel.Era;
+    return era + QStringLiteral("    年    月    日");
+}
+
+QString PrintDateTextOf(const QDate& today) {
+    QString year = TodayEra.YearText;
+    if (year.startsWith(QLatin1Char('0'))) year[0] = QLatin1Char(' ');
+    return TodayEra.Era + QLatin1Char(' ') + year + QStringLiteral("年 %1月 %2日").arg(today.month()).arg(today.day());
+}
+
+QString ListPeriodWord(int period) {
+    switch (period) {
+    case 13: return QStringLiteral("夏期賞与");
+    case 14: return QStringLiteral("冬期賞与");
+    case 15: return Settings.TokuSyoyo;
+    default: return QStringLiteral("%1月分･給与").arg(period);
+    }
+}
+
+void LoadDaichoFlags() {
+    const TIniFile ini(IniFilePath);
+    ReadFlags(ini, QStringLiteral("DaichoAdd"), DaichoAddFlags);
+    ReadFlags(ini, QStringLiteral("DaichoDel"), DaichoDelFlags);
+}

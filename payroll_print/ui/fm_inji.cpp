@@ -1,0 +1,653 @@
+#include "payroll_print/ui/fm_inji.h"
+
+#include "payroll/core/main_window/main_window_logic.h"
+#include "payroll_print/core/payslip_painter.h"
+#include "payroll_print/core/print_kinds.h"
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "print/core/print_document.h"
+#include "print/core/print_engine.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
+#include "print/ui/pdf_output.h"
+#include "print/ui/printer_setup_dialog.h"
+#include "shared/core/common_settings.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/ui/checked_entry.h"
+#include "shared/ui/named_controls.h"
+#include "shared/ui/numeric_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TfmInji* fmInji = nullptr;
+
+namespace {
+
+const QString Option = QStringLiteral("Option");
+const QString PrintInfoSection = QStringLiteral("PrintInfo");
+constexpr int FormTypeCount = 8;
+constexpr int MemoLines = 5;
+constexpr int MemoCharacters = 170;
+constexpr float SecondSlipOffset = 148.5f;
+
+const char* const FormTypeNames[FormTypeCount] = {
+    "専用用紙(HISAGO GB1150)",     "Ｂ５用紙 (GB1150形式､1名/枚)", "Ａ４用紙 (GB1150形式､1名/枚)",
+    "Ａ４用紙 (GB1150形式､2名/枚)", "専用用紙(HISAGO GB1172)",     "Ｂ５用紙 (GB1172形式､1名/枚)",
+    "Ａ４用紙 (GB1172形式､1名/枚)", "Ａ４用紙 (GB1172形式､2名/枚)",
+};
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QLabel* NamedPanel(QWidget* parent, const char* name) {
+    QLabel* panel = NamedLabel(parent, name, QString());
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
+QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxLength + 2) + 8);
+    return edit;
+}
+
+QString CorrectionText(double value) {
+    return QString::asprintf("%5.1f", value);
+}
+
+// The conversion of a correction field: a decimal number, blanks around it allowed.
+double CorrectionValue(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
+    return value;
+}
+
+// Tenths of a millimetre in the settings file.
+int Tenths(double millimetres) {
+    return RoundHalfEven(millimetres * 10);
+}
+
+// The pay date's fields take digits and blanks.
+bool PayDateCharacter(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ');
+}
+
+}  // namespace
+
+TfmInji::TfmInji(QWidget* parent) : QDialog(parent), Timer1(std::make_unique<TSelectAllTimer>()) {
+    setObjectName(QStringLiteral("fmInji"));
+    setWindowTitle(QStringLiteral("帳票の印刷"));
+    BuildControls();
+
+    const TIniFile ini(IniFilePath);
+    Settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), 3);
+    if (Settings.FormType < 0 || Settings.FormType >= FormTypeCount) Settings.FormType = 3;
+    Settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
+    Settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
+    mmEditMemo->clear();
+}
+
+TfmInji::~TfmInji() = default;
+
+void TfmInji::BuildControls() {
+    btPrnSetup = NamedButton(this, "btPrnSetup", QStringLiteral("プリンタ設定"));
+    pnPrinter = NamedPanel(this, "pnPrinter");
+    cbFormType = new QComboBox(this);
+    cbFormType->setObjectName(QStringLiteral("cbFormType"));
+    for (const char* name : FormTypeNames) cbFormType->addItem(QString::fromUtf8(name));
+    pnLType = NamedPanel(this, "pnLType");
+    pnPrnInfo = NamedPanel(this, "pnPrnInfo");
+
+    lbNengappi0 = NamedLabel(this, "lbNengappi0", QStringLiteral("支給日"));
+    // The era label holds the era and the units, with blanks where the three fields stand; the row shows the
+    // era before the fields.
+    lbNengappi1 = NamedLabel(this, "lbNengappi1", QString());
+    lbNengappi1->hide();
+    edPrnDateYY = NamedEdit(this, "edPrnDateYY", 2);
+    edPrnDateMM = NamedEdit(this, "edPrnDateMM", 2);
+    edPrnDateDD = NamedEdit(this, "edPrnDateDD", 2);
+    pnPayDate_ = new QWidget(this);
+    auto* dateLayout = new QHBoxLayout(pnPayDate_);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    lbPayEra_ = new QLabel(pnPayDate_);
+    lbPayEra_->setMinimumWidth(lbPayEra_->fontMetrics().horizontalAdvance(QStringLiteral("令和")) + 4);
+    dateLayout->addWidget(lbPayEra_);
+    for (auto [edit, unit] : {std::pair{edPrnDateYY, "年"}, std::pair{edPrnDateMM, "月"}, std::pair{edPrnDateDD, "日"}}) {
+        dateLayout->addWidget(edit);
+        dateLayout->addWidget(new QLabel(QString::fromUtf8(unit), pnPayDate_));
+        edit->installEventFilter(this);
+    }
+    dateLayout->addStretch();
+
+    pnPrnMethod = new QWidget(this);
+    pnPrnMethod->setObjectName(QStringLiteral("pnPrnMethod"));
+    rbNormal = new QRadioButton(QStringLiteral("通常"), pnPrnMethod);
+    rbNormal->setObjectName(QStringLiteral("rbNormal"));
+    rbNormal->setChecked(true);
+    rbSyaKbn = new QRadioButton(QStringLiteral("社員区分別"), pnPrnMethod);
+    rbSyaKbn->setObjectName(QStringLiteral("rbSyaKbn"));
+    rbBusyo = new QRadioButton(QStringLiteral("部署別"), pnPrnMethod);
+    rbBusyo->setObjectName(QStringLiteral("rbBusyo"));
+    auto* methodLayout = new QHBoxLayout(pnPrnMethod);
+    methodLayout->setContentsMargins(0, 0, 0, 0);
+    for (QRadioButton* button : {rbNormal, rbSyaKbn, rbBusyo}) {
+        methodLayout->addWidget(button);
+        connect(button, &QRadioButton::clicked, this, &TfmInji::RecountClick);
+    }
+    methodLayout->addStretch();
+
+    lbEditMemo = NamedLabel(this, "lbEditMemo", QStringLiteral("コメント欄"));
+    mmEditMemo = new QPlainTextEdit(this);
+    mmEditMemo->setObjectName(QStringLiteral("mmEditMemo"));
+    mmEditMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmEditMemo->setFixedHeight(mmEditMemo->fontMetrics().lineSpacing() * MemoLines + 12);
+    connect(mmEditMemo, &QPlainTextEdit::textChanged, this, &TfmInji::mmEditMemoChange);
+    cbBikoPrn = new QCheckBox(QStringLiteral("詳細入力の備考欄をコメントとして印刷"), this);
+    cbBikoPrn->setObjectName(QStringLiteral("cbBikoPrn"));
+    connect(cbBikoPrn, &QCheckBox::toggled, this, [this](bool on) { mmEditMemo->setEnabled(!on); });
+    cbAllPrint = new QCheckBox(QStringLiteral("振込支給者も印刷する"), this);
+    cbAllPrint->setObjectName(QStringLiteral("cbAllPrint"));
+    connect(cbAllPrint, &QCheckBox::clicked, this, &TfmInji::RecountClick);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("印刷位置補正"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    edPrAdjustV = NamedEdit(GroupBox3, "edPrAdjustV", 5);
+    edPrAdjustH = NamedEdit(GroupBox3, "edPrAdjustH", 5);
+    for (QLineEdit* edit : {edPrAdjustV, edPrAdjustH}) edit->installEventFilter(this);
+    sbPosUp = NamedButton(GroupBox3, "sbPosUp", QStringLiteral("↑"));
+    sbPosDown = NamedButton(GroupBox3, "sbPosDown", QStringLiteral("↓"));
+    sbPosLeft = NamedButton(GroupBox3, "sbPosLeft", QStringLiteral("←"));
+    sbPosRight = NamedButton(GroupBox3, "sbPosRight", QStringLiteral("→"));
+    sbPosReset = NamedButton(GroupBox3, "sbPosReset", QStringLiteral("ﾘｾｯﾄ"));
+    connect(sbPosUp, &QPushButton::clicked, this, &TfmInji::sbPosUpClick);
+    connect(sbPosDown, &QPushButton::clicked, this, &TfmInji::sbPosDownClick);
+    connect(sbPosLeft, &QPushButton::clicked, this, &TfmInji::sbPosLeftClick);
+    connect(sbPosRight, &QPushButton::clicked, this, &TfmInji::sbPosRightClick);
+    connect(sbPosReset, &QPushButton::clicked, this, &TfmInji::sbPosResetClick);
+    auto* corrections = new QGridLayout(GroupBox3);
+    corrections->addWidget(new QLabel(QStringLiteral("縦位置"), GroupBox3), 0, 0);
+    corrections->addWidget(edPrAdjustV, 0, 1);
+    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 0, 2);
+    corrections->addWidget(sbPosUp, 0, 3);
+    corrections->addWidget(sbPosDown, 0, 4);
+    corrections->addWidget(new QLabel(QStringLiteral("横位置"), GroupBox3), 1, 0);
+    corrections->addWidget(edPrAdjustH, 1, 1);
+    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 1, 2);
+    corrections->addWidget(sbPosLeft, 1, 3);
+    corrections->addWidget(sbPosRight, 1, 4);
+    corrections->addWidget(sbPosReset, 0, 5, 2, 1);
+
+    btPreView = NamedButton(this, "btPreView", QStringLiteral("プレビュー"));
+    btPrint = NamedButton(this, "btPrint", QStringLiteral("印刷"));
+    btCsvFile = NamedButton(this, "btCsvFile", QStringLiteral("CSV書き出し"));
+    btCancel = NamedButton(this, "btCancel", QStringLiteral("キャンセル"));
+    connect(btPrnSetup, &QPushButton::clicked, this, &TfmInji::btPrnSetupClick);
+    connect(cbFormType, &QComboBox::activated, this, &TfmInji::cbFormTypeChange);
+    connect(btPreView, &QPushButton::clicked, this, &TfmInji::btPreViewClick);
+    connect(btPrint, &QPushButton::clicked, this, [this] { btPrintClick(); });
+    connect(btCancel, &QPushButton::clicked, this, &TfmInji::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(btPrnSetup, 0, 0);
+    grid->addWidget(pnPrinter, 0, 1);
+    grid->addWidget(NamedLabel(this, "lbPaper", QStringLiteral("用紙")), 1, 0);
+    grid->addWidget(cbFormType, 1, 1);
+    grid->addWidget(pnLType, 1, 1);
+    grid->addWidget(NamedLabel(this, "lbCount", QStringLiteral("枚数")), 2, 0);
+    grid->addWidget(pnPrnInfo, 2, 1);
+    grid->addWidget(lbNengappi0, 3, 0);
+    grid->addWidget(pnPayDate_, 3, 1);
+    // The grouping of the monthly list lies over the pay-date row.
+    grid->addWidget(pnPrnMethod, 3, 1);
+    grid->addWidget(lbEditMemo, 4, 0, Qt::AlignTop);
+    grid->addWidget(mmEditMemo, 4, 1);
+    // cbAllPrint takes the place of cbBikoPrn.
+    grid->addWidget(cbBikoPrn, 5, 1);
+    grid->addWidget(cbAllPrint, 5, 1);
+    grid->addWidget(GroupBox3, 6, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {btPreView, btPrint, btCsvFile, btCancel}) buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int TfmInji::ShowModal() {
+    return exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+void TfmInji::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+    btPrint->setFocus();
+}
+
+QList<int> TfmInji::ChosenSlots() const {
+    QList<int> chosen = EmployeeListSelection ? EmployeeListSelection() : QList<int>();
+    if (chosen.size() > SlotCount) chosen.resize(SlotCount);
+    return chosen;
+}
+
+void TfmInji::FormShow() {
+    Timer1->stop();
+    QString year, month, day;
+    DefaultPayDate(year, month, day);
+    edPrnDateYY->setText(year);
+    edPrnDateMM->setText(month);
+    edPrnDateDD->setText(day);
+
+    reportName_ = windowTitle();
+    setWindowTitle(reportName_ + QStringLiteral("の印刷"));
+
+    if (LoadPrinterSettings()) {
+        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    } else {
+        SetPaper(PaperA4, OrientationPortrait);
+    }
+    PrintKind = Tag / 100;
+
+    const bool payslips = PrintKind == pkPayslips;
+    if (payslips) {
+        Printer().Device().setPageOrientation(QPageLayout::Portrait);
+        pnLType->hide();
+        cbFormType->show();
+        cbFormType->setCurrentIndex(Settings.FormType);
+    } else {
+        cbFormType->hide();
+        pnLType->show();
+        pnLType->setText(QStringLiteral(" Ａ４用紙・横 [297mm×210mm]"));
+        SetPaper(PaperA4, OrientationLandscape);
+    }
+    const QList<QWidget*> payslipControls{lbNengappi0, lbNengappi1, pnPayDate_, lbEditMemo, mmEditMemo, cbBikoPrn};
+    for (QWidget* control : payslipControls) control->setEnabled(payslips);
+    cbBikoPrn->setChecked(false);
+
+    // The monthly list's grouping takes the place of the pay date.
+    const bool monthlyList = PrintKind == pkMonthlyList;
+    lbNengappi0->setText(monthlyList ? QStringLiteral("印刷方法") : QStringLiteral("支給日"));
+    if (monthlyList) lbNengappi0->setEnabled(true);
+    pnPrnMethod->setVisible(monthlyList);
+    pnPayDate_->setVisible(!monthlyList);
+
+    ShowCounts();
+    SetEraLabel(PayDateEraLabel(year, month));
+    if (PrintKind == pkLedger || monthlyList) LoadDaichoFlags();
+    edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
+    edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));
+}
+
+void TfmInji::SetEraLabel(const QString& text) {
+    lbNengappi1->setText(text);
+    lbPayEra_->setText(text.section(QLatin1Char(' '), 0, 0));
+}
+
+void TfmInji::RecountClick() {
+    ShowCounts();
+    SetEraLabel(PayDateEraLabel(QString(), QString()));
+    if (PrintKind == pkLedger || PrintKind == pkMonthlyList) LoadDaichoFlags();
+    edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
+    edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));
+}
+
+void TfmInji::ShowCounts() {
+    EmployeeCount = 0;
+    PageCount = 0;
+    TPrintCount count;
+    switch (PrintKind) {
+    case pkRoster:
+        count = CountUngrouped(PrintKind);
+        pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名]", count.PageCount, count.EmployeeCount));
+        break;
+    case pkPayslips:
+        cbFormTypeChange();  // counts the chosen employees and the sheets
+        count = {EmployeeCount, PageCount};
+        break;
+    case pkLedger:
+        count = CountUngrouped(PrintKind);
+        count.PageCount = static_cast<int>(ChosenSlots().size());
+        pnPrnInfo->setText(QString::asprintf(" %d枚", count.PageCount));
+        break;
+    case pkMonthlyList:
+        if (rbNormal->isChecked()) {
+            count = CountUngrouped(PrintKind);
+            count.PageCount = MonthlyListPageCount(count.EmployeeCount);
+        } else {
+            count = BuildListGroups(rbSyaKbn->isChecked() ? lgByCategory : lgByDepartment);
+        }
+        pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名、", count.PageCount, count.EmployeeCount) +
+                           ListPeriodWord(Tag % 100) + QStringLiteral("]"));
+        break;
+    case pkTransferList:
+    case pkCoinTable:
+        count = PrintKind == pkTransferList ? CountPayMethod(false, false) : CountPayMethod(true, cbAllPrint->isChecked());
+        pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名]", count.PageCount, count.EmployeeCount));
+        break;
+    default: break;
+    }
+    EmployeeCount = count.EmployeeCount;
+    PageCount = count.PageCount;
+    // The exports of payslip pictures and of the ledger and list CSV are not part of the program yet.
+    btCsvFile->setText(PrintKind == pkPayslips ? QStringLiteral("画像に保存") : QStringLiteral("CSV書き出し"));
+    btCsvFile->setEnabled(false);
+    cbBikoPrn->setVisible(PrintKind == pkPayslips);
+    cbAllPrint->setVisible(PrintKind == pkCoinTable);
+}
+
+void TfmInji::cbFormTypeChange() {
+    Settings.FormType = std::max(0, cbFormType->currentIndex());
+    const TPrintCount count = CountPayslips(Settings.FormType, static_cast<int>(ChosenSlots().size()));
+    EmployeeCount = count.EmployeeCount;
+    PageCount = count.PageCount;
+    pnPrnInfo->setText(QString::asprintf(" %d枚 [%d名]", PageCount, EmployeeCount));
+    if (IsB5Form(Settings.FormType)) {
+        SetPaper(PaperB5, OrientationLandscape);
+    } else {
+        SetPaper(PaperA4, OrientationPortrait);
+    }
+}
+
+void TfmInji::SetPaper(int paperSize, int orientation) {
+    Printer().SetPaper(paperSize, orientation);
+    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+}
+
+bool TfmInji::LoadPrinterSettings() {
+    const TSavedPrinterInfo saved = ReadSavedPrinterInfo(TIniFile(IniFilePath), PrintInfoSection);
+    try {
+        return ApplySavedPrinterInfo(Printer(), saved);
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+}
+
+bool TfmInji::SavePrinterSettings() {
+    TIniFile ini(IniFilePath);
+    const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
+                         ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), Tenths(Settings.PrAdjustH)) &&
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), Tenths(Settings.PrAdjustV));
+    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    return written;
+}
+
+void TfmInji::btPrnSetupClick() {
+    TPrinterSetupDialog dialog(Printer(), this);
+    dialog.exec();
+    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+}
+
+bool TfmInji::TakeCorrections() {
+    try {
+        const double horizontal = CorrectionValue(edPrAdjustH->text());
+        const double vertical = CorrectionValue(edPrAdjustV->text());
+        Settings.PrAdjustH = horizontal;
+        Settings.PrAdjustV = vertical;
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    PrintEngine.PrAdjustH = Settings.PrAdjustH;
+    PrintEngine.PrAdjustV = Settings.PrAdjustV;
+    return true;
+}
+
+bool TfmInji::HasEmployeesToPrint() {
+    if ((PrintKind != pkPayslips && PrintKind != pkLedger) || !ChosenSlots().isEmpty()) return true;
+    MessageDlg(QStringLiteral("印刷対象が選択されていません。"), mtError, mbOK);
+    return false;
+}
+
+void TfmInji::btPreViewClick() {
+    if (!HasEmployeesToPrint() || !TakeCorrections()) return;
+    TPreviewJob job;
+    job.PageCount = PageCount;
+    job.DrawPage = [this](int page) {
+        const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, ChosenSlots());
+        try {
+            DrawPage(args.First, args.Second);
+        } catch (const std::runtime_error& e) {
+            // A box cannot open while the page is painted: it shows once the paint is over.
+            const QString text = QString::fromUtf8(e.what());
+            QMetaObject::invokeMethod(fmPreView, [text] { MessageDlg(text, mtError, mbOK); }, Qt::QueuedConnection);
+        }
+    };
+    job.Print = [this] { return btPrintClick(); };
+    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    if (isVisible()) {
+        activateWindow();
+    } else if (parentWidget()) {
+        parentWidget()->activateWindow();
+    }
+    if (result == mrOk) done(QDialog::Accepted);
+}
+
+QString TfmInji::PdfBaseName() const {
+    return reportName_ + QStringLiteral("_") + OpenPeriodText();
+}
+
+bool TfmInji::btPrintClick() {
+    if (!HasEmployeesToPrint()) return false;
+    TPrinter& printer = Printer();
+    if (printer.IsPdf() && !ChoosePdfFile(printer, PdfBaseName(), this)) return false;  // nothing printed
+    hide();
+    QCoreApplication::processEvents();
+    if (!TakeCorrections()) {
+        done(QDialog::Rejected);
+        return false;
+    }
+    SavePrinterSettings();
+
+    TPrintDocument document(printer);
+    if (!document.Begin()) {
+        MessageDlg(document.Error(), mtError, mbOK);
+        done(QDialog::Rejected);
+        return false;
+    }
+    PrintEngine.SetupPrinterTarget(DeviceCapsOf(printer.Device()), &document.Canvas());
+    const QList<int> chosen = ChosenSlots();
+    try {
+        for (int page = 1; page <= PageCount; ++page) {
+            if (page > 1) document.NewPage();
+            const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
+            DrawPage(args.First, args.Second);
+        }
+    } catch (const std::runtime_error& e) {
+        document.Abort();
+        PrintEngine.PrnCanvas = nullptr;
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        done(QDialog::Rejected);
+        return false;
+    }
+    PrintEngine.PrnCanvas = nullptr;
+    if (!document.End()) {
+        MessageDlg(document.Error(), mtError, mbOK);
+        done(QDialog::Rejected);
+        return false;
+    }
+    done(QDialog::Accepted);
+    return true;
+}
+
+void TfmInji::DrawPage(int first, int second) {
+    PrintDateText = PrintDateTextOf(QDate::currentDate());
+    if (PrintKind == pkPayslips) {
+        const QByteArray era = cp932::clipBytes(cp932::encode(lbNengappi1->text()), 5);
+        PayDateYear = cp932::decode(era) + edPrnDateYY->text();
+        PayDateMonth = QString::asprintf("%2d", ParseIntStripped(edPrnDateMM->text()));
+        PayDateDay = QString::asprintf("%2d", ParseIntStripped(edPrnDateDD->text()));
+    } else {
+        const QDate today = QDate::currentDate();
+        PayDateYear = TodayEra.Era + QLatin1Char(' ') + TodayEra.YearText;
+        PayDateMonth = QString::asprintf("%2d", today.month());
+        PayDateDay = QString::asprintf("%2d", today.day());
+    }
+    PrintEngine.OriginX = 0;
+    PrintEngine.OriginY = 0;
+
+    switch (PrintKind) {
+    case pkPayslips: {
+        if (first < 1 || first > SlotCount) return;
+        const int formType = Settings.FormType;
+        if (IsB5Form(formType)) {
+            PrintEngine.OriginX = 23;
+            PrintEngine.OriginY = 17;
+        } else {
+            PrintEngine.OriginY = -0.5f;
+        }
+        TPayslipOptions options;
+        options.FormType = formType;
+        options.PayDateYear = PayDateYear;
+        options.PayDateMonth = PayDateMonth;
+        options.PayDateDay = PayDateDay;
+        options.PrintRemarks = cbBikoPrn->isChecked();
+        options.Comment = mmEditMemo->toPlainText();
+        auto draw = [&](int slot) {
+            if (IsSlip1172(formType)) {
+                DrawSlip1172(PrintEngine, slot, options);
+            } else {
+                DrawSlip1150(PrintEngine, slot, options);
+            }
+        };
+        draw(first);
+        if (second >= 1 && second <= SlotCount) {
+            PrintEngine.OriginY += SecondSlipOffset;
+            // The whole-page preview shows the second payslip one millimetre lower.
+            if (PrintEngine.Target == TPrintTarget::Preview && fmPreView && fmPreView->ZoomTag() != 2) {
+                PrintEngine.OriginY += 1;
+            }
+            draw(second);
+        }
+        break;
+    }
+    // The roster, the ledger, the monthly list, the transfer list and the notes-and-coins table are counted
+    // and paged, but their pages are not drawn yet.
+    case pkRoster:
+    case pkLedger:
+    case pkMonthlyList:
+    case pkTransferList:
+    case pkCoinTable:
+    default:
+        break;
+    }
+}
+
+// ---- position corrections ----
+
+void TfmInji::StepCorrection(QLineEdit* field, double step) {
+    try {
+        field->setText(CorrectionText(CorrectionValue(field->text()) + step));
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+    }
+}
+
+void TfmInji::sbPosUpClick() {
+    StepCorrection(edPrAdjustV, -0.1);
+}
+
+void TfmInji::sbPosDownClick() {
+    StepCorrection(edPrAdjustV, 0.1);
+}
+
+void TfmInji::sbPosLeftClick() {
+    StepCorrection(edPrAdjustH, -0.1);
+}
+
+void TfmInji::sbPosRightClick() {
+    StepCorrection(edPrAdjustH, 0.1);
+}
+
+void TfmInji::sbPosResetClick() {
+    edPrAdjustV->setText(CorrectionText(0));
+    edPrAdjustH->setText(CorrectionText(0));
+}
+
+bool TfmInji::edPrAdjustExit(QLineEdit* field) {
+    try {
+        field->setText(CorrectionText(CorrectionValue(field->text())));
+        return true;
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+}
+
+// ---- the comment ----
+
+void TfmInji::mmEditMemoChange() {
+    if (ignoreMemoChange_) return;
+    QString text = mmEditMemo->toPlainText();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // No sixth line: a line break at the end of the fifth line (an empty sixth line) goes too.
+    const bool tooManyLines = lines.size() > MemoLines;
+    if (tooManyLines) lines = lines.mid(0, MemoLines);
+    QString kept = lines.join(QLatin1Char('\n'));
+    if (kept.size() > MemoCharacters) kept.truncate(MemoCharacters);
+    if (kept == text) return;
+    ignoreMemoChange_ = true;
+    mmEditMemo->setPlainText(kept);
+    mmEditMemo->moveCursor(QTextCursor::End);
+    ignoreMemoChange_ = false;
+}
+
+// ---- keys and focus of the fields ----
+
+bool TfmInji::PayDateKeyPress(QLineEdit* field, QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+        field->clear();
+        return true;
+    }
+    return FilterCheckedEntry(field, key, PayDateCharacter, Settings.InputOverN);
+}
+
+bool TfmInji::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const bool payDate = field == edPrnDateYY || field == edPrnDateMM || field == edPrnDateDD;
+    const bool correction = field == edPrAdjustH || field == edPrAdjustV;
+    if (payDate && event->type() == QEvent::KeyPress && PayDateKeyPress(field, static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    // Pastes by the menu or the mouse, dropped text and the input method's text.
+    if (payDate && event->type() != QEvent::KeyPress && FilterCheckedEntry(field, event, PayDateCharacter, Settings.InputOverN)) {
+        return true;
+    }
+    if (payDate && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);
+    if (correction && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) edPrAdjustExit(field);
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+#include "shared/ui/program_body.h"
+
+#include "platform/ui/message_dlg.h"
+#include "platform/ui/single_instance.h"
+#include "shared/core/settings_folder.h"
+
+#include <QFont>
+
+void SubstituteJapaneseFonts() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+bool AcquireSingleInstance(SingleInstance& instance, const QString& title) {
+    if (instance.Acquire()) return true;
+    MessageDlg(title + QStringLiteral("は二重起動できません。"), mtInformation, mbOK, title);
+    instance.AskRunningCopyToRaise();
+    return false;
+}
+
+bool PrepareSettingsFolderOrRefuse() {
+    QStringList refusal;
+    if (PrepareSettingsFolder(refusal)) return true;
+    for (const QString& message : refusal) MessageDlg(message, mtError, mbOK);
+    return false;
+}

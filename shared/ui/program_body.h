@@ -1,0 +1,18 @@
+#pragma once
+// Steps that the program body of both programs takes before any window exists.
+
+#include <QString>
+
+class SingleInstance;
+
+// Maps the Windows font names that the windows and printouts ask for onto the installed Japanese faces.
+void SubstituteJapaneseFonts();
+
+// Takes the program's single-instance lock. When another copy holds it: shows the title followed by
+// "は二重起動できません。" in a box captioned with the title, asks the running copy to bring its own main
+// window forward and returns false.
+bool AcquireSingleInstance(SingleInstance& instance, const QString& title);
+
+// Prepares the settings folder (PrepareSettingsFolder). When the program may not go on, shows the messages of
+// the refusal in error boxes, in order, and returns false.
+bool PrepareSettingsFolderOrRefuse();

@@ -1,0 +1,126 @@
+// The health-insurance rate list and the 子ども・子育て支援金 that the health rate includes from its first
+// premium month on.
+
+#include "payroll/core/settings/health_rate_list.h"
+
+#include "payroll/core/calc/shipped_tables.h"
+#include "platform/core/cp932.h"
+#include "shared/core/period_data.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QString ShippedList() {
+    return QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(HealthRateListFileName);
+}
+
+QString WriteList(const QTemporaryDir& dir, const QString& text) {
+    const QString path = dir.filePath(QStringLiteral("rates.dat"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cp932::encode(text));
+    return path;
+}
+
+TEST(HealthRateList, TheShippedListHoldsThePrefecturesAndTheLevy) {
+    const THealthRateList list = ReadHealthRateList(ShippedList());
+    ASSERT_TRUE(list.Found);
+    ASSERT_EQ(list.Lines.size(), 47);
+    EXPECT_EQ(list.Lines[12].Text, QStringLiteral("東京都     9.85"));
+    EXPECT_DOUBLE_EQ(list.Lines[12].Rate, 9.85);
+    ASSERT_TRUE(list.Levy.has_value());
+    EXPECT_DOUBLE_EQ(list.Levy->Rate, 0.23);
+    EXPECT_EQ(list.Levy->FromYear, 2026);
+    EXPECT_EQ(list.Levy->FromMonth, 4);
+}
+
+TEST(HealthRateList, AMissingFileIsEmptyAndLinesWithoutARateAreLeftOut) {
+    QTemporaryDir dir;
+    const THealthRateList missing = ReadHealthRateList(dir.filePath(QStringLiteral("none.dat")));
+    EXPECT_FALSE(missing.Found);
+    EXPECT_TRUE(missing.Lines.isEmpty());
+    EXPECT_FALSE(missing.Levy.has_value());
+
+    // A list of the earlier layout: prefectures only, a blank line and a broken one.
+    const THealthRateList older = ReadHealthRateList(
+        WriteList(dir, QStringLiteral("神奈川県  10.19\r\n\r\n大阪府    xx.xx\r\n東京都     9.87\r\n")));
+    EXPECT_TRUE(older.Found);
+    ASSERT_EQ(older.Lines.size(), 2);
+    EXPECT_EQ(older.Lines[0].Text, QStringLiteral("神奈川県  10.19"));
+    EXPECT_EQ(older.Lines[1].Text, QStringLiteral("東京都     9.87"));
+    EXPECT_FALSE(older.Levy.has_value());
+}
+
+TEST(HealthRateList, TheLevyFromItsFirstPremiumMonthOn) {
+    THealthRateList list;
+    list.Levy = TChildSupportLevy{0.23, 2026, 4};
+    struct Case {
+        int year;
+        int month;
+        double levy;
+    };
+    const Case cases[] = {
+        {2026, 3, 0}, {2026, 4, 0.23}, {2026, 5, 0.23}, {2027, 1, 0.23}, {2025, 12, 0},
+        {2026, 0, 0},     // a bonus without a payment month in the year the levy begins
+        {2027, 0, 0.23},  // and in a later year
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(IncludedLevyRate(list, {c.year, c.month}), c.levy) << c.year << "-" << c.month;
+    }
+    EXPECT_DOUBLE_EQ(IncludedLevyRate(THealthRateList(), {2026, 5}), 0);  // a list without the levy line
+}
+
+TEST(HealthRateList, PickerHalfRatesAndLines) {
+    const THealthRateLine kanagawa{QStringLiteral("神奈川県  10.19"), 10.19};
+    EXPECT_DOUBLE_EQ(PickerHalfRate(kanagawa, 0), 5.095);
+    EXPECT_EQ(PickerLineText(kanagawa, 0), QStringLiteral("神奈川県  10.19%"));
+
+    const THealthRateLine tokyo{QStringLiteral("東京都     9.85"), 9.85};
+    EXPECT_NEAR(PickerHalfRate(tokyo, 0.23), 5.04, 1e-12);
+    EXPECT_EQ(PickerLineText(tokyo, 0.23), QStringLiteral("東京都    10.08%（子ども・子育て支援金 0.23% を含む）"));
+    EXPECT_EQ(LevyIncludedText(0.23), QStringLiteral("子ども・子育て支援金 0.23% を含む"));
+}
+
+TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheSettingsWindowsIndication) {
+    EraNames[0] = QStringLiteral("平成");
+    EraNames[1] = QStringLiteral("令和");
+    std::memset(&YearHeader, 0, sizeof YearHeader);
+    YearHeader.BonusMonth[1] = 7;
+    struct Case {
+        const char* era;
+        int year;
+        int period;
+        int calendarYear;
+        int month;
+        const char* indication;
+    };
+    const Case cases[] = {
+        {"令和", 8, 3, 2026, 3, "子ども・子育て支援金を含まない"},
+        {"令和", 8, 5, 2026, 5, "子ども・子育て支援金 0.23% を含む"},
+        {"令和", 8, 13, 2026, 7, "子ども・子育て支援金 0.23% を含む"},
+        {"令和", 8, 14, 2026, 0, "子ども・子育て支援金を含まない"},
+        {"平成", 31, 6, 2019, 6, "子ども・子育て支援金を含まない"},
+    };
+    THealthRateList list;
+    list.Levy = TChildSupportLevy{0.23, 2026, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        CurrentSel.Era = QString::fromUtf8(c.era);
+        CurrentSel.Year = c.year;
+        CurrentSel.Period = c.period;
+        const TPremiumMonth month = OpenPeriodPremiumMonth();
+        EXPECT_EQ(month.Year, c.calendarYear);
+        EXPECT_EQ(month.Month, c.month);
+        EXPECT_EQ(LevyIndication(list, month), QString::fromUtf8(c.indication));
+    }
+    EXPECT_EQ(LevyIndication(THealthRateList(), {2026, 5}), QString());
+    CurrentSel = TCurrentSelection();
+}
+
+}  // namespace

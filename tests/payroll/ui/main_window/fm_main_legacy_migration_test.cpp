@@ -1,0 +1,92 @@
+// The takeover of the earlier product's data offered when the main window creates the data folder: Yes takes
+// the data over and shows the outcome, No leaves everything as it is.
+
+#include "payroll/core/migration/legacy_migration.h"
+#include "payroll/ui/main_window/fm_main.h"
+#include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
+#include "shared/core/year_file.h"
+
+#include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "payroll/support/legacy_file_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const YearFileName = "平成27年給与･賞与.dat";
+
+class LegacyMigrationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QStringList refusal;
+        ASSERT_TRUE(PrepareSettingsFolder(refusal));
+        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        CurrentSel = TCurrentSelection();
+    }
+
+    static QString converted() { return DataFolder + QString::fromUtf8(YearFileName); }
+
+    FreshHome home_;
+};
+
+TEST_F(LegacyMigrationWindowTest, YesTakesTheDataOverAndShowsTheOutcome) {
+    struct Case {
+        const char* what;
+        QByteArray yearFile;
+        TMsgDlgType shownAs;
+    };
+    const Case cases[] = {
+        {"everything taken over", legacyYearFile(5), mtInformation},
+        {"employees beyond 50 left out", legacyYearFile(52), mtWarning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        QStringList refusal;
+        ASSERT_TRUE(PrepareSettingsFolder(refusal));
+        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        writeFile(legacyDataFile(YearFileName), c.yearFile);
+        writeLegacySettings();
+
+        ScriptedMessages messages({mrYes, mrOk});
+        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("｢Quillet4｣のデータを移行しました。")));
+        EXPECT_EQ(messages.requests()[1].type, c.shownAs);
+        EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
+        EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+        EXPECT_TRUE(QFile::exists(CurrentSel.Path));  // the current year's file is made after the takeover
+    }
+}
+
+TEST_F(LegacyMigrationWindowTest, FailureIsShownAsAnError) {
+    writeFile(legacyDataFile(YearFileName), QByteArray(1000, '\0'));
+
+    ScriptedMessages messages({mrYes, mrOk});
+    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.requests()[1].type, mtError);
+    EXPECT_FALSE(messages.texts()[1].contains(QStringLiteral("移行しました")));
+    EXPECT_TRUE(messages.texts()[1].contains(QString::fromUtf8(YearFileName)));
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("QuilletPrint.ini")));
+}
+
+TEST_F(LegacyMigrationWindowTest, NoTakesNothingOver) {
+    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+    writeLegacySettings();
+
+    ScriptedMessages messages({mrNo});
+    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_FALSE(QFile::exists(converted()));
+    EXPECT_FALSE(QFile::exists(IniFilePath));
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+// The print dialog: counting and paging of every report, the groups of the monthly list, the pay date, the
+// comment and the corrections, the saved printer, and what it does when it cannot print.
+
+#include "payroll_print/core/print_kinds.h"
+#include "payroll_print/ui/fm_inji.h"
+
+#include "common/pdf_text.h"
+#include "common/scripted_files.h"
+#include "common/scripted_messages.h"
+#include "payslip_support.h"
+#include "platform/core/ini_file.h"
+#include "print/core/printer.h"
+#include "shared/core/common_settings.h"
+#include "shared/core/period_data.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+    // The dialog as its caller shows it.
+    // The dialog as its caller shows it; unless visible only its show handler runs.
+    std::unique_ptr<TfmInji> Shown(int tag, const QList<int>& chosen = {},
+                                   const QString& caption = QStringLiteral("給与明細書"), bool visible = false) {
+        auto dialog = std::make_unique<TfmInji>();
+        dialog->EmployeeListSelection = [chosen] { return chosen; };
+        dialog->Tag = tag;
+        dialog->setWindowTitle(caption);
+        if (visible) {
+            dialog->show();
+        } else {
+            dialog->FormShow();
+        }
+        return dialog;
+    }
+
+    // Fills slots from..to with active employees paid by transfer.
+    static void Hire(int from, int to, int status = 1) {
+        for (int slot = from; slot <= to; ++slot) {
+            TEmployeeRecord& employee = Employees[slot];
+            std::memset(&employee, 0, sizeof employee);
+            employee.Id.setText(QStringLiteral("id%1").arg(slot));
+            employee.Name.setText(QStringLiteral("社員%1").arg(slot));
+            employee.PayType = 1;
+            employee.Status = static_cast<uint8_t>(status);
+            employee.Category = 2;
+        }
+    }
+
+    static void Ini(const QString& section, const QString& key, const QString& value) {
+        TIniFile(IniFilePath).WriteString(section, key, value);
+    }
+
+    TFiveEmployeeMonth month;
+};
+
+TEST_F(PrintDialogTest, CountsOfEveryReport) {
+    struct Case {
+        int tag;
+        int inUse;           // slots 1..inUse in use (the fixture has 5)
+        int cashPaid;        // slots paid in cash among them
+        QList<int> chosen;
+        int formType;
+        const char* counts;
+        int pages;
+    };
+    const Case cases[] = {
+        {100, 10, 1, {}, 3, "  1枚 [10名]", 1},
+        {100, 11, 1, {}, 3, "  2枚 [11名]", 2},
+        {299, 5, 1, {1, 2, 3}, 3, " 2枚 [3名]", 2},
+        {299, 5, 1, {1, 2, 3}, 2, " 3枚 [3名]", 3},
+        {499, 5, 1, {2, 4}, 3, " 2枚", 2},
+        {505, 9, 1, {}, 3, "  1枚 [9名、5月分･給与]", 1},
+        {505, 10, 1, {}, 3, "  2枚 [10名、5月分･給与]", 2},  // the last page carries the total column
+        {513, 5, 1, {}, 3, "  1枚 [5名、夏期賞与]", 1},
+        {515, 5, 1, {}, 3, "  1枚 [5名、特別賞与]", 1},
+        {600, 5, 1, {}, 3, "  1枚 [4名]", 1},
+        {600, 5, 5, {}, 3, "  1枚 [0名]", 1},  // nobody paid by transfer: still one page
+        {600, 31, 0, {}, 3, "  2枚 [31名]", 2},
+        {700, 5, 1, {}, 3, "  1枚 [1名]", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.inUse > 5) Hire(6, c.inUse);
+        for (int slot = 1; slot <= c.inUse; ++slot) Employees[slot].PayInCash = slot <= c.cashPaid ? 1 : 0;
+        Ini(QStringLiteral("Option"), QStringLiteral("FormType"), QString::number(c.formType));
+        auto dialog = Shown(c.tag, c.chosen);
+        EXPECT_EQ(dialog->pnPrnInfo->text(), QString::fromUtf8(c.counts));
+        EXPECT_EQ(dialog->PageCount, c.pages);
+        EXPECT_EQ(dialog->PrintKind, c.tag / 100);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("給与明細書の印刷"));
+        for (int slot = 6; slot <= c.inUse; ++slot) std::memset(&Employees[slot], 0, sizeof(TEmployeeRecord));
+    }
+}
+
+TEST_F(PrintDialogTest, CountingStopsAtTheFirstFreeSlotAndSkipsThoseNotActive) {
+    Employees[2].Status = 3;  // left the company: only the roster counts him
+    std::memset(&Employees[4], 0, sizeof(TEmployeeRecord));  // slot 5 lies after a free slot
+    EXPECT_EQ(Shown(100)->pnPrnInfo->text(), QStringLiteral("  1枚 [3名]"));
+    EXPECT_EQ(Shown(505)->pnPrnInfo->text(), QStringLiteral("  1枚 [2名、5月分･給与]"));
+}
+
+TEST_F(PrintDialogTest, CoinTableOfEveryoneWithTheCheckBox) {
+    auto dialog = Shown(700);
+    EXPECT_TRUE(dialog->cbAllPrint->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->cbBikoPrn->isVisibleTo(dialog.get()));
+    dialog->cbAllPrint->setChecked(true);
+    dialog->RecountClick();
+    EXPECT_EQ(dialog->pnPrnInfo->text(), QStringLiteral("  1枚 [5名]"));
+}
+
+TEST_F(PrintDialogTest, MonthlyListGroupedByCategory) {
+    // Only 役員 and パート, and one employee with a category of his own.
+    Hire(1, 3);
+    Employees[1].Category = 4;
+    Employees[2].Category = 1;
+    Employees[3].Category = 0;
+    Employees[3].CategoryText.setText(QStringLiteral("嘱託"));
+    std::memset(&Employees[4], 0, sizeof(TEmployeeRecord));
+    auto dialog = Shown(505);
+    dialog->rbSyaKbn->setChecked(true);
+    dialog->RecountClick();
+    EXPECT_EQ(GroupCount, 6);
+    EXPECT_EQ(GroupNames[1], QStringLiteral("役員"));
+    EXPECT_EQ(GroupNames[6], QStringLiteral("嘱託"));
+    EXPECT_EQ(dialog->PageCount, 3);
+    EXPECT_EQ(PageEntries[1].GroupName, QStringLiteral("役員"));
+    EXPECT_EQ(PageEntries[2].GroupName, QStringLiteral("パート"));
+    EXPECT_EQ(PageEntries[3].GroupName, QStringLiteral("嘱託"));
+    EXPECT_EQ(PageEntries[2].FirstEmployeeId, Employees[1].Id.text());
+    EXPECT_TRUE(PageEntries[2].LastOfGroup);
+}
+
+TEST_F(PrintDialogTest, MonthlyListGroupedByDepartment) {
+    Hire(1, 12);
+    for (int slot = 1; slot <= 12; ++slot) {
+        Employees[slot].Department.setText(slot <= 10 ? QStringLiteral("製造部") : QStringLiteral("総務部"));
+    }
+    auto dialog = Shown(505);
+    dialog->rbBusyo->setChecked(true);
+    dialog->RecountClick();
+    EXPECT_EQ(GroupCount, 2);
+    EXPECT_EQ(dialog->PageCount, 3);
+    EXPECT_EQ(dialog->EmployeeCount, 12);
+    EXPECT_EQ(dialog->pnPrnInfo->text(), QStringLiteral("  3枚 [12名、5月分･給与]"));
+    // Ten employees take two pages: the second holds only the group's total.
+    EXPECT_EQ(PageEntries[1].FirstEmployeeId, QStringLiteral("id1"));
+    EXPECT_FALSE(PageEntries[1].LastOfGroup);
+    EXPECT_EQ(PageEntries[2].FirstEmployeeId, QString());
+    EXPECT_TRUE(PageEntries[2].LastOfGroup);
+    EXPECT_EQ(PageEntries[3].GroupName, QStringLiteral("総務部"));
+    EXPECT_EQ(PageEntries[3].FirstEmployeeId, QStringLiteral("id11"));
+}
+
+TEST_F(PrintDialogTest, PayDateAndItsEra) {
+    struct Case {
+        const char* era;
+        int year;
+        int period;
+        int bonusMonth, bonusDay;
+        int payday;
+        const char* yy;
+        const char* mm;
+        const char* dd;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"令和", 8, 5, 0, 0, 25, " 8", " 5", "25", "令和    年    月    日"},
+        {"令和", 8, 4, 0, 0, 31, " 8", " 4", "30", "令和    年    月    日"},
+        {"平成", 31, 5, 0, 0, 25, " 1", " 5", "25", "令和    年    月    日"},  // paid in the new era
+        {"平成", 31, 4, 0, 0, 25, "31", " 4", "25", "平成    年    月    日"},
+        {"令和", 8, 13, 0, 0, 25, " 8", " 0", " 0", "令和    年    月    日"},  // no payment date yet
+        {"平成", 31, 14, 12, 10, 25, " 1", "12", "10", "令和    年    月    日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        CurrentSel.Era = QString::fromUtf8(c.era);
+        CurrentSel.Year = c.year;
+        CurrentSel.Period = c.period;
+        if (c.period > 12) {
+            YearHeader.BonusMonth[c.period - 12] = c.bonusMonth;
+            YearHeader.BonusDay[c.period - 12] = c.bonusDay;
+        }
+        PeriodHeader.Payday = c.payday;
+        auto dialog = Shown(299, {1});
+        EXPECT_EQ(dialog->edPrnDateYY->text(), QString::fromUtf8(c.yy));
+        EXPECT_EQ(dialog->edPrnDateMM->text(), QString::fromUtf8(c.mm));
+        EXPECT_EQ(dialog->edPrnDateDD->text(), QString::fromUtf8(c.dd));
+        EXPECT_EQ(dialog->lbNengappi1->text(), QString::fromUtf8(c.label));
+    }
+}
+
+TEST_F(PrintDialogTest, PayDatePrintedOnThePayslip) {
+    auto dialog = Shown(299, {1});
+    dialog->edPrnDateMM->setText(QStringLiteral("6"));
+    dialog->edPrnDateDD->setText(QStringLiteral(" 1"));
+    dialog->DrawPage(0, 0);  // no payslip: only the dates of the page
+    EXPECT_EQ(PayDateYear, QStringLiteral("令和  8"));
+    EXPECT_EQ(PayDateMonth, QStringLiteral(" 6"));
+    EXPECT_EQ(PayDateDay, QStringLiteral(" 1"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(PrintDateText, QStringLiteral("令和  8年 %1月 %2日").arg(today.month()).arg(today.day()));
+}
+
+TEST_F(PrintDialogTest, PayDateFieldsTakeDigitsAndBlanks) {
+    auto dialog = Shown(299, {1});
+    QLineEdit* field = dialog->edPrnDateDD;
+    field->setText(QStringLiteral("25"));
+    auto press = [field](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field, &event);
+    };
+    press(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), QStringLiteral("25"));
+    press(Qt::Key_Delete, QString(), Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString());
+    press(Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+}
+
+TEST_F(PrintDialogTest, CommentHasNoSixthLine) {
+    auto dialog = Shown(299, {1});
+    dialog->mmEditMemo->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+    dialog->mmEditMemo->moveCursor(QTextCursor::End);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(dialog->mmEditMemo, &enter);
+    EXPECT_EQ(dialog->mmEditMemo->toPlainText(), QStringLiteral("1\n2\n3\n4\n5"));
+    dialog->mmEditMemo->setPlainText(QString(200, QLatin1Char('x')));
+    EXPECT_EQ(dialog->mmEditMemo->toPlainText().size(), 170);
+    // The remarks instead of the comment: the comment field is not used.
+    dialog->cbBikoPrn->setChecked(true);
+    EXPECT_FALSE(dialog->mmEditMemo->isEnabled());
+}
+
+TEST_F(PrintDialogTest, CorrectionsFromAndBackToTheSettingsFile) {
+    Ini(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QStringLiteral("15"));
+    Ini(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), QStringLiteral("-3"));
+    auto dialog = Shown(299, {1});
+    EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("  1.5"));
+    EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral(" -0.3"));
+    dialog->sbPosUpClick();
+    dialog->sbPosRightClick();
+    dialog->sbPosRightClick();
+    EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("  1.4"));
+    EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral(" -0.1"));
+    dialog->edPrAdjustH->setText(QStringLiteral("2"));
+    EXPECT_TRUE(dialog->edPrAdjustExit(dialog->edPrAdjustH));
+    EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral("  2.0"));
+
+    ScriptedFiles files;
+    files.answer(month.PdfPath(QStringLiteral("corrected.pdf")));
+    ASSERT_TRUE(dialog->btPrintClick());
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QString()), QStringLiteral("14"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), QString()), QStringLiteral("20"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("FormType"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo"), QStringLiteral("PaperSize"), QString()), QStringLiteral("9"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo"), QStringLiteral("Orientation"), QString()), QStringLiteral("1"));
+
+    dialog->sbPosResetClick();
+    EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("  0.0"));
+    EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral("  0.0"));
+}
+
+TEST_F(PrintDialogTest, PaperFollowsTheReportAndTheFormType) {
+    struct Case {
+        int tag;
+        int formType;
+        int paper;
+        int orientation;
+    };
+    const Case cases[] = {{299, 1, PaperB5, OrientationLandscape}, {299, 5, PaperB5, OrientationLandscape},
+                          {299, 3, PaperA4, OrientationPortrait},  {299, 0, PaperA4, OrientationPortrait},
+                          {100, 1, PaperA4, OrientationLandscape}, {600, 3, PaperA4, OrientationLandscape}};
+    for (const Case& c : cases) {
+        Ini(QStringLiteral("Option"), QStringLiteral("FormType"), QString::number(c.formType));
+        auto dialog = Shown(c.tag, {1});
+        EXPECT_EQ(Printer().PaperSize(), c.paper) << c.tag << " " << c.formType;
+        EXPECT_EQ(Printer().Orientation(), c.orientation) << c.tag << " " << c.formType;
+        EXPECT_EQ(dialog->cbFormType->isVisibleTo(dialog.get()), c.tag == 299);
+        EXPECT_EQ(dialog->pnLType->isVisibleTo(dialog.get()), c.tag != 299);
+    }
+}
+
+TEST_F(PrintDialogTest, FormTypeOutsideTheListIsTheDefault) {
+    for (const char* saved : {"8", "-1"}) {
+        Ini(QStringLiteral("Option"), QStringLiteral("FormType"), QString::fromUtf8(saved));
+        auto dialog = Shown(299, {1});
+        EXPECT_EQ(Settings.FormType, 3) << saved;
+        EXPECT_EQ(dialog->cbFormType->currentIndex(), 3) << saved;
+    }
+}
+
+TEST_F(PrintDialogTest, SavedPrinterThatIsGoneFallsBackWithoutAMessage) {
+    Ini(QStringLiteral("PrintInfo"), QStringLiteral("DeviceName"), QStringLiteral("Office LaserJet"));
+    ScriptedMessages none;
+    auto dialog = Shown(299, {1});
+    EXPECT_EQ(dialog->pnPrinter->text(), QStringLiteral(" ") + PdfPrinterName);
+    EXPECT_EQ(Printer().DeviceName(), PdfPrinterName);
+}
+
+TEST_F(PrintDialogTest, SavedPrinterValueThatIsNoNumberIsShown) {
+    Ini(QStringLiteral("PrintInfo"), QStringLiteral("DeviceName"), PdfPrinterName);
+    Ini(QStringLiteral("PrintInfo"), QStringLiteral("PaperSize"), QStringLiteral("A4"));
+    ScriptedMessages messages({mrOk});
+    auto dialog = Shown(299, {1});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'A4' は正しい整数値ではありません。")});
+    EXPECT_EQ(dialog->PageCount, 1);  // the dialog is still usable
+    EXPECT_EQ(Printer().PaperSize(), PaperA4);
+}
+
+TEST_F(PrintDialogTest, PdfThatCannotBeWrittenIsNotReportedAsPrinted) {
+    auto dialog = Shown(299, {1, 2});
+    const QString path = month.PdfPath(QStringLiteral("no such folder/slips.pdf"));
+    ScriptedFiles files;
+    files.answer(path);
+    ScriptedMessages messages({mrOk});
+    EXPECT_FALSE(dialog->btPrintClick());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("PDFファイルに書き込めません。\r"))) << messages.texts()[0].toStdString();
+    EXPECT_EQ(messages.requests()[0].type, mtError);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PrintDialogTest, NoEmployeeChosenIsRefusedWithTheListsMessage) {
+    for (int tag : {299, 499}) {
+        auto dialog = Shown(tag, {});
+        ScriptedFiles noDialog;
+        ScriptedMessages messages({mrOk, mrOk});
+        EXPECT_FALSE(dialog->btPrintClick());
+        dialog->btPreViewClick();
+        EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("印刷対象が選択されていません。")));
+    }
+}
+
+TEST_F(PrintDialogTest, CancelledFileDialogPrintsNothing) {
+    auto dialog = Shown(299, {1}, QStringLiteral("給与明細書"), true);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("給与明細書の印刷"));
+    ScriptedFiles files;
+    files.cancel();
+    ScriptedMessages none;
+    EXPECT_FALSE(dialog->btPrintClick());
+    EXPECT_TRUE(dialog->isVisible());  // the user may choose again or cancel
+    EXPECT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].options.FileName, QStringLiteral("給与明細書_令和8年5月分給与.pdf"));
+    EXPECT_EQ(QDir(month.Folder()).entryList({QStringLiteral("*.pdf")}).size(), 0);
+    dialog->hide();
+}
+
+TEST_F(PrintDialogTest, CorrectionThatIsNoNumberStopsThePrint) {
+    auto dialog = Shown(299, {1});
+    dialog->edPrAdjustV->setText(QStringLiteral("1,5"));
+    const QString path = month.PdfPath(QStringLiteral("bad.pdf"));
+    ScriptedFiles files;
+    files.answer(path);
+    ScriptedMessages messages({mrOk});
+    EXPECT_FALSE(dialog->btPrintClick());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1,5' は正しい浮動小数点値ではありません。")});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PrintDialogTest, ReportsWithoutPaintersPrintTheirPagesEmpty) {
+    Hire(6, 11);
+    for (int tag : {100, 499, 505, 600, 700}) {
+        SCOPED_TRACE(tag);
+        auto dialog = Shown(tag, {1, 2, 3}, QStringLiteral("社員名簿一覧表"));
+        const QString path = month.PdfPath(QStringLiteral("report%1.pdf").arg(tag));
+        ScriptedFiles files;
+        files.answer(path);
+        ASSERT_TRUE(dialog->btPrintClick());
+        const TPdfText pdf = ReadPdfText(path);
+        EXPECT_EQ(pdf.Pages.size(), dialog->PageCount);
+        EXPECT_NEAR(pdf.Pages[0].WidthMm, 297, 0.5);  // A4 landscape
+    }
+}
+
+}  // namespace

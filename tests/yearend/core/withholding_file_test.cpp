@@ -1,0 +1,596 @@
+// The withholding data file: its two record layouts byte for byte, the format switch by name, the loading of a
+// year (fresh, existing, carried over, converted), the year totals, the change test and saving.
+
+#include "yearend/core/withholding_file.h"
+
+#include "platform/core/cp932.h"
+#include "shared/core/year_file.h"
+
+#include "common/test_files.h"
+#include "yearend/year_fixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+int32_t int32At(const QByteArray& bytes, int offset) {
+    int32_t value;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+int64_t int64At(const QByteArray& bytes, int offset) {
+    int64_t value;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+QByteArray bytesOf(const void* data, size_t size) {
+    return QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// ---- layout ----
+
+TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
+    std::unique_ptr<TWithholdingData> data = NewWithholdingData();
+    data->Header.Address1.setText(QStringLiteral("東京都千代田区"));
+    data->Header.Phone.setText(QStringLiteral("03-1234-5678"));
+    TWithholdingRecord& r = data->Records[2];
+    r.PostalCode.setText(QStringLiteral("100-0001"));
+    r.PayTotal = 4321000;
+    r.TaxWithheld = 98765;
+    r.Dependants.OtherJuu = 3;
+    r.Summary[5].setText(QStringLiteral("前職分加算"));
+    r.MoveInDate[2] = TEraDate{5, 3, 12, 24};
+    r.Spouse.MyNumber = 123456789012;
+    r.DependantEntries[4].NonResident = true;
+    r.Under16Remarks[5].setText(QStringLiteral("留学"));
+    r.Person.Otsu = true;
+    r.BirthDate = TEraDate{4, 2, 7, 15};
+    r.Manual[7] = true;
+    r.Manual[10] = true;  // a reserved flag
+    r.Status = wsNotAdjusted;
+    for (int i = 0; i < 137; ++i) r.Reserved1363[i] = static_cast<uint8_t>(i + 1);
+
+    const QByteArray file = WithholdingFileImage(*data, true);
+    ASSERT_EQ(file.size(), 150300);
+    EXPECT_EQ(file.mid(0, 15), QByteArray("\x0e") + cp932::encode(QStringLiteral("東京都千代田区")));
+    EXPECT_EQ(file.mid(130, 13), QByteArray("\x0c" "03-1234-5678"));
+    const int rec = 300 + 1500;  // slot 2
+    EXPECT_EQ(file.mid(rec, 9), QByteArray("\x08" "100-0001"));
+    EXPECT_EQ(int32At(file, rec + 140), 4321000);
+    EXPECT_EQ(int32At(file, rec + 144), 98765);
+    EXPECT_EQ(file.at(rec + 174), 3);
+    EXPECT_EQ(file.mid(rec + 540, 11), QByteArray("\x0a") + cp932::encode(QStringLiteral("前職分加算")));
+    EXPECT_EQ(file.mid(rec + 660, 4), QByteArray("\x05\x03\x0c\x18"));
+    EXPECT_EQ(int64At(file, rec + 676 + 40), 123456789012);
+    EXPECT_EQ(file.at(rec + 740 + 3 * 52 + 48), 1);
+    EXPECT_EQ(file.mid(rec + 1241 + 4 * 17, 5), QByteArray("\x04") + cp932::encode(QStringLiteral("留学")));
+    EXPECT_EQ(file.at(rec + 1327), 1);
+    EXPECT_EQ(file.mid(rec + 1342, 4), QByteArray("\x04\x02\x07\x0f"));
+    EXPECT_EQ(file.at(rec + 1351 + 7), 1);
+    EXPECT_EQ(file.at(rec + 1351 + 10), 1);
+    EXPECT_EQ(file.at(rec + 1362), 2);
+    EXPECT_EQ(file.at(rec + 1363), 1);
+    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 137);
+    // The other slots stay zero.
+    EXPECT_EQ(file.mid(300, 1500), QByteArray(1500, '\0'));
+    EXPECT_EQ(file.mid(300 + 2 * 1500), QByteArray(98 * 1500, '\0'));
+}
+
+TEST(WithholdingLayoutTest, OldRecordFieldsLieAtTheirOffsetsInTheFile) {
+    std::unique_ptr<TWithholdingData> data = NewWithholdingData();
+    TWithholdingRecordOld& r = data->RecordsOld[1];
+    r.Address2.setText(QStringLiteral("二丁目"));
+    r.AnnualTax = 55500;
+    r.SpouseNo = true;
+    r.Disabled.Other = 2;
+    r.Summary[3].setText(QStringLiteral("摘要三"));
+    r.Person.Otsu = true;
+    r.BirthDate = TEraDate{3, 45, 1, 2};
+    r.Manual[1] = true;
+    r.Status = wsCalculated;
+    r.DependantsUnder16 = 4;
+    r.SmallBusinessMutualAid = 84000;
+
+    const QByteArray file = WithholdingFileImage(*data, false);
+    ASSERT_EQ(file.size(), 50300);
+    const int rec = 300;
+    EXPECT_EQ(file.mid(rec + 42, 7), QByteArray("\x06") + cp932::encode(QStringLiteral("二丁目")));
+    EXPECT_EQ(int32At(file, rec + 136), 55500);
+    EXPECT_EQ(file.at(rec + 141), 1);
+    EXPECT_EQ(file.at(rec + 161), 2);
+    EXPECT_EQ(file.mid(rec + 298, 7), QByteArray("\x06") + cp932::encode(QStringLiteral("摘要三")));
+    EXPECT_EQ(file.at(rec + 373), 1);
+    EXPECT_EQ(file.mid(rec + 388, 4), QByteArray("\x03\x2d\x01\x02"));
+    EXPECT_EQ(file.at(rec + 392), 1);
+    EXPECT_EQ(file.at(rec + 402), 1);
+    EXPECT_EQ(file.at(rec + 403), 4);
+    EXPECT_EQ(int32At(file, rec + 440), 84000);
+}
+
+TEST(WithholdingLayoutTest, FormatFollowsTheName) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());
+    const struct {
+        const char* name;
+        bool isNew;
+    } cases[] = {
+        {"源泉徴収(平成27年).dat", false},
+        {"源泉徴収(平成28年).dat", true},
+        {"源泉徴収(平成16年).dat", false},
+        {"源泉徴収(平成31年).dat", true},
+        {"源泉徴収(令和01年).dat", true},
+        {"源泉徴収(令和08年).dat", true},
+        {"平成27年給与･賞与.dat", false},
+        {"平成28年給与･賞与.dat", true},
+        {"令和08年給与･賞与.dat", true},
+        {"/home/u/Korvane/TavenorHome/Data/平成27年給与･賞与.dat", false},
+        {"/data/源泉徴収/平成28年給与･賞与.dat", true},  // the folder plays no part
+        {"/data/源泉徴収(平成28年)/源泉徴収(平成27年).dat", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNewWithholdingFormat(QString::fromUtf8(c.name)), c.isNew) << c.name;
+}
+
+TEST(WithholdingLayoutTest, FileNameOfAYear) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());
+    CurrentSel.Path = QStringLiteral("/d/Data/令和02年給与･賞与.dat");
+    CurrentSel.Era = QStringLiteral("令和");
+    CurrentSel.Year = 2;
+    EXPECT_EQ(WithholdingFileName(2, false), QStringLiteral("/d/Data/源泉徴収(令和02年).dat"));
+    EXPECT_EQ(WithholdingFileName(1, true), QStringLiteral("/d/Data/源泉徴収(平成31年).dat"));
+    CurrentSel.Path = QStringLiteral("/d/Data/平成30年給与･賞与.dat");
+    CurrentSel.Era = QStringLiteral("平成");
+    CurrentSel.Year = 30;
+    EXPECT_EQ(WithholdingFileName(29, true), QStringLiteral("/d/Data/源泉徴収(平成29年).dat"));
+}
+
+// ---- conversion ----
+
+// Bytes of the current record that a converted record takes from the old one: current offset, old offset and
+// width. Strings are compared with their length byte and the old string's capacity.
+struct TMappedRange {
+    int current;
+    int old;
+    int width;
+};
+const TMappedRange ConvertedRanges[] = {
+    {0, 0, 9},       {9, 9, 33},      {50, 42, 33},   {91, 75, 9},     {100, 101, 17},  {117, 84, 17},
+    {160, 140, 1},   {161, 142, 1},   {162, 144, 1},  {164, 148, 4},   {168, 152, 7},   {175, 403, 1},
+    {176, 159, 3},   {180, 164, 4},   {184, 168, 4},  {188, 172, 4},   {192, 176, 4},   {628, 404, 20},
+    {652, 424, 4},   {656, 432, 4},   {728, 360, 4},  {732, 428, 4},   {736, 368, 4},   {1326, 372, 11},
+    {1337, 383, 2},  {1339, 385, 3},  {1342, 388, 4}, {1348, 440, 4},
+};
+
+TEST(WithholdingConversionTest, CarriesTheMappedBytesAndNothingElse) {
+    TWithholdingRecordOld old;
+    auto* raw = reinterpret_cast<uint8_t*>(&old);
+    for (size_t i = 0; i < sizeof old; ++i) raw[i] = static_cast<uint8_t>((i * 7 + 3) % 250 + 1);
+    // Texts that fill their fields, so that no byte of a copied string is left over from the pattern.
+    old.PostalCode.setText(QStringLiteral("530-0001"));
+    old.Address1.setText(QStringLiteral("OSAKA-SHI KITA-KU UMEDA 1-1-1 AB"));
+    old.Address2.setText(QStringLiteral("GRAND BUILDING 23F ROOM 2301 XYZ"));
+    old.RecipientNumber.setText(QStringLiteral("00012345"));
+    old.Kana.setText(QStringLiteral("YAMADA TARO ABCD"));
+    old.Title.setText(QStringLiteral("GENERAL MANAGER1"));
+
+    const TWithholdingRecord converted = ConvertOldWithholdingRecord(old);
+    const QByteArray current = bytesOf(&converted, sizeof converted);
+    const QByteArray source = bytesOf(&old, sizeof old);
+    QByteArray expected(1500, '\0');
+    for (const TMappedRange& range : ConvertedRanges) {
+        expected.replace(range.current, range.width, source.mid(range.old, range.width));
+    }
+    for (int offset = 0; offset < 1500; ++offset) {
+        ASSERT_EQ(static_cast<uint8_t>(current.at(offset)), static_cast<uint8_t>(expected.at(offset)))
+            << "offset " << offset;
+    }
+}
+
+// ---- the totals ----
+
+TEST(WithholdingTotalsTest, ManualItemsAreKept) {
+    const TPayrollTotals totals{300000, 45000, 6000};
+    const struct {
+        int manualItem;
+        int32_t pay;
+        int32_t insurance;
+        int32_t tax;
+    } cases[] = {
+        {0, 300000, 45000, 6000},
+        {aiPayTotal, 11, 45000, 6000},
+        {aiSocialInsurance, 300000, 22, 6000},
+        {aiTaxWithheld, 300000, 45000, 33},
+        {aiAnnualTax, 300000, 45000, 6000},  // a calculated item's flag does not hold the pay data back
+    };
+    for (const auto& c : cases) {
+        TWithholdingRecord current{};
+        TWithholdingRecordOld old{};
+        current.PayTotal = old.PayTotal = 11;
+        current.SocialInsurance = old.SocialInsurance = 22;
+        current.TaxWithheld = old.TaxWithheld = 33;
+        if (c.manualItem != 0) current.Manual[c.manualItem] = old.Manual[c.manualItem] = true;
+        ApplyPayrollTotals(current, totals);
+        ApplyPayrollTotals(old, totals);
+        EXPECT_EQ(current.PayTotal, c.pay) << c.manualItem;
+        EXPECT_EQ(current.SocialInsurance, c.insurance) << c.manualItem;
+        EXPECT_EQ(current.TaxWithheld, c.tax) << c.manualItem;
+        EXPECT_EQ(old.PayTotal, c.pay) << c.manualItem;
+        EXPECT_EQ(old.SocialInsurance, c.insurance) << c.manualItem;
+        EXPECT_EQ(old.TaxWithheld, c.tax) << c.manualItem;
+    }
+}
+
+// ---- loading a year ----
+
+const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
+const QString LastYear = QStringLiteral("令和07年給与･賞与.dat");
+
+// Amounts of period p for the employees A and B of the fixture year.
+int payA(int p) { return 200000 + p * 1000; }
+int insuranceA(int p) { return 30000 + p; }
+int taxA(int p) { return 5000 + p * 10; }
+int payB(int p) { return 90000 + p; }
+
+class YearLoadingTest : public ::testing::Test {
+protected:
+    FreshHome home_;
+
+    void SetUp() override {
+        PrepareFixtureFolders();
+        ClearWithholdingBuffers();
+        ClearPeriodRecords();
+    }
+
+    // A of 山田 in slot 1 all year; B of 佐藤 (乙欄) in slot 3 until June and in slot 2 from July, and
+    // entered twice in May; C, who left, in slot 3 from July. December is entered when december is set.
+    void writeThisYear(bool december = true) {
+        WritePayFile(ThisYear, [december](int p) {
+            PeriodHeader.CompanyName.setText(QStringLiteral("株式会社テスト%1").arg(p));
+            TEmployeeRecord& a = PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+            a.Kana.setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+            a.BirthEra = 3;
+            a.BirthYear = 50;
+            a.BirthMonth = 4;
+            a.BirthDay = 1;
+            PutAmounts(1, payA(p), insuranceA(p), taxA(p));
+            const int slotB = p <= 6 ? 3 : 2;
+            PutEmployee(slotB, QStringLiteral("B"), QStringLiteral("佐藤花子")).TaxColumn = 1;
+            PutAmounts(slotB, payB(p), 0, 100);
+            if (p == 5) {
+                PutEmployee(4, QStringLiteral("B"), QStringLiteral("佐藤花子"));
+                PutAmounts(4, 7, 0, 0);
+            }
+            if (p > 6) PutEmployee(3, QStringLiteral("C"), QStringLiteral("鈴木一郎")).Status = 3;
+            return p != 12 || december;
+        });
+    }
+
+    static int sum(int (*amount)(int)) {
+        int total = 0;
+        for (int p = 1; p <= 15; ++p) total += amount(p);
+        return total;
+    }
+};
+
+TEST_F(YearLoadingTest, AFreshYearTakesTheTotalsOfAllFifteenPeriods) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+
+    // The December block is the open period.
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("株式会社テスト12"));
+    EXPECT_EQ(Employees[2].Id.text(), QStringLiteral("B"));
+    EXPECT_EQ(YearLabel, QStringLiteral("令和8年分"));
+    EXPECT_TRUE(NewSpouseRules);
+
+    const TWithholdingRecord& a = WithholdingRecords[1];
+    EXPECT_EQ(a.PayTotal, sum(payA));
+    EXPECT_EQ(a.SocialInsurance, sum(insuranceA));
+    EXPECT_EQ(a.TaxWithheld, sum(taxA));
+    EXPECT_FALSE(a.Person.Otsu);
+    EXPECT_EQ(a.Kana.text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    EXPECT_EQ(std::memcmp(&a.BirthDate, "\x03\x32\x04\x01", 4), 0);
+    EXPECT_EQ(WithholdingRecordsOld[1].Kana.text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+
+    // B is found in whatever slot each period holds him, twice in May.
+    const TWithholdingRecord& b = WithholdingRecords[2];
+    EXPECT_EQ(b.PayTotal, sum(payB) + 7);
+    EXPECT_EQ(b.TaxWithheld, 1500);
+    EXPECT_TRUE(b.Person.Otsu);
+    EXPECT_TRUE(WithholdingRecordsOld[2].Person.Otsu);
+
+    for (int slot = 1; slot <= 100; ++slot) ASSERT_TRUE(WithholdingRecordsOld[slot].SpouseNo) << slot;
+    EXPECT_EQ(WithholdingRecords[1].Status, wsUnprocessed);
+    // Nothing is written until the user saves; closing would offer to.
+    EXPECT_FALSE(QFile::exists(WithholdingPath));
+    EXPECT_TRUE(WithholdingDataChanged());
+}
+
+TEST_F(YearLoadingTest, AnOldFormatYearFillsTheOldRecords) {
+    WritePayFile(QStringLiteral("平成27年給与･賞与.dat"), [](int p) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        PutAmounts(1, payA(p), insuranceA(p), taxA(p));
+        return true;
+    });
+    OpenYear(QStringLiteral("平成27年給与･賞与.dat"));
+    ASSERT_TRUE(LoadYearRecords());
+    EXPECT_EQ(WithholdingRecordsOld[1].PayTotal, sum(payA));
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, 0);
+    EXPECT_FALSE(NewSpouseRules);
+    SaveWithholdingFile();
+    EXPECT_EQ(readFile(DataFolder + QStringLiteral("源泉徴収(平成27年).dat")).size(), 50300);
+}
+
+TEST_F(YearLoadingTest, WithoutDecemberNothingIsLoaded) {
+    writeThisYear(false);
+    OpenYear(ThisYear);
+    PutEmployee(1, QStringLiteral("before"), QStringLiteral("前"));
+    WithholdingRecords[1].PayTotal = 77;
+    EXPECT_FALSE(LoadYearRecords());
+    EXPECT_EQ(Employees[1].Id.text(), QStringLiteral("before"));
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, 77);
+}
+
+TEST_F(YearLoadingTest, AnExistingFileIsTakenAsItIs) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    WithholdingRecords[1].PayTotal = 5;  // stale: the pay data have changed since
+    WithholdingRecords[1].Status = wsCalculated;
+    WithholdingRecords[1].Person.Otsu = true;
+    SaveWithholdingFile();
+    ClearWithholdingBuffers();
+
+    ASSERT_TRUE(LoadYearRecords());
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, 5);
+    EXPECT_TRUE(WithholdingRecords[1].Person.Otsu);
+    EXPECT_FALSE(WithholdingDataChanged());
+    // Only the calculation brings the totals up to date.
+    TotalPayrollResults(1);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+}
+
+TEST_F(YearLoadingTest, APreviousYearCarriesOverByEmployeeId) {
+    // Last year: B in slot 1, A in slot 2, X (gone since) in slot 3.
+    WritePayFile(LastYear, [](int) {
+        PutEmployee(1, QStringLiteral("B"), QStringLiteral("佐藤花子"));
+        PutEmployee(2, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        PutEmployee(3, QStringLiteral("X"), QStringLiteral("退職者"));
+        return true;
+    });
+    std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
+    previous->Header.Address1.setText(QStringLiteral("大阪市北区"));
+    previous->Records[2].Address1.setText(QStringLiteral("山田の住所"));
+    previous->Records[2].PayTotal = 999;
+    previous->Records[2].DeductionTotal = 888;
+    previous->Records[2].Manual[1] = true;
+    previous->Records[2].Manual[9] = true;
+    previous->Records[2].Status = wsCalculated;
+    previous->Records[1].Address1.setText(QStringLiteral("佐藤の住所"));
+    QFile file(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithholdingFileImage(*previous, true));
+    file.close();
+
+    // This year: A in slot 1, B in slot 2, C new in slot 3.
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+
+    EXPECT_EQ(WithholdingHeader.Address1.text(), QStringLiteral("大阪市北区"));
+    const TWithholdingRecord& a = WithholdingRecords[1];
+    EXPECT_EQ(a.Address1.text(), QStringLiteral("山田の住所"));
+    EXPECT_EQ(a.PayTotal, sum(payA)) << "the manual flags start afresh";
+    EXPECT_EQ(a.DeductionTotal, 888) << "calculated items wait for the calculation";
+    for (int k = 1; k <= 10; ++k) EXPECT_FALSE(a.Manual[k]) << k;
+    EXPECT_EQ(a.Status, wsUnprocessed);
+    EXPECT_EQ(WithholdingRecords[2].Address1.text(), QStringLiteral("佐藤の住所"));
+    // The new employee starts empty but for the pay data; his reading comes only with a fresh file.
+    const TWithholdingRecord& c = WithholdingRecords[3];
+    EXPECT_TRUE(c.Address1.isEmpty());
+    EXPECT_EQ(c.PayTotal, 0);
+    EXPECT_TRUE(c.Kana.isEmpty());
+    EXPECT_EQ(std::memcmp(&a.BirthDate, "\0\0\0\0", 4), 0);
+}
+
+TEST_F(YearLoadingTest, TheFirstYearOfTheCurrentRecordsConvertsTheOldOnes) {
+    WritePayFile(QStringLiteral("平成27年給与･賞与.dat"), [](int) {
+        PutEmployee(5, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        return true;
+    });
+    std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
+    TWithholdingRecordOld& old = previous->RecordsOld[5];
+    old.Address1.setText(QStringLiteral("旧住所"));
+    old.Summary[1].setText(QStringLiteral("前年の摘要"));
+    old.PayAfterDeduction = 1000;
+    old.NewLifeInsurance = 80000;
+    old.Person.WorkingStudent = true;
+    QFile file(DataFolder + QStringLiteral("源泉徴収(平成27年).dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithholdingFileImage(*previous, false));
+    file.close();
+    WritePayFile(QStringLiteral("平成28年給与･賞与.dat"), [](int p) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        PutAmounts(1, payA(p), insuranceA(p), taxA(p));
+        return true;
+    });
+
+    OpenYear(QStringLiteral("平成28年給与･賞与.dat"));
+    ASSERT_TRUE(LoadYearRecords());
+    const TWithholdingRecord& a = WithholdingRecords[1];
+    EXPECT_EQ(a.Address1.text(), QStringLiteral("旧住所"));
+    EXPECT_EQ(a.NewLifeInsurance, 80000);
+    EXPECT_TRUE(a.Person.WorkingStudent);
+    EXPECT_TRUE(a.Summary[1].isEmpty());
+    EXPECT_EQ(a.PayAfterDeduction, 0);
+    EXPECT_EQ(a.PayTotal, sum(payA));
+    EXPECT_EQ(WithholdingRecordsOld[1].Address1.length, 0) << "the old records of a current year stay empty";
+}
+
+TEST_F(YearLoadingTest, AnOldFormatCarryOverTakesThisYearsPayDataToo) {
+    WritePayFile(QStringLiteral("平成26年給与･賞与.dat"), [](int) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        return true;
+    });
+    std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
+    previous->RecordsOld[1].RecipientNumber.setText(QStringLiteral("0007"));
+    previous->RecordsOld[1].PayTotal = 999;  // last year's pay, typed by hand
+    previous->RecordsOld[1].Manual[aiPayTotal] = true;
+    previous->RecordsOld[1].Status = wsCalculated;
+    QFile file(DataFolder + QStringLiteral("源泉徴収(平成26年).dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithholdingFileImage(*previous, false));
+    file.close();
+    WritePayFile(QStringLiteral("平成27年給与･賞与.dat"), [](int p) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        PutAmounts(1, payA(p), insuranceA(p), taxA(p));
+        return true;
+    });
+
+    OpenYear(QStringLiteral("平成27年給与･賞与.dat"));
+    ASSERT_TRUE(LoadYearRecords());
+    const TWithholdingRecordOld& a = WithholdingRecordsOld[1];
+    EXPECT_EQ(a.RecipientNumber.text(), QStringLiteral("0007"));
+    EXPECT_FALSE(a.Manual[aiPayTotal]);
+    EXPECT_EQ(a.PayTotal, sum(payA)) << "last year's typed pay does not stand for this year's";
+    EXPECT_EQ(a.Status, wsUnprocessed);
+}
+
+TEST_F(YearLoadingTest, TheNewErasSecondYearCarriesOverFromHeisei31) {
+    WritePayFile(QStringLiteral("平成31年給与･賞与.dat"), [](int) {
+        PutEmployee(2, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        return true;
+    });
+    std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
+    previous->Records[2].RecipientNumber.setText(QStringLiteral("0042"));
+    QFile file(DataFolder + QStringLiteral("源泉徴収(平成31年).dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithholdingFileImage(*previous, true));
+    file.close();
+    WritePayFile(QStringLiteral("令和02年給与･賞与.dat"), [](int) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        return true;
+    });
+
+    OpenYear(QStringLiteral("令和02年給与･賞与.dat"));
+    ASSERT_TRUE(LoadYearRecords());
+    EXPECT_EQ(WithholdingRecords[1].RecipientNumber.text(), QStringLiteral("0042"));
+}
+
+TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {
+    writeThisYear();
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"a short withholding file",
+         [] {
+             QFile file(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(150299, '\x01'));
+         }},
+        {"last year's withholding file without last year's pay data",
+         [] {
+             QFile file(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(150300, '\0'));
+         }},
+        {"a short pay data file",
+         [] {
+             QFile file(DataFolder + ThisYear);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.resize(1782127));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"));
+        QFile::remove(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
+        writeThisYear();
+        c.damage();
+        OpenYear(ThisYear);
+        PutEmployee(1, QStringLiteral("before"), QStringLiteral("前"));
+        WithholdingRecords[1].PayTotal = 77;
+        WithholdingHeader.Phone.setText(QStringLiteral("000"));
+        try {
+            LoadYearRecords();
+            ADD_FAILURE() << "no error";
+        } catch (const YearFileError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("ファイル["))) << e.text().toStdString();
+        }
+        EXPECT_EQ(Employees[1].Id.text(), QStringLiteral("before"));
+        EXPECT_EQ(WithholdingRecords[1].PayTotal, 77);
+        EXPECT_EQ(WithholdingHeader.Phone.text(), QStringLiteral("000"));
+    }
+}
+
+// ---- saving ----
+
+class WithholdingSaveTest : public YearLoadingTest {};
+
+TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    WithholdingHeader.Address2.setText(QStringLiteral("本社ビル"));
+    WithholdingRecords[1].Reserved1363[0] = 9;
+    WithholdingRecords[1].Manual[8] = true;
+    WithholdingRecordsOld[1].PayTotal = 123;  // not the year's format: not in the file
+
+    SaveWithholdingFile();
+    const QByteArray first = readFile(WithholdingPath);
+    ASSERT_EQ(first.size(), 150300);
+    EXPECT_EQ(first.mid(0, 300), bytesOf(&WithholdingHeader, 300));
+    EXPECT_EQ(first.mid(300), bytesOf(&WithholdingRecords, 150000));
+    EXPECT_FALSE(WithholdingDataChanged());
+
+    SaveWithholdingFile();
+    EXPECT_EQ(readFile(WithholdingPath), first);
+
+    // Read back, the file gives the same bytes.
+    EXPECT_EQ(WithholdingFileImage(*ReadWithholdingFile(WithholdingPath), true), first);
+
+    WithholdingRecords[100].Status = wsCalculated;
+    EXPECT_TRUE(WithholdingDataChanged());
+}
+
+TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    SaveWithholdingFile();
+    const QByteArray before = readFile(WithholdingPath);
+
+    WithholdingRecords[100].PayTotal = 1;
+    // The disk takes no file longer than 100,000 bytes for a moment.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        SaveWithholdingFile();
+    } catch (const YearFileError& e) {
+        failed = true;
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("ファイル[%1]に書き込めません。").arg(WithholdingPath)));
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readFile(WithholdingPath), before);
+    EXPECT_TRUE(WithholdingDataChanged());
+
+    // The data are still in memory and can be saved again.
+    SaveWithholdingFile();
+    EXPECT_FALSE(WithholdingDataChanged());
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The year-end program's forms of the shared routines: number reading, the active and retired tests and the
+// log's own event.
+
+#include "yearend/core/yearend_variants.h"
+
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(YearEndVariantsTest, NumbersAreReadWithoutHoursAndMinutes) {
+    const struct {
+        const char* text;
+        double yearEnd;
+        double payroll;
+    } cases[] = {
+        {"1:30", 1, 1.5},
+        {"-0:30", 0, -0.5},
+        {"12.5", 12.5, 12.5},
+        {"1,234円", 1234, 1234},
+        {"3-", 3, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(yearend::ParseNumber(QString::fromUtf8(c.text)), c.yearEnd) << c.text;
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.payroll) << c.text;
+    }
+    for (const char* repeated : {"1.2.3", "+-1"}) {
+        try {
+            yearend::ParseNumber(QString::fromUtf8(repeated));
+            ADD_FAILURE() << repeated << " was read";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("入力エラー")) << repeated;
+        }
+    }
+}
+
+TEST(YearEndVariantsTest, ActiveAndRetiredNeedASlotInUse) {
+    ClearPeriodRecords();
+    const struct {
+        const char* id;
+        int status;
+        bool active;
+        bool retired;
+    } cases[] = {
+        {"A", 1, true, false},
+        {"", 1, false, false},  // the shared test looks at the status only
+        {"B", 2, false, false},
+        {"C", 3, false, true},
+        {"", 3, false, false},
+    };
+    int slot = 0;
+    for (const auto& c : cases) {
+        ++slot;
+        Employees[slot].Id.setText(QString::fromUtf8(c.id));
+        Employees[slot].Status = static_cast<uint8_t>(c.status);
+        EXPECT_EQ(yearend::IsEmployeeActive(slot), c.active) << slot;
+        EXPECT_EQ(IsEmployeeRetired(slot), c.retired) << slot;
+    }
+    EXPECT_TRUE(IsEmployeeActive(2)) << "Tavenor's form";
+}
+
+TEST(YearEndVariantsTest, TheLogKnowsThePaymentReports) {
+    EXPECT_EQ(YearEndLogEventText(22), QStringLiteral("給与支払報告書の印刷"));
+    EXPECT_EQ(YearEndLogEventText(20), QStringLiteral("Pelmora・源泉徴収印刷を起動"));
+    EXPECT_EQ(YearEndLogEventText(21), QStringLiteral("源泉徴収票の印刷"));
+    EXPECT_EQ(SystemLogEventText(22), QString()) << "the payroll program does not know it";
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The main window of the year-end program with a year loaded: sorting and check marks, drawing of the lines,
+// the commands' refusals, the settings and company dialogs, saving and the close sequence.
+
+#include "yearend/ui/fm_main.h"
+
+#include "platform/core/ini_file.h"
+#include "shared/core/period_data.h"
+#include "shared/ui/program_body.h"
+#include "yearend/core/employee_lines.h"
+#include "yearend/core/withholding_file.h"
+#include "yearend/core/withholding_settings.h"
+#include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_option.h"
+#include "yearend/ui/program_start.h"
+
+#include "common/scripted_files.h"
+#include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "yearend/year_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
+
+struct TPerson {
+    const char* name;
+    const char* department;
+    int payType;
+    int status;
+    int withholdingStatus;
+};
+
+// slot 1..5
+const TPerson People[] = {
+    {"山田 太郎", "営業部", 1, 1, wsCalculated},
+    {"佐藤 花子", "総務部", 2, 1, wsUnprocessed},
+    {"伊藤 誠", "営業部", 1, 3, wsCalculated},  // retired
+    {"鈴木 一郎", "製造部", 3, 1, wsNotAdjusted},
+    {"高橋 美咲", "総務部", 1, 1, wsCalculated},
+};
+
+class YearEndMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        PrepareFixtureFolders();
+        WritePayFile(ThisYear, [](int) {
+            PeriodHeader.CompanyName.setText(QStringLiteral("株式会社ペルモラ"));
+            int slot = 0;
+            for (const TPerson& p : People) {
+                TEmployeeRecord& e = PutEmployee(++slot, QStringLiteral("ID%1").arg(slot), QString::fromUtf8(p.name));
+                e.Department.setText(QString::fromUtf8(p.department));
+                e.PayType = static_cast<uint8_t>(p.payType);
+                e.Status = static_cast<uint8_t>(p.status);
+                PutAmounts(slot, 250000, 36000, 5000);
+            }
+            return true;
+        });
+        OpenYear(ThisYear);
+        ASSERT_TRUE(LoadYearRecords());
+        for (int slot = 1; slot <= 5; ++slot) WithholdingRecords[slot].Status = static_cast<uint8_t>(People[slot - 1].withholdingStatus);
+        SaveWithholdingFile();
+        ClearWithholdingBuffers();
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与･賞与"));
+
+        static int started = 0;
+        TYearEndStartOptions options;
+        options.InstanceName = QStringLiteral("TavenorGWindowTest-%1-%2").arg(QCoreApplication::applicationPid()).arg(++started);
+        program_ = std::make_unique<TYearEndProgram>(options);
+        ScriptedFiles files;
+        files.answer(DataFolder + ThisYear);
+        ScriptedMessages none;
+        ASSERT_TRUE(program_->Start());
+        window = program_->MainWindow();
+        ASSERT_TRUE(waitFor([this] { return !window->YearNotLoaded; }));
+    }
+
+    void TearDown() override {
+        // The window goes without its questions.
+        if (window) window->YearNotLoaded = true;
+        program_.reset();
+    }
+
+    QStringList slotsInList() const {
+        QStringList found;
+        for (int i = 0; i < window->ListBox->count(); ++i) found << window->ListBox->item(i)->text().mid(1, 3);
+        return found;
+    }
+
+    QStringList checkedSlots() const {
+        QStringList found;
+        for (int i = 0; i < window->ListBox->count(); ++i) {
+            if (window->ListBox->item(i)->checkState() == Qt::Checked) found << window->ListBox->item(i)->text().mid(1, 3);
+        }
+        return found;
+    }
+
+    FreshHome home_;
+    std::unique_ptr<TYearEndProgram> program_;
+    TfmMain* window = nullptr;
+};
+
+TEST_F(YearEndMainWindowTest, SortingKeepsTheMarksOfTheSameEmployees) {
+    EXPECT_EQ(slotsInList(), (QStringList{"001", "002", "003", "004", "005"}));
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"}));
+    window->ListBox->item(1)->setCheckState(Qt::Checked);  // 佐藤 by hand
+
+    window->HeadCtrlSectionClick(2);  // 部署名: 営業部, 製造部, 総務部 in the collation's order
+    EXPECT_EQ(slotsInList(), (QStringList{"001", "003", "004", "002", "005"}));
+    EXPECT_EQ(window->SortMode, lmDepartment);
+    EXPECT_EQ(window->ListBox->currentRow(), 0);
+    window->HeadCtrlSectionClick(4);  // 支給形態: 月給, 日給, 時間給
+    EXPECT_EQ(slotsInList(), (QStringList{"001", "003", "005", "002", "004"}));
+    window->HeadCtrlSectionClick(5);  // 源泉税計算 does not sort
+    EXPECT_EQ(window->SortMode, lmPayType);
+    window->HeadCtrlSectionClick(0);
+    EXPECT_EQ(slotsInList(), (QStringList{"001", "002", "003", "004", "005"}));
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "002", "003", "005"}));
+}
+
+TEST_F(YearEndMainWindowTest, TheSelectionCommandAlternates) {
+    window->mnAllOnOffPClick();
+    EXPECT_TRUE(checkedSlots().isEmpty());
+    EXPECT_EQ(window->mnAllOnOffP->text(), QStringLiteral("対象社員をチェック"));
+    window->mnAllOnOffPClick();
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"}));
+    EXPECT_EQ(window->mnAllOnOffP->text(), QStringLiteral("全てのチェックを解除"));
+}
+
+TEST_F(YearEndMainWindowTest, CommandsWithoutTheirEmployees) {
+    window->mnAllOnOffPClick();  // nothing checked
+    ScriptedMessages messages({mrOk, mrOk});
+    window->mnPrintClick(199);
+    window->ListBox->setCurrentRow(-1);
+    window->ListBox->clearSelection();
+    window->btDataInputClick();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("印刷対象者が選択されていません。\r"
+                                                            "(No欄のチェックボックスをチェックして選択します)"),
+                                             QStringLiteral("処理の対象者が選択されていません。")}));
+    // With an employee the commands run without a window of their own yet, and the list is refilled.
+    ScriptedMessages none;
+    window->ListBox->setCurrentRow(3);
+    window->btDataInputClick();
+    EXPECT_EQ(window->ListBox->currentRow(), 3);
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"}));
+    window->mnPrintClick(599);
+}
+
+TEST_F(YearEndMainWindowTest, LinesAreDrawnByTheirPlaceAndEmployee) {
+    QImage image(600, 16, QImage::Format_RGB32);
+    auto backgroundOf = [&](int index, bool selected) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        window->ListBoxDrawItem(painter, index, image.rect(), selected);
+        painter.end();
+        return QColor(image.pixel(599, 8));
+    };
+    auto inkOf = [&](int index) {
+        // The darkest pixel of the text is its colour (the text is drawn without smoothing against white).
+        QColor darkest(Qt::white);
+        for (int x = 0; x < 300; ++x) {
+            for (int y = 0; y < 16; ++y) {
+                const QColor c(image.pixel(x, y));
+                if (c.lightness() < darkest.lightness()) darkest = c;
+            }
+        }
+        Q_UNUSED(index);
+        return darkest;
+    };
+    EXPECT_EQ(backgroundOf(0, false), QColor(Qt::white));
+    EXPECT_EQ(backgroundOf(1, false), QColor(221, 238, 255));
+    EXPECT_EQ(backgroundOf(2, true), QColor(192, 192, 192)) << "the retired employee's selection is silver";
+    EXPECT_EQ(backgroundOf(0, true), window->ListBox->palette().color(QPalette::Highlight));
+    backgroundOf(2, false);
+    EXPECT_GE(inkOf(2).lightness(), 150) << "the retired employee is written in silver";
+    backgroundOf(0, false);
+    EXPECT_LT(inkOf(0).lightness(), 100);
+}
+
+TEST_F(YearEndMainWindowTest, TheHeaderHintsOnlyOverItsSortingSections) {
+    window->HeadCtrlMouseMove(10);
+    EXPECT_EQ(window->HeadCtrl->toolTip(), QStringLiteral("クリックすると並び替え"));
+    EXPECT_EQ(window->HeadCtrl->cursor().shape(), Qt::PointingHandCursor);
+    window->HeadCtrlMouseMove(56 + 143 + 144 + 100 + 90 + 5);
+    EXPECT_TRUE(window->HeadCtrl->toolTip().isEmpty());
+    EXPECT_EQ(window->HeadCtrl->sectionSize(1), 143);
+}
+
+TEST_F(YearEndMainWindowTest, CompanyInformationIsKeptInMemoryUntilSaved) {
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(fmCorpInfo->pnSyamei->text(), QStringLiteral("株式会社ペルモラ"));
+        fmCorpInfo->edJusyo1->setText(QStringLiteral("  東京都 千代田区  "));
+        fmCorpInfo->edTelNo->setText(QStringLiteral("03-1111-2222 "));
+        fmCorpInfo->bbOkClick();
+    });
+    window->mnCorpInfoClick();
+    EXPECT_EQ(WithholdingHeader.Address1.text(), QStringLiteral("東京都 千代田区"));
+    EXPECT_EQ(WithholdingHeader.Phone.text(), QStringLiteral("03-1111-2222"));
+    EXPECT_EQ(window->StsBar->text(), QStringLiteral("株式会社ペルモラ 令和8年分"));
+    EXPECT_TRUE(WithholdingDataChanged());
+
+    QTimer::singleShot(0, [] {
+        fmCorpInfo->edJusyo1->setText(QStringLiteral("別の住所"));
+        fmCorpInfo->reject();
+    });
+    window->mnCorpInfoClick();
+    EXPECT_EQ(WithholdingHeader.Address1.text(), QStringLiteral("東京都 千代田区"));
+}
+
+TEST_F(YearEndMainWindowTest, TheCloseSequenceOffersToSave) {
+    WithholdingRecords[2].Status = wsCalculated;
+    {
+        ScriptedMessages cancel({mrCancel});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(cancel.texts(), QStringList(QStringLiteral("データが変更されています。保存しますか？")));
+        EXPECT_EQ(cancel.requests()[0].buttons, mbYesNoCancel);
+        EXPECT_TRUE(window->isVisible());
+    }
+    {
+        // Yes saves (the notice closes itself) and asks again, finding nothing changed.
+        ScriptedMessages yes({mrYes});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(yes.texts().size(), 1);
+    }
+    EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[2].Status, wsCalculated);
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("MainFormSX"), 0), window->width());
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Window"), QStringLiteral("MainFormPY")));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("PreViewBtn"), false));
+}
+
+TEST_F(YearEndMainWindowTest, AfterSavingClosingAsksNothing) {
+    WithholdingRecords[1].Summary[1].setText(QStringLiteral("摘要"));
+    EXPECT_TRUE(window->mnSaveFileClick());
+    ScriptedMessages none;
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
+    TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), 7);
+    TIniFile(IniFilePath).WriteBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), false);
+    fmOption->FormCreate();
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与･賞与"));
+        EXPECT_TRUE(fmOption->cbPrnLine->isChecked());
+        // Typed past 12 bytes, the text is cut without half a character.
+        fmOption->edSyubetu->setText(QStringLiteral("給与賞与手当ABC"));
+        EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与賞与手当"));
+        fmOption->edSyubetu->setText(QStringLiteral("A給与賞与手当"));
+        EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("A給与賞与手"));
+        fmOption->cbHasuuCut->setChecked(false);
+        fmOption->btSysSaveClick();
+    });
+    window->mnConfigClick();
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QString()), QStringLiteral("A給与賞与手"));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("HasuuCut"), true));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), -1), 0);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), true));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("PrAdjustH")));
+    EXPECT_FALSE(WithholdingSettings.HasuuCut);
+}
+
+// The list of a year as a clerk sees it. The picture goes to $TAVENOR_SCREENSHOT, or beside the test program
+// (scripts/screenshot.sh --yearend takes it under Xvfb).
+TEST_F(YearEndMainWindowTest, PictureOfTheListOfAYear) {
+    window->ListBox->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    const QPixmap picture = offscreen ? window->grab() : window->screen()->grabWindow(0);
+    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/yearend-main-window.png");
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The start of the year-end program: its own single-instance name beside a running payroll program, the
+// refusals of the start, the choice of the yearly pay data file and the list of the loaded year.
+
+#include "yearend/ui/program_start.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/single_instance.h"
+#include "shared/ui/fm_inp_pass.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+#include "yearend/core/withholding_file.h"
+#include "yearend/ui/fm_main.h"
+
+#include "common/scripted_files.h"
+#include "common/scripted_messages.h"
+#include "common/test_files.h"
+#include "yearend/year_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+const QString Title = QStringLiteral("Pelmora･源泉徴収印刷");
+const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
+
+class YearEndProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        CurrentSel = TCurrentSelection();
+        ClearWithholdingBuffers();
+    }
+
+    // Options of a program whose single-instance name no other test process uses.
+    static TYearEndStartOptions options() {
+        static int started = 0;
+        TYearEndStartOptions o;
+        o.InstanceName = QStringLiteral("TavenorTest-%1-%2G").arg(QCoreApplication::applicationPid()).arg(++started);
+        return o;
+    }
+
+    // A year of three employees: 山田 (computed), 佐藤 (乙欄) and 鈴木 (retired); December entered unless told.
+    void writeYear(const QString& fileName, bool december = true) {
+        PrepareFixtureFolders();
+        WritePayFile(fileName, [december](int p) {
+            PeriodHeader.CompanyName.setText(QStringLiteral("株式会社ペルモラ"));
+            PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+            PutAmounts(1, 300000, 45000, 7000);
+            PutEmployee(2, QStringLiteral("B"), QStringLiteral("佐藤花子")).TaxColumn = 1;
+            PutEmployee(3, QStringLiteral("C"), QStringLiteral("鈴木一郎")).Status = 3;
+            return p != 12 || december;
+        });
+    }
+
+    static bool windowSettingsWritten() {
+        return TIniFile(IniFilePath).SectionExists(QStringLiteral("Window"));
+    }
+
+    FreshHome home_;
+};
+
+TEST_F(YearEndProgramTest, StartsBesideARunningPayrollProgram) {
+    EXPECT_EQ(TYearEndStartOptions().InstanceName, QStringLiteral("TavenorG"));
+    const TYearEndStartOptions yearEnd = options();
+    SingleInstance payroll(yearEnd.InstanceName.chopped(1));  // the same name without the G
+    ASSERT_TRUE(payroll.Acquire());
+    bool payrollRaised = false;
+    QObject::connect(&payroll, &SingleInstance::raiseRequested, [&payrollRaised] { payrollRaised = true; });
+
+    PrepareFixtureFolders();
+    TYearEndProgram program(yearEnd);
+    ScriptedFiles files;
+    files.cancel();
+    ScriptedMessages messages({mrOk});
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(QCoreApplication::applicationName(), Title);
+    EXPECT_TRUE(program.MainWindow()->isVisible());
+    // It went on to its file dialog, whose cancel ends it.
+    EXPECT_TRUE(waitFor([&] { return !program.MainWindow()->isVisible(); }));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("給与･賞与データファイルを選択しないと起動できません。")));
+    EXPECT_FALSE(payrollRaised);
+}
+
+TEST_F(YearEndProgramTest, ASecondStartRaisesTheRunningCopy) {
+    writeYear(ThisYear);
+    const TYearEndStartOptions shared = options();
+    TYearEndProgram running(shared);
+    ScriptedFiles files;
+    files.answer(DataFolder + ThisYear);
+    {
+        ScriptedMessages firstStart({mrOk});
+        ASSERT_TRUE(running.Start());
+        TfmMain* window = running.MainWindow();
+        ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    }
+    TfmMain* window = running.MainWindow();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    {
+        TYearEndProgram second(shared);
+        ScriptedMessages refusal({mrOk});
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(refusal.texts(), QStringList(Title + QStringLiteral("は二重起動できません。")));
+        EXPECT_EQ(refusal.requests()[0].caption, Title);
+        EXPECT_EQ(second.MainWindow(), nullptr);
+    }
+    EXPECT_TRUE(waitFor([window] { return !window->isMinimized(); }));
+}
+
+// The refusals of the first activation: each closes the main window without asking or writing anything.
+TEST_F(YearEndProgramTest, RefusedStarts) {
+    const struct {
+        const char* what;
+        std::function<void(ScriptedFiles&)> prepare;
+        QStringList messages;
+    } cases[] = {
+        {"no data folder", [](ScriptedFiles&) {},
+         {QStringLiteral("給与･賞与データファイルが無いので起動できません。")}},
+        {"file dialog cancelled",
+         [](ScriptedFiles& files) {
+             QDir().mkpath(QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/Data"));
+             files.cancel();
+         },
+         {QStringLiteral("給与･賞与データファイルを選択しないと起動できません。")}},
+        {"December not entered",
+         [this](ScriptedFiles& files) {
+             writeYear(ThisYear, false);
+             files.answer(DataFolder + ThisYear);
+         },
+         {QStringLiteral("12月分の給与が入力されていません。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        ScriptedFiles files;
+        c.prepare(files);
+        TYearEndProgram program(options());
+        ScriptedMessages messages;
+        for (int i = 0; i < c.messages.size(); ++i) messages.add(mrOk);
+        ASSERT_TRUE(program.Start());
+        TfmMain* window = program.MainWindow();
+        ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_TRUE(files.allAnswered());
+        EXPECT_TRUE(window->YearNotLoaded);
+        EXPECT_FALSE(windowSettingsWritten());
+        EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+    }
+}
+
+TEST_F(YearEndProgramTest, TheDialogIsOfferedAgainUntilAYearlyFileOfTheDataFolderIsChosen) {
+    writeYear(ThisYear);
+    ScriptedFiles files;
+    files.answer(DataFolder + QStringLiteral("sub/") + ThisYear);
+    files.answer(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"));
+    files.answer(DataFolder + ThisYear);
+    TYearEndProgram program(options());
+    ScriptedMessages messages({mrOk, mrOk, mrOk});
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("データを開いた場所が間違っています。"),
+                                             QStringLiteral("選択ファイルは給与･賞与データでは有りません。"),
+                                             QStringLiteral("基本設定の各項目を設定して下さい。")}));
+    ASSERT_EQ(files.requests().size(), 3u);
+    const TFileDialogOptions& dialog = files.requests()[0].options;
+    EXPECT_EQ(dialog.Title, QStringLiteral("12月分給与処理を完了した給与･賞与データファイルを選択"));
+    EXPECT_EQ(dialog.InitialDir, DataFolder);
+    EXPECT_TRUE(dialog.Filter.startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)|平成*.dat")));
+}
+
+TEST_F(YearEndProgramTest, TheLoadedYearListsItsEmployeesWithTheirStatus) {
+    writeYear(ThisYear);
+    // 山田 was computed in an earlier session.
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    WithholdingRecords[1].Status = wsCalculated;
+    WithholdingRecords[3].Status = wsNotAdjusted;
+    SaveWithholdingFile();
+    ClearWithholdingBuffers();
+    ClearPeriodRecords();
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+
+    ScriptedFiles files;
+    files.answer(DataFolder + ThisYear);
+    TYearEndProgram program(options());
+    ScriptedMessages none;
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+
+    QListWidget* list = window->ListBox;
+    ASSERT_EQ(list->count(), 3);
+    const char* const expected[] = {
+        " 001  山田太郎                            一般社員    月給          済み        001",
+        " 002  佐藤花子                            一般社員    月給          不要        002",
+        " 003  鈴木一郎                            一般社員    月給          対象外      003",
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->item(i)->text(), QString::fromUtf8(expected[i])) << i;
+    // Only the computed employees are checked, and the menu item offers to clear them.
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(window->mnAllOnOffP->text(), QStringLiteral("全てのチェックを解除"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(window->StsBar->text(), QStringLiteral("株式会社ペルモラ 令和8年分"));
+    EXPECT_TRUE(window->btDataInput->isEnabled());
+    EXPECT_TRUE(window->sbPrnSiharai->isVisible());
+    EXPECT_TRUE(window->mnPrintSiharai->isVisible());
+    EXPECT_TRUE(cp932::decode(readFile(SystemLogFilePath())).endsWith(QStringLiteral("  Pelmora・源泉徴収印刷を起動\r\n")));
+}
+
+TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {
+    writeYear(QStringLiteral("平成27年給与･賞与.dat"));
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+    ScriptedFiles files;
+    files.answer(DataFolder + QStringLiteral("平成27年給与･賞与.dat"));
+    TYearEndProgram program(options());
+    ScriptedMessages none;
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    // The tool tray lays out its buttons when it next gets the chance.
+    EXPECT_TRUE(waitFor([window] { return !window->sbPrnSiharai->isVisible(); }));
+    EXPECT_FALSE(window->mnPrintSiharai->isVisible());
+    EXPECT_EQ(window->ListBox->count(), 3);
+}
+
+TEST_F(YearEndProgramTest, AnUnreadableWithholdingFileLoadsNothing) {
+    writeYear(ThisYear);
+    QFile damaged(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(1000, '\0'));
+    damaged.close();
+    ScriptedFiles files;
+    files.answer(DataFolder + ThisYear);
+    TYearEndProgram program(options());
+    ScriptedMessages error({mrOk});
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([&error] { return error.texts().size() == 1; }));
+    EXPECT_EQ(error.texts()[0],
+              QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(damaged.fileName()));
+    EXPECT_TRUE(window->YearNotLoaded);
+    EXPECT_EQ(window->ListBox->count(), 0);
+    EXPECT_TRUE(Employees[1].Id.isEmpty()) << "nothing of the year is in memory";
+    // The window stays; closing it asks nothing and writes nothing.
+    EXPECT_TRUE(window->isVisible());
+    ScriptedMessages none;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(windowSettingsWritten());
+}
+
+TEST_F(YearEndProgramTest, ACancelledPasswordEndsWithoutLogging) {
+    writeYear(ThisYear);
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), QStringLiteral("abc"));
+    TYearEndProgram program(options());
+    ScriptedMessages none;
+    ScriptedFiles noDialog;
+    ASSERT_TRUE(program.Start());
+    bool prompted = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&prompted] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* prompt = qobject_cast<TfmInpPass*>(widget); prompt && prompt->isVisible()) {
+                prompted = true;
+                prompt->btCancelClick();
+            }
+        }
+    });
+    cancel.start(50);
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    EXPECT_TRUE(prompted);
+    EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+}
+
+// The two programs themselves, started as a user starts them: the year-end program runs beside the payroll
+// program and takes its own single-instance name.
+TEST(YearEndProcessTest, RunsBesideTheRunningPayrollProgram) {
+    QTemporaryDir home;
+    QTemporaryDir temp;  // the programs' lock files and sockets, apart from any other run on this machine
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString bin = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
+
+    QProcess payroll;
+    payroll.setProcessEnvironment(env);
+    payroll.start(bin + QStringLiteral("Tavenor"), {});
+    ASSERT_TRUE(payroll.waitForStarted());
+    // The payroll program makes the data folder on its first start, then waits for its first question.
+    const QString dataFolder = home.path() + QStringLiteral("/Korvane/TavenorHome/Data");
+    ASSERT_TRUE(waitFor([&] { return QDir(dataFolder).exists(); }, 20000));
+
+    QProcess yearEnd;
+    yearEnd.setProcessEnvironment(env);
+    yearEnd.start(bin + QStringLiteral("TavenorG"), {});
+    ASSERT_TRUE(yearEnd.waitForStarted());
+    const QString uid = QString::number(::getuid());
+    const QString yearEndLock = temp.path() + QStringLiteral("/TavenorG-%1.lock").arg(uid);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(yearEndLock); }, 20000)) << "the year-end program holds its name";
+    EXPECT_FALSE(yearEnd.waitForFinished(2000)) << "it waits at its file dialog";
+    EXPECT_EQ(payroll.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(temp.path() + QStringLiteral("/Tavenor-%1.lock").arg(uid)));
+
+    yearEnd.kill();
+    payroll.kill();
+    yearEnd.waitForFinished();
+    payroll.waitForFinished();
+}
+
+}  // namespace

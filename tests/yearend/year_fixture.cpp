@@ -1,0 +1,59 @@
+#include "year_fixture.h"
+
+#include "shared/core/year_file.h"
+#include "yearend/core/withholding_file.h"
+#include "yearend/core/year_choice.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+void PrepareFixtureFolders() {
+    SettingsFolder = QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/");
+    IniFilePath = SettingsFolder + QStringLiteral("Tavenor.ini");
+    DataFolder = SettingsFolder + QStringLiteral("Data/");
+    ASSERT_TRUE(QDir().mkpath(DataFolder));
+    DeriveEraNames(QDate(2026, 1, 1), QString());
+}
+
+void WritePayFile(const QString& fileName, const std::function<bool(int period)>& fill) {
+    QByteArray image(YearFileSize, '\0');
+    TYearFileHeader header;
+    std::memset(&header, 0, sizeof header);
+    for (int period = 1; period <= PeriodCount; ++period) {
+        ClearPeriodRecords();
+        header.HasData[period] = fill(period);
+        StorePeriodBlock(image, period);
+    }
+    StoreYearHeader(image, header);
+    WriteYearFileImage(DataFolder + fileName, image);
+    ClearPeriodRecords();
+}
+
+TEmployeeRecord& PutEmployee(int slot, const QString& id, const QString& name) {
+    TEmployeeRecord& e = Employees[slot];
+    e.Id.setText(id);
+    e.Name.setText(name);
+    e.Status = 1;
+    e.PayType = 1;
+    e.Category = 2;
+    return e;
+}
+
+void PutAmounts(int slot, int taxablePay, int socialInsurance, int incomeTax) {
+    Payments[slot].Amount[psTaxableTotal] = taxablePay;
+    Deductions[slot].Amount[dsSocialTotal] = socialInsurance;
+    Deductions[slot].Amount[dsIncomeTax] = incomeTax;
+}
+
+void OpenYear(const QString& fileName) {
+    SelectYearFile(DataFolder + fileName);
+}
+
+void ClearWithholdingBuffers() {
+    std::memset(static_cast<void*>(&WithholdingHeader), 0, sizeof WithholdingHeader);
+    std::memset(static_cast<void*>(&WithholdingRecords), 0, sizeof WithholdingRecords);
+    std::memset(static_cast<void*>(&WithholdingRecordsOld), 0, sizeof WithholdingRecordsOld);
+}

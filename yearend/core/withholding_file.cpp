@@ -1,0 +1,284 @@
+#include "yearend/core/withholding_file.h"
+
+#include "platform/core/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+QString WithholdingPath;
+QString YearLabel;
+bool NewSpouseRules = false;
+
+namespace {
+
+constexpr int December = 12;
+constexpr int OtsuColumn = 1;  // TEmployeeRecord::TaxColumn of 乙欄
+
+[[noreturn]] void fail(const QString& text) {
+    throw YearFileError(text.toStdString());
+}
+
+// The first size bytes of the file; a missing, unreadable or short file is an error.
+QByteArray readExactly(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
+    const QByteArray bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError) {
+        fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
+    }
+    if (bytes.size() != size) fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
+    return bytes;
+}
+
+template <typename T>
+void copyOut(const QByteArray& bytes, qsizetype offset, T& target) {
+    std::memcpy(static_cast<void*>(&target), bytes.constData() + offset, sizeof(T));
+}
+
+template <typename T>
+QByteArray bytesOf(const T& value) {
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+bool SameId(const ShortString<14>& a, const ShortString<14>& b) {
+    return a.raw() == b.raw();
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+template <typename Record>
+void applyTotals(Record& record, const TPayrollTotals& totals) {
+    if (!record.Manual[aiPayTotal]) record.PayTotal = totals.Pay;
+    if (!record.Manual[aiSocialInsurance]) record.SocialInsurance = totals.SocialInsurance;
+    if (!record.Manual[aiTaxWithheld]) record.TaxWithheld = totals.Tax;
+}
+
+// The previous year's withholding data over the slots of this year's December employees: an employee takes
+// the record of the first previous slot with the same ID. Manual flags and status start afresh.
+void carryOver(TWithholdingData& data, const QString& previousPath, const Array1<TEmployeeRecord, SlotCount>& employees) {
+    std::unique_ptr<TWithholdingData> previous = ReadWithholdingFile(previousPath);
+    const bool previousIsNew = IsNewWithholdingFormat(previousPath);
+    const std::unique_ptr<TPeriodBlock> previousDecember = ReadPeriodBlock(PrevYearDataFileName(), December);
+
+    data.Header = previous->Header;
+    // 平成28 is the first year of the current records; its predecessor holds the old ones.
+    const bool converts = QFileInfo(WithholdingPath).fileName().startsWith(QStringLiteral("源泉徴収(平成28年)"));
+    for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
+        for (int j = 1; j <= SlotCount; ++j) {
+            if (!SameId(employees[slot].Id, previousDecember->Employees[j].Id)) continue;
+            if (converts) {
+                data.Records[slot] = ConvertOldWithholdingRecord(previous->RecordsOld[j]);
+            } else if (previousIsNew) {
+                data.Records[slot] = previous->Records[j];
+            } else {
+                data.RecordsOld[slot] = previous->RecordsOld[j];
+            }
+            break;
+        }
+    }
+    for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
+        for (int k = 1; k <= ManualFlagCount; ++k) {
+            data.Records[slot].Manual[k] = false;
+            data.RecordsOld[slot].Manual[k] = false;
+        }
+        data.Records[slot].Status = wsUnprocessed;
+        data.RecordsOld[slot].Status = wsUnprocessed;
+    }
+}
+
+// The reading and birth date of each December employee, for a year that starts without any earlier data.
+void copyPersonData(TWithholdingData& data, const Array1<TEmployeeRecord, SlotCount>& employees) {
+    for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
+        const TEmployeeRecord& employee = employees[slot];
+        const TEraDate birth{employee.BirthEra, employee.BirthYear, employee.BirthMonth, employee.BirthDay};
+        data.RecordsOld[slot].Kana.setRaw(employee.Kana.raw());
+        data.Records[slot].Kana.setRaw(employee.Kana.raw());
+        data.RecordsOld[slot].BirthDate = birth;
+        data.Records[slot].BirthDate = birth;
+    }
+}
+
+// The process-wide withholding data as one value.
+std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
+    auto data = std::make_unique<TWithholdingData>();
+    data->Header = WithholdingHeader;
+    data->Records = WithholdingRecords;
+    data->RecordsOld = WithholdingRecordsOld;
+    return data;
+}
+
+}  // namespace
+
+QString WithholdingFileName(int eraYear, bool carryOver) {
+    QString era = CurrentSel.Era;
+    if (carryOver && eraYear == 1) {
+        era = EraNames[0];
+        eraYear = 31;
+    }
+    const QString folder = QFileInfo(CurrentSel.Path).path() + QLatin1Char('/');
+    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, era, twoDigits(eraYear));
+}
+
+std::unique_ptr<TWithholdingData> NewWithholdingData() {
+    auto data = std::make_unique<TWithholdingData>();
+    std::memset(static_cast<void*>(data.get()), 0, sizeof(TWithholdingData));
+    return data;
+}
+
+std::unique_ptr<TWithholdingData> ReadWithholdingFile(const QString& path) {
+    const bool newFormat = IsNewWithholdingFormat(path);
+    const QByteArray bytes = readExactly(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
+    std::unique_ptr<TWithholdingData> data = NewWithholdingData();
+    copyOut(bytes, 0, data->Header);
+    if (newFormat) {
+        copyOut(bytes, WithholdingHeaderSize, data->Records);
+    } else {
+        copyOut(bytes, WithholdingHeaderSize, data->RecordsOld);
+    }
+    return data;
+}
+
+QByteArray WithholdingFileImage(const TWithholdingData& data, bool newFormat) {
+    return bytesOf(data.Header) + (newFormat ? bytesOf(data.Records) : bytesOf(data.RecordsOld));
+}
+
+TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortString<14>& id) {
+    if (yearFileImage.size() != YearFileSize) fail(QStringLiteral("給与･賞与データファイルの大きさが正しくありません。"));
+    int64_t pay = 0;
+    int64_t insurance = 0;
+    int64_t tax = 0;
+    for (int period = 1; period <= PeriodCount; ++period) {
+        const auto* block = reinterpret_cast<const TPeriodBlock*>(yearFileImage.constData() +
+                                                                  YearFilePeriodOffset(period - 1));
+        for (int j = 1; j <= SlotCount; ++j) {
+            if (!SameId(block->Employees[j].Id, id)) continue;
+            pay += block->Payments[j].Amount[psTaxableTotal];
+            insurance += block->Deductions[j].Amount[dsSocialTotal];
+            tax += block->Deductions[j].Amount[dsIncomeTax];
+        }
+    }
+    return TPayrollTotals{static_cast<int32_t>(pay), static_cast<int32_t>(insurance), static_cast<int32_t>(tax)};
+}
+
+void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals) {
+    applyTotals(record, totals);
+}
+
+void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& totals) {
+    applyTotals(record, totals);
+}
+
+void TotalPayrollResults(int slot) {
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+}
+
+void TotalPayrollResultsOld(int slot) {
+    ApplyPayrollTotals(WithholdingRecordsOld[slot],
+                       SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+}
+
+TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {
+    TWithholdingRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    record.PostalCode.setRaw(old.PostalCode.raw());
+    record.Address1.setRaw(old.Address1.raw());
+    record.Address2.setRaw(old.Address2.raw());
+    record.RecipientNumber.setRaw(old.RecipientNumber.raw());
+    record.Title.setRaw(old.Title.raw());
+    record.Kana.setRaw(old.Kana.raw());
+    record.SpouseYes = old.SpouseYes;
+    record.SpouseJuuYes = old.SpouseJuuYes;
+    record.SpouseElderly = old.SpouseElderly;
+    record.SpouseDeduction = old.SpouseDeduction;
+    record.Dependants = old.Dependants;
+    record.DependantsUnder16 = old.DependantsUnder16;
+    record.Disabled = old.Disabled;
+    record.SocialInsurance = old.SocialInsurance;
+    record.LifeInsuranceDeduction = old.LifeInsuranceDeduction;
+    record.EarthquakeInsuranceDeduction = old.EarthquakeInsuranceDeduction;
+    record.HousingLoanCredit = old.HousingLoanCredit;
+    record.NewLifeInsurance = old.NewLifeInsurance;
+    record.OldLifeInsurance = old.OldLifeInsurance;
+    record.CareMedicalInsurance = old.CareMedicalInsurance;
+    record.NewPensionInsurance = old.NewPensionInsurance;
+    record.OldPensionInsurance = old.OldPensionInsurance;
+    record.HousingLoanCreditAvailable = old.HousingLoanCreditAvailable;
+    record.MoveInDate[1] = old.MoveInDate;
+    record.SpouseIncome = old.SpouseIncome;
+    record.NationalPensionPremium = old.NationalPensionPremium;
+    record.OldLongTermInsurance = old.OldLongTermInsurance;
+    record.Person = old.Person;
+    record.MidYearHired = old.MidYearHired;
+    record.MidYearRetired = old.MidYearRetired;
+    record.HireRetireDate = old.HireRetireDate;
+    record.BirthDate = old.BirthDate;
+    record.SmallBusinessMutualAid = old.SmallBusinessMutualAid;
+    return record;
+}
+
+bool LoadYearRecords() {
+    // Everything is read and built aside first, so that a file that cannot be read changes nothing in memory.
+    const QByteArray image = ReadYearFileImage(CurrentSel.Path);
+    TYearFileHeader header;
+    LoadYearHeader(image, header);
+    if (!header.HasData[December]) return false;
+    const auto december = std::make_unique<TPeriodBlock>();
+    copyOut(image, YearFilePeriodOffset(December - 1), *december);
+    const Array1<TEmployeeRecord, SlotCount>& employees = december->Employees;
+
+    std::unique_ptr<TWithholdingData> data;
+    if (QFileInfo::exists(WithholdingPath)) {
+        data = ReadWithholdingFile(WithholdingPath);
+    } else {
+        data = NewWithholdingData();
+        const QString previousPath = WithholdingFileName(CurrentSel.Year - 1, true);
+        const bool fresh = !QFileInfo::exists(previousPath);
+        if (fresh) {
+            for (int slot = 1; slot <= WithholdingSlotCount; ++slot) data->RecordsOld[slot].SpouseNo = true;
+        } else {
+            carryOver(*data, previousPath, employees);
+        }
+        const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
+        for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
+            const TPayrollTotals totals = SumPayrollResults(image, employees[slot].Id);
+            if (newFormat) {
+                ApplyPayrollTotals(data->Records[slot], totals);
+            } else {
+                ApplyPayrollTotals(data->RecordsOld[slot], totals);
+            }
+            const bool otsu = employees[slot].TaxColumn == OtsuColumn;
+            data->RecordsOld[slot].Person.Otsu = otsu;
+            data->Records[slot].Person.Otsu = otsu;
+        }
+        if (fresh) copyPersonData(*data, employees);
+    }
+
+    YearHeader = header;
+    LoadPeriodBlock(image, December);
+    WithholdingHeader = data->Header;
+    WithholdingRecords = data->Records;
+    WithholdingRecordsOld = data->RecordsOld;
+    YearLabel = QStringLiteral("%1%2年分").arg(CurrentSel.Era).arg(CurrentSel.Year);
+    NewSpouseRules = CurrentSel.Year >= 30 || CurrentSel.Year < 20;
+    return true;
+}
+
+bool WithholdingDataChanged() {
+    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
+    std::unique_ptr<TWithholdingData> stored =
+        QFileInfo::exists(WithholdingPath) ? ReadWithholdingFile(WithholdingPath) : NewWithholdingData();
+    return WithholdingFileImage(*stored, newFormat) != WithholdingFileImage(*withholdingDataInMemory(), newFormat);
+}
+
+void SaveWithholdingFile() {
+    const QByteArray image = WithholdingFileImage(*withholdingDataInMemory(), IsNewWithholdingFormat(WithholdingPath));
+    QSaveFile file(WithholdingPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
+        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(WithholdingPath, file.errorString()));
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The withholding data file of the open year: its name, the loading of a year (the December block of the pay
+// data, the year totals over the fifteen periods, the file itself or its creation from the previous year's
+// file), the test whether the data in memory differ from the file, and saving.
+//
+// Every input or output error raises YearFileError with the text to show; loading then leaves everything in
+// memory as it was, and a failed save leaves the file as it was.
+
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
+#include "yearend/core/withholding_records.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Full path of the open year's withholding data file, set when the pay data file is chosen.
+extern QString WithholdingPath;
+// "%s%d年分" of the open year's era name and era year, e.g. "平成30年分".
+extern QString YearLabel;
+// The spouse rules of 平成30 on (and of the years before 平成20) apply to the open year.
+extern bool NewSpouseRules;
+
+// "%s源泉徴収(%s%.2d年).dat" of the folder of the chosen pay data file, the open year's era name and eraYear.
+// With carryOver and eraYear 1 it names the file of 平成31, the year before the new era's year 2.
+QString WithholdingFileName(int eraYear, bool carryOver);
+
+// The header and the records of a withholding data file in both formats; only the array of the file's format
+// comes from the file, the other one stays zero.
+struct TWithholdingData {
+    TWithholdingFileHeader Header;
+    Array1<TWithholdingRecord, WithholdingSlotCount> Records;
+    Array1<TWithholdingRecordOld, WithholdingSlotCount> RecordsOld;
+};
+
+// A zeroed set of withholding data.
+std::unique_ptr<TWithholdingData> NewWithholdingData();
+// Reads the file in the format given by its name.
+std::unique_ptr<TWithholdingData> ReadWithholdingFile(const QString& path);
+// The bytes of the file: the header and the records of the format.
+QByteArray WithholdingFileImage(const TWithholdingData& data, bool newFormat);
+
+// One employee's sums over the fifteen periods of a yearly pay data file.
+struct TPayrollTotals {
+    int32_t Pay = 0;              // 課税支給合計
+    int32_t SocialInsurance = 0;  // 社会保険料計
+    int32_t Tax = 0;              // 所得税
+};
+
+// The sums of every slot of every period block (whatever the data flags say) whose employee ID equals id.
+TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortString<14>& id);
+
+// Items 1 支払金額, 6 社会保険料等の金額 and 7 徴収税額 from the totals, each unless its manual flag is set.
+void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals);
+void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& totals);
+
+// The year totals of the December employee in slot from the open pay data file into WithholdingRecords [slot],
+// or into WithholdingRecordsOld [slot]. Raises YearFileError.
+void TotalPayrollResults(int slot);
+void TotalPayrollResultsOld(int slot);
+
+// A previous year's 500-byte record as a current 1500-byte record: the person's data, dependants, insurance
+// and loan figures carry over; items 1-4 and 7, the 摘要 lines, the manual flags and the status start empty.
+TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old);
+
+// Loads the year named by CurrentSel (WithholdingPath set): YearHeader and the December block into the period
+// records, and the withholding data, from WithholdingPath when it exists, else carried over from the previous
+// year's file, else fresh. Sets YearLabel and NewSpouseRules. False, with nothing changed, when December has no
+// data.
+bool LoadYearRecords();
+
+// True when the header or a record of the year's format in memory differs from the file WithholdingPath;
+// a missing file counts as all zero.
+bool WithholdingDataChanged();
+
+// Writes WithholdingHeader and the records of the year's format to WithholdingPath, replacing the file whole.
+void SaveWithholdingFile();

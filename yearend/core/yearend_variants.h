@@ -1,0 +1,24 @@
+#pragma once
+// The year-end program's own forms of a few shared routines, each the shared routine with its one difference.
+
+#include <QString>
+
+namespace yearend {
+
+// The lenient number reading without hours and minutes: ":" ends the number, so 1:30 gives 1. Raises
+// EConvertError as ParseNumber does.
+double ParseNumber(const QString& text);
+
+// True when the slot (1..100) is in use and its employee is 在職.
+bool IsEmployeeActive(int slot);
+
+}  // namespace yearend
+
+// Event of the year-end program only.
+constexpr int slPaymentReports = 22;
+
+// The text of an event as the year-end program writes it.
+QString YearEndLogEventText(int code);
+
+// True when the slot (1..100) is in use and its employee is 退職.
+bool IsEmployeeRetired(int slot);

@@ -1,0 +1,608 @@
+#include "yearend/ui/fm_main.h"
+
+#include "platform/ui/file_dialogs.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/fm_show_log.h"
+#include "shared/ui/online_manual.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+#include "yearend/core/employee_lines.h"
+#include "yearend/core/withholding_file.h"
+#include "yearend/core/year_choice.h"
+#include "yearend/core/yearend_variants.h"
+#include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_option.h"
+#include "yearend/ui/small_forms.h"
+#include "yearend/ui/write_system_log.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DesignWidth = 660;
+constexpr int DesignHeight = 520;
+constexpr int MaxWidth = 665;
+constexpr int MinHeight = 480;
+constexpr int LineHeight = 16;
+constexpr int SortableSections = 5;
+
+const QString WindowSection = QStringLiteral("Window");
+const QString OptionSection = QStringLiteral("Option");
+const QString DoneWord = QStringLiteral("済み");
+
+const QColor OddLineColour(221, 238, 255);
+const QColor InactiveColour(192, 192, 192);
+
+QString applicationTitle() {
+    return QCoreApplication::applicationName();
+}
+
+// Hands the painting of the list's lines to the window; the check box is drawn as the style draws it.
+class TListBoxDelegate : public QStyledItemDelegate {
+public:
+    TListBoxDelegate(TfmMain* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem check(option);
+        initStyleOption(&check, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, widget);
+        painter->save();
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), box.right() + 1 - option.rect.left(),
+                                option.rect.height()),
+                          option.palette.base());
+        check.state = (check.state & ~QStyle::State_HasFocus) |
+                      (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        check.rect = box;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+        const QRect text(box.right() + 1, option.rect.top(), option.rect.right() - box.right(), option.rect.height());
+        form_->ListBoxDrawItem(*painter, index.row(), text, option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), LineHeight);
+    }
+
+private:
+    TfmMain* form_;
+};
+
+QToolButton* trayButton(QToolBar* tray, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(tray);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setIcon(tray->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    // The tray shows and hides its buttons through their actions.
+    button->setProperty("TrayAction", QVariant::fromValue(tray->addWidget(button)));
+    return button;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+}  // namespace
+
+TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMinimumSize(DesignWidth, MinHeight);
+    setMaximumWidth(MaxWidth);
+    buildToolTray();
+    buildMenu();
+    buildList();
+    StsBar = new QLabel(this);
+    StsBar->setObjectName(QStringLiteral("StsBar"));
+    statusBar()->addWidget(StsBar, 1);
+    resize(DesignWidth, DesignHeight);
+    FormCreate();
+}
+
+void TfmMain::buildToolTray() {
+    auto* tray = new QToolBar(this);
+    tray->setObjectName(QStringLiteral("ToolTray"));
+    tray->setMovable(false);
+    addToolBar(tray);
+    sbWrite = trayButton(tray, "sbWrite", QStringLiteral("データの保存"), QStyle::SP_DialogSaveButton);
+    btDataInput = trayButton(tray, "btDataInput", QStringLiteral("源泉徴収データの入力"), QStyle::SP_FileDialogDetailedView);
+    tray->addSeparator();
+    sbGensen = trayButton(tray, "sbGensen", QStringLiteral("源泉徴収票の印刷"), QStyle::SP_FileIcon);
+    sbKanpukin = trayButton(tray, "sbKanpukin", QStringLiteral("還付金通知書の印刷"), QStyle::SP_FileLinkIcon);
+    sbPrnSiharai = trayButton(tray, "sbPrnSiharai", QStringLiteral("給与支払報告書の印刷"), QStyle::SP_DriveFDIcon);
+    sbGensen->setProperty("Tag", 199);
+    sbKanpukin->setProperty("Tag", 299);
+    sbPrnSiharai->setProperty("Tag", 599);
+    connect(sbWrite, &QToolButton::clicked, this, [this] { mnSaveFileClick(); });
+    connect(btDataInput, &QToolButton::clicked, this, &TfmMain::btDataInputClick);
+    for (QToolButton* button : {sbGensen, sbKanpukin, sbPrnSiharai}) {
+        connect(button, &QToolButton::clicked, this, [this, button] { mnPrintClick(button->property("Tag").toInt()); });
+    }
+}
+
+void TfmMain::buildMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnSaveFile = menuItem(file, "mnSaveFile", QStringLiteral("データを保存(&S)..."));
+    mnSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnQuit = menuItem(file, "mnQuit", QStringLiteral("源泉徴収印刷の終了(&X)"));
+    QMenu* input = menuBar()->addMenu(QStringLiteral("データ入力(&I)"));
+    mnDataInput = menuItem(input, "mnDataInput", QStringLiteral("源泉徴収データの入力(&I)"));
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("基本設定(&C)"));
+    mnCorpInfo = menuItem(setup, "mnCorpInfo", QStringLiteral("会社情報の設定(&C)..."));
+    mnConfig = menuItem(setup, "mnConfig", QStringLiteral("動作環境設定(&E)..."));
+    mnTaisyoku = menuItem(setup, "mnTaisyoku", QStringLiteral("退職者を表示する(&T)"));
+    mnTaisyoku->setCheckable(true);
+    mnTaisyoku->setChecked(true);
+    mnTaisyoku->setVisible(false);
+    QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    mnPrintGensen = menuItem(print, "mnPrintGensen", QStringLiteral("源泉徴収票(&G)..."));
+    mnPrintKanpukin = menuItem(print, "mnPrintKanpukin", QStringLiteral("還付金通知書(&K)..."));
+    mnPrintSiharai = menuItem(print, "mnPrintSiharai", QStringLiteral("給与支払報告書(&S)..."));
+    mnPrintGensen->setData(199);
+    mnPrintKanpukin->setData(299);
+    mnPrintSiharai->setData(599);
+    print->addSeparator();
+    mnAllOnOffP = menuItem(print, "mnAllOnOffP", QStringLiteral("対象社員を選択(&A)"));
+    mnAllOnOffP->setData(1);
+    QMenu* info = menuBar()->addMenu(QStringLiteral("情報(&I)"));
+    mnShowLog = menuItem(info, "mnShowLog", QStringLiteral("システムログ表示(&L)..."));
+    mnVerInfo = menuItem(info, "mnVerInfo", QStringLiteral("バージョン情報(&A)..."));
+    mnManual = menuItem(info, "mnManual", QStringLiteral("オンラインマニュアル(&M)..."));
+
+    connect(mnSaveFile, &QAction::triggered, this, [this] { mnSaveFileClick(); });
+    connect(mnQuit, &QAction::triggered, this, &TfmMain::mnQuitClick);
+    connect(mnDataInput, &QAction::triggered, this, &TfmMain::btDataInputClick);
+    connect(mnCorpInfo, &QAction::triggered, this, &TfmMain::mnCorpInfoClick);
+    connect(mnConfig, &QAction::triggered, this, &TfmMain::mnConfigClick);
+    connect(mnTaisyoku, &QAction::triggered, this, &TfmMain::mnTaisyokuClick);
+    for (QAction* item : {mnPrintGensen, mnPrintKanpukin, mnPrintSiharai}) {
+        connect(item, &QAction::triggered, this, [this, item] { mnPrintClick(item->data().toInt()); });
+    }
+    connect(mnAllOnOffP, &QAction::triggered, this, &TfmMain::mnAllOnOffPClick);
+    connect(mnShowLog, &QAction::triggered, this, &TfmMain::mnShowLogClick);
+    connect(mnVerInfo, &QAction::triggered, this, &TfmMain::mnVerInfoClick);
+    connect(mnManual, &QAction::triggered, this, &TfmMain::sbManualClick);
+}
+
+void TfmMain::buildList() {
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(body);
+
+    auto* sections = new QStandardItemModel(0, 6, this);
+    sections->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("氏　名"), QStringLiteral("部署名"),
+                                         QStringLiteral("社員区分"), QStringLiteral("支給形態 "),
+                                         QStringLiteral("源泉税計算")});
+    HeadCtrl = new QHeaderView(Qt::Horizontal, body);
+    HeadCtrl->setObjectName(QStringLiteral("HeadCtrl"));
+    HeadCtrl->setModel(sections);
+    HeadCtrl->setSectionsClickable(true);
+    HeadCtrl->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    HeadCtrl->setMouseTracking(true);
+    HeadCtrl->viewport()->setMouseTracking(true);
+    HeadCtrl->viewport()->installEventFilter(this);
+    const int widths[] = {56, 143, 144, 100, 90, 95};
+    for (int i = 0; i < 6; ++i) {
+        HeadCtrl->setSectionResizeMode(i, QHeaderView::Fixed);  // the columns cannot be resized
+        HeadCtrl->resizeSection(i, widths[i]);
+    }
+    HeadCtrl->setStretchLastSection(false);
+    HeadCtrl->setFixedHeight(HeadCtrl->sizeHint().height());
+    layout->addWidget(HeadCtrl);
+    connect(HeadCtrl, &QHeaderView::sectionClicked, this, &TfmMain::HeadCtrlSectionClick);
+
+    ListBox = new QListWidget(body);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(LineHeight);
+    font.setStyleHint(QFont::TypeWriter);
+    ListBox->setFont(font);
+    ListBox->setUniformItemSizes(true);
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox->setItemDelegate(new TListBoxDelegate(this, ListBox));
+    layout->addWidget(ListBox, 1);
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { btDataInputClick(); });
+}
+
+// ---- creation and first activation ----
+
+void TfmMain::FormCreate() {
+    setWindowTitle(applicationTitle());
+    ListBox->clear();
+    YearNotLoaded = true;
+    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
+
+    const TIniFile ini(IniFilePath);
+    resize(ini.ReadInteger(WindowSection, QStringLiteral("MainFormSX"), width()),
+           ini.ReadInteger(WindowSection, QStringLiteral("MainFormSY"), height()));
+    const int left = ini.ReadInteger(WindowSection, QStringLiteral("MainFormPX"), 0);
+    const int top = ini.ReadInteger(WindowSection, QStringLiteral("MainFormPY"), 0);
+    if (left != 0 || top != 0) {
+        move(left, top);
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    DeriveEraNames(QDate::currentDate(), ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString()));
+
+    btDataInput->setEnabled(false);
+    mnDataInput->setEnabled(false);
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    queueFirstActivation();
+}
+
+void TfmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) queueFirstActivation();
+}
+
+void TfmMain::queueFirstActivation() {
+    // Run after the event that showed or activated the window, since the steps open modal windows.
+    if (!FirstActivationDone && !activationStarted_) QTimer::singleShot(0, this, &TfmMain::FormActivate);
+}
+
+void TfmMain::FormActivate() {
+    if (FirstActivationDone || activationStarted_) return;
+    activationStarted_ = true;
+    FirstActivationDone = true;
+
+    VersionText = ::VersionText();
+    if (!AskStartupPassword(this)) {
+        close();
+        return;
+    }
+    if (!QFileInfo(DataFolder).isDir()) {
+        MessageDlg(QStringLiteral("給与･賞与データファイルが無いので起動できません。"), mtError, mbOK);
+        close();
+        return;
+    }
+    if (!ChooseYearFile()) {
+        MessageDlg(QStringLiteral("給与･賞与データファイルを選択しないと起動できません。"), mtError, mbOK);
+        close();
+        return;
+    }
+    PreViewBtn = TIniFile(IniFilePath).ReadBool(OptionSection, QStringLiteral("PreViewBtn"), true);
+    QCoreApplication::processEvents();
+
+    bool loaded = false;
+    try {
+        loaded = LoadYearData();
+    } catch (const YearFileError& e) {
+        // Nothing of the year is in memory: the window stays, and closing asks nothing.
+        MessageDlg(e.text(), mtError, mbOK);
+        return;
+    }
+    if (!loaded) {
+        MessageDlg(QStringLiteral("12月分の給与が入力されていません。"), mtError, mbOK);
+        close();
+        return;
+    }
+    if (ListBox->count() > 0) {
+        ListBox->scrollToTop();
+        SelectLine(0);
+    }
+    YearNotLoaded = false;
+    if (!QFileInfo::exists(IniFilePath)) {
+        MessageDlg(QStringLiteral("基本設定の各項目を設定して下さい。"), mtInformation, mbOK);
+    }
+    yearend::WriteSystemLog(slStartYearEnd);
+    const bool paymentReports = IsNewWithholdingFormat(CurrentSel.Path);
+    mnPrintSiharai->setVisible(paymentReports);
+    sbPrnSiharai->property("TrayAction").value<QAction*>()->setVisible(paymentReports);
+}
+
+bool TfmMain::ChooseYearFile() {
+    TFileDialogOptions OpenDlg;
+    OpenDlg.Title = QStringLiteral("12月分給与処理を完了した給与･賞与データファイルを選択");
+    OpenDlg.Filter = YearFileFilter(QDate::currentDate());
+    OpenDlg.InitialDir = DataFolder;
+    for (;;) {
+        QString fileName;
+        if (!GetOpenFileName(OpenDlg, fileName, this)) return false;
+        switch (CheckChosenYearFile(fileName)) {
+        case TYearFileChoice::OtherFolder:
+            MessageDlg(QStringLiteral("データを開いた場所が間違っています。"), mtError, mbOK);
+            break;
+        case TYearFileChoice::NotYearDataFile:
+            MessageDlg(QStringLiteral("選択ファイルは給与･賞与データでは有りません。"), mtError, mbOK);
+            break;
+        case TYearFileChoice::Accepted:
+            SelectYearFile(fileName);
+            return true;
+        }
+    }
+}
+
+bool TfmMain::LoadYearData() {
+    if (!LoadYearRecords()) return false;
+    ListBox->clear();
+    ShowStatusText();
+    FillEmployeeList(lmSlot);
+    mnAllOnOffP->setData(1);
+    mnAllOnOffPClick();
+    SelectLine(0);
+    UpdateDataInputEnabled();
+    return true;
+}
+
+void TfmMain::ShowStatusText() {
+    StsBar->setText(QStringLiteral("%1 %2").arg(PeriodHeader.CompanyName.text(), YearLabel));
+}
+
+// ---- the list ----
+
+void TfmMain::FillEmployeeList(int mode) {
+    const bool keepMarks = mode < 1;
+    QList<Qt::CheckState> marks;
+    if (keepMarks) {
+        for (int i = 0; i < ListBox->count(); ++i) marks << ListBox->item(i)->checkState();
+        mode = SortMode;
+    }
+    ListBox->clear();
+    for (int slot : EmployeeSlotsInOrder(mode, mnTaisyoku->isChecked())) {
+        auto* line = new QListWidgetItem(FormatEmployeeLine(slot), ListBox);
+        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        line->setCheckState(Qt::Unchecked);
+    }
+    for (int i = 0; i < marks.size() && i < ListBox->count(); ++i) ListBox->item(i)->setCheckState(marks[i]);
+    SortMode = mode;
+}
+
+void TfmMain::KeepCheckMarks(int step) {
+    if (step == 1) {
+        KeptMarks.clear();
+        for (int i = 0; i < ListBox->count(); ++i) {
+            if (ListBox->item(i)->checkState() == Qt::Checked) KeptMarks << ListBox->item(i)->text().mid(1, 3);
+        }
+        return;
+    }
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const bool kept = KeptMarks.contains(ListBox->item(i)->text().mid(1, 3));
+        ListBox->item(i)->setCheckState(kept ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TfmMain::UpdateDataInputEnabled() {
+    bool anyName = false;
+    for (int slot = 1; slot <= SlotCount && !anyName; ++slot) anyName = !Employees[slot].Name.isEmpty();
+    btDataInput->setEnabled(anyName);
+    mnDataInput->setEnabled(anyName);
+}
+
+void TfmMain::SelectLine(int index) {
+    if (index < 0 || index >= ListBox->count()) return;
+    ListBox->setCurrentRow(index);
+}
+
+bool TfmMain::AnyLineChecked() const {
+    for (int i = 0; i < ListBox->count(); ++i) {
+        if (ListBox->item(i)->checkState() == Qt::Checked) return true;
+    }
+    return false;
+}
+
+void TfmMain::HeadCtrlSectionClick(int section) {
+    // Sections No, 氏名, 部署名, 社員区分, 支給形態; 源泉税計算 does not sort.
+    static const int modes[SortableSections] = {lmSlot, lmName, lmDepartment, lmCategory, lmPayType};
+    if (section < 0 || section >= SortableSections) return;
+    KeepCheckMarks(1);
+    FillEmployeeList(modes[section]);
+    SelectLine(0);
+    KeepCheckMarks(2);
+}
+
+void TfmMain::HeadCtrlMouseMove(int x) {
+    const int sortableEnd = HeadCtrl->sectionPosition(SortableSections - 1) + HeadCtrl->sectionSize(SortableSections - 1);
+    if (x < sortableEnd) {
+        HeadCtrl->setCursor(Qt::PointingHandCursor);
+        HeadCtrl->setToolTip(QStringLiteral("クリックすると並び替え"));
+    } else {
+        HeadCtrl->unsetCursor();
+        HeadCtrl->setToolTip(QString());
+    }
+}
+
+void TfmMain::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
+    QListWidgetItem* line = ListBox->item(index);
+    if (line == nullptr) return;
+    const bool inactive = mnTaisyoku->isChecked() && !yearend::IsEmployeeActive(SlotOfEmployeeLine(line->text()));
+    const QPalette& palette = ListBox->palette();
+    QColor background = index % 2 == 1 ? OddLineColour : QColor(Qt::white);
+    QColor text = palette.color(QPalette::WindowText);
+    if (selected) {
+        background = inactive ? InactiveColour : palette.color(QPalette::Highlight);
+        text = palette.color(QPalette::HighlightedText);
+    } else if (inactive) {
+        text = InactiveColour;
+    }
+    painter.fillRect(rect, background);
+    painter.setPen(text);
+    painter.setFont(ListBox->font());
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, line->text());
+}
+
+void TfmMain::mnAllOnOffPClick() {
+    if (mnAllOnOffP->data().toInt() == 1) {
+        for (int i = 0; i < ListBox->count(); ++i) {
+            const bool done = StatusWordOfEmployeeLine(ListBox->item(i)->text()) == DoneWord;
+            ListBox->item(i)->setCheckState(done ? Qt::Checked : Qt::Unchecked);
+        }
+        mnAllOnOffP->setText(QStringLiteral("全てのチェックを解除"));
+        mnAllOnOffP->setData(0);
+    } else {
+        for (int i = 0; i < ListBox->count(); ++i) ListBox->item(i)->setCheckState(Qt::Unchecked);
+        mnAllOnOffP->setText(QStringLiteral("対象社員をチェック"));
+        mnAllOnOffP->setData(1);
+    }
+    ListBox->setFocus();
+}
+
+void TfmMain::mnTaisyokuClick() {
+    KeepCheckMarks(1);
+    const int row = ListBox->currentRow();
+    const int scroll = ListBox->verticalScrollBar()->value();
+    FillEmployeeList(SortMode);
+    SelectLine(std::min(row, ListBox->count() - 1));
+    ListBox->verticalScrollBar()->setValue(scroll);
+    KeepCheckMarks(2);
+}
+
+// ---- commands ----
+
+void TfmMain::btDataInputClick() {
+    if (ListBox->currentItem() == nullptr || !ListBox->currentItem()->isSelected()) {
+        MessageDlg(QStringLiteral("処理の対象者が選択されていません。"), mtError, mbOK);
+        ListBox->setFocus();
+        return;
+    }
+    // The withholding entry forms of the two record formats open here for the line's slot
+    // (SlotOfEmployeeLine) once they are part of the program.
+    const int row = ListBox->currentRow();
+    const int scroll = ListBox->verticalScrollBar()->value();
+    ListBox->setUpdatesEnabled(false);
+    FillEmployeeList(0);
+    SelectLine(row);
+    ListBox->verticalScrollBar()->setValue(scroll);
+    mnAllOnOffP->setData(1);
+    mnAllOnOffPClick();
+    ListBox->setUpdatesEnabled(true);
+    UpdateDataInputEnabled();
+    ListBox->setFocus();
+}
+
+void TfmMain::mnPrintClick(int tag) {
+    if (!AnyLineChecked()) {
+        MessageDlg(QStringLiteral("印刷対象者が選択されていません。\r(No欄のチェックボックスをチェックして選択します)"),
+                   mtError, mbOK);
+        return;
+    }
+    // The slip print dialog takes the checked lines here (tag 199, 299 or 599) once it is part of the program.
+    Q_UNUSED(tag);
+}
+
+void TfmMain::mnCorpInfoClick() {
+    if (fmCorpInfo->exec() == mrOk) ShowStatusText();
+}
+
+void TfmMain::mnConfigClick() {
+    fmOption->exec();
+}
+
+void TfmMain::mnShowLogClick() {
+    fmShowLog->ShowModal();
+}
+
+void TfmMain::mnVerInfoClick() {
+    TfmYearEndVersion box(this);
+    box.VersionText = VersionText;
+    box.exec();
+}
+
+void TfmMain::mnQuitClick() {
+    close();
+}
+
+void TfmMain::sbManualClick() {
+    OpenOnlineManual();
+}
+
+// ---- saving and closing ----
+
+bool TfmMain::mnSaveFileClick() {
+    try {
+        SaveWithholdingFile();
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    ShowYearEndNotice(this, QStringLiteral("データファイルに保存しました。"));
+    return true;
+}
+
+int TfmMain::AskSaveChanges(bool ask, bool& changed) {
+    try {
+        changed = WithholdingDataChanged();
+    } catch (const YearFileError& e) {
+        // Without the file to compare with, the data in memory are offered for saving.
+        MessageDlg(e.text(), mtError, mbOK);
+        changed = true;
+    }
+    if (!ask || !changed) return mrNo;
+    QApplication::beep();
+    return MessageDlg(QStringLiteral("データが変更されています。保存しますか？"), mtWarning, mbYesNoCancel);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+bool TfmMain::FormCloseQuery() {
+    if (YearNotLoaded) return true;
+    for (;;) {
+        bool changed = false;
+        const int answer = AskSaveChanges(true, changed);
+        if (answer == mrCancel) return false;
+        if (answer != mrYes) return true;
+        if (!mnSaveFileClick()) return false;
+    }
+}
+
+void TfmMain::FormClose() {
+    if (YearNotLoaded) return;
+    TIniFile ini(IniFilePath);
+    ini.WriteInteger(WindowSection, QStringLiteral("MainFormSX"), width());
+    ini.WriteInteger(WindowSection, QStringLiteral("MainFormSY"), height());
+    ini.WriteInteger(WindowSection, QStringLiteral("MainFormPX"), x());
+    ini.WriteInteger(WindowSection, QStringLiteral("MainFormPY"), y());
+    ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
+}
+
+void TfmMain::BringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == HeadCtrl->viewport() && event->type() == QEvent::MouseMove) {
+        HeadCtrlMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

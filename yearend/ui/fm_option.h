@@ -1,0 +1,37 @@
+#pragma once
+// "動作環境設定": the 種別 text printed on the slips, the cut guide lines and the rounding of the year-end tax.
+// Created once at program start, when it also loads the year-end options from the settings file.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TfmOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmOption(QWidget* parent = nullptr);
+
+    QLineEdit* edSyubetu;
+    QCheckBox* cbPrnLine;   // 切り分けの補助線を印刷する
+    QCheckBox* cbHasuuCut;  // 源泉徴収税額の100円未満切り捨て
+    QPushButton* btSysSave;
+    QPushButton* btCancel;
+
+    // Loads WithholdingSettings from the settings file.
+    void FormCreate();
+    void FormShow();
+    // Stores the controls into WithholdingSettings and the settings file and closes with OK; a settings file
+    // that cannot be written shows its error and keeps the window open.
+    void btSysSaveClick();
+    // Enter moves to the next control; true when the key was taken.
+    bool OptionKeyPress(int key);
+    void edSyubetuChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TfmOption* fmOption;

@@ -1,0 +1,56 @@
+#include "yearend/ui/program_start.h"
+
+#include "platform/ui/single_instance.h"
+#include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
+#include "shared/ui/fm_show_log.h"
+#include "shared/ui/program_body.h"
+#include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_main.h"
+#include "yearend/ui/fm_option.h"
+
+#include <QApplication>
+
+TYearEndProgram::TYearEndProgram(TYearEndStartOptions options) : options_(std::move(options)) {}
+
+TYearEndProgram::~TYearEndProgram() {
+    fmCorpInfo = nullptr;
+    fmOption = nullptr;
+    fmShowLog = nullptr;
+    fmMain_.reset();
+    instance_.reset();
+}
+
+bool TYearEndProgram::Start() {
+    SubstituteJapaneseFonts();
+    IsWindowsNT6();
+
+    instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
+    if (!AcquireSingleInstance(*instance_, YearEndTitle)) {
+        instance_.reset();
+        return false;
+    }
+    QCoreApplication::setApplicationName(YearEndTitle);
+
+    if (!PrepareSettingsFolderOrRefuse()) return false;
+    ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    CreateWindows();
+    fmMain_->show();
+    return true;
+}
+
+void TYearEndProgram::CreateWindows() {
+    // A window's creation may rely only on the windows created before it.
+    fmMain_ = std::make_unique<TfmMain>();
+    QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
+    TfmMain* main = fmMain_.get();
+    fmCorpInfo = new TfmCorpInfo(main);
+    fmOption = new TfmOption(main);  // loads the year-end options
+    fmShowLog = new TfmShowLog(main);
+}
+
+int TYearEndProgram::Run() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(fmMain_.get(), &TfmMain::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return QApplication::exec();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program body of the year-end program: one running copy per user under its own name (a running Tavenor
+// is neither refused nor raised by it), the settings-folder check, the windows created at start-up beginning
+// with the main window, then the message loop.
+
+#include <QString>
+
+#include <memory>
+
+class SingleInstance;
+class TfmMain;
+
+// Title of the year-end program: the application title and the caption of its message boxes.
+inline const QString YearEndTitle = QStringLiteral("Pelmora･源泉徴収印刷");
+
+struct TYearEndStartOptions {
+    QString InstanceName = QStringLiteral("TavenorG");  // the name that keeps a second copy out
+};
+
+class TYearEndProgram {
+public:
+    explicit TYearEndProgram(TYearEndStartOptions options = {});
+    // Destroys the windows and lets another copy start.
+    ~TYearEndProgram();
+    TYearEndProgram(const TYearEndProgram&) = delete;
+    TYearEndProgram& operator=(const TYearEndProgram&) = delete;
+
+    // Runs the start-up up to the shown main window, whose first activation follows in the message loop.
+    // False when the program ends at once: another copy runs (it has been asked to come to the front) or the
+    // settings folder cannot be used.
+    bool Start();
+    // The message loop; returns when the main window has closed.
+    int Run();
+
+    TfmMain* MainWindow() const { return fmMain_.get(); }
+
+private:
+    void CreateWindows();
+
+    TYearEndStartOptions options_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<TfmMain> fmMain_;
+};
