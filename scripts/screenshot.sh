@@ -9,6 +9,8 @@
 #                                                      by its main window's test (build yearend_main_window_test first)
 #        scripts/screenshot.sh --preview [output.png]  the print preview of two plain-paper payslips, set up by
 #                                                      the preview's test (build payslip_preview_test first)
+#        scripts/screenshot.sh --slip [output.png]     TavenorG's preview of a 源泉徴収票 (build
+#                                                      slip_print_dialog_test first)
 #        scripts/screenshot.sh --message [output.png]  a question box with Qt's Japanese buttons, and
 #        scripts/screenshot.sh --file-dialog [output.png]  a save dialog in Japanese (build qt_translation_test first)
 # The build folder is build/ unless BUILD_DIR names another one.
@@ -21,6 +23,7 @@ case "${1:-}" in
   --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png 1024x700"; shift ;;
   --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png 1024x700"; shift ;;
   --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
+  --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
   --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;
   --message) shot="qt_translation_test QtTranslationTest.PictureOfAMessageBox message-box.png 1024x700"; shift ;;
   --file-dialog) shot="qt_translation_test QtTranslationTest.PictureOfAFileDialog file-dialog.png 1024x700"; shift ;;

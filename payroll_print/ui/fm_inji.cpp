@@ -6,6 +6,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
+#include "print/core/position_corrections.h"
 #include "print/core/print_document.h"
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"
@@ -73,23 +74,6 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
     edit->setMaxLength(maxLength);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxLength + 2) + 8);
     return edit;
-}
-
-QString CorrectionText(double value) {
-    return QString::asprintf("%5.1f", value);
-}
-
-// The conversion of a correction field: a decimal number, blanks around it allowed.
-double CorrectionValue(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
-    return value;
-}
-
-// Tenths of a millimetre in the settings file.
-int Tenths(double millimetres) {
-    return RoundHalfEven(millimetres * 10);
 }
 
 // The pay date's fields take digits and blanks.
@@ -393,8 +377,8 @@ bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), Tenths(Settings.PrAdjustH)) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), Tenths(Settings.PrAdjustV));
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(Settings.PrAdjustH)) &&
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(Settings.PrAdjustV));
     if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
     return written;
 }

@@ -14,3 +14,7 @@ void CloseInputMethod(QWidget* window) {
 bool RequestHalfWidthKatakana(QWidget* /*field*/) {
     return false;
 }
+
+bool LastConversionReading(QWidget* /*field*/, QString& /*reading*/) {
+    return false;
+}

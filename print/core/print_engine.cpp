@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 TPrintEngine PrintEngine;
@@ -169,10 +170,6 @@ void TPrintEngine::TextOutMm(const QByteArray& text, float x, float y) {
     }
 }
 
-void TPrintEngine::LineMm(float x1, float y1, float x2, float y2) {
-    if (!PrnCanvas) return;
-    PrnCanvas->drawLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2));
-}
 
 void TPrintEngine::FrameRectMm(float x1, float y1, float x2, float y2) {
     if (!PrnCanvas) return;
@@ -197,4 +194,99 @@ void TPrintEngine::SetPenWidth(int width) {
 
 void TPrintEngine::SetFontColor(const QColor& color) {
     fontColor_ = color;
+}
+
+void TPrintEngine::LineMm(float x1, float y1, float x2, float y2) {
+    if (!PrnCanvas) return;
+    // A thick pen's square end reaches past the end point: thick verticals stop 0.2 mm short.
+    if (ShortenThickVerticals && x1 == x2 && PrnCanvas->pen().width() == ThickPen) y2 -= 0.2f;
+    PrnCanvas->drawLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2));
+}
+
+void TPrintEngine::VertTextMm(const QString& text, float x, float y) {
+    if (!PrnCanvas) return;
+    QPainter& canvas = *PrnCanvas;
+    const int height = FontHeight();
+    QFont font(VerticalFaceName);
+    font.setPixelSize(std::max(1, height));
+    const QFont previousFont = canvas.font();
+    const QPen previousPen = canvas.pen();
+    canvas.setFont(font);
+    canvas.setPen(fontColor_);
+    const qreal ascent = QFontMetricsF(font, canvas.device()).ascent();
+    // The characters stand upright one under another in a column whose right edge is x; a single-byte
+    // character lies on its side and takes half a cell.
+    const int right = MapX(x);
+    double top = MapY(y);
+    for (const QChar character : text) {
+        const bool doubleByte = cp932::encode(QString(character)).size() == 2;
+        const double advance = doubleByte ? height : height / 2.0;
+        if (!character.isSpace()) {
+            canvas.save();
+            if (doubleByte) {
+                canvas.translate(right - height, top);
+            } else {
+                canvas.translate(right, top);
+                canvas.rotate(90);
+            }
+            canvas.drawText(QPointF(0, ascent), QString(character));
+            canvas.restore();
+        }
+        top += advance;
+    }
+    canvas.setFont(previousFont);
+    canvas.setPen(previousPen);
+}
+
+void TPrintEngine::CircleTextMm(const QString& text, float x, float y) {
+    TextOutMm(text, cp932::encode(text).size() == 1 ? x + 1 : x, y);
+    if (!PrnCanvas) return;
+    SetPenWidth(ThinPen);
+    PrnCanvas->setBrush(Qt::NoBrush);
+    PrnCanvas->drawEllipse(QRect(QPoint(MapX(x - 0.7f), MapY(y - 0.5f)), QPoint(MapX(x + 4.8f), MapY(y + 5))));
+}
+
+void TPrintEngine::ArrowLineMm(int markKind, float x, float y1, float y2) {
+    if (markKind == 1) {
+        LineMm(x, y1, x, y2);
+        return;
+    }
+    LineMm(x, y1 + 0.8f, x, y2 - 0.9f);
+    const float size = PrnFont.SizeMm;
+    SetFontPt(4);
+    TextOutMm(markKind == 2 ? QStringLiteral("▼") : QStringLiteral("▽"), x - 0.7f, y1 - 0.2f);
+    TextOutMm(markKind == 2 ? QStringLiteral("▲") : QStringLiteral("△"), x - 0.7f, y2 - 1.4f);
+    PrnFont.SizeMm = size;
+}
+
+QList<QLineF> TPrintEngine::DashesMm(double x1, double y1, double x2, double y2) const {
+    QList<QLineF> dashes;
+    if (x1 == x2 && y1 == y2) return dashes;
+    const long double ax = CorrectedMm(static_cast<float>(x1), PrAdjustH, OriginX, PhysOffsetX);
+    const long double ay = CorrectedMm(static_cast<float>(y1), PrAdjustV, OriginY, PhysOffsetY);
+    const long double bx = CorrectedMm(static_cast<float>(x2), PrAdjustH, OriginX, PhysOffsetX);
+    const long double by = CorrectedMm(static_cast<float>(y2), PrAdjustV, OriginY, PhysOffsetY);
+    const long double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+    const long double ux = std::fabs(bx - ax) / length;
+    const long double uy = std::fabs(by - ay) / length;
+    const bool sameOrder = (bx - ax) * (by - ay) >= 0;
+    const long double startX = std::min(ax, bx);
+    const long double startY = sameOrder ? std::min(ay, by) : std::max(ay, by);
+    const long double dirY = sameOrder ? uy : -uy;
+    constexpr long double Step = 0.4L;
+    for (int step = 0;; ++step) {
+        const long double from = step * Step;
+        if (from >= length) break;
+        const long double to = std::min(length, from + Step);
+        if (step % 2 == 0) {
+            dashes.append(QLineF(ToDevice(startX + ux * from, PixPerMmX), ToDevice(startY + dirY * from, PixPerMmY),
+                                 ToDevice(startX + ux * to, PixPerMmX), ToDevice(startY + dirY * to, PixPerMmY)));
+        }
+    }
+    return dashes;
+}
+
+void TPrintEngine::DashLineMm(double x1, double y1, double x2, double y2) {
+    if (!PrnCanvas) return;
+    for (const QLineF& dash : DashesMm(x1, y1, x2, y2)) PrnCanvas->drawLine(dash);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -79,6 +80,9 @@ public:
     double PrAdjustH = 0;
     double PrAdjustV = 0;
     TPrintTarget Target = TPrintTarget::None;
+    // The year-end program's lines: a vertical line drawn with the thick pen ends 0.2 mm higher, making up
+    // for the pen's square end.
+    bool ShortenThickVerticals = false;
 
     // ---- target set-up ----
     // A printer: pixels per millimetre from its resolution, its margins in whole millimetres, the pens from
@@ -104,6 +108,19 @@ public:
     // A rectangle filled light blue, without outline.
     void ShadeRectMm(float x1, float y1, float x2, float y2);
 
+    // ---- the year-end program's further operations ----
+    // Vertical writing in the face VerticalFaceName: the characters stand one under another from y in a
+    // column whose right edge is x, each cell as high as the font.
+    void VertTextMm(const QString& text, float x, float y);
+    // The text (one byte long: 1 mm further right) inside an ellipse from (x - 0.7, y - 0.5) to (x + 4.8, y + 5).
+    void CircleTextMm(const QString& text, float x, float y);
+    // A vertical line; mark kind 1 plain, 2 with filled triangles at both ends, any other kind hollow ones.
+    void ArrowLineMm(int markKind, float x, float y1, float y2);
+    // A dashed line: dashes and gaps of 0.4 mm each, with the current pen.
+    void DashLineMm(double x1, double y1, double x2, double y2);
+    // The dashes DashLineMm draws, in device pixels.
+    QList<QLineF> DashesMm(double x1, double y1, double x2, double y2) const;
+
     // ---- what painters set on the canvas ----
     void SetPenWidth(int width);
     void SetFontColor(const QColor& color);
@@ -121,6 +138,9 @@ public:
 private:
     QColor fontColor_ = Qt::black;
 };
+
+// The face of vertical writing: the vertical variant of "ＭＳ 明朝".
+inline const QString VerticalFaceName = QStringLiteral("@ＭＳ 明朝");
 
 // The fill of ShadeRectMm on every target: red 187, green 221, blue 255.
 inline const QColor ShadeColor{187, 221, 255};

@@ -114,6 +114,7 @@ void TfmPreView::FormShow() {
     ScrollBox->horizontalScrollBar()->setValue(0);
     ScrollBox->verticalScrollBar()->setValue(0);
     UpdatePageButtons();
+    Panel1->setVisible(!Job.ToolBarShown || *Job.ToolBarShown);
     FormResize();
     activateWindow();
     setFocus();
@@ -188,6 +189,15 @@ void TfmPreView::sbCloseClick() {
 }
 
 bool TfmPreView::FormKeyDown(int key) {
+    if (Job.FunctionKeys) {
+        switch (key) {
+        case Qt::Key_F12: key = Qt::Key_PageUp; break;
+        case Qt::Key_F11: key = Qt::Key_PageDown; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: sbWDispClick(); return true;
+        default: break;
+        }
+    }
     switch (key) {
     case Qt::Key_PageUp:
         if (sbNextPage->isEnabled()) sbNextPageClick();

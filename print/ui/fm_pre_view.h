@@ -19,6 +19,11 @@ struct TPreviewJob {
     std::function<bool()> Print;             // prints every page of the job; false when it did not
     int ThinPen = 1;                         // the pens of the screen target
     int ThickPen = 1;
+    // The year-end program's keys: F12 and F11 turn the pages like Page Up and Page Down, Enter toggles the
+    // double size.
+    bool FunctionKeys = false;
+    // The caller's setting whether the tool bar shows; null: it always shows.
+    const bool* ToolBarShown = nullptr;
 };
 
 // The white sheet inside the paper panel: its paint handler draws the page.

@@ -155,6 +155,12 @@ int ParseIntStripped(const QString& text) {
     return StrictInt(stripped);
 }
 
+int64_t ParseMyNumber(const QString& text) {
+    const int64_t high = ParseIntStripped(text.left(6));
+    const int64_t low = ParseIntStripped(text.mid(6, 6));
+    return high * 1000000 + low;
+}
+
 double ParseHoursMinutes(const QString& text) {
     QString s = TrimBlanks(text);
     qsizetype colon = s.indexOf(QLatin1Char(':'));

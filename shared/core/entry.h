@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 
 // A text that is still not a number after the lenient clean-up, or one that the lenient parsers refuse with
@@ -48,6 +49,10 @@ int ParseIntTrimmed(const QString& text);
 // The text without commas and spaces, trimmed: 0 when empty, else its whole number.
 // Raises EConvertError when that is not a whole number.
 int ParseIntStripped(const QString& text);
+
+// The individual number of its 12-digit text: (characters 1-6) × 1,000,000 + (characters 7-12), each read
+// by ParseIntStripped; an empty text gives 0. Raises EConvertError when a part is not a number.
+int64_t ParseMyNumber(const QString& text);
 
 // Hours as "h:mm" or as decimal hours, in decimal hours: 1:30 gives 1.5, -0:30 gives -0.5, 1:90 gives 2.5.
 // Raises EConvertError with "入力エラー" on a second ":", and with the conversion's message when the hours

@@ -2,6 +2,7 @@
 
 #include "shared/core/year_file.h"
 #include "yearend/core/withholding_file.h"
+#include "yearend/core/withholding_settings.h"
 #include "yearend/core/year_choice.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 void PrepareFixtureFolders() {
     SettingsFolder = QDir::homePath() + QStringLiteral("/Korvane/TavenorHome/");
@@ -30,6 +32,19 @@ void WritePayFile(const QString& fileName, const std::function<bool(int period)>
     StoreYearHeader(image, header);
     WriteYearFileImage(DataFolder + fileName, image);
     ClearPeriodRecords();
+}
+
+void WritePayEntries(const QString& fileName, std::initializer_list<TPayEntry> entries) {
+    const auto employees = std::make_unique<Array1<TEmployeeRecord, SlotCount>>(Employees);
+    WritePayFile(fileName, [&entries](int period) {
+        for (const TPayEntry& e : entries) {
+            if (e.period != period) continue;
+            PutEmployee(e.slot, QString::fromLatin1(e.id), QString());
+            PutAmounts(e.slot, e.pay, e.insurance, e.tax);
+        }
+        return true;
+    });
+    Employees = *employees;
 }
 
 TEmployeeRecord& PutEmployee(int slot, const QString& id, const QString& name) {
@@ -56,4 +71,13 @@ void ClearWithholdingBuffers() {
     std::memset(static_cast<void*>(&WithholdingHeader), 0, sizeof WithholdingHeader);
     std::memset(static_cast<void*>(&WithholdingRecords), 0, sizeof WithholdingRecords);
     std::memset(static_cast<void*>(&WithholdingRecordsOld), 0, sizeof WithholdingRecordsOld);
+}
+
+void OpenWithholdingYear(const QString& era, int eraYear) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());
+    SelectYearFile(DataFolder + YearDataFileName(era, eraYear));
+    NewSpouseRules = eraYear >= 30 || eraYear < 20;  // as loading the year sets it
+    WithholdingSettings = TWithholdingSettings{};
+    ClearPeriodRecords();
+    ClearWithholdingBuffers();
 }

@@ -133,9 +133,16 @@ struct TWithholdingRecord {
     TEraDate BirthDate;               // 生年月日 (era index 1..4)
     uint8_t Gap1346[2];
     int32_t SmallBusinessMutualAid;   // 小規模企業共済等掛金
-    Array1<Bool8, 10> Manual;         // Manual[k]: auto item k was typed; 8-10 are kept for later items
+    Array1<Bool8, 10> Manual;         // Manual[k]: auto item k was typed; 10 is kept for a later item
     uint8_t Status;                   // WithholdingStatus
-    uint8_t Reserved1363[137];        // zero in every file written so far; room for later inputs
+    // Inputs and results of the year-end law from 令和2年分 on; zero in files written before them,
+    // which reads as "none".
+    int32_t OtherIncome;              // 給与所得以外の所得の見積額 (for 合計所得金額)
+    Bool8 IncomeAdjustmentDeclared;   // 所得金額調整控除申告書 handed in
+    int32_t SpecificRelativeDeduction;     // 特定親族特別控除の額, as declared
+    int32_t IncomeAdjustmentDeduction;     // auto item 8 所得金額調整控除額
+    int32_t BasicDeduction;           // auto item 9 基礎控除の額
+    uint8_t Reserved1380[120];        // zero
 };
 
 // The record of one employee slot for 平成27 and earlier.
@@ -264,7 +271,12 @@ static_assert(offsetof(TWithholdingRecord, BirthDate) == 1342);
 static_assert(offsetof(TWithholdingRecord, SmallBusinessMutualAid) == 1348);
 static_assert(offsetof(TWithholdingRecord, Manual) == 1352);
 static_assert(offsetof(TWithholdingRecord, Status) == 1362);
-static_assert(offsetof(TWithholdingRecord, Reserved1363) == 1363);
+static_assert(offsetof(TWithholdingRecord, OtherIncome) == 1363);
+static_assert(offsetof(TWithholdingRecord, IncomeAdjustmentDeclared) == 1367);
+static_assert(offsetof(TWithholdingRecord, SpecificRelativeDeduction) == 1368);
+static_assert(offsetof(TWithholdingRecord, IncomeAdjustmentDeduction) == 1372);
+static_assert(offsetof(TWithholdingRecord, BasicDeduction) == 1376);
+static_assert(offsetof(TWithholdingRecord, Reserved1380) == 1380);
 
 static_assert(sizeof(TWithholdingRecordOld) == 500);
 static_assert(offsetof(TWithholdingRecordOld, Address1) == 9);
@@ -331,6 +343,8 @@ enum AutoItem {
     aiSpouseDeduction = 5,    // 配偶者(特別)控除の額
     aiSocialInsurance = 6,    // 社会保険料等の金額
     aiTaxWithheld = 7,        // 徴収税額
+    aiIncomeAdjustment = 8,   // 所得金額調整控除額 (current records, 令和2年分 on)
+    aiBasicDeduction = 9,     // 基礎控除の額 (current records, 令和2年分 on)
 };
 constexpr int ManualFlagCount = 10;
 

@@ -13,9 +13,12 @@
 #include "yearend/core/year_choice.h"
 #include "yearend/core/yearend_variants.h"
 #include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/small_forms.h"
 #include "yearend/ui/write_system_log.h"
+#include "yearend_print/ui/fm_inji.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -399,6 +402,15 @@ void TfmMain::UpdateDataInputEnabled() {
     mnDataInput->setEnabled(anyName);
 }
 
+void TfmMain::SelectSlotLine(int slot) {
+    for (int i = 0; i < ListBox->count(); ++i) {
+        if (SlotOfEmployeeLine(ListBox->item(i)->text()) == slot) {
+            SelectLine(i);
+            return;
+        }
+    }
+}
+
 void TfmMain::SelectLine(int index) {
     if (index < 0 || index >= ListBox->count()) return;
     ListBox->setCurrentRow(index);
@@ -485,8 +497,13 @@ void TfmMain::btDataInputClick() {
         ListBox->setFocus();
         return;
     }
-    // The withholding entry forms of the two record formats open here for the line's slot
-    // (SlotOfEmployeeLine) once they are part of the program.
+    const int slot = SlotOfEmployeeLine(ListBox->currentItem()->text());
+    if (IsNewWithholdingFormat(CurrentSel.Path)) {
+        ExecuteDataEdit2(slot);
+    } else {
+        yearend::ExecuteDataEdit(slot);
+    }
+    // The form may have moved the selection to another employee: the list comes back on that line.
     const int row = ListBox->currentRow();
     const int scroll = ListBox->verticalScrollBar()->value();
     ListBox->setUpdatesEnabled(false);
@@ -506,8 +523,24 @@ void TfmMain::mnPrintClick(int tag) {
                    mtError, mbOK);
         return;
     }
-    // The slip print dialog takes the checked lines here (tag 199, 299 or 599) once it is part of the program.
-    Q_UNUSED(tag);
+    TfmInji dialog(this);
+    dialog.setWindowTitle(tag == 299   ? QStringLiteral("還付金通知書")
+                          : tag == 599 ? QStringLiteral("給与支払報告書")
+                                       : QStringLiteral("源泉徴収票"));
+    dialog.Tag = tag;
+    dialog.NewFormat = IsNewWithholdingFormat(WithholdingPath);
+    dialog.CheckedSlots = [this] { return CheckedSlots(); };
+    dialog.PreviewToolBar = &PreViewBtn;
+    dialog.ShowModal();
+}
+
+QList<int> TfmMain::CheckedSlots() const {
+    QList<int> chosen;
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const QListWidgetItem* line = ListBox->item(i);
+        if (line->checkState() == Qt::Checked) chosen.append(SlotOfEmployeeLine(line->text()));
+    }
+    return chosen;
 }
 
 void TfmMain::mnCorpInfoClick() {

@@ -3,6 +3,7 @@
 // year-end status, the commands of its tool tray and menu, the start-up steps of its first activation (the
 // password and the choice of a yearly pay data file whose December has been entered) and the close sequence.
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,8 @@ public:
     void KeepCheckMarks(int step);
     // The data-input commands are enabled when some slot has a name.
     void UpdateDataInputEnabled();
+    // Selects the line of the slot, when the list shows it (the entry form has moved to that employee).
+    void SelectSlotLine(int slot);
 
     // A second start asked for this window: restore it when minimised and bring it to the front.
     void BringToFront();
@@ -110,6 +113,8 @@ private:
     void ShowStatusText();
     void SelectLine(int index);
     bool AnyLineChecked() const;
+    // The slots of the checked lines, in list order.
+    QList<int> CheckedSlots() const;
 
     bool activationStarted_ = false;
 };

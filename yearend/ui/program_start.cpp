@@ -1,11 +1,15 @@
 #include "yearend/ui/program_start.h"
 
 #include "platform/ui/single_instance.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/program_body.h"
 #include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
+#include "yearend/ui/fm_family.h"
 #include "yearend/ui/fm_main.h"
 #include "yearend/ui/fm_option.h"
 
@@ -15,8 +19,12 @@ TYearEndProgram::TYearEndProgram(TYearEndStartOptions options) : options_(std::m
 
 TYearEndProgram::~TYearEndProgram() {
     fmCorpInfo = nullptr;
+    yearend::fmDataEdit = nullptr;
     fmOption = nullptr;
+    fmDataEdit2 = nullptr;
+    fmFamily = nullptr;
     fmShowLog = nullptr;
+    fmPreView = nullptr;
     fmMain_.reset();
     instance_.reset();
 }
@@ -45,8 +53,17 @@ void TYearEndProgram::CreateWindows() {
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
     TfmMain* main = fmMain_.get();
     fmCorpInfo = new TfmCorpInfo(main);
+    yearend::fmDataEdit = new yearend::TfmDataEdit(main);
     fmOption = new TfmOption(main);  // loads the year-end options
+    fmDataEdit2 = new TfmDataEdit2(main);
+    fmFamily = new TfmFamily(main);
     fmShowLog = new TfmShowLog(main);
+    // The entry forms keep the list's selection on the employee they show.
+    for (TWithholdingEntryForm* form : {static_cast<TWithholdingEntryForm*>(yearend::fmDataEdit),
+                                        static_cast<TWithholdingEntryForm*>(fmDataEdit2)}) {
+        form->SelectListLine = [main](int slot) { main->SelectSlotLine(slot); };
+    }
+    fmPreView = new TfmPreView(main);
 }
 
 int TYearEndProgram::Run() {

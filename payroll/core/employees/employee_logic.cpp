@@ -40,12 +40,6 @@ QString TrimmedEntry(const QString& text) {
     return text.trimmed();
 }
 
-int64_t ParseMyNumber(const QString& text) {
-    const int64_t high = ParseIntStripped(text.left(6));
-    const int64_t low = ParseIntStripped(text.mid(6, 6));
-    return high * 1000000 + low;
-}
-
 TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, const QString& code,
                               const ShortString<14>& ownId) {
     if (TrimmedEntry(name).isEmpty()) return {TMemberField::Name, QStringLiteral("氏名を入力して下さい。")};

@@ -19,10 +19,6 @@ QString NewEmployeeId(const QDateTime& when);
 // The text an entry field stores: without blanks (half- and full-width) at either end.
 QString TrimmedEntry(const QString& text);
 
-// The individual number of its 12-digit text: (characters 1-6) × 1,000,000 + (characters 7-12), each read
-// by ParseIntStripped; an empty text gives 0. Raises EConvertError when a part is not a number.
-int64_t ParseMyNumber(const QString& text);
-
 // The first failing check of the editor's OK, in the order they are made.
 enum class TMemberField { None, Name, MyNumber, Code };
 struct TMemberCheck {

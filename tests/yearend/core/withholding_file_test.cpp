@@ -57,7 +57,12 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     r.Manual[7] = true;
     r.Manual[10] = true;  // a reserved flag
     r.Status = wsNotAdjusted;
-    for (int i = 0; i < 137; ++i) r.Reserved1363[i] = static_cast<uint8_t>(i + 1);
+    r.OtherIncome = 1234567;
+    r.IncomeAdjustmentDeclared = true;
+    r.SpecificRelativeDeduction = 200000;
+    r.IncomeAdjustmentDeduction = 26544;
+    r.BasicDeduction = 580000;
+    for (int i = 0; i < 120; ++i) r.Reserved1380[i] = static_cast<uint8_t>(i + 1);
 
     const QByteArray file = WithholdingFileImage(*data, true);
     ASSERT_EQ(file.size(), 150300);
@@ -78,8 +83,13 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     EXPECT_EQ(file.at(rec + 1351 + 7), 1);
     EXPECT_EQ(file.at(rec + 1351 + 10), 1);
     EXPECT_EQ(file.at(rec + 1362), 2);
-    EXPECT_EQ(file.at(rec + 1363), 1);
-    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 137);
+    EXPECT_EQ(int32At(file, rec + 1363), 1234567);
+    EXPECT_EQ(file.at(rec + 1367), 1);
+    EXPECT_EQ(int32At(file, rec + 1368), 200000);
+    EXPECT_EQ(int32At(file, rec + 1372), 26544);
+    EXPECT_EQ(int32At(file, rec + 1376), 580000);
+    EXPECT_EQ(file.at(rec + 1380), 1);
+    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 120);
     // The other slots stay zero.
     EXPECT_EQ(file.mid(300, 1500), QByteArray(1500, '\0'));
     EXPECT_EQ(file.mid(300 + 2 * 1500), QByteArray(98 * 1500, '\0'));
@@ -540,7 +550,7 @@ TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
     OpenYear(ThisYear);
     ASSERT_TRUE(LoadYearRecords());
     WithholdingHeader.Address2.setText(QStringLiteral("本社ビル"));
-    WithholdingRecords[1].Reserved1363[0] = 9;
+    WithholdingRecords[1].OtherIncome = 9;
     WithholdingRecords[1].Manual[8] = true;
     WithholdingRecordsOld[1].PayTotal = 123;  // not the year's format: not in the file
 

@@ -1,7 +1,9 @@
 // The main window of the year-end program with a year loaded: sorting and check marks, drawing of the lines,
-// the commands' refusals, the settings and company dialogs, saving and the close sequence.
+// the commands' refusals, the entry forms of both record formats, the settings and company dialogs, saving and
+// the close sequence.
 
 #include "yearend/ui/fm_main.h"
+#include "yearend_print/ui/fm_inji.h"
 
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
@@ -10,12 +12,16 @@
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
+#include "yearend/ui/fm_family.h"
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/program_start.h"
 
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
+#include "form_support.h"
 #include "yearend/year_fixture.h"
 
 #include <QAction>
@@ -28,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -69,11 +76,12 @@ protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         PrepareFixtureFolders();
-        WritePayFile(ThisYear, [](int) {
+        WritePayFile(yearFile(), [](int) {
             PeriodHeader.CompanyName.setText(QStringLiteral("株式会社ペルモラ"));
             int slot = 0;
             for (const TPerson& p : People) {
-                TEmployeeRecord& e = PutEmployee(++slot, QStringLiteral("ID%1").arg(slot), QString::fromUtf8(p.name));
+                ++slot;
+                TEmployeeRecord& e = PutEmployee(slot, QStringLiteral("ID%1").arg(slot), QString::fromUtf8(p.name));
                 e.Department.setText(QString::fromUtf8(p.department));
                 e.PayType = static_cast<uint8_t>(p.payType);
                 e.Status = static_cast<uint8_t>(p.status);
@@ -81,7 +89,7 @@ protected:
             }
             return true;
         });
-        OpenYear(ThisYear);
+        OpenYear(yearFile());
         ASSERT_TRUE(LoadYearRecords());
         for (int slot = 1; slot <= 5; ++slot) WithholdingRecords[slot].Status = static_cast<uint8_t>(People[slot - 1].withholdingStatus);
         SaveWithholdingFile();
@@ -93,7 +101,7 @@ protected:
         options.InstanceName = QStringLiteral("TavenorGWindowTest-%1-%2").arg(QCoreApplication::applicationPid()).arg(++started);
         program_ = std::make_unique<TYearEndProgram>(options);
         ScriptedFiles files;
-        files.answer(DataFolder + ThisYear);
+        files.answer(DataFolder + yearFile());
         ScriptedMessages none;
         ASSERT_TRUE(program_->Start());
         window = program_->MainWindow();
@@ -105,6 +113,9 @@ protected:
         if (window) window->YearNotLoaded = true;
         program_.reset();
     }
+
+    // The yearly pay data file of the year loaded.
+    virtual QString yearFile() const { return ThisYear; }
 
     QStringList slotsInList() const {
         QStringList found;
@@ -162,13 +173,78 @@ TEST_F(YearEndMainWindowTest, CommandsWithoutTheirEmployees) {
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("印刷対象者が選択されていません。\r"
                                                             "(No欄のチェックボックスをチェックして選択します)"),
                                              QStringLiteral("処理の対象者が選択されていません。")}));
-    // With an employee the commands run without a window of their own yet, and the list is refilled.
+    // With employees checked the print command opens the slip print dialog over them.
     ScriptedMessages none;
-    window->ListBox->setCurrentRow(3);
-    window->btDataInputClick();
-    EXPECT_EQ(window->ListBox->currentRow(), 3);
-    EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"}));
+    window->mnAllOnOffPClick();
+    QString caption;
+    int employees = 0;
+    WhenModal<TfmInji>([&](TfmInji* dialog) {
+        caption = dialog->windowTitle();
+        employees = dialog->EmployeeCount;
+        dialog->btCancel->click();
+    });
     window->mnPrintClick(599);
+    EXPECT_EQ(caption, QStringLiteral("給与支払報告書の印刷"));
+    EXPECT_GT(employees, 0);
+}
+
+TEST_F(YearEndMainWindowTest, TheEntryCommandOpensTheFormOfTheLinesEmployee) {
+    TfmDataEdit2::AutoCalcWarned = false;
+    ScriptedMessages warning({mrOk});
+    window->ListBox->setCurrentRow(0);
+    WhenModal<TfmDataEdit2>([this](TfmDataEdit2* form) {
+        EXPECT_EQ(form->EditSlot, 1);
+        EXPECT_EQ(form->pnSimei->text(), QStringLiteral("山田 太郎"));
+        // The list follows the form to the next employee.
+        form->sbNextData->click();
+        EXPECT_EQ(form->pnSimei->text(), QStringLiteral("佐藤 花子"));
+        EXPECT_EQ(window->ListBox->currentRow(), 1);
+        form->edJusyo1->setText(QStringLiteral("東京都港区"));
+        QString notice;
+        CatchNotice(notice);
+        form->btAutoCalcClick();
+        EXPECT_EQ(notice, QStringLiteral("源泉徴収税額等の計算完了"));
+        WhenModal<TfmFamily>([](TfmFamily* family) {
+            EXPECT_EQ(family->EditSlot, 2);
+            family->Hai.Name->setText(QStringLiteral("佐藤 一郎"));
+            family->bbCancel->click();
+        });
+        form->btFamily->click();
+        form->btCancel->click();
+    });
+    window->btDataInputClick();
+
+    EXPECT_TRUE(warning.allAnswered());
+    const TWithholdingRecord& r = WithholdingRecords[2];
+    EXPECT_EQ(r.Address1.text(), QStringLiteral("東京都港区"));
+    EXPECT_EQ(r.Spouse.Name.text(), QStringLiteral("佐藤 一郎"));
+    EXPECT_EQ(r.PayTotal, 15 * 250000);
+    EXPECT_EQ(r.Status, wsCalculated);
+    // The list comes back on the form's last employee, now computed and checked.
+    EXPECT_EQ(window->ListBox->currentRow(), 1);
+    EXPECT_EQ(StatusWordOfEmployeeLine(window->ListBox->item(1)->text()), QStringLiteral("済み"));
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "002", "003", "005"}));
+    EXPECT_TRUE(WithholdingDataChanged());
+}
+
+// A year of the 500-byte records opens the old entry form.
+class YearEndOldFormatMainWindowTest : public YearEndMainWindowTest {
+protected:
+    QString yearFile() const override { return QStringLiteral("平成27年給与･賞与.dat"); }
+};
+
+TEST_F(YearEndOldFormatMainWindowTest, TheEntryCommandOpensTheOldForm) {
+    window->ListBox->setCurrentRow(3);
+    WhenModal<yearend::TfmDataEdit>([](yearend::TfmDataEdit* form) {
+        EXPECT_EQ(form->EditSlot, 4);
+        EXPECT_EQ(form->pnSimei->text(), QStringLiteral("鈴木 一郎"));
+        form->edJusyo1->setText(QStringLiteral("大阪市北区"));
+        form->btCancel->click();
+    });
+    window->btDataInputClick();
+    EXPECT_EQ(WithholdingRecordsOld[4].Address1.text(), QStringLiteral("大阪市北区"));
+    EXPECT_TRUE(WithholdingRecords[4].Address1.isEmpty());
+    EXPECT_EQ(window->ListBox->currentRow(), 3);
 }
 
 TEST_F(YearEndMainWindowTest, LinesAreDrawnByTheirPlaceAndEmployee) {

@@ -1,0 +1,606 @@
+#include "yearend/core/yearend_calc.h"
+
+#include "shared/core/period_data.h"
+#include "yearend/core/era_dates.h"
+#include "yearend/core/withholding_records.h"
+#include "yearend/core/withholding_settings.h"
+#include "yearend/core/yearend_law.h"
+
+#include "yearend/year_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int Slot = 7;
+
+// Opens the year of an era year, as loading a year does, with one employee in Slot.
+void OpenYearOfOne(const QString& era, int eraYear) {
+    OpenWithholdingYear(era, eraYear);
+    PutEmployee(Slot, QStringLiteral("A1"), QStringLiteral("山田"));
+}
+
+void OpenReiwa(int eraYear) {
+    OpenYearOfOne(QStringLiteral("令和"), eraYear);
+}
+
+TWithholdingRecord& Record() {
+    return WithholdingRecords[Slot];
+}
+
+TWithholdingRecordOld& OldRecord() {
+    return WithholdingRecordsOld[Slot];
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Years up to 令和元年分: the fixed rules.
+
+TEST(FixedRules, EmploymentIncomeOfThePay) {
+    struct Case {
+        int pay;
+        int current;
+        int old;
+    };
+    const Case cases[] = {
+        {650'999, 0, 0},
+        {651'000, 1'000, 1'000},
+        {1'618'999, 968'999, 968'999},
+        {1'619'500, 969'000, 969'000},      // cut to 1,619,000
+        {1'621'999, 970'000, 970'000},      // 2,000-yen step from 1,620,000
+        {1'623'999, 972'000, 972'000},      // cut to 1,622,000
+        {1'627'999, 974'000, 974'000},
+        {1'628'000, 976'800, 976'800},
+        {1'800'000, 1'080'000, 1'080'000},
+        {3'600'000, 2'340'000, 2'340'000},
+        {6'599'999, 4'736'800, 4'736'800},  // cut to 6,596,000
+        {6'600'000, 4'740'000, 4'740'000},
+        {8'000'001, 6'000'000, 6'000'000},  // 7,200,000.9 - 1,200,000 truncated
+        {10'000'000, 7'800'000, 7'800'000},
+        {15'000'000, 12'800'000, 12'550'000},
+        {25'000'000, 17'800'000, 22'550'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CalcSyoKouGak(c.pay), c.current) << c.pay;
+        EXPECT_EQ(CalcSyoKouGakOld(c.pay), c.old) << c.pay;
+    }
+}
+
+TEST(FixedRules, AnnualTaxByEraYear) {
+    struct Case {
+        int eraYear;
+        int taxable;
+        int credit;
+        int current;  // CalcNenzeiGaku
+        int old;      // CalcNenzeiGakuOld
+    };
+    const Case cases[] = {
+        {30, 1'950'999, 0, 99'547, 99'547},          // cut to 1,950,000: 97,500 × 1.021
+        {30, 16'920'999, 0, 4'132'599, 4'132'599},   // the last row
+        {30, 16'921'000, 0, -1, -1},                 // above the table
+        {22, 1'950'000, 0, 97'500, 97'500},          // no surtax in 平成20-24
+        {19, 1'950'000, 0, 99'547, 97'500},          // the old version leaves it out from 平成15
+        {25, 1'000'000, 60'000, -10'000 * 1021 / 1000, -10'000 * 1021 / 1000},  // credit above the tax
+    };
+    for (const Case& c : cases) {
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        Record().HousingLoanCredit = c.credit;
+        OldRecord().HousingLoanCredit = c.credit;
+        EXPECT_EQ(CalcNenzeiGaku(c.taxable, Slot), c.current) << c.eraYear << " " << c.taxable;
+        EXPECT_EQ(CalcNenzeiGakuOld(c.taxable, Slot), c.old) << c.eraYear << " " << c.taxable;
+    }
+}
+
+TEST(FixedRules, SpouseSpecialDeductionBeforeTheNewRules) {
+    const std::pair<int, int> cases[] = {
+        {0, 0}, {380'000, 0}, {380'001, 380'000}, {399'999, 380'000}, {400'000, 360'000},
+        {749'999, 60'000}, {750'000, 30'000}, {759'999, 30'000}, {760'000, 0},
+    };
+    for (const auto& [income, amount] : cases) EXPECT_EQ(CalcHaiTokGak(income), amount) << income;
+}
+
+// One calculation of the fixed rules on the current record: what the record holds afterwards.
+struct FixedCase {
+    const char* name;
+    int eraYear;
+    std::function<void(TWithholdingRecord&, TEmployeeRecord&)> input;
+    int payAfterDeduction;
+    int deductionTotal;
+    int annualTax;
+    int spouseDeduction;
+    uint8_t status;
+};
+
+TEST(FixedRules, CalculationOfTheCurrentRecord) {
+    auto pay = [](int amount, int insurance) {
+        return [=](TWithholdingRecord& r, TEmployeeRecord&) {
+            r.PayTotal = amount;
+            r.SocialInsurance = insurance;
+            r.TaxWithheld = 12'345;
+        };
+    };
+    const FixedCase cases[] = {
+        {"single", 30, pay(3'000'000, 450'000), 1'920'000, 830'000, 55'600, 0, wsCalculated},
+        {"spouse and elderly spouse",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.SpouseYes = true;
+             r.SpouseElderly = true;
+             r.SpouseDeduction = 999'999;  // ignored while 有 is set
+         },
+         1'920'000, 1'310'000, 31'100, 999'999, wsCalculated},
+        {"new spouse rules: item 5 as typed when 有 is not set",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.SpouseDeduction = 260'000;
+             r.SpouseIncome = 1'000'000;
+         },
+         1'920'000, 1'090'000, 42'300, 260'000, wsCalculated},
+        {"before the new spouse rules item 5 comes from the spouse's income",
+         29,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.SpouseDeduction = 1;
+             r.SpouseIncome = 500'000;
+         },
+         1'920'000, 1'090'000, 42'300, 260'000, wsCalculated},
+        {"dependants, disabled and person flags in the order of the table",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(9'000'000, 0)(r, e);
+             r.Dependants.Specific = 1;               // 630,000
+             r.Dependants.ElderlyLivingTogether = 1;  // 100,000
+             r.Dependants.Elderly = 1;                // 480,000
+             r.Dependants.Other = 2;                  // 760,000
+             r.Disabled.SpecialLivingTogether = 1;    // 350,000
+             r.Disabled.Special = 1;                  // 400,000
+             r.Disabled.Other = 1;                    // 270,000
+             r.Person.DisabledSpecial = true;         // 400,000
+             r.Person.WidowSpecial = true;            // 350,000
+             r.Person.WorkingStudent = true;          // 270,000
+             r.LifeInsuranceDeduction = 40'000;
+             r.EarthquakeInsuranceDeduction = 50'000;
+             r.SmallBusinessMutualAid = 60'000;
+         },
+         6'900'000, 4'540'000, 141'400, 0, wsCalculated},
+        {"taxable income above the table",
+         30, pay(20'000'000, 0), 17'800'000, 380'000, 0, 0, wsNotAdjusted},
+        {"housing credit above the tax",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.HousingLoanCredit = 100'000;
+         },
+         1'920'000, 830'000, 0, 0, wsNotAdjusted},
+        {"乙欄 while working: items 2-5 are 0 even when typed, the status stays",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.Person.Otsu = true;
+             for (int item : {2, 3, 4, 5}) r.Manual[item] = true;
+             r.PayAfterDeduction = r.DeductionTotal = r.AnnualTax = r.SpouseDeduction = 5;
+             r.Status = wsUnprocessed;
+         },
+         0, 0, 0, 0, wsUnprocessed},
+        {"乙欄 on leave is computed",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.Person.Otsu = true;
+             e.Status = 2;
+         },
+         1'920'000, 830'000, 55'600, 0, wsCalculated},
+        {"amounts typed by hand are kept",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(3'000'000, 450'000)(r, e);
+             r.Manual[aiPayAfterDeduction] = true;
+             r.PayAfterDeduction = 2'000'000;
+             r.Manual[aiAnnualTax] = true;
+             r.AnnualTax = 777;
+         },
+         2'000'000, 830'000, 777, 0, wsCalculated},
+    };
+    for (const FixedCase& c : cases) {
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        c.input(Record(), Employees[Slot]);
+        CalcYearEndAdjustment(Slot);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Record().PayAfterDeduction, c.payAfterDeduction);
+        EXPECT_EQ(Record().DeductionTotal, c.deductionTotal);
+        EXPECT_EQ(Record().AnnualTax, c.annualTax);
+        EXPECT_EQ(Record().SpouseDeduction, c.spouseDeduction);
+        EXPECT_EQ(Record().Status, c.status);
+        EXPECT_EQ(Record().TaxWithheld, 12'345);
+    }
+}
+
+TEST(FixedRules, HundredYenCutFollowsTheSetting) {
+    OpenYearOfOne(QStringLiteral("平成"), 30);
+    Record().Manual[aiPayAfterDeduction] = true;
+    Record().PayAfterDeduction = 1'950'999 + 380'000;  // taxable 1,950,999 after 基礎控除
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(Record().AnnualTax, 99'500);
+    WithholdingSettings.HasuuCut = false;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(Record().AnnualTax, 99'547);
+}
+
+TEST(FixedRules, OldRecordDifferences) {
+    OpenYearOfOne(QStringLiteral("平成"), 27);
+    TWithholdingRecordOld& r = OldRecord();
+    r.PayTotal = 3'000'000;
+    r.SocialInsurance = 450'000;
+    r.SpouseYes = true;           // item 5 is still computed from the spouse's income
+    r.SpouseIncome = 500'000;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(r.SpouseDeduction, 260'000);
+    EXPECT_EQ(r.PayAfterDeduction, 1'920'000);
+    EXPECT_EQ(r.DeductionTotal, 1'210'000);  // 450,000 + 380,000 配偶者控除 + 380,000 基礎控除
+    EXPECT_EQ(r.AnnualTax, 36'200);          // 710,000 × 5 % × 1.021
+    EXPECT_EQ(r.Status, wsCalculated);
+
+    // 乙欄 alone stops it, whatever the employment status.
+    r.Person.Otsu = true;
+    Employees[Slot].Status = 2;
+    r.Status = wsUnprocessed;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(r.PayAfterDeduction, 0);
+    EXPECT_EQ(r.DeductionTotal, 0);
+    EXPECT_EQ(r.AnnualTax, 0);
+    EXPECT_EQ(r.SpouseDeduction, 0);
+    EXPECT_EQ(r.Status, wsUnprocessed);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 令和2年分 on: the law of the year.
+
+TEST(YearTables, EveryYearFromReiwa2HasItsTableAndLaterYearsTakeTheLast) {
+    EXPECT_EQ(YearEndLawOf(2019), nullptr);
+    for (int year = 2020; year <= 2026; ++year) EXPECT_EQ(YearEndLawOf(year)->Year, year);
+    EXPECT_EQ(YearEndLawOf(2027)->Year, 2026);
+    EXPECT_EQ(LastLawTableYear(), 2026);
+}
+
+TEST(YearTables, EmploymentIncomeTables) {
+    struct Case {
+        int year;
+        int pay;
+        int result;
+    };
+    const Case cases[] = {
+        // 令和8年分: the start, the irregular band row by row, the printed rows, the formula and the cap.
+        {2026, 740'999, 0},
+        {2026, 741'000, 1'000},
+        {2026, 2'190'999, 1'450'999},
+        {2026, 2'191'000, 1'451'000},
+        {2026, 2'192'999, 1'451'000},
+        {2026, 2'193'000, 1'453'000},
+        {2026, 2'195'999, 1'453'000},
+        {2026, 2'196'000, 1'456'000},
+        {2026, 2'199'999, 1'456'000},
+        {2026, 2'200'000, 1'460'000},
+        {2026, 2'996'000, 2'017'200},
+        {2026, 2'999'999, 2'017'200},
+        {2026, 3'000'000, 2'020'000},
+        {2026, 3'003'999, 2'020'000},
+        {2026, 3'596'000, 2'437'200},
+        {2026, 3'599'999, 2'437'200},
+        {2026, 3'600'000, 2'440'000},
+        {2026, 3'603'999, 2'440'000},
+        {2026, 7'654'321, 5'788'888},
+        {2026, 8'970'000, 7'020'000},
+        {2026, 20'000'000, 18'050'000},
+        // 令和7年分.
+        {2025, 650'999, 0},
+        {2025, 651'000, 1'000},
+        {2025, 1'899'999, 1'249'999},
+        {2025, 1'900'000, 1'250'000},
+        {2025, 1'903'999, 1'250'000},
+        {2025, 3'000'000, 2'020'000},
+        {2025, 5'500'000, 3'960'000},
+        {2025, 8'000'000, 6'100'000},
+        // 令和2年分 to 令和6年分.
+        {2022, 550'999, 0},
+        {2022, 551'000, 1'000},
+        {2022, 1'618'999, 1'068'999},
+        {2022, 1'619'999, 1'069'000},
+        {2022, 1'621'999, 1'070'000},
+        {2022, 1'623'999, 1'072'000},
+        {2022, 1'627'999, 1'074'000},
+        {2022, 1'631'999, 1'076'800},
+        {2022, 1'800'000, 1'180'000},
+        {2022, 6'600'000, 4'840'000},
+        {2022, 8'500'000, 6'550'000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EmploymentIncomeOf(*YearEndLawOf(c.year), c.pay), c.result) << c.year << " " << c.pay;
+}
+
+TEST(YearTables, IncomeAdjustmentDeduction) {
+    const TYearEndLaw& law = *YearEndLawOf(2026);
+    EXPECT_EQ(IncomeAdjustmentOf(law, 8'765'432, true), 26'544);  // 26,543.2 rounded up
+    EXPECT_EQ(IncomeAdjustmentOf(law, 8'765'432, false), 0);
+    EXPECT_EQ(IncomeAdjustmentOf(law, 8'500'000, true), 0);
+    EXPECT_EQ(IncomeAdjustmentOf(law, 8'500'001, true), 1);
+    EXPECT_EQ(IncomeAdjustmentOf(law, 12'000'000, true), 150'000);
+}
+
+TEST(YearTables, BasicDeductionByTotalIncome) {
+    struct Case {
+        int year;
+        int income;
+        int amount;
+    };
+    const Case cases[] = {
+        {2023, 0, 480'000},          {2023, 24'000'000, 480'000}, {2023, 24'000'001, 320'000},
+        {2023, 25'000'001, 0},       {2025, 1'320'000, 950'000},  {2025, 1'320'001, 880'000},
+        {2025, 3'360'001, 680'000},  {2025, 6'550'000, 630'000},  {2025, 6'550'001, 580'000},
+        {2026, 4'890'000, 1'040'000}, {2026, 4'890'001, 670'000}, {2026, 6'550'001, 620'000},
+        {2026, 23'500'001, 480'000}, {2026, 24'500'001, 160'000}, {2026, 25'000'001, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BasicDeductionOf(*YearEndLawOf(c.year), c.income), c.amount) << c.year << " " << c.income;
+}
+
+TEST(YearTables, SpouseDeductions) {
+    struct Case {
+        int year;
+        int employeeIncome;
+        bool claimed;
+        bool elderly;
+        int spouseIncome;
+        int amount;
+    };
+    const Case cases[] = {
+        {2026, 4'000'000, true, false, 0, 380'000},
+        {2026, 4'000'000, true, true, 0, 480'000},
+        {2026, 9'200'000, true, false, 0, 260'000},
+        {2026, 9'600'000, true, true, 0, 160'000},
+        {2026, 10'000'001, true, false, 0, 0},
+        {2026, 4'000'000, false, false, 620'000, 0},          // within the family limit: no special deduction
+        {2026, 4'000'000, false, false, 620'001, 380'000},
+        {2026, 4'000'000, false, false, 950'001, 360'000},
+        {2026, 9'200'000, false, false, 1'000'000, 240'000},
+        {2026, 9'800'000, false, false, 1'330'000, 10'000},
+        {2026, 4'000'000, false, false, 1'330'001, 0},
+        {2025, 4'000'000, false, false, 580'001, 380'000},
+        {2025, 4'000'000, false, false, 580'000, 0},
+        {2021, 4'000'000, false, false, 480'001, 380'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpouseDeductionOf(*YearEndLawOf(c.year), c.employeeIncome, c.claimed, c.elderly, c.spouseIncome), c.amount)
+            << c.year << " " << c.employeeIncome << " " << c.spouseIncome;
+    }
+}
+
+// One calculation of a year from 令和2年分 on.
+struct LawCase {
+    const char* name;
+    int eraYear;
+    std::function<void(TWithholdingRecord&, TEmployeeRecord&)> input;
+    int annualTax;
+    uint8_t status;
+};
+
+TEST(YearTables, WorkedExamplesAndEdges) {
+    auto single = [](TWithholdingRecord& r, TEmployeeRecord&) {
+        r.PayTotal = 3'000'000;
+        r.SocialInsurance = 450'000;
+    };
+    auto family = [](TWithholdingRecord& r, TEmployeeRecord&) {
+        r.PayTotal = 5'500'000;
+        r.SocialInsurance = 800'000;
+        r.SpouseYes = true;
+        r.Dependants.Specific = 1;
+    };
+    auto housing = [](TWithholdingRecord& r, TEmployeeRecord&) {
+        r.PayTotal = 8'000'000;
+        r.SocialInsurance = 1'100'000;
+        r.LifeInsuranceDeduction = 40'000;
+        r.HousingLoanCredit = 150'000;
+    };
+    auto then = [](auto first, auto second) {
+        return [=](TWithholdingRecord& r, TEmployeeRecord& e) {
+            first(r, e);
+            second(r, e);
+        };
+    };
+    const LawCase cases[] = {
+        {"R8 single", 8, single, 27'000, wsCalculated},
+        {"R8 spouse and 特定扶養", 8, family, 56'600, wsCalculated},
+        {"R8 housing credit", 8, housing, 286'300, wsCalculated},
+        {"R7 single", 7, single, 35'200, wsCalculated},
+        {"R7 spouse and 特定扶養", 7, family, 75'000, wsCalculated},
+        {"R7 housing credit", 7, housing, 294'500, wsCalculated},
+        {"R5 single", 5, single, 55'600, wsCalculated},
+        {"R9 takes the R8 table", 9, single, 27'000, wsCalculated},
+        {"R8 other income lowers 基礎控除", 8,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.OtherIncome = 3'000'000; }),
+         // 合計所得金額 5,020,000: 基礎控除 670,000; taxable 900,000
+         45'900, wsCalculated},
+        {"R7 特定親族特別控除 counts", 7,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.SpecificRelativeDeduction = 410'000; }),
+         14'200, wsCalculated},
+        {"R6 has no 特定親族特別控除", 6,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.SpecificRelativeDeduction = 410'000; }),
+         55'600, wsCalculated},
+        {"R8 ひとり親 from the 寡夫 byte", 8,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.Person.Widower = true; }),
+         9'100, wsCalculated},
+        {"R8 寡婦", 8,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.Person.WidowGeneral = true; }),
+         13'200, wsCalculated},
+        {"R8 勤労学生 above the income limit", 8,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.Person.WorkingStudent = true; }),
+         27'000, wsCalculated},
+        {"R8 pay 20,000,000 is adjusted", 8,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.PayTotal = 20'000'000;
+             r.TaxWithheld = 3'000'000;
+         },
+         // 18,050,000 - 620,000 = 17,430,000 at 33 %: 4,215,900 × 1.021
+         4'304'400, wsCalculated},
+        {"R8 pay 20,000,001 is not adjusted", 8,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.PayTotal = 20'000'001;
+             r.TaxWithheld = 3'000'000;
+         },
+         3'000'000, wsNotAdjusted},
+        {"R8 housing credit above the tax", 8,
+         then(single, [](TWithholdingRecord& r, TEmployeeRecord&) { r.HousingLoanCredit = 400'000; }),
+         0, wsCalculated},
+    };
+    for (const LawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenReiwa(c.eraYear);
+        c.input(Record(), Employees[Slot]);
+        CalcYearEndAdjustment(Slot);
+        EXPECT_EQ(Record().AnnualTax, c.annualTax);
+        EXPECT_EQ(Record().Status, c.status);
+    }
+}
+
+TEST(YearTables, ItemsOfTheWorkedExamples) {
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 5'500'000;
+    r.SocialInsurance = 800'000;
+    r.SpouseYes = true;
+    r.Dependants.Specific = 1;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.PayAfterDeduction, 3'960'000);
+    EXPECT_EQ(r.IncomeAdjustmentDeduction, 0);
+    EXPECT_EQ(r.SpouseDeduction, 380'000);
+    EXPECT_EQ(r.BasicDeduction, 1'040'000);
+    EXPECT_EQ(r.DeductionTotal, 2'850'000);
+    EXPECT_EQ(r.AnnualTax, 56'600);
+}
+
+TEST(YearTables, IncomeAdjustmentIsTakenFromTheEmploymentIncome) {
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 8'765'432;
+    r.IncomeAdjustmentDeclared = true;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.IncomeAdjustmentDeduction, 26'544);
+    EXPECT_EQ(r.PayAfterDeduction, 6'815'432 - 26'544);  // 8,765,432 - 1,950,000
+    EXPECT_EQ(r.BasicDeduction, 620'000);
+}
+
+TEST(YearTables, ARecordWithoutTheNewInputsComputesAsNone) {
+    // A record of a file written before the new inputs existed: its reserved bytes are zero.
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 8'765'432;
+    r.SocialInsurance = 450'000;
+    const TWithholdingRecord before = r;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.IncomeAdjustmentDeduction, 0);  // no declaration
+    EXPECT_EQ(r.PayAfterDeduction, 6'815'432);
+    EXPECT_EQ(r.BasicDeduction, 620'000);       // 合計所得金額 without other income
+    EXPECT_EQ(r.DeductionTotal, 1'070'000);     // no 特定親族特別控除
+    EXPECT_EQ(std::memcmp(r.Reserved1380, before.Reserved1380, sizeof r.Reserved1380), 0);
+}
+
+TEST(YearTables, ManualFlagsOfItemsEightAndNine) {
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 3'000'000;
+    r.SocialInsurance = 450'000;
+    r.Manual[aiBasicDeduction] = true;
+    r.BasicDeduction = 480'000;
+    r.Manual[aiIncomeAdjustment] = true;
+    r.IncomeAdjustmentDeduction = 20'000;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.BasicDeduction, 480'000);
+    EXPECT_EQ(r.IncomeAdjustmentDeduction, 20'000);
+    EXPECT_EQ(r.PayAfterDeduction, 2'000'000);
+    EXPECT_EQ(r.DeductionTotal, 930'000);
+}
+
+TEST(YearTables, NotAdjustedEmployeesShowTheTaxWithheld) {
+    // 乙欄 while working: items 2, 3, 5, 8 and 9 are 0 even when typed; the status stays.
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 3'000'000;
+    r.TaxWithheld = 91'800;
+    r.Person.Otsu = true;
+    for (int item : {2, 3, 4, 5, 8, 9}) r.Manual[item] = true;
+    r.PayAfterDeduction = r.DeductionTotal = r.AnnualTax = r.SpouseDeduction = 5;
+    r.IncomeAdjustmentDeduction = r.BasicDeduction = 5;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.AnnualTax, 91'800);
+    for (int amount : {r.PayAfterDeduction, r.DeductionTotal, r.SpouseDeduction, r.IncomeAdjustmentDeduction,
+                       r.BasicDeduction}) {
+        EXPECT_EQ(amount, 0);
+    }
+    EXPECT_EQ(r.Status, wsUnprocessed);
+
+    // Pay above 20,000,000: the deductions are not shown, typed amounts stay.
+    OpenReiwa(8);
+    r.PayTotal = 25'000'000;
+    r.TaxWithheld = 4'000'000;
+    r.SocialInsurance = 1'500'000;
+    r.Manual[aiDeductionTotal] = true;
+    r.DeductionTotal = 3'000;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.AnnualTax, 4'000'000);
+    EXPECT_EQ(r.PayAfterDeduction, 0);
+    EXPECT_EQ(r.BasicDeduction, 0);
+    EXPECT_EQ(r.DeductionTotal, 3'000);
+    EXPECT_EQ(r.Status, wsNotAdjusted);
+}
+
+TEST(YearTables, SpouseDeductionIsAnAutoItemFromReiwa2) {
+    OpenYearOfOne(QStringLiteral("平成"), 29);
+    EXPECT_TRUE(IsSpouseDeductionAutoItem());
+    OpenYearOfOne(QStringLiteral("平成"), 30);
+    EXPECT_FALSE(IsSpouseDeductionAutoItem());
+    OpenYearOfOne(QStringLiteral("平成"), 31);
+    EXPECT_FALSE(IsSpouseDeductionAutoItem());
+    OpenReiwa(2);
+    EXPECT_TRUE(IsSpouseDeductionAutoItem());
+
+    // Typed by hand it is kept and counted.
+    OpenReiwa(8);
+    TWithholdingRecord& r = Record();
+    r.PayTotal = 3'000'000;
+    r.Manual[aiSpouseDeduction] = true;
+    r.SpouseDeduction = 100'000;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(r.SpouseDeduction, 100'000);
+    EXPECT_EQ(r.DeductionTotal, 1'140'000);
+}
+
+TEST(YearTables, WarningSaysWhichFiguresWereUsed) {
+    const QString general = QStringLiteral("自動計算によってセットされた値は設定内容によっては\r間違っている可能性もあります。\r\r"
+                                           "別途、金額の再確認を行って下さい。");
+    EXPECT_EQ(AutoCalcWarningText(2019), general);
+    EXPECT_EQ(AutoCalcWarningText(2026), general);
+    EXPECT_TRUE(AutoCalcWarningText(2024).startsWith(general));
+    EXPECT_TRUE(AutoCalcWarningText(2024).contains(QStringLiteral("令和6年分の定額減税は計算されません")));
+    EXPECT_TRUE(AutoCalcWarningText(2027).contains(QStringLiteral("令和9年分の税制は登録されていないため、令和8年分の税制で計算します")));
+}
+
+TEST(EraDates, YearsAndMonths) {
+    EXPECT_EQ(EraToYear(eiMeiji, 45), 1912);
+    EXPECT_EQ(EraToYear(eiShowa, 64), 1989);
+    EXPECT_EQ(EraToYear(eiHeisei, 31), 2019);
+    EXPECT_EQ(EraToYear(eiNewEra, 8), 2026);
+    EXPECT_EQ(EraToYear(0, 8), 8);
+    EXPECT_EQ(DaysInMonth(2016, 2), 29);
+    EXPECT_EQ(DaysInMonth(2019, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2026, 11), 30);
+    EXPECT_EQ(DaysInMonth(2026, 12), 31);
+    OpenYearOfOne(QStringLiteral("平成"), 31);
+    EXPECT_EQ(OpenDataCalendarYear(), 2019);
+    OpenReiwa(2);
+    EXPECT_EQ(OpenDataCalendarYear(), 2020);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The year-end print dialog: sheets and employees counted by kind, the refund notices leaving out the
+// employees outside the adjustment, its own printer section per kind, a PDF job with its log event, and the
+// preview showing as many pages as are printed.
+
+#include "yearend_print/ui/fm_inji.h"
+
+#include "yearend_print/slip_fixture.h"
+#include "common/modal_windows.h"
+#include "common/pdf_text.h"
+#include "common/scripted_files.h"
+#include "common/scripted_messages.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+#include "yearend/core/withholding_settings.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SlipPrintDialogTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        SettingsFolder = dir.path() + QStringLiteral("/");
+        IniFilePath = SettingsFolder + QStringLiteral("Tavenor.ini");
+        DataFolder = SettingsFolder;
+        OpenSlipYear(QStringLiteral("令和"), 8);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        PutExampleB(2, QStringLiteral("鈴木一郎"));
+        PutOtsuEmployee(3, QStringLiteral("乙野次郎"));
+        PutExampleB(4, QStringLiteral("佐藤花子"));
+        WithholdingSettings = TWithholdingSettings();
+        Printer().Select(PdfPrinterName);
+        if (!fmPreView) fmPreView = new TfmPreView;
+    }
+
+    // A dialog of the tag over the checked chosen, shown (not modally) as the caller shows it.
+    std::unique_ptr<TfmInji> Open(int tag, const QString& caption, QList<int> checked) {
+        auto dialog = std::make_unique<TfmInji>();
+        dialog->setWindowTitle(caption);
+        dialog->Tag = tag;
+        dialog->CheckedSlots = [checked] { return checked; };
+        return dialog;
+    }
+};
+
+TEST_F(SlipPrintDialogTest, CountsSheetsAndEmployeesByKind) {
+    struct Case {
+        int tag;
+        const char* caption;
+        const char* counts;
+        const char* paper;
+    };
+    const Case cases[] = {
+        {199, "源泉徴収票", " 3枚 [3名]", " Ａ４用紙・横  [297mm×210mm]"},
+        {599, "給与支払報告書", " 3枚 [3名]", " Ａ４用紙・横  [297mm×210mm]"},
+        {299, "還付金通知書", " 1枚 [2名]", " Ｂ５用紙・縦  [182mm×257mm]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ScriptedMessages messages{mrOk};
+        auto dialog = Open(c.tag, QString::fromUtf8(c.caption), {1, 3, 2});
+        WhenModal<TfmInji>([](TfmInji* shown) { shown->reject(); });
+        dialog->ShowModal();
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption) + QStringLiteral("の印刷"));
+        EXPECT_EQ(dialog->pnPrnInfo->text(), QString::fromUtf8(c.counts));
+        EXPECT_EQ(dialog->pnLType->text(), QString::fromUtf8(c.paper));
+        if (c.tag == 299) {
+            // The 乙欄 employee gets no refund notice, and is named.
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("乙野次郎")));
+            EXPECT_EQ(dialog->JobSlots(), (QList<int>{1, 2}));
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty());
+            EXPECT_EQ(dialog->JobSlots(), (QList<int>{1, 3, 2}));
+        }
+    }
+}
+
+TEST_F(SlipPrintDialogTest, RefundNoticesForNobodyDoNotOpenTheDialog) {
+    ScriptedMessages messages{mrOk};
+    auto dialog = Open(299, QStringLiteral("還付金通知書"), {3});
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SlipPrintDialogTest, PrintsToPdfWritesItsLogEventAndKeepsItsPrinterSection) {
+    ScriptedFiles files;
+    const QString pdfPath = dir.filePath(QStringLiteral("slips.pdf"));
+    files.answer(pdfPath);
+    auto dialog = Open(199, QStringLiteral("源泉徴収票"), {1, 2, 4});
+    WhenModal<TfmInji>([](TfmInji* shown) { shown->btOk->click(); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    const TPdfText pdf = ReadPdfText(pdfPath);
+    ASSERT_EQ(pdf.Pages.size(), 3);
+    EXPECT_NEAR(pdf.Pages[0].WidthMm, 297, 1);
+    EXPECT_TRUE(WordAt(pdf, 3, QStringLiteral("佐藤花子"), 98 - 5, 39));
+    QStringList log;
+    QString error;
+    ASSERT_TRUE(ReadSystemLog(log, error));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().contains(QStringLiteral("源泉徴収票の印刷"))) << log.last().toStdString();
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo1"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo2"), QStringLiteral("DeviceName"), QString()), QString());
+}
+
+TEST_F(SlipPrintDialogTest, PreviewShowsAsManyPagesAsArePrinted) {
+    ScriptedFiles files;
+    const QString pdfPath = dir.filePath(QStringLiteral("notices.pdf"));
+    files.answer(pdfPath);
+    ScriptedMessages messages{mrOk};
+    auto dialog = Open(299, QStringLiteral("還付金通知書"), {1, 2, 3, 4});
+    int previewPages = 0;
+    WhenModal<TfmInji>([&](TfmInji*) {
+        WhenModal<TfmPreView>([&](TfmPreView* preview) {
+            previewPages = preview->Job.PageCount;
+            preview->sbPrint->click();
+        });
+        dialog->btPreView->click();
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(previewPages, 2);
+    EXPECT_EQ(ReadPdfText(pdfPath).Pages.size(), 2);
+}
+
+// The withholding slip of the worked example in the preview as a clerk sees it. The picture goes to
+// $TAVENOR_SCREENSHOT, or beside the test program.
+TEST_F(SlipPrintDialogTest, PictureOfTheSlipPreview) {
+    const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/preview-withholding-slip.png");
+    auto dialog = Open(199, QStringLiteral("源泉徴収票"), {1});
+    bool saved = false;
+    WhenModal<TfmInji>([&](TfmInji*) {
+        WhenModal<TfmPreView>([&](TfmPreView* preview) {
+            preview->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+            QApplication::processEvents();
+            if (!offscreen) {  // a real display paints when the server says so
+                QEventLoop painted;
+                QTimer::singleShot(500, &painted, &QEventLoop::quit);
+                painted.exec();
+            }
+            const QPixmap picture = offscreen ? preview->grab() : preview->screen()->grabWindow(0);
+            saved = picture.save(path);
+            preview->sbClose->click();
+        });
+        dialog->btPreView->click();
+        dialog->reject();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(saved) << path.toStdString();
+}
+
+}  // namespace

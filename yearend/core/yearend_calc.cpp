@@ -1,0 +1,321 @@
+#include "yearend/core/yearend_calc.h"
+
+#include "shared/core/period_data.h"
+#include "shared/core/rounding.h"
+#include "yearend/core/era_dates.h"
+#include "yearend/core/withholding_file.h"
+#include "yearend/core/withholding_settings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Annual tax rates of the fixed rules.
+struct TNenchoZeiRow {
+    int UpTo;
+    double Rate;
+    int Subtract;
+};
+constexpr TNenchoZeiRow NenchoZeiTable[] = {
+    {1'950'000, 0.05, 0},        {3'300'000, 0.10, 97'500},     {6'950'000, 0.20, 427'500},
+    {9'000'000, 0.23, 636'000},  {16'920'000, 0.33, 1'536'000},
+};
+
+// Spouse special deduction before 平成30: the amount of the first row whose bound exceeds the income.
+struct THaiTokRow {
+    int Bound;
+    int Amount;
+};
+constexpr THaiTokRow HaiTokTable[] = {
+    {380'001, 0},      {400'000, 380'000}, {450'000, 360'000}, {500'000, 310'000}, {550'000, 260'000},
+    {600'000, 210'000}, {650'000, 160'000}, {700'000, 110'000}, {750'000, 60'000},  {760'000, 30'000},
+};
+
+// Deductions of the fixed rules.
+constexpr int SpouseDeduction = 380'000;
+constexpr int ElderlySpouseDeduction = 480'000;
+constexpr int SpecificDependantDeduction = 630'000;
+constexpr int LivingTogetherAddition = 100'000;
+constexpr int ElderlyDependantDeduction = 480'000;
+constexpr int GeneralDependantDeduction = 380'000;
+constexpr int LivingTogetherDisabledAddition = 350'000;
+constexpr int SpecialDisabledDeduction = 400'000;
+constexpr int DisabledDeduction = 270'000;
+constexpr int BasicDeduction = 380'000;
+constexpr int WidowGeneralDeduction = 270'000;
+constexpr int WidowSpecialDeduction = 350'000;
+constexpr int WidowerDeduction = 270'000;
+constexpr int WorkingStudentDeduction = 270'000;
+
+constexpr int OnLeave = 2;  // employment status 休職
+
+// The fixed rules' 配偶者控除 (or the stored item 5), family and person deductions and 基礎控除, in the
+// order of the deduction table; the same fields in both record formats.
+template <typename Record>
+int FixedRuleDeductions(const Record& r) {
+    int sum = 0;
+    if (r.SpouseYes) {
+        sum += r.SpouseElderly ? ElderlySpouseDeduction : SpouseDeduction;
+    } else {
+        sum += r.SpouseDeduction;
+    }
+    sum += r.Dependants.Specific * SpecificDependantDeduction;
+    sum += r.Dependants.ElderlyLivingTogether * LivingTogetherAddition;
+    sum += r.Dependants.Elderly * ElderlyDependantDeduction;
+    sum += r.Dependants.Other * GeneralDependantDeduction;
+    sum += r.Disabled.SpecialLivingTogether * LivingTogetherDisabledAddition;
+    sum += r.Disabled.Special * SpecialDisabledDeduction;
+    sum += r.Disabled.Other * DisabledDeduction;
+    sum += BasicDeduction;
+    if (r.Person.DisabledSpecial) sum += SpecialDisabledDeduction;
+    if (r.Person.DisabledOther) sum += DisabledDeduction;
+    if (r.Person.WidowGeneral) sum += WidowGeneralDeduction;
+    if (r.Person.WidowSpecial) sum += WidowSpecialDeduction;
+    if (r.Person.Widower) sum += WidowerDeduction;
+    if (r.Person.WorkingStudent) sum += WorkingStudentDeduction;
+    return sum;
+}
+
+// The fixed rules' annual tax: -1 above the table.
+int NenzeiOfFixedRules(int taxableIncome, int housingLoanCredit, bool withSurtax) {
+    const int t = TruncEps(taxableIncome / 1000.0) * 1000;
+    for (const TNenchoZeiRow& row : NenchoZeiTable) {
+        if (row.UpTo < t) continue;
+        long double v = static_cast<long double>(t) * row.Rate - row.Subtract - housingLoanCredit;
+        if (withSurtax) v *= 1.021L;
+        return TruncEps(static_cast<double>(v));
+    }
+    return -1;
+}
+
+// The computed tax down to whole hundreds of yen when the setting asks for it.
+int CutByHasuuSetting(int tax) {
+    return WithholdingSettings.HasuuCut ? TruncEps(tax / 100.0) * 100 : tax;
+}
+
+// Item 4 and the status from the computed tax of the fixed rules (both record formats): a tax typed by
+// hand counts as computed; a taxable income above the table or a credit above the tax is not adjusted.
+template <typename Record>
+void SetAnnualTaxOfFixedRules(Record& r, int tax) {
+    if (r.Manual[aiAnnualTax]) {
+        r.Status = wsCalculated;
+    } else if (tax < 0) {
+        r.AnnualTax = 0;
+        r.Status = wsNotAdjusted;
+    } else {
+        r.AnnualTax = CutByHasuuSetting(tax);
+        r.Status = wsCalculated;
+    }
+}
+
+// Sets an auto item unless it was typed by hand.
+template <typename Record>
+void SetAutoItem(Record& r, int item, int32_t& amount, int value) {
+    if (!r.Manual[item]) amount = value;
+}
+
+// The 乙欄 rule: no adjustment, whatever was typed by hand; the status stays as it was.
+template <typename Record>
+void ClearForOtsu(Record& r, int annualTax) {
+    r.SpouseDeduction = 0;
+    r.PayAfterDeduction = 0;
+    r.DeductionTotal = 0;
+    r.AnnualTax = annualTax;
+}
+
+// Family, disabled and person deductions of the year's table.
+int FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law, int totalIncome) {
+    int sum = r.Dependants.Specific * law.SpecificDependant;
+    sum += r.Dependants.ElderlyLivingTogether * law.LivingTogetherAddition;
+    sum += r.Dependants.Elderly * law.ElderlyDependant;
+    sum += r.Dependants.Other * law.GeneralDependant;
+    sum += r.Disabled.SpecialLivingTogether * law.LivingTogetherDisabledAddition;
+    sum += r.Disabled.Special * law.SpecialDisabled;
+    sum += r.Disabled.Other * law.Disabled;
+    if (r.Person.DisabledSpecial) sum += law.SpecialDisabled;
+    if (r.Person.DisabledOther) sum += law.Disabled;
+    // The flag bytes of 寡婦(特別) and 寡夫 both mean ひとり親 from 令和2年分 on.
+    if (totalIncome <= law.WidowIncomeLimit) {
+        if (r.Person.WidowSpecial || r.Person.Widower) {
+            sum += law.SingleParent;
+        } else if (r.Person.WidowGeneral) {
+            sum += law.Widow;
+        }
+    }
+    if (r.Person.WorkingStudent && totalIncome <= law.WorkingStudentIncomeLimit) sum += law.WorkingStudent;
+    return sum;
+}
+
+// An employee outside the adjustment: the slip shows the tax withheld during the year and no deductions.
+void LeaveNotAdjusted(TWithholdingRecord& r) {
+    SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, 0);
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, 0);
+    SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, 0);
+    SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction, 0);
+    SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, 0);
+    if (r.Manual[aiAnnualTax]) {
+        r.Status = wsCalculated;
+    } else {
+        r.AnnualTax = r.TaxWithheld;
+        r.Status = wsNotAdjusted;
+    }
+}
+
+void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, const TYearEndLaw& law) {
+    if (r.Person.Otsu && employee.Status != OnLeave) {
+        ClearForOtsu(r, r.TaxWithheld);
+        r.IncomeAdjustmentDeduction = 0;
+        r.BasicDeduction = 0;
+        return;
+    }
+    if (r.PayTotal > law.NotAdjustedAbove) {
+        LeaveNotAdjusted(r);
+        return;
+    }
+
+    SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction,
+                IncomeAdjustmentOf(law, r.PayTotal, r.IncomeAdjustmentDeclared));
+    SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction,
+                std::max(0, EmploymentIncomeOf(law, r.PayTotal) - r.IncomeAdjustmentDeduction));
+    const int totalIncome = r.PayAfterDeduction + r.OtherIncome;  // 合計所得金額
+    SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction,
+                SpouseDeductionOf(law, totalIncome, r.SpouseYes, r.SpouseElderly, r.SpouseIncome));
+    SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, BasicDeductionOf(law, totalIncome));
+    const int specificRelative = law.SpecificRelativeDeduction ? r.SpecificRelativeDeduction : 0;
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
+                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
+                    r.SmallBusinessMutualAid + r.SpouseDeduction + specificRelative +
+                    FamilyAndPersonDeductions(r, law, totalIncome) + r.BasicDeduction);
+
+    if (r.Manual[aiAnnualTax]) {
+        r.Status = wsCalculated;
+        return;
+    }
+    const int tax = AnnualTaxOf(law, std::max(0, r.PayAfterDeduction - r.DeductionTotal), r.HousingLoanCredit);
+    if (tax < 0) {
+        r.AnnualTax = r.TaxWithheld;
+        r.Status = wsNotAdjusted;
+        return;
+    }
+    r.AnnualTax = CutByHasuuSetting(tax);
+    r.Status = wsCalculated;
+}
+
+void CalcByFixedRules(TWithholdingRecord& r, const TEmployeeRecord& employee, int slot) {
+    if (r.Person.Otsu && employee.Status != OnLeave) {
+        ClearForOtsu(r, 0);
+        return;
+    }
+    if (!NewSpouseRules) {
+        SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, r.SpouseYes ? 0 : CalcHaiTokGak(r.SpouseIncome));
+    }
+    SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGak(r.PayTotal));
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
+                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
+                    r.SmallBusinessMutualAid + FixedRuleDeductions(r));
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGaku(std::max(0, r.PayAfterDeduction - r.DeductionTotal), slot));
+}
+
+// The fixed rules' 給与所得控除後の給与等の金額 up to 9,999,999 (both record formats); a' is the normalised pay.
+int SyoKouGakBelowTenMillion(int64_t a) {
+    if (a <= 650'999) return 0;
+    if (a <= 1'618'999) return static_cast<int>(a - 650'000);
+    const long double x = a;
+    if (a <= 1'619'999) return RoundHalfAway(x * 0.6L - 2'400);
+    if (a <= 1'621'999) return RoundHalfAway(x * 0.6L - 2'000);
+    if (a <= 1'623'999) return RoundHalfAway(x * 0.6L - 1'200);
+    if (a <= 1'627'999) return RoundHalfAway(x * 0.6L - 400);
+    if (a <= 1'799'999) return RoundHalfAway(x * 0.6L);
+    if (a <= 3'599'999) return RoundHalfAway(x * 0.7L - 180'000);
+    if (a <= 6'599'999) return RoundHalfAway(x * 0.8L - 540'000);
+    return TruncEps(static_cast<double>(x * 0.9L - 1'200'000));
+}
+
+// The pay cut down to the step of the statutory table.
+int64_t NormalisedPay(int a) {
+    if (a >= 1'619'000 && a <= 1'619'999) return 1'619'000;
+    if (a >= 1'620'000 && a <= 1'623'999) return 1'620'000 + (a - 1'620'000) / 2'000 * 2'000;
+    if (a >= 1'624'000 && a <= 6'599'999) return 1'624'000 + (a - 1'624'000) / 4'000 * 4'000;
+    return a;
+}
+
+}  // namespace
+
+int RoundHalfAway(long double x) {
+    return TruncEps(static_cast<double>(x >= 0 ? x + 0.5L : x - 0.5L));
+}
+
+int CalcSyoKouGak(int payment) {
+    const int64_t a = NormalisedPay(payment);
+    if (a <= 9'999'999) return SyoKouGakBelowTenMillion(a);
+    if (a <= 19'999'999) return static_cast<int>(a - 2'200'000);
+    return 17'800'000;
+}
+
+int CalcSyoKouGakOld(int payment) {
+    const int64_t a = NormalisedPay(payment);
+    if (a <= 9'999'999) return SyoKouGakBelowTenMillion(a);
+    const long double x = a;
+    if (a <= 14'999'999) return TruncEps(static_cast<double>(x * 0.95L - 1'700'000));
+    return TruncEps(static_cast<double>(x - 2'450'000));
+}
+
+int CalcNenzeiGaku(int taxableIncome, int slot) {
+    const bool withSurtax = CurrentSel.Year < 20 || CurrentSel.Year > 24;
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecords[slot].HousingLoanCredit, withSurtax);
+}
+
+int CalcNenzeiGakuOld(int taxableIncome, int slot) {
+    const bool withSurtax = CurrentSel.Year < 15 || CurrentSel.Year > 24;
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecordsOld[slot].HousingLoanCredit, withSurtax);
+}
+
+int CalcHaiTokGak(int spouseIncome) {
+    for (const THaiTokRow& row : HaiTokTable) {
+        if (row.Bound > spouseIncome) return row.Amount;
+    }
+    return 0;
+}
+
+bool IsSpouseDeductionAutoItem() {
+    return !NewSpouseRules || YearEndLawOf(OpenDataCalendarYear()) != nullptr;
+}
+
+QString AutoCalcWarningText(int year) {
+    QString text = QStringLiteral("自動計算によってセットされた値は設定内容によっては\r間違っている可能性もあります。\r\r"
+                                  "別途、金額の再確認を行って下さい。");
+    const TYearEndLaw* law = YearEndLawOf(year);
+    if (law == nullptr) return text;
+    if (law->Year != year) {
+        text += QStringLiteral("\r\r%1の税制は登録されていないため、%2の税制で計算します。")
+                    .arg(YearLabelOf(year), YearLabelOf(law->Year));
+    }
+    if (law->FixedTaxReduction) {
+        text += QStringLiteral("\r\r%1の定額減税は計算されません。別途、減税額を調整して下さい。").arg(YearLabelOf(year));
+    }
+    return text;
+}
+
+void CalcYearEndAdjustment(int slot) {
+    TWithholdingRecord& r = WithholdingRecords[slot];
+    if (const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear())) {
+        CalcByYearTable(r, Employees[slot], *law);
+    } else {
+        CalcByFixedRules(r, Employees[slot], slot);
+    }
+}
+
+void CalcYearEndAdjustmentOld(int slot) {
+    TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
+    if (r.Person.Otsu) {
+        ClearForOtsu(r, 0);
+        return;
+    }
+    SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, CalcHaiTokGak(r.SpouseIncome));
+    SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGakOld(r.PayTotal));
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
+                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
+                    FixedRuleDeductions(r));
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGakuOld(std::max(0, r.PayAfterDeduction - r.DeductionTotal), slot));
+}

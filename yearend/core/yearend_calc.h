@@ -1,0 +1,42 @@
+#pragma once
+// The year-end adjustment (年末調整) of one employee slot: 給与所得控除後の給与等の金額, 所得控除の額の合計額,
+// the annual tax with the surtax, the spouse deduction and the record's status, on the process-wide
+// withholding records of the open year. Amounts typed by hand (auto items with their manual flag set) are
+// never overwritten, except by the 乙欄 rule.
+//
+// Years up to 令和元年分 are computed by the fixed rules below (380,000 基礎控除, the rate table ending at
+// 16,920,000); later years by the table of their year (yearend_law.h).
+
+#include "yearend/core/yearend_law.h"
+
+#include <QString>
+
+// TruncEps of x + 0.5 (x >= 0) or of x - 0.5.
+int RoundHalfAway(long double x);
+
+// 給与所得控除後の給与等の金額 of the fixed rules, and of the 500-byte years (which differ from 10,000,000 on).
+int CalcSyoKouGak(int payment);
+int CalcSyoKouGakOld(int payment);
+
+// The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 16,920,000, negative when
+// the credit exceeds the tax. The surtax applies except in the era years 20-24 (old records: 15-24).
+int CalcNenzeiGaku(int taxableIncome, int slot);
+int CalcNenzeiGakuOld(int taxableIncome, int slot);
+
+// 配偶者特別控除 of the rules before 平成30.
+int CalcHaiTokGak(int spouseIncome);
+
+// True when 配偶者(特別)控除の額 is an auto item of the current record in the open year: before the new
+// spouse rules, and from 令和2年分 on, when the year's table computes it.
+bool IsSpouseDeductionAutoItem();
+
+// The text of the warning shown once per run before the first calculation of the year: the general
+// caution, and for a year without a table of its own or a year whose 定額減税 is left out, which figures
+// were used.
+QString AutoCalcWarningText(int year);
+
+// Computes the slot's record after its inputs and year totals have been stored: items 2, 3, 4, 5 (and 8,
+// 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule.
+void CalcYearEndAdjustment(int slot);
+// The same on the 500-byte record.
+void CalcYearEndAdjustmentOld(int slot);

@@ -1,0 +1,551 @@
+#include "yearend/ui/withholding_entry_form.h"
+
+#include "platform/core/cp932.h"
+#include "platform/ui/input_method.h"
+#include "platform/ui/message_dlg.h"
+#include "shared/core/entry.h"
+#include "shared/ui/fm_calc.h"
+#include "shared/ui/fm_notice.h"
+#include "shared/ui/named_controls.h"
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
+#include "yearend/core/entry_texts.h"
+#include "yearend/core/era_dates.h"
+#include "yearend/core/postal_code.h"
+#include "yearend/core/withholding_settings.h"
+#include "yearend/core/yearend_calc.h"
+#include "yearend/ui/small_forms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int DigitFilterLength = 9;  // fields up to this many characters take digits only
+
+bool IsTypedCharacter(const QString& text) {
+    return text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+}
+
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The typed limit of a field (its Delphi MaxLength); an amount shows more characters than can be typed.
+int TypedLimit(const QLineEdit* field) {
+    return field->property("BaseMaxLength").toInt();
+}
+
+}  // namespace
+
+TWithholdingEntryForm::TWithholdingEntryForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("源泉徴収データの入力"));
+}
+
+// Factories.
+
+QLineEdit* TWithholdingEntryForm::NewEdit(const char* name, int maxLength, int tag) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setProperty("BaseMaxLength", maxLength);
+    if (tag != 0) SetEditTag(edit, tag);
+    return edit;
+}
+
+QLineEdit* TWithholdingEntryForm::NewAmount(const char* name) {
+    QLineEdit* edit = NewEdit(name, AmountTypedLength, AmountTag);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(96);
+    return edit;
+}
+
+QLineEdit* TWithholdingEntryForm::NewCount(const char* name) {
+    QLineEdit* edit = NewEdit(name, 1, CountTag);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(28);
+    return edit;
+}
+
+QLineEdit* TWithholdingEntryForm::NewDatePart(const char* name) {
+    QLineEdit* edit = NewEdit(name, 2, DatePartTag);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(32);
+    return edit;
+}
+
+QCheckBox* TWithholdingEntryForm::NewCheck(const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QComboBox* TWithholdingEntryForm::NewList(const char* name, const QStringList& items) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItems(items);
+    return box;
+}
+
+void TWithholdingEntryForm::CloseImeOn(std::initializer_list<QWidget*> fields) {
+    for (QWidget* field : fields) field->setProperty("ImeClosed", true);
+}
+
+void TWithholdingEntryForm::ClipWhileTyping(QLineEdit* field) {
+    connect(field, &QLineEdit::textChanged, this, [field] { ClipEditToMaxBytes(field); });
+}
+
+void TWithholdingEntryForm::CreateCommonControls() {
+    auto panel = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setMinimumWidth(140);
+        return label;
+    };
+    pnSimei = panel("pnSimei");
+    pnBusyo = panel("pnBusyo");
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+
+    edYubinNo = NewEdit("edYubinNo", 8);
+    edJukyuNo = NewEdit("edJukyuNo", 8);
+    edSiharai = NewAmount("edSiharai");
+    edChousyu = NewAmount("edChousyu");
+    edChousyu->setToolTip(QStringLiteral("給与処理で徴収した税額"));
+    edSyoKouGak = NewAmount("edSyoKouGak");
+    edKouGakKei = NewAmount("edKouGakKei");
+    edGensenGak = NewAmount("edGensenGak");
+    edHaiTokGak = NewAmount("edHaiTokGak");
+    edSyahoGaku = NewAmount("edSyahoGaku");
+    edSeihoGaku = NewAmount("edSeihoGaku");
+    edJisinGaku = NewAmount("edJisinGaku");
+    edJutakGaku = NewAmount("edJutakGaku");
+    edHaiSyotok = NewAmount("edHaiSyotok");
+    edSeimeiN = NewAmount("edSeimeiN");
+    edSeimeiO = NewAmount("edSeimeiO");
+    edKaigoiryo = NewAmount("edKaigoiryo");
+    edNenkinN = NewAmount("edNenkinN");
+    edNenkinO = NewAmount("edNenkinO");
+    edChoSonGak = NewAmount("edChoSonGak");
+    const char* fuyoNames[7] = {"edFuyoKazu1", "edFuyoKazu2", "edFuyoKazu3", "edFuyoKazu4",
+                                "edFuyoKazu5", "edFuyoKazu6", "edFuyoKazu7"};
+    for (int i = 0; i < 7; ++i) edFuyoKazu[i] = NewCount(fuyoNames[i]);
+    const char* syouNames[3] = {"edSyouKazu1", "edSyouKazu2", "edSyouKazu3"};
+    for (int i = 0; i < 3; ++i) edSyouKazu[i] = NewCount(syouNames[i]);
+    edUnder16 = NewCount("edUnder16");
+
+    const char* taisyouNames[11] = {"cbTaisyou1", "cbTaisyou2", "cbTaisyou3", "cbTaisyou4", "cbTaisyou5", "cbTaisyou6",
+                                    "cbTaisyou7", "cbTaisyou8", "cbTaisyou9", "cbTaisyou10", "cbTaisyou11"};
+    const QString taisyouCaptions[11] = {
+        QStringLiteral("未成年者"), QStringLiteral("乙欄"),     QStringLiteral("特別"),     QStringLiteral("その他"),
+        QStringLiteral("一般"),     QStringLiteral("特別"),     QStringLiteral("寡夫"),     QStringLiteral("勤労学生"),
+        QStringLiteral("死亡退職"), QStringLiteral("災害者"),   QStringLiteral("外国人"),
+    };
+    for (int i = 0; i < 11; ++i) cbTaisyou[i] = NewCheck(taisyouNames[i], taisyouCaptions[i]);
+    cbTaisyou[1]->setEnabled(false);  // 乙欄 follows the employee's tax column
+    cbSyusyoku = NewCheck("cbSyusyoku", QStringLiteral("就職"));
+    cbTaisyoku = NewCheck("cbTaisyoku", QStringLiteral("退職"));
+    edSyuTaiY = NewDatePart("edSyuTaiY");
+    edSyuTaiM = NewDatePart("edSyuTaiM");
+    edSyuTaiD = NewDatePart("edSyuTaiD");
+    cbGengou = NewList("cbGengou", {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"),
+                                    QStringLiteral("平成")});
+    edSeinenY = NewDatePart("edSeinenY");
+    edSeinenM = NewDatePart("edSeinenM");
+    edSeinenD = NewDatePart("edSeinenD");
+
+    sbBackData = NamedButton(this, "sbBackData", QStringLiteral("前のデータ"));
+    sbNextData = NamedButton(this, "sbNextData", QStringLiteral("次のデータ"));
+    btAutoCalc = NamedButton(this, "btAutoCalc", QStringLiteral("自動計算"));
+    sbManual = NamedButton(this, "sbManual", QStringLiteral("修正ON/OFF"));
+    sbCalculator = NamedButton(this, "sbCalculator", QStringLiteral("電卓起動"));
+    btCancel = NamedButton(this, "btCancel", QStringLiteral("戻　る"));
+    for (QPushButton* tool : {sbBackData, sbNextData, sbManual, sbCalculator}) tool->setFocusPolicy(Qt::NoFocus);
+    sbManual->setEnabled(false);
+    sbCalculator->setEnabled(false);
+    connect(sbBackData, &QPushButton::clicked, this, [this] { sbBackNextDataClick(-1); });
+    connect(sbNextData, &QPushButton::clicked, this, [this] { sbBackNextDataClick(+1); });
+    connect(btAutoCalc, &QPushButton::clicked, this, &TWithholdingEntryForm::btAutoCalcClick);
+    connect(sbManual, &QPushButton::clicked, this, &TWithholdingEntryForm::sbManualClick);
+    connect(sbCalculator, &QPushButton::clicked, this, &TWithholdingEntryForm::sbCalculatorClick);
+    connect(btCancel, &QPushButton::clicked, this, &TWithholdingEntryForm::reject);
+
+    for (QCheckBox* box : {cbTaisyou[2], cbTaisyou[3]}) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { cbHonSyogaiClick(box); });
+    }
+    for (QCheckBox* box : {cbSyusyoku, cbTaisyoku}) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { cbSyuTaisyokuClick(box); });
+    }
+    for (QLineEdit* inner : {edFuyoKazu[2], edSyouKazu[0]}) {
+        connect(inner, &QLineEdit::textEdited, this, [this, inner] { InnerCountEdited(inner); });
+    }
+    CloseImeOn({edYubinNo, edJukyuNo});
+}
+
+void TWithholdingEntryForm::WatchInputs() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+            qobject_cast<QCheckBox*>(control)) {
+            control->installEventFilter(this);
+            if (EditTag(control) != 0 || qobject_cast<QComboBox*>(control)) control->setProperty("ImeClosed", true);
+        }
+    }
+}
+
+// Showing values.
+
+void TWithholdingEntryForm::ShowText(QLineEdit* field, const QString& text) {
+    field->setMaxLength(std::max(TypedLimit(field), static_cast<int>(text.size())));
+    field->setText(text);
+}
+
+void TWithholdingEntryForm::ShowAmount(QLineEdit* field, int value) {
+    ShowText(field, FormatAmount(EditTag(field) / 10, value));
+}
+
+void TWithholdingEntryForm::ShowCount(QLineEdit* field, int value) {
+    ShowText(field, CountText(value));
+}
+
+void TWithholdingEntryForm::ShowDatePart(QLineEdit* field, int value, bool shown) {
+    ShowText(field, shown && value > 0 ? QString::asprintf("%2d", value) : QString());
+}
+
+void TWithholdingEntryForm::PaintBackground(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    field->setPalette(palette);
+    field->setAutoFillBackground(true);
+}
+
+QColor TWithholdingEntryForm::AutoItemColour() {
+    return QColor(204, 221, 221);
+}
+
+QColor TWithholdingEntryForm::SecondaryPayerColour() {
+    return QColor(187, 187, 187);
+}
+
+QLabel* TWithholdingEntryForm::Legend(const QString& text, const QColor& colour) {
+    auto* label = new QLabel(text);
+    PaintBackground(label, colour);
+    return label;
+}
+
+void TWithholdingEntryForm::ShowAutoItem(QLineEdit* field, bool manual) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, manual ? QColor(Qt::red) : QColor(Qt::black));
+    field->setPalette(palette);
+    field->setReadOnly(!manual);
+}
+
+void TWithholdingEntryForm::ShowEmployee(int slot, bool otsuRule, uint8_t status) {
+    pnSimei->setText(Employees[slot].Name.text());
+    pnBusyo->setText(Employees[slot].Department.text());
+    lbStatus->setText(EntryStatusText(otsuRule, status));
+}
+
+void TWithholdingEntryForm::UpdateNavigationButtons() {
+    sbBackData->setEnabled(EditSlot > 1);
+    sbNextData->setEnabled(EditSlot >= 1 && EditSlot <= SlotCount - 1 && !Employees[EditSlot + 1].Id.isEmpty());
+}
+
+void TWithholdingEntryForm::FocusLater(QWidget* field) {
+    // Not during the focus change that is running now: the field gets the focus when that change is done.
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+int TWithholdingEntryForm::PartValue(const QLineEdit* part) {
+    try {
+        return ParseIntStripped(part->text());
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+uint8_t TWithholdingEntryForm::ListIndex(const QComboBox* list) {
+    return static_cast<uint8_t>(std::max(0, list->currentIndex()));
+}
+
+void TWithholdingEntryForm::ShowListIndex(QComboBox* list, int index) {
+    list->setCurrentIndex(index < list->count() ? index : -1);
+}
+
+// Showing, moving and closing.
+
+void TWithholdingEntryForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();  // not when the window comes back from being minimised
+}
+
+void TWithholdingEntryForm::FormShow() {
+    SelectAllTimer.stop();
+    sbBackNextDataClick(0);
+}
+
+void TWithholdingEntryForm::sbBackNextDataClick(int tag) {
+    if (tag != 0) {
+        if (!TrySaveRecord()) return;
+        EditSlot += tag;
+    }
+    UpdateNavigationButtons();
+    LoadRecord(EditSlot);
+    if (SelectListLine) SelectListLine(EditSlot);
+}
+
+bool TWithholdingEntryForm::TrySaveRecord() {
+    try {
+        SaveRecord(EditSlot);
+        return true;
+    } catch (const EConvertError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+        return false;
+    }
+}
+
+void TWithholdingEntryForm::reject() {
+    done(mrCancel);
+}
+
+void TWithholdingEntryForm::done(int result) {
+    // Every way of closing keeps the shown record; a field that cannot be stored keeps the form open.
+    SelectAllTimer.stop();
+    if (!TrySaveRecord()) return;
+    QDialog::done(result);
+}
+
+// 自動計算.
+
+void TWithholdingEntryForm::btAutoCalcClick() {
+    bool& warned = AutoCalcWarningShown();
+    if (!warned) {
+        MessageDlg(AutoCalcWarningText(OpenDataCalendarYear()), mtWarning, mbOK);
+        warned = true;
+    }
+    for (auto [inner, persons] : {std::pair{edFuyoKazu[2], edFuyoKazu[3]}, std::pair{edSyouKazu[0], edSyouKazu[1]}}) {
+        if (!inner->text().trimmed().isEmpty() && persons->text().trimmed().isEmpty()) persons->setText(inner->text());
+    }
+    CheckAllDates();
+    if (!TrySaveRecord()) return;
+    try {
+        TotalPayrollResults(EditSlot);
+    } catch (const YearFileError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+        return;
+    }
+    CalcAdjustment(EditSlot);
+    LoadRecord(EditSlot);
+    ShowYearEndNotice(this, QStringLiteral("源泉徴収税額等の計算完了"));
+}
+
+// 修正ON/OFF and the calculator.
+
+void TWithholdingEntryForm::sbManualClick() {
+    QLineEdit* edit = LastInputEdit;
+    if (edit == nullptr) return;
+    const int item = GetAutoItemNo(edit);
+    if (item == 0) return;
+    Bool8& flag = ManualFlag(item);
+    flag = !flag;
+    ShowAutoItem(edit, flag);
+    edit->setCursorPosition(0);
+    sbCalculator->setEnabled(!edit->isReadOnly());
+    if (!edit->isReadOnly()) edit->setFocus();
+}
+
+void TWithholdingEntryForm::sbCalculatorClick() {
+    QLineEdit* edit = LastInputEdit;
+    double value = 0;
+    if (RunCalculator(this, value, YearEndCalculator) && edit != nullptr) ShowText(edit, FormatAmount(EditTag(edit) / 10, std::trunc(value)));
+    if (edit != nullptr) edit->setFocus();
+}
+
+// Check boxes.
+
+void TWithholdingEntryForm::cbHonSyogaiClick(QCheckBox* clicked) {
+    if (!clicked->isChecked()) return;
+    (clicked == cbTaisyou[2] ? cbTaisyou[3] : cbTaisyou[2])->setChecked(false);
+}
+
+void TWithholdingEntryForm::cbSyuTaisyokuClick(QCheckBox* clicked) {
+    if (clicked->isChecked()) (clicked == cbSyusyoku ? cbTaisyoku : cbSyusyoku)->setChecked(false);
+    const bool dated = cbSyusyoku->isChecked() || cbTaisyoku->isChecked();
+    for (QLineEdit* part : {edSyuTaiY, edSyuTaiM, edSyuTaiD}) {
+        part->setEnabled(dated);
+        if (!dated) part->clear();
+    }
+    if (dated) ShowText(edSyuTaiY, QString::asprintf("%2d", CurrentSel.Year));
+}
+
+void TWithholdingEntryForm::InnerCountEdited(QLineEdit* /*inner*/) {}
+
+// The postal code.
+
+void TWithholdingEntryForm::edYubinNoExit() {
+    edYubinNo->setText(FormatPostalCode(edYubinNo->text()));
+}
+
+void TWithholdingEntryForm::LookupYubinNo() {
+    if (!edJusyo1->text().isEmpty() || edYubinNo->text().isEmpty()) return;
+    // Look-up 1 asks the input method's postal-code dictionary, which this host does not offer.
+    if (WithholdingSettings.YubinDat != ylYubinFile) return;
+    const QString address = LookupPostalAddress(PostalCodeFilePath(), PostalLookupKey(edYubinNo->text()));
+    if (!address.isEmpty()) edJusyo1->setText(address);
+}
+
+// Dates.
+
+void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* part) {
+    const int value = PartValue(part);
+    part->setText(value != 0 ? QString::asprintf("%2d", value) : QString());
+    if (date.Era == nullptr && !cbSyusyoku->isChecked() && !cbTaisyoku->isChecked()) return;
+
+    const int year = PartValue(date.Year);
+    const int month = PartValue(date.Month);
+    const int day = PartValue(date.Day);
+    const int era = date.Era != nullptr ? date.Era->currentIndex() : date.EraOfYear(year);
+    if (part == date.Year && year != 0 && date.Era != nullptr) {
+        if (era < 1) {
+            date.Year->clear();
+            FocusLater(date.Era);
+        } else if (year < 1 || year > LastEraYear(era, date.HeiseiLastYear)) {
+            date.Year->clear();
+        }
+    } else if (part == date.Month && month != 0) {
+        if (date.Year->text().isEmpty()) {
+            date.Month->clear();
+            FocusLater(date.Year);
+        } else if (month < 1 || month > 12) {
+            date.Month->clear();
+        }
+    } else if (part == date.Day && day != 0) {
+        if (date.Month->text().isEmpty()) {
+            date.Day->clear();
+            FocusLater(date.Month);
+        } else if (day < 1 || day > DaysInMonth(EraToYear(era, year), month)) {
+            date.Day->clear();
+        }
+    }
+}
+
+// Input handling of the fields.
+
+bool TWithholdingEntryForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control != nullptr) {
+        switch (event->type()) {
+        case QEvent::FocusIn: InputItemEnter(control); break;
+        case QEvent::FocusOut: {
+            // Only leaving the field counts, not another window or a pop-up taking the focus for a while.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            if (edit != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                InputItemExit(edit);
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (InputItemKeyPress(control, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TWithholdingEntryForm::InputItemEnter(QWidget* control) {
+    if (control->property("ImeClosed").toBool()) CloseInputMethod(control);
+    const int item = GetAutoItemNo(control);
+    sbManual->setEnabled(item != 0);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit == nullptr || EditTag(edit) == 0) {
+        sbCalculator->setEnabled(false);
+        return;
+    }
+    LastInputEdit = edit;
+    const bool lockedAutoItem = item != 0 && edit->isReadOnly();
+    if (WithholdingSettings.AutoSelect && !lockedAutoItem) SelectAllTimer.start(edit);
+    sbCalculator->setEnabled(EditTag(edit) != DatePartTag && !lockedAutoItem);
+}
+
+void TWithholdingEntryForm::InputItemExit(QLineEdit* edit) {
+    if (edit == edYubinNo) {
+        edYubinNoExit();
+    } else if (edit->isReadOnly()) {
+        return;
+    } else if (EditTag(edit) == DatePartTag) {
+        DateItemExit(edit);
+    } else if (EditTag(edit) == AmountTag || EditTag(edit) == CountTag) {
+        NumericItemExit(edit);
+    }
+}
+
+void TWithholdingEntryForm::NumericItemExit(QLineEdit* edit) {
+    QString text;
+    try {
+        text = ValidateNumericEdit(edit);
+    } catch (const EConvertError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+    }
+    ShowText(edit, text);
+    const int value = PartValue(edit);
+    if (EditTag(edit) == CountTag && value == 0) return;
+    ShowText(edit, FormatAmount(EditTag(edit) / 10, value));
+    for (auto [inner, persons] : {std::pair{edFuyoKazu[2], edFuyoKazu[3]}, std::pair{edSyouKazu[0], edSyouKazu[1]}}) {
+        if (edit == inner && persons->text().trimmed().isEmpty()) persons->setText(edit->text());
+    }
+}
+
+bool TWithholdingEntryForm::InputItemKeyPress(QWidget* control, QKeyEvent* key) {
+    const int code = key->key();
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (code == Qt::Key_Delete && edit != nullptr) {
+            edit->clear();
+            return true;
+        }
+        return false;
+    }
+    switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        if (control == edYubinNo) LookupYubinNo();
+        return true;
+    case Qt::Key_Down: focusNextChild(); return true;
+    case Qt::Key_Up: focusPreviousChild(); return true;
+    case Qt::Key_PageDown:
+        if (sbBackData->isEnabled()) sbBackNextDataClick(-1);
+        return true;
+    case Qt::Key_PageUp:
+        if (sbNextData->isEnabled()) sbBackNextDataClick(+1);
+        return true;
+    default: break;
+    }
+    if (edit != nullptr && edit->isReadOnly()) return false;
+    const bool digitsOnly =
+        (edit != nullptr && TypedLimit(edit) <= DigitFilterLength) || qobject_cast<QComboBox*>(control) != nullptr;
+    if (!digitsOnly || !IsTypedCharacter(key->text())) return false;
+    const QChar typed = key->text().at(0);
+    if (!IsAsciiDigit(typed) && !(edit == edYubinNo && typed == QLatin1Char('-'))) {
+        QApplication::beep();
+        return true;
+    }
+    if (edit == nullptr) return false;
+    if (IsAsciiDigit(typed) && WithholdingSettings.InputOverN && OverwriteKeyInput(edit, key->text())) return true;
+    // A shown amount is longer than what can be typed: typing stops at the typed limit.
+    return edit->text().size() - edit->selectedText().size() >= TypedLimit(edit);
+}

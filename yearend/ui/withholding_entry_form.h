@@ -1,0 +1,183 @@
+#pragma once
+// What the two withholding data entry forms "源泉徴収データの入力" have in common: the fields they both
+// show, the key and focus handling of their inputs, the auto items with 修正ON/OFF, the calculator, the
+// era date checks, the postal code and its look-up, moving to the previous or next employee and the
+// steps of 自動計算. The current-format form (TfmDataEdit2) and the old-format form (yearend::TfmDataEdit)
+// build their own windows and records on it.
+
+#include "shared/ui/numeric_edit.h"
+#include "shared/core/records.h"
+
+#include <QDialog>
+#include <QLineEdit>  // complete for the select-all timer's target
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+class TWithholdingEntryForm : public QDialog {
+    Q_OBJECT
+public:
+    // Tags of the entry fields.
+    static constexpr int AmountTag = 100;  // up to 10 digits shown with separators, 8 characters typed
+    static constexpr int CountTag = 10;    // one digit
+    static constexpr int DatePartTag = 20; // two digits
+    static constexpr int AmountTypedLength = 8;
+
+    // The slot shown (1-100), set by the caller before showing.
+    int EditSlot = 1;
+    // The last entered field with a Tag: the target of the calculator and of 修正ON/OFF.
+    QLineEdit* LastInputEdit = nullptr;
+    TSelectAllTimer SelectAllTimer;  // selects the whole text of the entered field
+    // Called with the slot whenever one is shown, so that the main window's list selects its line.
+    std::function<void(int slot)> SelectListLine;
+
+    QLabel* pnSimei;       // the employee's name
+    QLabel* pnBusyo;       // department
+    QLabel* lbStatus;
+    QLineEdit* edYubinNo;
+    QLineEdit* edJusyo1;
+    QLineEdit* edJusyo2;
+    QLineEdit* edJukyuNo;
+    QLineEdit* edYakusyoku;
+    QLineEdit* edFurigana;
+    QLineEdit* edSiharai;      // auto item 1
+    QLineEdit* edChousyu;      // auto item 7
+    QLineEdit* edSyoKouGak;    // auto item 2
+    QLineEdit* edKouGakKei;    // auto item 3
+    QLineEdit* edGensenGak;    // auto item 4
+    QLineEdit* edHaiTokGak;    // auto item 5
+    QLineEdit* edSyahoGaku;    // auto item 6
+    QLineEdit* edSeihoGaku;
+    QLineEdit* edJisinGaku;
+    QLineEdit* edJutakGaku;
+    QLineEdit* edHaiSyotok;
+    QLineEdit* edSeimeiN;
+    QLineEdit* edSeimeiO;
+    QLineEdit* edKaigoiryo;
+    QLineEdit* edNenkinN;
+    QLineEdit* edNenkinO;
+    QLineEdit* edChoSonGak;
+    QLineEdit* edFuyoKazu[7];  // edFuyoKazu1-7: 特定 人, 従人; 老人 内, 人, 従人; その他 人, 従人
+    QLineEdit* edSyouKazu[3];  // edSyouKazu1-3: 特別 内, 人; その他 人
+    QLineEdit* edUnder16;
+    QCheckBox* cbTaisyou[11];  // cbTaisyou1-11, in the order of the record's person flags
+    QCheckBox* cbSyusyoku;     // 就職
+    QCheckBox* cbTaisyoku;     // 退職
+    QLineEdit* edSyuTaiY;
+    QLineEdit* edSyuTaiM;
+    QLineEdit* edSyuTaiD;
+    QComboBox* cbGengou;       // birth era: empty, 明治, 大正, 昭和, 平成
+    QLineEdit* edSeinenY;
+    QLineEdit* edSeinenM;
+    QLineEdit* edSeinenD;
+    QPushButton* sbBackData;   // 前のデータ (Tag -1)
+    QPushButton* sbNextData;   // 次のデータ (Tag 1)
+    QPushButton* btAutoCalc;
+    QPushButton* sbManual;
+    QPushButton* sbCalculator;
+    QPushButton* btCancel;
+
+    // Record to fields and back, for the slot.
+    virtual void LoadRecord(int slot) = 0;
+    // Raises EConvertError when a field's text is not a number.
+    virtual void SaveRecord(int slot) = 0;
+    // The auto item (1-9) of a field, 0 for any other.
+    virtual int GetAutoItemNo(const QWidget* field) const = 0;
+
+    void FormShow();
+    // 前のデータ (-1) / 次のデータ (+1) after storing the shown record; 0 shows EditSlot.
+    void sbBackNextDataClick(int tag);
+    void btAutoCalcClick();
+    void sbManualClick();
+    void sbCalculatorClick();
+    void edYubinNoExit();
+    void LookupYubinNo();
+    void cbHonSyogaiClick(QCheckBox* clicked);
+    void cbSyuTaisyokuClick(QCheckBox* clicked);
+
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    explicit TWithholdingEntryForm(QWidget* parent);
+
+    // A date of the form: its three parts and how their values are checked when one of them is left.
+    struct TDateGroup {
+        QComboBox* Era = nullptr;          // the era list; null for 就職・退職, whose era follows from the year
+        QLineEdit* Year = nullptr;
+        QLineEdit* Month = nullptr;
+        QLineEdit* Day = nullptr;
+        int HeiseiLastYear = 99;           // the last 平成 year the year part takes
+        std::function<int(int year)> EraOfYear;  // the era of 就職・退職 by its year
+    };
+    // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
+    // 就職 or 退職 is checked).
+    void CheckDatePart(const TDateGroup& date, QLineEdit* part);
+
+    // Steps of the record format.
+    virtual void TotalPayrollResults(int slot) = 0;
+    virtual void CalcAdjustment(int slot) = 0;
+    virtual bool& AutoCalcWarningShown() = 0;  // once per run and form
+    virtual Bool8& ManualFlag(int item) = 0;   // of the shown record
+    virtual void CheckAllDates() = 0;
+    // Leaving a date part (Tag 20).
+    virtual void DateItemExit(QLineEdit* part) = 0;
+    // A typed change of 老人 (内) or 障害者 特別 (内).
+    virtual void InnerCountEdited(QLineEdit* inner);
+
+    // Field factories: name, Delphi-style limit of typed characters (bytes for text), Tag.
+    QLineEdit* NewEdit(const char* name, int maxLength, int tag = 0);
+    QLineEdit* NewAmount(const char* name);
+    QLineEdit* NewCount(const char* name);
+    QLineEdit* NewDatePart(const char* name);
+    QCheckBox* NewCheck(const char* name, const QString& caption);
+    QComboBox* NewList(const char* name, const QStringList& items);
+    // Fields whose input method is closed on entry, and free text clipped to its byte limit while typed.
+    void CloseImeOn(std::initializer_list<QWidget*> fields);
+    void ClipWhileTyping(QLineEdit* field);
+
+    // Builds the shared fields and buttons; the derived form lays them out.
+    void CreateCommonControls();
+    // Watches every input of the window (call when all controls exist).
+    void WatchInputs();
+
+    // Shows a text whatever its length (a formatted amount is longer than the typed limit).
+    static void ShowText(QLineEdit* field, const QString& text);
+    static void ShowAmount(QLineEdit* field, int value);
+    static void ShowCount(QLineEdit* field, int value);
+    static void ShowDatePart(QLineEdit* field, int value, bool shown);
+    // Red and editable when typed by hand, black and read-only otherwise.
+    static void ShowAutoItem(QLineEdit* field, bool manual);
+    // The background of the auto items and of the secondary payer's fields.
+    static void PaintBackground(QWidget* field, const QColor& colour);
+    static QColor AutoItemColour();
+    static QColor SecondaryPayerColour();
+    static QLabel* Legend(const QString& text, const QColor& colour);
+
+    // The employee's name, department and status line of the slot.
+    void ShowEmployee(int slot, bool otsuRule, uint8_t status);
+    void UpdateNavigationButtons();
+    void FocusLater(QWidget* field);
+
+    // The number in a field (0 when empty or not a number).
+    static int PartValue(const QLineEdit* part);
+    // The index of an era or other list as a record byte: 0 when nothing is selected.
+    static uint8_t ListIndex(const QComboBox* list);
+    static void ShowListIndex(QComboBox* list, int index);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void InputItemEnter(QWidget* control);
+    void InputItemExit(QLineEdit* edit);
+    bool InputItemKeyPress(QWidget* control, QKeyEvent* key);
+    void NumericItemExit(QLineEdit* edit);
+    // Stores the shown record; false after showing the conversion error.
+    bool TrySaveRecord();
+};

@@ -1,0 +1,67 @@
+#pragma once
+// What the slip layouts share: the two faces, font resets, a yen amount in 千/円 cells, numbers one digit per
+// cell, captions and rules kept as tables, and which employees the year-end adjustment covers.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+
+class TPrintEngine;
+struct TWithholdingRecord;
+struct TWithholdingRecordOld;
+
+inline const QString MinchoFace = QStringLiteral("ＭＳ 明朝");
+inline const QString GothicFace = QStringLiteral("ＭＳ ゴシック");
+
+// The copies of one employee's slip.
+enum TSlipCopy {
+    scRecipient = 1,     // 受給者交付用
+    scTaxOffice = 2,     // 税務署提出用
+    scMunicipality = 3,  // 市区町村提出用
+};
+
+// The font back to "ＭＳ 明朝", bold, underline, italic and narrow off.
+void ResetSlipFont(TPrintEngine& e);
+
+// How PrnAmount lays out the cells: 1 the main amounts, 2 配偶者(特別)控除, 3 the insurance row (millions
+// with a comma).
+void PrnAmount(TPrintEngine& e, int mode, int amount, float x, float y);
+
+// An individual number (mode 1 the recipient, 2 a family member) or the payer's corporate number (mode 3, 13
+// cells, a leading zero skipped), one digit per cell in "ＭＳ ゴシック". 0 prints nothing.
+void PrnDigits(TPrintEngine& e, int mode, int64_t value, float x, float y);
+
+// One line of a caption table: size, the copies it shows on (bit 1 << copy), narrow mode, vertical writing.
+struct TCaption {
+    float Pt;
+    uint8_t Copies;
+    float X;
+    float Y;
+    const char* Text;
+    uint8_t Narrow = 0;
+    bool Vertical = false;
+};
+constexpr uint8_t OnAllCopies = 0xFF;
+constexpr uint8_t OnCopy(int copy) { return static_cast<uint8_t>(1u << copy); }
+constexpr uint8_t OnCopies(std::initializer_list<int> copies) {
+    uint8_t mask = 0;
+    for (int copy : copies) mask |= OnCopy(copy);
+    return mask;
+}
+void DrawCaptions(TPrintEngine& e, std::initializer_list<TCaption> captions, int copy);
+
+// A rule of a frame: a line, thin unless marked.
+enum TRuleKind : uint8_t { rkThin, rkHalf, rkThick, rkDashed };
+struct TRule {
+    float X1, Y1, X2, Y2;
+    TRuleKind Kind = rkThin;
+};
+void DrawRules(TPrintEngine& e, std::initializer_list<TRule> rules);
+void SetRulePen(TPrintEngine& e, TRuleKind kind);
+
+// An employee that the year-end adjustment leaves out: 乙欄, or 年調対象外. The slip shows the tax withheld
+// during the year as 源泉徴収税額 and no refund notice is printed.
+bool IsNotAdjusted(const TWithholdingRecord& record);
+bool IsNotAdjusted(const TWithholdingRecordOld& record);

@@ -1,0 +1,278 @@
+#include "yearend_print/ui/fm_inji.h"
+
+#include "platform/core/ini_file.h"
+#include "platform/ui/message_dlg.h"
+#include "print/core/position_corrections.h"
+#include "print/core/print_document.h"
+#include "print/core/print_engine.h"
+#include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
+#include "print/ui/pdf_output.h"
+#include "print/ui/printer_setup_dialog.h"
+#include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/system_log.h"
+#include "shared/ui/named_controls.h"
+#include "yearend/core/withholding_settings.h"
+#include "yearend/core/yearend_variants.h"
+#include "yearend_print/core/slip_pages.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Option = QStringLiteral("Option");
+
+QLabel* NamedPanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
+QLineEdit* CorrectionEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(5);
+    return edit;
+}
+
+}  // namespace
+
+TfmInji::TfmInji(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmInji"));
+    setWindowTitle(QStringLiteral("帳票の印刷"));
+    BuildControls();
+}
+
+void TfmInji::BuildControls() {
+    btPrnSetup = NamedButton(this, "btPrnSetup", QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
+    pnPrinter = NamedPanel(this, "pnPrinter");
+    pnLType = NamedPanel(this, "pnLType");
+    pnPrnInfo = NamedPanel(this, "pnPrnInfo");
+    GroupBox3 = new QGroupBox(QStringLiteral("印刷位置補正"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    edPrAdjustV = CorrectionEdit(GroupBox3, "edPrAdjustV");
+    edPrAdjustH = CorrectionEdit(GroupBox3, "edPrAdjustH");
+    sbPosUp = NamedButton(GroupBox3, "sbPosUp", QStringLiteral("↑"));
+    sbPosDown = NamedButton(GroupBox3, "sbPosDown", QStringLiteral("↓"));
+    sbPosLeft = NamedButton(GroupBox3, "sbPosLeft", QStringLiteral("←"));
+    sbPosRight = NamedButton(GroupBox3, "sbPosRight", QStringLiteral("→"));
+    sbPosReset = NamedButton(GroupBox3, "sbPosReset", QStringLiteral("ﾘｾｯﾄ"));
+    connect(sbPosUp, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustV, -0.1); });
+    connect(sbPosDown, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustV, 0.1); });
+    connect(sbPosLeft, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustH, -0.1); });
+    connect(sbPosRight, &QPushButton::clicked, this, [this] { StepCorrection(edPrAdjustH, 0.1); });
+    connect(sbPosReset, &QPushButton::clicked, this, [this] {
+        edPrAdjustV->setText(CorrectionText(0));
+        edPrAdjustH->setText(CorrectionText(0));
+    });
+    auto* corrections = new QGridLayout(GroupBox3);
+    corrections->addWidget(new QLabel(QStringLiteral("縦位置"), GroupBox3), 0, 0);
+    corrections->addWidget(edPrAdjustV, 0, 1);
+    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 0, 2);
+    corrections->addWidget(sbPosUp, 0, 3);
+    corrections->addWidget(sbPosDown, 0, 4);
+    corrections->addWidget(new QLabel(QStringLiteral("横位置"), GroupBox3), 1, 0);
+    corrections->addWidget(edPrAdjustH, 1, 1);
+    corrections->addWidget(new QLabel(QStringLiteral("mm"), GroupBox3), 1, 2);
+    corrections->addWidget(sbPosLeft, 1, 3);
+    corrections->addWidget(sbPosRight, 1, 4);
+    corrections->addWidget(sbPosReset, 0, 5, 2, 1);
+
+    btPreView = NamedButton(this, "btPreView", QStringLiteral("プレビュー"));
+    btOk = NamedButton(this, "btOk", QStringLiteral("印刷"));
+    btCancel = NamedButton(this, "btCancel", QStringLiteral("中止"));
+    connect(btPrnSetup, &QPushButton::clicked, this, &TfmInji::btPrnSetupClick);
+    connect(btPreView, &QPushButton::clicked, this, &TfmInji::btPreViewClick);
+    connect(btOk, &QPushButton::clicked, this, [this] { btOkClick(); });
+    connect(btCancel, &QPushButton::clicked, this, &TfmInji::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(btPrnSetup, 0, 0);
+    grid->addWidget(pnPrinter, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("用紙"), this), 1, 0);
+    grid->addWidget(pnLType, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("枚数"), this), 2, 0);
+    grid->addWidget(pnPrnInfo, 2, 1);
+    grid->addWidget(GroupBox3, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {btPreView, btOk, btCancel}) buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfmInji::CollectSlots() {
+    slots_.clear();
+    if (Tag % 100 != 99 || !CheckedSlots) return;
+    slots_ = CheckedSlots();
+    if (slots_.size() > MaxSlipEmployees) slots_.resize(MaxSlipEmployees);
+    if (Tag / 100 != spkKanpukin) return;
+    QStringList leftOut;
+    slots_ = KanpukinSlots(slots_, NewFormat, &leftOut);
+    if (leftOut.isEmpty()) return;
+    MessageDlg(QStringLiteral("年末調整の対象外(乙欄・年調対象外)のため、次の方の還付金通知書は印刷しません。\r") +
+                   leftOut.join(QStringLiteral("、")),
+               mtInformation, mbOK);
+}
+
+int TfmInji::ShowModal() {
+    CollectSlots();
+    if (Tag % 100 == 99 && slots_.isEmpty()) return mrCancel;
+    return exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+void TfmInji::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+    btOk->setFocus();
+}
+
+void TfmInji::FormShow() {
+    reportName_ = windowTitle();
+    setWindowTitle(reportName_ + QStringLiteral("の印刷"));
+    PrintKind = Tag / 100;
+    if (LoadPrinterSettings()) {
+        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    } else {
+        if (PrintKind == spkKanpukin) {
+            Printer().SetPaper(PaperB5, OrientationPortrait);
+        } else {
+            Printer().SetPaper(PaperA4, OrientationLandscape);
+        }
+        pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+    }
+    pnLType->setText(PrintKind == spkKanpukin ? QStringLiteral(" Ｂ５用紙・縦  [182mm×257mm]")
+                                              : QStringLiteral(" Ａ４用紙・横  [297mm×210mm]"));
+    if (Tag % 100 == 99) {
+        EmployeeCount = static_cast<int>(slots_.size());
+        PageCount = SlipPageCount(PrintKind, EmployeeCount);
+        pnPrnInfo->setText(QString::asprintf(" %d枚 [%d名]", PageCount, EmployeeCount));
+    }
+    edPrAdjustH->setText(CorrectionText(WithholdingSettings.PrAdjustH));
+    edPrAdjustV->setText(CorrectionText(WithholdingSettings.PrAdjustV));
+}
+
+bool TfmInji::LoadPrinterSettings() {
+    const TSavedPrinterInfo saved = ReadSavedPrinterInfo(TIniFile(IniFilePath), SlipPrinterSection(PrintKind));
+    try {
+        return ApplySavedPrinterInfo(Printer(), saved);
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+}
+
+bool TfmInji::SavePrinterSettings() {
+    TIniFile ini(IniFilePath);
+    const bool written =
+        WriteSavedPrinterInfo(ini, SlipPrinterSection(PrintKind), CurrentPrinterInfo(Printer())) &&
+        ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(WithholdingSettings.PrAdjustH)) &&
+        ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(WithholdingSettings.PrAdjustV));
+    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    return written;
+}
+
+void TfmInji::btPrnSetupClick() {
+    TPrinterSetupDialog dialog(Printer(), this);
+    dialog.exec();
+    pnPrinter->setText(QStringLiteral(" ") + Printer().DeviceName());
+}
+
+bool TfmInji::TakeCorrections() {
+    try {
+        const double horizontal = CorrectionValue(edPrAdjustH->text());
+        const double vertical = CorrectionValue(edPrAdjustV->text());
+        WithholdingSettings.PrAdjustH = horizontal;
+        WithholdingSettings.PrAdjustV = vertical;
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+        return false;
+    }
+    PrintEngine.PrAdjustH = WithholdingSettings.PrAdjustH;
+    PrintEngine.PrAdjustV = WithholdingSettings.PrAdjustV;
+    return true;
+}
+
+void TfmInji::StepCorrection(QLineEdit* field, double step) {
+    try {
+        field->setText(CorrectionText(CorrectionValue(field->text()) + step));
+    } catch (const EConvertError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+    }
+}
+
+void TfmInji::DrawPage(int first, int second) {
+    TSlipPageOptions options;
+    options.Kind = PrintKind;
+    options.NewFormat = NewFormat;
+    options.PrintLine = WithholdingSettings.PrintLine;
+    DrawSlipPage(PrintEngine, options, first, second);
+}
+
+void TfmInji::btPreViewClick() {
+    if (!TakeCorrections()) return;
+    TPreviewJob job;
+    job.PageCount = PageCount;
+    job.DrawPage = [this](int page) {
+        const TSlipSheet sheet = SlipSheet(PrintKind, page, slots_);
+        DrawPage(sheet.First, sheet.Second);
+    };
+    job.Print = [this] { return btOkClick(); };
+    job.ThinPen = 1;
+    job.ThickPen = 2;
+    job.FunctionKeys = true;
+    job.ToolBarShown = PreviewToolBar;
+    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    if (isVisible()) activateWindow();
+    if (result == mrOk) done(QDialog::Accepted);
+}
+
+bool TfmInji::btOkClick() {
+    TPrinter& printer = Printer();
+    if (printer.IsPdf() && !ChoosePdfFile(printer, reportName_ + QStringLiteral("_") + CurrentSel.Era +
+                                                       QString::number(CurrentSel.Year), this)) {
+        return false;
+    }
+    hide();
+    QCoreApplication::processEvents();
+    if (!TakeCorrections()) {
+        done(QDialog::Rejected);
+        return false;
+    }
+    SavePrinterSettings();
+    TPrintDocument document(printer);
+    if (!document.Begin()) {
+        MessageDlg(document.Error(), mtError, mbOK);
+        done(QDialog::Rejected);
+        return false;
+    }
+    PrintEngine.SetupPrinterTarget(DeviceCapsOf(printer.Device()), &document.Canvas());
+    for (int page = 1; page <= PageCount; ++page) {
+        if (page > 1) document.NewPage();
+        const TSlipSheet sheet = SlipSheet(PrintKind, page, slots_);
+        DrawPage(sheet.First, sheet.Second);
+    }
+    PrintEngine.PrnCanvas = nullptr;
+    if (!document.End()) {
+        MessageDlg(document.Error(), mtError, mbOK);
+        done(QDialog::Rejected);
+        return false;
+    }
+    if (PrintKind == spkGensenSlip) yearend::WriteSystemLog(slWithholdingSlips);
+    if (PrintKind == spkPaymentReport) yearend::WriteSystemLog(slPaymentReports);
+    done(QDialog::Accepted);
+    return true;
+}
