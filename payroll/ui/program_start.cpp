@@ -11,9 +11,12 @@
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/core/payslip_picture.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
+#include "payroll_print/ui/fm_prn_item.h"
+#include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
@@ -33,6 +36,7 @@ TPayrollProgram::~TPayrollProgram() {
     fmConfig = nullptr;
     RosterPrintDialog = nullptr;
     fmInji = nullptr;
+    fmPrnItem = nullptr;
     fmPreView = nullptr;
     fmPrnFormK = nullptr;
     fmMembEdit = nullptr;
@@ -83,6 +87,13 @@ void TPayrollProgram::CreateWindows() {
         fmInji->Tag = tag;
         fmInji->ShowModal();
     };
+    fmInji->ChoosePictureFolder = [](QString& folder) {
+        fmFolder->setWindowTitle(PictureFolderCaption);
+        if (fmFolder->ShowModal() != mrOk) return false;
+        folder = fmFolder->FolderPath;
+        return true;
+    };
+    fmPrnItem = new TfmPrnItem(main);
     fmPreView = new TfmPreView(main);
     fmPrnFormK = new TfmPrnFormK(main);
     fmMembEdit = new TfmMembEdit(main);

@@ -1,8 +1,10 @@
 #include "payroll_print/core/print_kinds.h"
 
+#include "payroll/core/employees/employee_list.h"
 #include "payroll/core/employees/employee_logic.h"
+#include "payroll_print/core/monthly_list_data.h"
 #include "payroll_print/core/payslip_painter.h"
-#include "platform/core/ini_file.h"
+#include "payroll_print/core/report_common.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -17,8 +19,6 @@ QString PrintDateText;
 Array1<QString, MaxGroups> GroupNames;
 int GroupCount = 0;
 Array1<TPrintPageEntry, MaxGroups> PageEntries;
-Array1<bool, 15> DaichoAddFlags{};
-Array1<bool, 15> DaichoDelFlags{};
 
 namespace {
 
@@ -26,21 +26,6 @@ constexpr int ListColumnsAPage = 10;
 constexpr int RosterEmployeesAPage = 10;
 constexpr int TableEmployeesAPage = 30;
 
-bool InUse(int slot) {
-    return !Employees[slot].Id.isEmpty();
-}
-
-// The slots from 1 up to the first one not in use.
-QList<int> SlotsInUse() {
-    QList<int> inUse;
-    for (int slot = 1; slot <= SlotCount && InUse(slot); ++slot) inUse.append(slot);
-    return inUse;
-}
-
-// A group's name for a slot: its category text or its department.
-QString GroupNameOf(int slot, TListGrouping grouping) {
-    return grouping == lgByCategory ? GetMemberKubunName(slot) : Employees[slot].Department.text();
-}
 
 int ReadNumber(const QString& text) {
     bool ok = false;
@@ -48,18 +33,22 @@ int ReadNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-// The month of the open period: the period itself, or the payment month of the open bonus.
-int OpenPeriodMonth() {
-    const int period = CurrentSel.Period;
-    return period > 12 ? YearHeader.BonusMonth[period - 12] : period;
-}
-
-void ReadFlags(const TIniFile& ini, const QString& key, Array1<bool, 15>& flags) {
-    const QString text = ini.ReadString(QStringLiteral("Option"), key, QStringLiteral("000000000000000"));
-    for (int i = 1; i <= 15; ++i) flags[i] = i <= text.size() && text.at(i - 1) == QLatin1Char('1');
-}
-
 }  // namespace
+
+QList<int> SlotsInUse() {
+    QList<int> inUse;
+    for (int slot = 1; slot <= SlotCount && IsSlotInUse(slot); ++slot) inUse.append(slot);
+    return inUse;
+}
+
+QList<int> PayMethodSlots(bool cash, bool everyone) {
+    QList<int> paid;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (!IsSlotInUse(slot) || !IsEmployeeActive(slot)) continue;
+        if (everyone || Employees[slot].PayInCash == (cash ? 1 : 0)) paid.append(slot);
+    }
+    return paid;
+}
 
 TPrintCount CountUngrouped(int kind) {
     TPrintCount count;
@@ -76,10 +65,7 @@ int MonthlyListPageCount(int employeeCount) {
 
 TPrintCount CountPayMethod(bool cash, bool everyone) {
     TPrintCount count;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (!InUse(slot) || !IsEmployeeActive(slot)) continue;
-        if (everyone || Employees[slot].PayInCash == (cash ? 1 : 0)) ++count.EmployeeCount;
-    }
+    count.EmployeeCount = static_cast<int>(PayMethodSlots(cash, everyone).size());
     count.PageCount = (count.EmployeeCount - 1) / TableEmployeesAPage + 1;
     return count;
 }
@@ -103,14 +89,11 @@ TPrintCount BuildListGroups(TListGrouping grouping) {
     if (grouping == lgByCategory) {
         for (const QString& name : KubunNames()) addGroup(name);
     }
-    for (int slot : inUse) addGroup(GroupNameOf(slot, grouping));
+    for (int slot : inUse) addGroup(ListGroupOf(slot, grouping));
 
     TPrintCount count;
     for (int g = 1; g <= GroupCount; ++g) {
-        QList<int> members;
-        for (int slot : inUse) {
-            if (IsEmployeeActive(slot) && GroupNameOf(slot, grouping) == GroupNames[g]) members.append(slot);
-        }
+        const QList<int> members = ListGroupMembers(grouping, GroupNames[g]);
         const int n = static_cast<int>(members.size());
         if (n == 0) continue;
         count.EmployeeCount += n;
@@ -172,10 +155,4 @@ QString ListPeriodWord(int period) {
     case 15: return Settings.TokuSyoyo;
     default: return QStringLiteral("%1月分･給与").arg(period);
     }
-}
-
-void LoadDaichoFlags() {
-    const TIniFile ini(IniFilePath);
-    ReadFlags(ini, QStringLiteral("DaichoAdd"), DaichoAddFlags);
-    ReadFlags(ini, QStringLiteral("DaichoDel"), DaichoDelFlags);
 }

@@ -39,13 +39,16 @@ extern QString PrintDateText;
 extern Array1<QString, MaxGroups> GroupNames;
 extern int GroupCount;
 extern Array1<TPrintPageEntry, MaxGroups> PageEntries;
-extern Array1<bool, 15> DaichoAddFlags;
-extern Array1<bool, 15> DaichoDelFlags;
 
 struct TPrintCount {
     int EmployeeCount = 0;
     int PageCount = 0;
 };
+
+// The slots from 1 up to the first one not in use.
+QList<int> SlotsInUse();
+// Slots 1..100 in use and active, paid in cash (or by transfer), or all of them, in slot order.
+QList<int> PayMethodSlots(bool cash, bool everyone);
 
 // The slots from 1 up to the first one not in use: all of them for the roster, else the active ones;
 // 10 a page (an empty register still counts one page).
@@ -84,6 +87,3 @@ QString PrintDateTextOf(const QDate& today);
 
 // The period word of the monthly list's counts: 夏期賞与, 冬期賞与, the third bonus's name, or "%d月分･給与".
 QString ListPeriodWord(int period);
-
-// The ledger's added and removed rows from [Option] DaichoAdd and DaichoDel ("1" sets a flag).
-void LoadDaichoFlags();

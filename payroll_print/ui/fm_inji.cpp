@@ -1,12 +1,16 @@
 #include "payroll_print/ui/fm_inji.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll_print/core/daicho_rows.h"
 #include "payroll_print/core/payslip_painter.h"
+#include "payroll_print/core/payslip_picture.h"
 #include "payroll_print/core/print_kinds.h"
+#include "payroll_print/core/report_csv.h"
+#include "payroll_print/core/report_painters.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_dlg.h"
-#include "print/core/position_corrections.h"
 #include "print/core/print_document.h"
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"
@@ -24,13 +28,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -74,6 +81,23 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
     edit->setMaxLength(maxLength);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxLength + 2) + 8);
     return edit;
+}
+
+QString CorrectionText(double value) {
+    return QString::asprintf("%5.1f", value);
+}
+
+// The conversion of a correction field: a decimal number, blanks around it allowed.
+double CorrectionValue(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
+    return value;
+}
+
+// Tenths of a millimetre in the settings file.
+int Tenths(double millimetres) {
+    return RoundHalfEven(millimetres * 10);
 }
 
 // The pay date's fields take digits and blanks.
@@ -194,6 +218,7 @@ void TfmInji::BuildControls() {
     connect(cbFormType, &QComboBox::activated, this, &TfmInji::cbFormTypeChange);
     connect(btPreView, &QPushButton::clicked, this, &TfmInji::btPreViewClick);
     connect(btPrint, &QPushButton::clicked, this, [this] { btPrintClick(); });
+    connect(btCsvFile, &QPushButton::clicked, this, &TfmInji::btCsvFileClick);
     connect(btCancel, &QPushButton::clicked, this, &TfmInji::reject);
 
     auto* grid = new QGridLayout;
@@ -283,7 +308,7 @@ void TfmInji::FormShow() {
 
     ShowCounts();
     SetEraLabel(PayDateEraLabel(year, month));
-    if (PrintKind == pkLedger || monthlyList) LoadDaichoFlags();
+    if (PrintKind == pkLedger || monthlyList) LoadDaichoFlags(TIniFile(IniFilePath));
     edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
     edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));
 }
@@ -296,7 +321,7 @@ void TfmInji::SetEraLabel(const QString& text) {
 void TfmInji::RecountClick() {
     ShowCounts();
     SetEraLabel(PayDateEraLabel(QString(), QString()));
-    if (PrintKind == pkLedger || PrintKind == pkMonthlyList) LoadDaichoFlags();
+    if (PrintKind == pkLedger || PrintKind == pkMonthlyList) LoadDaichoFlags(TIniFile(IniFilePath));
     edPrAdjustH->setText(CorrectionText(Settings.PrAdjustH));
     edPrAdjustV->setText(CorrectionText(Settings.PrAdjustV));
 }
@@ -338,9 +363,8 @@ void TfmInji::ShowCounts() {
     }
     EmployeeCount = count.EmployeeCount;
     PageCount = count.PageCount;
-    // The exports of payslip pictures and of the ledger and list CSV are not part of the program yet.
     btCsvFile->setText(PrintKind == pkPayslips ? QStringLiteral("画像に保存") : QStringLiteral("CSV書き出し"));
-    btCsvFile->setEnabled(false);
+    btCsvFile->setEnabled(PrintKind == pkPayslips || PrintKind == pkLedger || PrintKind == pkMonthlyList);
     cbBikoPrn->setVisible(PrintKind == pkPayslips);
     cbAllPrint->setVisible(PrintKind == pkCoinTable);
 }
@@ -377,8 +401,8 @@ bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), CorrectionTenths(Settings.PrAdjustH)) &&
-                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), CorrectionTenths(Settings.PrAdjustV));
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustH"), Tenths(Settings.PrAdjustH)) &&
+                         ini.WriteInteger(Option, QStringLiteral("PrAdjustV"), Tenths(Settings.PrAdjustV));
     if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
     return written;
 }
@@ -532,15 +556,110 @@ void TfmInji::DrawPage(int first, int second) {
         }
         break;
     }
-    // The roster, the ledger, the monthly list, the transfer list and the notes-and-coins table are counted
-    // and paged, but their pages are not drawn yet.
-    case pkRoster:
-    case pkLedger:
-    case pkMonthlyList:
-    case pkTransferList:
-    case pkCoinTable:
-    default:
-        break;
+    case pkRoster: DrawRosterPage(PrintEngine, first, PageCount); break;
+    case pkLedger: DrawLedgerPage(PrintEngine, first); break;
+    case pkMonthlyList: DrawListPage(PrintEngine, first, PageCount, ListGrouping()); break;
+    case pkTransferList: DrawFuriList(PrintEngine, first, PageCount); break;
+    case pkCoinTable: DrawKinsyuList(PrintEngine, first, PageCount, cbAllPrint->isChecked()); break;
+    default: break;
+    }
+}
+
+// ---- the exports ----
+
+int TfmInji::ListGrouping() const {
+    if (rbSyaKbn->isChecked()) return lgByCategory;
+    if (rbBusyo->isChecked()) return lgByDepartment;
+    return lgNormal;
+}
+
+void TfmInji::btCsvFileClick() {
+    switch (PrintKind) {
+    case pkPayslips: ExportMeisaiJpeg(); break;
+    case pkLedger: ExportDaichoCsv(); break;
+    case pkMonthlyList: ExportIchiranCsv(); break;
+    default: break;
+    }
+    done(QDialog::Accepted);
+}
+
+bool TfmInji::AskCsvPath(const QString& proposed, QString& path) {
+    TFileDialogOptions options;
+    options.Title = CsvSaveDialogTitle;
+    options.Filter = CsvSaveDialogFilter;
+    options.DefaultExt = QStringLiteral("csv");
+    options.InitialDir = QFileInfo(proposed).absolutePath();
+    options.FileName = proposed;
+    options.OverwritePrompt = false;  // the export asks itself, file by file
+    return GetSaveFileName(options, path, this);
+}
+
+namespace {
+
+bool AskOverwrite(const QString& question) {
+    return MessageDlg(question, mtConfirmation, mbYesNo) == mrYes;
+}
+
+void ShowCsvOutcome(const TCsvExportResult& result, const QString& doneMessage) {
+    switch (result.Outcome) {
+    case TCsvExportOutcome::Done: MessageDlg(doneMessage, mtInformation, mbOK); break;
+    case TCsvExportOutcome::Failed: MessageDlg(result.Error, mtError, mbOK); break;
+    case TCsvExportOutcome::Stopped: break;
+    }
+}
+
+}  // namespace
+
+void TfmInji::ExportDaichoCsv() {
+    QString path;
+    if (!AskCsvPath(LedgerCsvProposedPath(), path)) return;
+    ShowCsvOutcome(::ExportDaichoCsv(path, ChosenSlots(), AskOverwrite), DaichoCsvDoneMessage);
+}
+
+void TfmInji::ExportIchiranCsv() {
+    QString path;
+    if (!AskCsvPath(ListCsvProposedPath(), path)) return;
+    QStringList groups;
+    for (int g = 1; g <= GroupCount; ++g) groups << GroupNames[g];
+    ShowCsvOutcome(::ExportIchiranCsv(path, ListGrouping(), groups, AskOverwrite), IchiranCsvDoneMessage);
+}
+
+void TfmInji::ExportMeisaiJpeg() {
+    QString folder;
+    if (!ChoosePictureFolder || !ChoosePictureFolder(folder)) return;
+    QCoreApplication::processEvents();
+    PrintKind = pkPayslips;
+    SetPaper(IsB5Form(Settings.FormType) ? PaperB5 : PaperA5, OrientationLandscape);
+    QPrinter& printer = Printer().Device();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const TDeviceCaps caps = DeviceCapsOf(printer);
+    const double paperWidth = printer.paperRect(QPrinter::DevicePixel).width();
+    PrintEngine.PrAdjustH = Settings.PrAdjustH;
+    PrintEngine.PrAdjustV = Settings.PrAdjustV;
+
+    QImage picture(PayslipPictureWidth, PayslipPictureHeight, QImage::Format_RGB32);
+    auto drawPayslip = [&](int slot) {
+        picture.fill(Qt::white);
+        QPainter canvas(&picture);
+        SetupPictureTarget(PrintEngine, caps, paperWidth, logicalDpiX(), &canvas);
+        DrawPage(slot, 0);
+        PrintEngine.PrnCanvas = nullptr;
+        canvas.end();
+        return picture;
+    };
+    const QList<int> chosen = Tag % 100 == 99 ? ChosenSlots() : QList<int>{Tag % 100};
+    TPictureExportResult result;
+    try {
+        result = ExportPayslipPictures(folder, chosen, drawPayslip);
+    } catch (const std::runtime_error& e) {
+        PrintEngine.PrnCanvas = nullptr;
+        result.Ok = false;
+        result.Error = QString::fromUtf8(e.what());
+    }
+    if (result.Ok) {
+        MessageDlg(PictureDoneMessage(folder), mtInformation, mbOK);
+    } else {
+        MessageDlg(result.Error, mtError, mbOK);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     int Tag = 0;
     // The slots of the lines chosen in the employee list, in list order (payslips and ledger).
     std::function<QList<int>()> EmployeeListSelection;
+    // The folder picker for the payslip pictures: false when it was cancelled, else the chosen folder.
+    std::function<bool(QString& folder)> ChoosePictureFolder;
 
     int PrintKind = 0;
     int PageCount = 0;      // pages; sheets for payslips
@@ -91,6 +93,16 @@ public:
     // sheet's two payslips (0 for none), for the ledger a slot, otherwise the page number.
     void DrawPage(int first, int second);
 
+    // CSV書き出し, or 画像に保存 for payslips: the export of the kind, then the dialog closes with OK whatever the
+    // outcome.
+    void btCsvFileClick();
+    // One ledger file per chosen employee; the list file of the open period; one picture per chosen payslip.
+    void ExportDaichoCsv();
+    void ExportIchiranCsv();
+    void ExportMeisaiJpeg();
+    // The grouping of the monthly list that the radio buttons choose.
+    int ListGrouping() const;
+
     void sbPosUpClick();
     void sbPosDownClick();
     void sbPosLeftClick();
@@ -117,6 +129,8 @@ private:
     // False, with the message shown, when payslips or the ledger have no employee chosen.
     bool HasEmployeesToPrint();
     QString PdfBaseName() const;
+    // The save dialog of the CSV exports, offering the proposed path; false when it was cancelled.
+    bool AskCsvPath(const QString& proposed, QString& path);
     // True when the key is taken here (pay-date fields).
     bool PayDateKeyPress(QLineEdit* field, QKeyEvent* key);
 

@@ -13,6 +13,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/write_system_log.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_variants.h"
 #include "yearend_print/core/slip_pages.h"
@@ -271,8 +272,9 @@ bool TfmInji::btOkClick() {
         done(QDialog::Rejected);
         return false;
     }
-    if (PrintKind == spkGensenSlip) yearend::WriteSystemLog(slWithholdingSlips);
-    if (PrintKind == spkPaymentReport) yearend::WriteSystemLog(slPaymentReports);
+    // The year-end program's texts of the log events (its window library stands above this one).
+    if (PrintKind == spkGensenSlip) WriteSystemLogText(YearEndLogEventText(slWithholdingSlips));
+    if (PrintKind == spkPaymentReport) WriteSystemLogText(YearEndLogEventText(slPaymentReports));
     done(QDialog::Accepted);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
+#include "payroll_print/ui/fm_prn_item.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/file_dialogs.h"
@@ -128,8 +129,11 @@ void TfmMain::buildToolBar() {
     sbVerInfo = addPanelButton(pnInformation, QStringLiteral("sbVerInfo"), QStringLiteral("バージョン情報"));
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
-    // The command whose window is not part of the program yet only closes the panels.
-    connect(sbDaicho, &QToolButton::clicked, this, [this] { HidePopupPanels(nullptr); });
+    // The item selection of the ledger and the list.
+    connect(sbDaicho, &QToolButton::clicked, this, [this] {
+        HidePopupPanels(nullptr);
+        if (fmPrnItem) fmPrnItem->ShowModal();
+    });
     connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
     connect(sbMeisaihyo, &QToolButton::clicked, this, &TfmMain::sbMeisaihyoClick);
     connect(sbKyuyoDaicho, &QToolButton::clicked, this, &TfmMain::sbKyuyoDaichoClick);

@@ -1,0 +1,32 @@
+#include "payroll_print/core/report_files.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+QString SafeFileNamePart(const QString& name) {
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char('_');
+        }
+    }
+    if (!safe.isEmpty() && safe.count(QLatin1Char('.')) == safe.size()) safe.fill(QLatin1Char('_'));
+    return safe;
+}
+
+QString ReportFilePath(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(SafeFileNamePart(name));
+}
+
+QString OverwriteQuestion(const QString& path) {
+    return QStringLiteral("同名のファイルが存在します。上書きしますか？\r\r") + QDir::toNativeSeparators(path);
+}
+
+bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
