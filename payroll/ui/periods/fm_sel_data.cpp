@@ -423,7 +423,11 @@ bool TfmSelData::ConfirmPeriod() {
 
 void TfmSelData::StartNewPeriodFromEarlier(int period) {
     const TNewPeriodStart start = StartNewPeriod(period);
-    if (!start.NeedsReference) return;
+    if (!start.NeedsReference) {
+        // The employees came over without the company data: the common settings open for them.
+        if (PeriodHeader.CompanyName.isEmpty()) OpenSettingsAfterSelect = true;
+        return;
+    }
     fmRefData->NewerDataExists = start.NewerDataExists;
     if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
 }

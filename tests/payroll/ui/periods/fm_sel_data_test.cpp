@@ -367,6 +367,50 @@ TEST_F(SelDataTest, JanuaryOfANewYearStartsFromLastYearsDecember) {
     EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 4.5);
 }
 
+// A new user closes the common settings without company data and saves months: the month before a new one
+// still holds the employees, so they come over without the reference window's claim that the month before has no
+// data, and the common settings open for the company data.
+TEST_F(SelDataTest, AMonthBeforeWithoutCompanyDataStillCarriesOver) {
+    const auto withoutCompany = [](int scheduledDays, double paidLeaveLeft) {
+        return [=] {
+            month(scheduledDays, paidLeaveLeft)();
+            PeriodHeader.CompanyName.length = 0;
+        };
+    };
+    const struct {
+        const char* what;
+        QString savedPath;
+        int savedPeriod;
+        int period;
+        double paidLeaveLeft;
+    } cases[] = {
+        {"January from last year's December", yearFile("令和", 6), 12, 1, 4.5},
+        {"May from April", CurrentSel.Path, 4, 5, 6.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        savePeriod(c.savedPath, c.savedPeriod, withoutCompany(21, c.paidLeaveLeft));
+        TfmSelData& form = show(c.period);
+        OpenSettingsAfterSelect = false;
+        bool referenceShown = false;
+        QTimer::singleShot(0, [&referenceShown] {
+            referenceShown = fmRefData->isVisible();
+            if (referenceShown) fmRefData->bbOkClick();
+        });
+        {
+            ScriptedMessages none;
+            confirm(form, c.period, QStringLiteral("19"), QStringLiteral("152:00"));
+        }
+        EXPECT_FALSE(referenceShown);
+        EXPECT_EQ(form.result(), mrOk);
+        EXPECT_TRUE(OpenSettingsAfterSelect);
+        EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+        EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
+        EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+        EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], c.paidLeaveLeft);
+    }
+}
+
 TEST_F(SelDataTest, NewMonthStartsFromThePreviousOne) {
     savePeriod(CurrentSel.Path, 4, month(21, 6.5));
     TfmSelData& form = show(5);
