@@ -5,6 +5,7 @@
 // payslip's origin, which the page dispatcher sets.
 
 #include "shared/core/item_layout.h"
+#include "shared/core/period_data.h"
 #include "shared/core/records.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 #include <cstdint>
 
 class TPrintEngine;
-struct TPeriodBlock;
 
 // Form types (the setting FormType): 0-3 GB1150, 4-7 GB1172; 0 and 4 the pre-printed forms (two a sheet);
 // 1 and 5 one a sheet on B5 landscape; 2 and 6 one a sheet on A4; 3 and 7 two a sheet on A4.

@@ -271,16 +271,19 @@ constexpr int SlotCount = 100;
 constexpr int PeriodCount = 15;
 constexpr int MaxEmployees = 50;
 
-// One period block of the yearly pay data file: the period's header and its four record arrays.
+// One period block of a yearly pay data file: the period's header and its four record arrays of Slots slots
+// (the earlier product's files have fewer slots of the same records).
 #pragma pack(push, 1)
-struct TPeriodBlock {
+template <int Slots>
+struct TPeriodBlockOf {
     TPeriodHeader Header;
-    Array1<TEmployeeRecord, SlotCount> Employees;
-    Array1<TAttendanceRecord, SlotCount> Attendance;
-    Array1<TPaymentRecord, SlotCount> Payments;
-    Array1<TDeductionRecord, SlotCount> Deductions;
+    Array1<TEmployeeRecord, Slots> Employees;
+    Array1<TAttendanceRecord, Slots> Attendance;
+    Array1<TPaymentRecord, Slots> Payments;
+    Array1<TDeductionRecord, Slots> Deductions;
 };
 #pragma pack(pop)
+using TPeriodBlock = TPeriodBlockOf<SlotCount>;
 static_assert(sizeof(TPeriodBlock) == 118800);
 static_assert(offsetof(TPeriodBlock, Employees) == 400);
 static_assert(offsetof(TPeriodBlock, Attendance) == 70400);

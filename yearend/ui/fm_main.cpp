@@ -6,6 +6,7 @@
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/employee_lines.h"
@@ -17,7 +18,6 @@
 #include "yearend/ui/fm_data_edit_old.h"
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/small_forms.h"
-#include "yearend/ui/write_system_log.h"
 #include "yearend_print/ui/fm_inji.h"
 
 #include <QApplication>
@@ -318,7 +318,7 @@ void TfmMain::FormActivate() {
     if (!QFileInfo::exists(IniFilePath)) {
         MessageDlg(QStringLiteral("基本設定の各項目を設定して下さい。"), mtInformation, mbOK);
     }
-    yearend::WriteSystemLog(slStartYearEnd);
+    WriteSystemLogText(YearEndLogEventText(slStartYearEnd));
     const bool paymentReports = IsNewWithholdingFormat(CurrentSel.Path);
     mnPrintSiharai->setVisible(paymentReports);
     sbPrnSiharai->property("TrayAction").value<QAction*>()->setVisible(paymentReports);

@@ -272,7 +272,6 @@ bool TfmInji::btOkClick() {
         done(QDialog::Rejected);
         return false;
     }
-    // The year-end program's texts of the log events (its window library stands above this one).
     if (PrintKind == spkGensenSlip) WriteSystemLogText(YearEndLogEventText(slWithholdingSlips));
     if (PrintKind == spkPaymentReport) WriteSystemLogText(YearEndLogEventText(slPaymentReports));
     done(QDialog::Accepted);

@@ -18,16 +18,8 @@
 
 namespace {
 
-#pragma pack(push, 1)
 // One period of an earlier yearly pay data file; its records have this system's layouts.
-struct TLegacyPeriodBlock {
-    TPeriodHeader Header;
-    Array1<TEmployeeRecord, LegacySlotCount> Employees;
-    Array1<TAttendanceRecord, LegacySlotCount> Attendance;
-    Array1<TPaymentRecord, LegacySlotCount> Payments;
-    Array1<TDeductionRecord, LegacySlotCount> Deductions;
-};
-#pragma pack(pop)
+using TLegacyPeriodBlock = TPeriodBlockOf<LegacySlotCount>;
 static_assert(sizeof(TLegacyPeriodBlock) == LegacyPeriodBlockSize);
 static_assert(offsetof(TLegacyPeriodBlock, Employees) == 400);
 static_assert(offsetof(TLegacyPeriodBlock, Attendance) == 56400);

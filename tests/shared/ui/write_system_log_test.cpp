@@ -31,6 +31,12 @@ TEST_F(WriteSystemLogTest, AppendsTheTextOfTheEvent) {
     EXPECT_TRUE(bytes.endsWith(cp932::encode(QStringLiteral("  Pelmoraを起動\r\n"))));
 }
 
+TEST_F(WriteSystemLogTest, AnEventTextOfTheCallersOwn) {
+    ScriptedMessages none;
+    EXPECT_TRUE(WriteSystemLogText(QStringLiteral("給与支払報告書の印刷")));
+    EXPECT_EQ(readFile(SystemLogFilePath()).mid(16), cp932::encode(QStringLiteral("  給与支払報告書の印刷\r\n")));
+}
+
 TEST_F(WriteSystemLogTest, ALineThatCannotBeWrittenIsShownAndTheCallerGoesOn) {
     ASSERT_TRUE(QDir(DataFolder).removeRecursively());
     ScriptedMessages boxes{mrOk};
