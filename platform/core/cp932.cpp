@@ -78,6 +78,15 @@ QByteArray encode(const QString& text) {
     return out;
 }
 
+bool canEncode(const QString& text) {
+    QByteArray scratch;
+    for (qsizetype i = 0; i < text.size();) {
+        const QByteArray ch = utf16Char(text, i);
+        if (!toCp932().convert(ch.constData(), static_cast<size_t>(ch.size()), scratch)) return false;
+    }
+    return true;
+}
+
 QString decode(const QByteArray& bytes) {
     QByteArray utf16;
     utf16.reserve(bytes.size() * 2);

@@ -13,6 +13,9 @@ QByteArray encode(const QString& text);
 // Converts CP932 bytes to text; an invalid byte sequence becomes U+FFFD.
 QString decode(const QByteArray& bytes);
 
+// True when CP932 holds every character of the text (encode gives no "?" in place of one).
+bool canEncode(const QString& text);
+
 // True when the bytes are valid CP932 text (every lead byte has its trail byte).
 bool isValid(const QByteArray& bytes);
 

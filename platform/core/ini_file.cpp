@@ -141,6 +141,14 @@ std::optional<QString> lookup(const QString& fileName, const QString& section, c
     return value;
 }
 
+// The value as the file holds it, so that reading it gives the value again: reading trims blanks and takes
+// off one pair of enclosing double quotes, so a value that would lose either is put inside double quotes.
+QString storedForm(const QString& value) {
+    const bool enclosedInQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    if (trimBlanks(value) != value || enclosedInQuotes) return u'"' + value + u'"';
+    return value;
+}
+
 IniLine newLine(const QString& text) {
     return parseLine(cp932::encode(text));
 }
@@ -217,18 +225,24 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
+bool TIniFile::CanHold(const QString& value) {
+    // A line break would end the line early and turn the rest of the value into a line of its own.
+    return !value.contains(u'\n') && !value.contains(u'\r') && cp932::canEncode(value);
+}
+
 bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     return WriteStrings(section, {{ident, value}});
 }
 
-bool TIniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
-    // A line break would end the line early and turn the rest of the value into a line of its own.
-    for (const auto& [ident, value] : values) {
-        if (value.contains(u'\n') || value.contains(u'\r')) return false;
+bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values) {
+    for (const TValue& value : values) {
+        if (!CanHold(value.Value)) return false;
     }
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
-    for (const auto& [ident, value] : values) setValue(lines, section, ident, value);
+    for (const TValue& value : values) {
+        setValue(lines, section, value.Ident, value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value));
+    }
     return saveLines(fileName_, lines);
 }
 

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
@@ -22,14 +20,27 @@ public:
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
-    // Writes are stored as given ("1" / "0" for Booleans). False when the file cannot be written.
+    // A write stores the value so that it reads back as it was ("1" / "0" for Booleans): a value with blanks
+    // or double quotes at its ends is written inside double quotes. False when the file cannot be written, or
+    // when the file cannot hold the value (CanHold); the file is then unchanged.
     bool WriteString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
     bool WriteFloat(const QString& section, const QString& ident, double value);
+
+    // One key of WriteStrings. Quoted puts the value inside double quotes whatever it holds ("\"%s\""), as
+    // keys whose blanks must survive are kept; it reads back as it was all the same.
+    struct TValue {
+        QString Ident;
+        QString Value;
+        bool Quoted = false;
+    };
     // Writes several keys of one section in one update of the file: all of them, or none when the file
-    // cannot be written.
-    bool WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
+    // cannot be written or cannot hold one of the values.
+    bool WriteStrings(const QString& section, const QList<TValue>& values);
+
+    // True when a value can be stored: every character is in CP932 and there is no line break in it.
+    static bool CanHold(const QString& value);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;

@@ -34,10 +34,6 @@ QString JoinFlags(const Array1<bool, FreeItemCount>& flags) {
     return text;
 }
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("\"%1\"").arg(text);
-}
-
 }  // namespace
 
 TCommonSettings::TCommonSettings() {
@@ -77,18 +73,20 @@ void LoadCommonSettings() {
 }
 
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {
-    QList<std::pair<QString, QString>> values;
+    QList<TIniFile::TValue> values;
     auto write = [&](const QString& key, const QString& value) { values.append({key, value}); };
+    // Labels are kept inside double quotes, so that their blanks survive.
+    auto writeLabel = [&](int n) { values.append({LabelKey(n), settings.ItemLabels[n], true}); };
     auto writeInteger = [&](const QString& key, int value) { write(key, QString::number(value)); };
     auto writeBool = [&](const QString& key, bool value) { writeInteger(key, value ? 1 : 0); };
 
     write(QStringLiteral("DefJikanD"), QString::asprintf("%.2f", defJikanD));
     write(QStringLiteral("CorpName"), settings.CorpName);
-    for (int n = 27; n <= ItemLabelCount; ++n) write(LabelKey(n), Quoted(settings.ItemLabels[n]));
+    for (int n = 27; n <= ItemLabelCount; ++n) writeLabel(n);
     write(QStringLiteral("TokuSyoyo"), settings.TokuSyoyo);
     write(QStringLiteral("Kazei"), JoinFlags(settings.Kazei));
     write(QStringLiteral("Syaho"), JoinFlags(settings.Syaho));
-    for (int n = 1; n <= 26; ++n) write(LabelKey(n), Quoted(settings.ItemLabels[n]));
+    for (int n = 1; n <= 26; ++n) writeLabel(n);
     writeInteger(QStringLiteral("TimeStyle"), settings.TimeStyle);
     writeInteger(QStringLiteral("HasuuSik"), settings.HasuuSik);
     writeInteger(QStringLiteral("HasuuGen"), settings.HasuuGen);

@@ -262,7 +262,12 @@ bool IsTimeItemLabel(const QString& label) {
 }
 
 TCsvFields SplitCsvLine(const QString& line) {
-    TCsvFields fields;
+    return SplitCsvLineChecked(line).Fields;
+}
+
+TCsvLine SplitCsvLineChecked(const QString& line) {
+    TCsvLine split;
+    TCsvFields& fields = split.Fields;
     QString rest = line;
     for (int i = 1; i <= fields.size(); ++i) {
         QString field;
@@ -270,7 +275,7 @@ TCsvFields SplitCsvLine(const QString& line) {
             qsizetype comma = rest.indexOf(QLatin1Char(','));
             if (comma < 0) {
                 fields[i] = rest;
-                return fields;
+                return split;
             }
             field = rest.left(comma);
             rest = rest.mid(comma + 1);
@@ -286,13 +291,15 @@ TCsvFields SplitCsvLine(const QString& line) {
             if (quote < 0) {  // no closing quote: the field runs to the end of the line
                 field += rest;
                 rest.clear();
+                split.WellFormed = false;
             } else {  // skip the closing quote and the separator after it
+                if (quote + 1 < rest.size() && rest.at(quote + 1) != QLatin1Char(',')) split.WellFormed = false;
                 field += rest.left(quote);
                 rest = rest.mid(quote + 2);
             }
         }
         fields[i] = field;
-        if (rest.isEmpty()) return fields;
+        if (rest.isEmpty()) return split;
     }
-    return fields;
+    return split;
 }

@@ -93,3 +93,13 @@ using TCsvFields = Array1<QString, 15>;
 // Splits one CSV line into fields 1..15: quoted fields keep their commas and a doubled quote in them is one
 // quote; fields after the fifteenth are ignored; fields that the line does not reach are empty.
 TCsvFields SplitCsvLine(const QString& line);
+
+// The fields of a line as SplitCsvLine gives them, and whether the line is well formed: each quoted field
+// among them has its closing quote, and a comma or the end of the line follows it. SplitCsvLine takes the
+// rest of the line into a field without a closing quote and drops the character after a closing quote;
+// a reader that must not store such a field refuses a line that is not well formed.
+struct TCsvLine {
+    TCsvFields Fields;
+    bool WellFormed = true;
+};
+TCsvLine SplitCsvLineChecked(const QString& line);

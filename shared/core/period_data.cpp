@@ -1,5 +1,6 @@
 #include "shared/core/period_data.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/era.h"
 
 #include <QDate>
@@ -105,6 +106,18 @@ bool IsLegacyYearData() {
 
 QString YearDataFileName(const QString& era, int year) {
     return QStringLiteral("%1%2年給与･賞与.dat").arg(era).arg(year, 2, 10, QLatin1Char('0'));
+}
+
+int CalendarYear(const QString& era, int eraYear) {
+    return eraYear + (era == EraNames[0] ? 1988 : 2018);
+}
+
+bool IsYearDataFileName(const QString& name) {
+    const QString ending = QStringLiteral("年給与･賞与.dat");
+    if (!name.endsWith(ending, Qt::CaseInsensitive)) return false;
+    const QByteArray eraAndYear = cp932::encode(name.chopped(ending.size()));
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    return eraAndYear.size() == 6 && isDigit(eraAndYear.at(4)) && isDigit(eraAndYear.at(5));
 }
 
 QString PrevYearDataFileName() {

@@ -347,11 +347,19 @@ bool IsEmployeeActive(int slot);
 // True for the years that the system shows but no longer calculates (平成16..24).
 bool IsLegacyYearData();
 
+// The calendar year of an era year: years of EraNames[0] count from 1989 (its year 1), any other era's from
+// 2019.
+int CalendarYear(const QString& era, int eraYear);
+
 // Full name of the yearly pay data file of the year before the open one (平成31 before the new era's year 2).
 QString PrevYearDataFileName();
 
 // Name of a yearly pay data file without its folder, e.g. "令和08年給与･賞与.dat".
 QString YearDataFileName(const QString& era, int year);
+
+// True for a name of that form: an era of 4 bytes in code page 932, two digits, "年給与･賞与.dat" (".dat" in
+// any case).
+bool IsYearDataFileName(const QString& name);
 
 // Zeroes the period records in memory (header and the four arrays).
 void ClearPeriodRecords();

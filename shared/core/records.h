@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little, "the data files are little-endian images");
 
@@ -50,13 +51,37 @@ struct Bool8 {
     }
 };
 
-// A fixed array indexed from 1, as the records number their items.
-template <typename T, int N>
-struct Array1 {
-    T items[N];
-    T& operator[](int i) { return items[i - 1]; }
-    const T& operator[](int i) const { return items[i - 1]; }
-    static constexpr int size() { return N; }
+// A number stored in a packed record, where it may sit at any address. It is read and written by value
+// (memcpy): a reference to a double or an integer that is not aligned for its type is undefined behaviour.
+template <typename T>
+class Unaligned {
+public:
+    operator T() const {
+        T value;
+        std::memcpy(&value, bytes_, sizeof value);
+        return value;
+    }
+    Unaligned& operator=(T value) {
+        std::memcpy(bytes_, &value, sizeof value);
+        return *this;
+    }
+    Unaligned& operator+=(T value) { return *this = static_cast<T>(*this + value); }
+    Unaligned& operator-=(T value) { return *this = static_cast<T>(*this - value); }
+
+private:
+    unsigned char bytes_[sizeof(T)];
 };
 
 #pragma pack(pop)
+
+// A fixed array indexed from 1, as the records number their items. Numbers are kept as Unaligned, so that
+// an array of them packs into a record without gaps and its items are never reached through a misaligned
+// reference; other items (records, strings, flags) keep their own type.
+template <typename T, int N>
+struct Array1 {
+    using Item = std::conditional_t<std::is_arithmetic_v<T> && (alignof(T) > 1), Unaligned<T>, T>;
+    Item items[N];
+    Item& operator[](int i) { return items[i - 1]; }
+    const Item& operator[](int i) const { return items[i - 1]; }
+    static constexpr int size() { return N; }
+};

@@ -9,11 +9,12 @@
 
 namespace {
 
-const QString CannotWriteSettings = QStringLiteral("設定ファイルに書き込み出来ません。");
-
-bool isReadOnly(const QString& path) {
-    QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+// The settings file is there but cannot be written as a file: it is read-only, a folder, or a link to a
+// place that does not exist.
+bool isUnwritable(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists()) return true;
+    return info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
 }  // namespace
@@ -34,15 +35,15 @@ bool PrepareSettingsFolder(QStringList& messages) {
 
     if (!QFileInfo::exists(SettingsFolder)) QDir().mkpath(SettingsFolder);
 
-    if (isReadOnly(IniFilePath)) {
-        messages << CannotWriteSettings;
+    if (isUnwritable(IniFilePath)) {
+        messages << CannotWriteSettingsFile;
         ok = false;
     }
     if (ok) {
         const QString probe = SettingsFolder + QStringLiteral("Write.chk");
         code = CreateProbeFile(probe);
         if (code != 0) {
-            if (code == 2 || code == 19) messages << CannotWriteSettings;
+            if (code == 2 || code == 19) messages << CannotWriteSettingsFile;
             ok = false;
         } else {
             QFile::remove(probe);

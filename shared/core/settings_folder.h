@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// The refusal of a settings file that cannot be written; also shown when a later write of it fails.
+inline const QString CannotWriteSettingsFile = QStringLiteral("設定ファイルに書き込み出来ません。");
+
 // True when the operating system is Windows NT with major version 6, whose main window owns the taskbar
 // button; never on this host.
 bool IsWindowsNT6();

@@ -1,10 +1,14 @@
 #include "shared/core/year_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -28,7 +32,8 @@ void copyIn(QByteArray& image, int offset, const void* source, size_t size) {
     std::memcpy(image.data() + offset, source, size);
 }
 
-// Opens the file for reading; a missing, unreadable or short file is an error.
+// Opens the file for reading; a missing or unreadable file is an error, and so is one of another size than
+// the layout's, which no save may write over.
 void openWhole(QFile& file) {
     const QString path = file.fileName();
     if (!file.open(QIODevice::ReadOnly)) {
@@ -37,6 +42,19 @@ void openWhole(QFile& file) {
     if (file.size() < YearFileSize) {
         fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
     }
+    if (file.size() > YearFileSize) {
+        fail(QStringLiteral("ファイル[%1]が壊れています（長さが合いません）。").arg(path));
+    }
+}
+
+[[noreturn]] void failWrite(const QString& path, const QString& reason) {
+    fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason));
+}
+
+// Writes the whole file under its temporary name, on disk before it returns.
+bool writeSynced(QFile& file, const QByteArray& bytes) {
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush() && ::fsync(file.handle()) == 0;
 }
 
 [[noreturn]] void failRead(const QFile& file) {
@@ -91,10 +109,36 @@ void ZeroPeriodBlock(QByteArray& image, int period) {
 
 void WriteYearFileImage(const QString& path, const QByteArray& image) {
     checkImage(image);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, file.errorString()));
+    // The file is replaced in one step by its complete copy; a save that is cut short leaves the copy behind,
+    // and RemoveStaleYearFileCopies clears it away.
+    const QString temporary = path + YearFileSavingSuffix;
+    QFile file(temporary);
+    if (!writeSynced(file, image)) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(temporary);
+        failWrite(path, reason);
     }
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (error) {
+        QFile::remove(temporary);
+        failWrite(path, QString::fromLocal8Bit(error.message()));
+    }
+}
+
+QStringList RemoveStaleYearFileCopies(const QString& dataFolder) {
+    QStringList notRemoved;
+    const QString pattern = QLatin1Char('*') + YearFileSavingSuffix;
+    for (const QFileInfo& copy : QDir(dataFolder).entryInfoList(QStringList{pattern}, QDir::Files | QDir::Hidden)) {
+        if (!QFile::remove(copy.filePath())) notRemoved << copy.filePath();
+    }
+    return notRemoved;
+}
+
+QString NotRemovedMessage(const QStringList& paths) {
+    return QStringLiteral("次の一時ファイルを削除できませんでした。\r") + paths.join(QLatin1Char('\r'));
 }
 
 void CreateYearDataImage(const QString& path) {

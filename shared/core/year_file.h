@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -22,10 +23,20 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-// The whole file; a missing, unreadable or short file raises YearFileError.
+// The whole file; a missing or unreadable file, or one of another size than 1,782,128 bytes, raises
+// YearFileError.
 QByteArray ReadYearFileImage(const QString& path);
-// Replaces the file by the image; raises YearFileError when it cannot be written.
+// Replaces the file by the image, written first beside it under the name path + YearFileSavingSuffix; raises
+// YearFileError when it cannot be written.
 void WriteYearFileImage(const QString& path, const QByteArray& image);
+
+// The name a save gives the new copy of a yearly file until it replaces the file.
+inline const QString YearFileSavingSuffix = QStringLiteral(".saving");
+// Removes the copies that saves cut short (by a crash or a kill) left in the data folder; gives the paths of
+// those that could not be removed.
+QStringList RemoveStaleYearFileCopies(const QString& dataFolder);
+// The warning that names temporary files which could not be removed.
+QString NotRemovedMessage(const QStringList& paths);
 // Writes a new file of zero bytes, 1,782,128 long.
 void CreateYearDataImage(const QString& path);
 

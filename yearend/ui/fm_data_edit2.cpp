@@ -349,7 +349,7 @@ void TfmDataEdit2::LoadRecord(int slot) {
     edFurigana->setText(r.Kana.text());
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
 
-    const std::pair<QLineEdit*, int32_t> amounts[] = {
+    const TShownAmount amounts[] = {
         {edSiharai, r.PayTotal},         {edChousyu, r.TaxWithheld},
         {edSyoKouGak, r.PayAfterDeduction}, {edKouGakKei, r.DeductionTotal},
         {edGensenGak, r.AnnualTax},      {edHaiTokGak, r.SpouseDeduction},
@@ -438,7 +438,7 @@ void TfmDataEdit2::SaveRecord(int slot) {
     r.Kana.setText(ClipEditText(edFurigana));
     for (int i = 0; i < 5; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
-    const std::pair<QLineEdit*, int32_t*> amounts[] = {
+    StoreAmounts({
         {edSiharai, &r.PayTotal},         {edChousyu, &r.TaxWithheld},
         {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
         {edGensenGak, &r.AnnualTax},      {edHaiTokGak, &r.SpouseDeduction},
@@ -452,8 +452,7 @@ void TfmDataEdit2::SaveRecord(int slot) {
         {edChoSonGak, &r.OldLongTermInsurance}, {edKyosaGaku, &r.SmallBusinessMutualAid},
         {edSonotaSyotok, &r.OtherIncome}, {edTokuSinzoku, &r.SpecificRelativeDeduction},
         {edTyouseiGak, &r.IncomeAdjustmentDeduction}, {edKisoKoujo, &r.BasicDeduction},
-    };
-    for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
+    });
 
     r.SpouseYes = cbKouHaiAri->isChecked();
     r.SpouseJuuYes = cbKouHaiJyu->isChecked();

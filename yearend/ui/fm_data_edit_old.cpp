@@ -174,7 +174,7 @@ void TfmDataEdit::LoadRecord(int slot) {
     edYakusyoku->setText(r.Title.text());
     for (int i = 0; i < 3; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
 
-    const std::pair<QLineEdit*, int32_t> amounts[] = {
+    const TShownAmount amounts[] = {
         {edSiharai, r.PayTotal},          {edSyoKouGak, r.PayAfterDeduction}, {edKouGakKei, r.DeductionTotal},
         {edGensenGak, r.AnnualTax},       {edChousyu, r.TaxWithheld},         {edHaiTokGak, r.SpouseDeduction},
         {edSyahoGaku, r.SocialInsurance}, {edSeihoGaku, r.LifeInsuranceDeduction},
@@ -231,7 +231,7 @@ void TfmDataEdit::SaveRecord(int slot) {
     r.Title.setText(ClipEditText(edYakusyoku));
     for (int i = 0; i < 3; ++i) r.Summary[i + 1].setText(ClipEditText(edTekiyou[i]));
 
-    const std::pair<QLineEdit*, int32_t*> amounts[] = {
+    StoreAmounts({
         {edSiharai, &r.PayTotal},          {edSyoKouGak, &r.PayAfterDeduction}, {edKouGakKei, &r.DeductionTotal},
         {edGensenGak, &r.AnnualTax},       {edChousyu, &r.TaxWithheld},         {edHaiTokGak, &r.SpouseDeduction},
         {edSyahoGaku, &r.SocialInsurance}, {edSeihoGaku, &r.LifeInsuranceDeduction},
@@ -239,8 +239,7 @@ void TfmDataEdit::SaveRecord(int slot) {
         {edHaiSyotok, &r.SpouseIncome},    {edSeimeiN, &r.NewLifeInsurance},    {edSeimeiO, &r.OldLifeInsurance},
         {edKaigoiryo, &r.CareMedicalInsurance}, {edNenkinN, &r.NewPensionInsurance},
         {edNenkinO, &r.OldPensionInsurance}, {edChoSonGak, &r.OldLongTermInsurance},
-    };
-    for (const auto& [field, value] : amounts) *value = ParseIntTrimmed(field->text());
+    });
 
     Bool8* spouse[4] = {&r.SpouseYes, &r.SpouseNo, &r.SpouseJuuYes, &r.SpouseJuuNo};
     for (int k = 0; k < 4; ++k) *spouse[k] = cbKouHaiUmu->currentIndex() == k;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -213,6 +214,13 @@ void TWithholdingEntryForm::ShowText(QLineEdit* field, const QString& text) {
 
 void TWithholdingEntryForm::ShowAmount(QLineEdit* field, int value) {
     ShowText(field, FormatAmount(EditTag(field) / 10, value));
+}
+
+void TWithholdingEntryForm::StoreAmounts(std::initializer_list<TEnteredAmount> amounts) {
+    for (const TEnteredAmount& amount : amounts) {
+        const int32_t value = ParseIntTrimmed(amount.Field->text());
+        std::memcpy(amount.Target, &value, sizeof value);
+    }
 }
 
 void TWithholdingEntryForm::ShowCount(QLineEdit* field, int value) {

@@ -11,7 +11,9 @@
 #include <QDialog>
 #include <QLineEdit>  // complete for the select-all timer's target
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -150,6 +152,18 @@ protected:
     static void ShowText(QLineEdit* field, const QString& text);
     static void ShowAmount(QLineEdit* field, int value);
     static void ShowCount(QLineEdit* field, int value);
+    // The records are packed, so their amounts may sit at any address: an amount is copied out of a record
+    // and back into it by value, never reached through a reference or an int32_t pointer.
+    struct TShownAmount {
+        QLineEdit* Field;
+        int32_t Value;
+    };
+    struct TEnteredAmount {
+        QLineEdit* Field;
+        void* Target;  // the int32_t of the record that takes the field's amount
+    };
+    // Stores the amount of every field at its target; raises EConvertError for a field that holds no number.
+    static void StoreAmounts(std::initializer_list<TEnteredAmount> amounts);
     static void ShowDatePart(QLineEdit* field, int value, bool shown);
     // Red and editable when typed by hand, black and read-only otherwise.
     static void ShowAutoItem(QLineEdit* field, bool manual);

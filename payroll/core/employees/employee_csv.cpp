@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,39 @@ int SlotOfCode(const QByteArray& code) {
         if (Employees[slot].Code.raw() == code) return slot;
     }
     return 0;
+}
+
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// Why a line of an import file cannot be taken; empty when it can.
+QString LineRefusal(const TEmployeeCsvLine& line, bool wellFormed) {
+    if (!wellFormed || HasControlCharacter(line.Code) || HasControlCharacter(line.Name) ||
+        HasControlCharacter(line.Group)) {
+        return QStringLiteral("%1行目の書式が正しくないので処理を中断しました。").arg(line.LineNumber);
+    }
+    constexpr int CodeBytes = decltype(TEmployeeRecord::Code)::Capacity;
+    if (cp932::byteLength(line.Code) > CodeBytes) {
+        return QStringLiteral("%1行目の社員コード[%2]が長すぎる(%3バイトまで)ので処理を中断しました。")
+            .arg(line.LineNumber)
+            .arg(line.Code)
+            .arg(CodeBytes);
+    }
+    if (!line.Code.isEmpty() && TrimBlanks(line.Code).isEmpty()) {
+        return QStringLiteral("%1行目の社員コードが空白だけなので処理を中断しました。").arg(line.LineNumber);
+    }
+    return QString();
+}
+
+// Code, name and department as stored are the same in both records.
+bool SameTexts(const TEmployeeRecord& a, const TEmployeeRecord& b) {
+    return a.Code.raw() == b.Code.raw() && a.Name.raw() == b.Name.raw() && a.Department.raw() == b.Department.raw();
+}
+
+template <int N>
+bool IsCut(const QString& text, const ShortString<N>& stored) {
+    return stored.raw() != cp932::encode(text);
 }
 
 }  // namespace
@@ -64,37 +100,46 @@ bool ExportEmployeeCsv(const QString& fileName, QString& error) {
     return true;
 }
 
-bool ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines) {
+TEmployeeCsvRead ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines, QString& refusal) {
     lines.clear();
-    if (!cp932::isValid(bytes)) return false;
+    refusal.clear();
+    if (!cp932::isValid(bytes)) return TEmployeeCsvRead::NotEmployeeFile;
     // Lines end at CR LF only: a lone CR or LF stays inside its line.
     const qsizetype headerEnd = bytes.indexOf(LineEnd);
-    if (!IsHeaderLine(headerEnd < 0 ? bytes : bytes.left(headerEnd))) return false;
+    if (!IsHeaderLine(headerEnd < 0 ? bytes : bytes.left(headerEnd))) return TEmployeeCsvRead::NotEmployeeFile;
     // Every line ends with CR LF; anything after the last one is a line cut short.
-    if (!bytes.endsWith(LineEnd)) return false;
+    if (!bytes.endsWith(LineEnd)) return TEmployeeCsvRead::NotEmployeeFile;
 
+    int lineNumber = 1;
     for (qsizetype start = headerEnd + 2; start < bytes.size();) {
         const qsizetype end = bytes.indexOf(LineEnd, start);
         const QByteArray line = bytes.mid(start, end - start);
         start = end + 2;
-        const TCsvFields fields = SplitCsvLine(cp932::decode(line));
-        TEmployeeCsvLine employee{fields[1], fields[2], fields[3]};
-        if (TrimBlanks(employee.Code).isEmpty() && TrimBlanks(employee.Name).isEmpty() &&
+        ++lineNumber;
+        const TCsvLine split = SplitCsvLineChecked(cp932::decode(line));
+        const TEmployeeCsvLine employee{split.Fields[1], split.Fields[2], split.Fields[3], lineNumber};
+        if (split.WellFormed && TrimBlanks(employee.Code).isEmpty() && TrimBlanks(employee.Name).isEmpty() &&
             TrimBlanks(employee.Group).isEmpty()) {
             continue;  // an empty line is no employee
         }
+        refusal = LineRefusal(employee, split.WellFormed);
+        if (!refusal.isEmpty()) {
+            lines.clear();
+            return TEmployeeCsvRead::BadLine;
+        }
         lines.append(employee);
     }
-    return true;
+    return TEmployeeCsvRead::Ok;
 }
 
-TEmployeeCsvRead ReadEmployeeCsv(const QString& fileName, QList<TEmployeeCsvLine>& lines) {
+TEmployeeCsvRead ReadEmployeeCsv(const QString& fileName, QList<TEmployeeCsvLine>& lines, QString& refusal) {
     lines.clear();
+    refusal.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return TEmployeeCsvRead::CannotOpen;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return TEmployeeCsvRead::CannotOpen;
-    return ParseEmployeeCsv(bytes, lines) ? TEmployeeCsvRead::Ok : TEmployeeCsvRead::NotEmployeeFile;
+    return ParseEmployeeCsv(bytes, lines, refusal);
 }
 
 QString ImportedEmployeeId(const QDateTime& when, int n) {
@@ -110,9 +155,11 @@ TEmployeeImportResult ImportEmployeeLines(const QList<TEmployeeCsvLine>& lines,
                                           const TConfirmOverwrite& confirmOverwrite,
                                           const std::function<QDateTime()>& now) {
     TEmployeeImportResult result;
+    QSet<int> changedSlots;
+    int taken = 0;  // lines taken so far; numbers the IDs of new employees
     for (const TEmployeeCsvLine& line : lines) {
         TEmployeeRecord record{};
-        record.Code.setText(line.Code);  // the code as it would be stored, cut to its field
+        record.Code.setText(line.Code);  // the code as it is stored
         // Employees without a code are not told apart by it: such a line is a new employee, never an
         // overwrite of the first employee who has no code either.
         const int found = record.Code.isEmpty() ? 0 : SlotOfCode(record.Code.raw());
@@ -122,21 +169,35 @@ TEmployeeImportResult ImportEmployeeLines(const QList<TEmployeeCsvLine>& lines,
         }
         record.Name.setText(line.Name);
         record.Department.setText(line.Group);
-        ++result.Count;
+        ++taken;
 
         if (found != 0) {
+            if (!SameTexts(record, Employees[found])) changedSlots.insert(found);
             Employees[found] = record;
-            continue;
+        } else {
+            record.Id.setText(ImportedEmployeeId(now(), taken));
+            record.Status = 1;
+            record.Category = 2;
+            record.PayType = 1;
+            if (!AddMemberRecord(record)) {
+                result.LimitReached = true;
+                break;
+            }
+            changedSlots.insert(CountMembersInUse());  // slots in use run from 1 without a gap
         }
-        record.Id.setText(ImportedEmployeeId(now(), result.Count));
-        record.Status = 1;
-        record.Category = 2;
-        record.PayType = 1;
-        if (!AddMemberRecord(record)) {
-            --result.Count;
-            result.LimitReached = true;
-            break;
+        if (IsCut(line.Name, record.Name) || IsCut(line.Group, record.Department)) {
+            result.Cut << QStringLiteral("%1行目 %2").arg(line.LineNumber).arg(record.Name.text());
         }
     }
+    result.Count = static_cast<int>(changedSlots.size());
     return result;
+}
+
+QString EmployeeImportMessage(const TEmployeeImportResult& result) {
+    QString message = QStringLiteral("%1件のデータで社員情報を更新しました。").arg(result.Count);
+    if (!result.Cut.isEmpty()) {
+        message += QStringLiteral("\r\r次の社員は氏名またはグループが長すぎるため、入る所までを登録しました。\r") +
+                   result.Cut.join(QLatin1Char('\r'));
+    }
+    return message;
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,15 +25,23 @@ struct TEmployeeCsvLine {
     QString Code;
     QString Name;
     QString Group;
+    int LineNumber = 0;  // in the file, the header being line 1; 0 for a line made by a caller
 };
 
-// Reads an import file into its employee lines. False when it is no employee file: not CP932 text, a
-// header other than "ユーザーＩＤ", "氏名", "グループ", or a last line without CR LF (a file cut short).
-// Empty lines, and lines whose three fields are all blank, are left out.
-bool ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines);
+enum class TEmployeeCsvRead {
+    Ok,
+    CannotOpen,
+    NotEmployeeFile,  // not CP932 text, a wrong header, or a last line without CR LF (a file cut short)
+    BadLine,          // a line that cannot be taken as an employee; the refusal names it
+};
 
-enum class TEmployeeCsvRead { Ok, CannotOpen, NotEmployeeFile };
-TEmployeeCsvRead ReadEmployeeCsv(const QString& fileName, QList<TEmployeeCsvLine>& lines);
+// Reads an import file into its employee lines. The header's first three fields must be "ユーザーＩＤ", "氏名",
+// "グループ". Empty lines, and lines whose three fields are all blank, are left out. A line is refused when a
+// quoted field is not closed properly, when one of its three fields holds a control character, or when its
+// code is longer than the stored code holds or is only blanks; refusal is then the message naming it and no
+// line is given.
+TEmployeeCsvRead ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines, QString& refusal);
+TEmployeeCsvRead ReadEmployeeCsv(const QString& fileName, QList<TEmployeeCsvLine>& lines, QString& refusal);
 
 // The internal ID of the n-th employee taken by an import at `when`: year mod 10, the letters of month and
 // day ('A' = 1), "_", the letter of the hour ('@' = 0), minutes and seconds, "_", n in three digits;
@@ -40,8 +49,9 @@ TEmployeeCsvRead ReadEmployeeCsv(const QString& fileName, QList<TEmployeeCsvLine
 QString ImportedEmployeeId(const QDateTime& when, int n);
 
 struct TEmployeeImportResult {
-    int Count = 0;              // lines taken into the register
+    int Count = 0;              // employees added, or whose code, name or group changed
     bool LimitReached = false;  // the register was full; the lines after it were not read
+    QStringList Cut;            // for each line whose name or group was cut to its field: its line and stored name
 };
 
 // Asked for a line whose employee code is already registered (the stored code); true overwrites its name
@@ -49,9 +59,13 @@ struct TEmployeeImportResult {
 using TConfirmOverwrite = std::function<bool(const QString& code)>;
 
 // Takes the lines into the register of the open period in order. A code already registered (compared as it
-// is stored, cut at its 11 bytes) overwrites code, name and department of that employee when confirmed; any
-// other line becomes a new employee (在職, 一般社員, 月給) in the first free slot, until no slot 1..50 is free.
-// Fields longer than their record field are cut without splitting a double-byte character.
+// is stored) overwrites code, name and department of that employee when confirmed; any other line becomes a
+// new employee (在職, 一般社員, 月給) in the first free slot, until no slot 1..50 is free. Names and groups
+// longer than their record field are cut without splitting a double-byte character, and listed in Cut.
 TEmployeeImportResult ImportEmployeeLines(const QList<TEmployeeCsvLine>& lines,
                                           const TConfirmOverwrite& confirmOverwrite,
                                           const std::function<QDateTime()>& now = &QDateTime::currentDateTime);
+
+// The final message of an import: the number of employees added or changed, then the employees whose name
+// or group was cut.
+QString EmployeeImportMessage(const TEmployeeImportResult& result);

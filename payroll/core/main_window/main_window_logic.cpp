@@ -103,11 +103,11 @@ TWindowPlacement ReadWindowPlacement(const TIniFile& ini) {
     return placement;
 }
 
-void WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement) {
-    ini.WriteString(WindowSection, QStringLiteral("State"),
-                    placement.Maximized ? QStringLiteral("wsMaximized") : QStringLiteral("wsNormal"));
-    ini.WriteInteger(WindowSection, QStringLiteral("Pos_X"), placement.X);
-    ini.WriteInteger(WindowSection, QStringLiteral("Pos_Y"), placement.Y);
-    ini.WriteInteger(WindowSection, QStringLiteral("Width"), placement.Width);
-    ini.WriteInteger(WindowSection, QStringLiteral("Height"), placement.Height);
+bool WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement) {
+    return ini.WriteString(WindowSection, QStringLiteral("State"),
+                           placement.Maximized ? QStringLiteral("wsMaximized") : QStringLiteral("wsNormal")) &&
+           ini.WriteInteger(WindowSection, QStringLiteral("Pos_X"), placement.X) &&
+           ini.WriteInteger(WindowSection, QStringLiteral("Pos_Y"), placement.Y) &&
+           ini.WriteInteger(WindowSection, QStringLiteral("Width"), placement.Width) &&
+           ini.WriteInteger(WindowSection, QStringLiteral("Height"), placement.Height);
 }

@@ -51,4 +51,5 @@ struct TWindowPlacement {
 };
 
 TWindowPlacement ReadWindowPlacement(const TIniFile& ini);
-void WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement);
+// False when the settings file could not be written; the keys after the failed one are not tried.
+bool WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement);

@@ -2,6 +2,9 @@
 // Backup of the data files and the settings file into a folder that the user chooses, and the restore from
 // such a folder. File names are matched as Windows matches them: "*.dat" in any case, the prefix of a name by
 // its first bytes in code page 932.
+//
+// Both go the same way: every file is first copied beside its target under a temporary name; only when all
+// copies are complete are the files at the targets replaced, and a failure while replacing puts them back.
 
 #include <QString>
 #include <QStringList>
@@ -26,18 +29,27 @@ QStringList RestoreFileNames(const QString& backupFolder);
 // empty when the folder holds none.
 QString SettingsFileIn(const QString& folder, const QString& settingsFileName);
 
-// Copies the data files and then the settings file into backupFolder, each replacing a file of the same name
-// only once it has been written whole. Stops at the first failure and returns false; the files copied before
-// it stay copied.
-bool BackupData(const QString& dataFolder, const QString& iniFilePath, const QString& backupFolder);
-
-enum class TRestoreResult {
-    Restored,        // every file of the backup replaced its original
-    NothingChanged,  // a copy failed; the data folder and the settings file are as they were
-    PartlyRestored,  // replacing failed and could not be undone: some files come from the backup
+enum class TCopyOutcome {
+    Done,            // every file is in place
+    NothingChanged,  // refused, or a copy failed: the files at the targets are as they were
+    PartlyDone,      // replacing failed and could not be undone: some targets hold the new files
 };
 
-// Restores the data files and the settings file from backupFolder. Every file is first copied beside its
-// target under a temporary name; only when all copies are complete are the originals replaced, and a failure
-// while replacing puts the originals back. A backup folder without the settings file changes nothing.
-TRestoreResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath);
+struct TCopyResult {
+    TCopyOutcome Outcome = TCopyOutcome::NothingChanged;
+    QString Refusal;         // why a restore was refused before anything was copied; empty otherwise
+    QStringList NotRemoved;  // temporary copies, or files replaced, that could not be removed
+};
+
+// Copies the data files and then the settings file into backupFolder. A data folder that cannot be read, or
+// that holds no yearly file, is a failure. Without a settings file (nothing has been stored in it yet) the
+// backup gets an empty one, which stands for the settings the program runs on.
+TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, const QString& backupFolder);
+
+// Why backupFolder cannot be restored from; empty when it can. A folder without the settings file or without
+// any yearly file holds no backup ("該当するデータが存在しないので続行できません。"); a yearly file of another
+// size than its layout, or a settings file that is no text in code page 932, is damaged.
+QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileName);
+
+// Restores the data files and the settings file from backupFolder unless RestoreRefusal refuses it.
+TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath);

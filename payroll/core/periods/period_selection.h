@@ -38,6 +38,10 @@ void ReadRoundingSettings(const TIniFile& ini, bool bonus);
 // Loads the block of period from the yearly file path into the period records.
 void LoadPeriodData(const QString& path, int period);
 
+// The message that refuses a bonus payment date of the open year (CurrentSel), or an empty text: a month
+// outside 1..12 gives "支給月の入力に誤りがあります。", a day outside that month "支給日の入力に誤りがあります。".
+QString BonusDateRefusal(int month, int day);
+
 // Where a new period takes its company data and employees from: Block 0 = nowhere.
 struct TCarryOverSource {
     QString Path;

@@ -59,8 +59,7 @@ THealthRateList ReadHealthRateList(const QString& path) {
 }
 
 TPremiumMonth OpenPeriodPremiumMonth() {
-    // The open data's era year: 平成 years count from 1988, those of the new era from 2018.
-    const int year = CurrentSel.Year + (CurrentSel.Era == EraNames[0] ? 1988 : 2018);
+    const int year = CalendarYear(CurrentSel.Era, CurrentSel.Year);
     if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12]};
     return {year, CurrentSel.Period};
 }

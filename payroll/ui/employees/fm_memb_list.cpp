@@ -377,12 +377,16 @@ void TfmMembList::btInportClick() {
     if (!GetOpenFileName(options, fileName, this)) return;
 
     QList<TEmployeeCsvLine> lines;
-    switch (ReadEmployeeCsv(fileName, lines)) {
+    QString refusal;
+    switch (ReadEmployeeCsv(fileName, lines, refusal)) {
     case TEmployeeCsvRead::CannotOpen:
         MessageDlg(QStringLiteral("指定されたファイルが開けません。"), mtError, mbOK);
         return;
     case TEmployeeCsvRead::NotEmployeeFile:
         MessageDlg(QStringLiteral("不正なデータファイルなので処理を中断しました。"), mtError, mbOK);
+        return;
+    case TEmployeeCsvRead::BadLine:
+        MessageDlg(refusal, mtError, mbOK);
         return;
     case TEmployeeCsvRead::Ok:
         break;
@@ -395,7 +399,7 @@ void TfmMembList::btInportClick() {
     if (result.LimitReached) {
         MessageDlg(QStringLiteral("社員情報の登録上限に達したので中断します。"), mtWarning, mbOK);
     }
-    MessageDlg(QStringLiteral("%1件のデータで社員情報を更新しました。").arg(result.Count), mtInformation, mbOK);
+    MessageDlg(EmployeeImportMessage(result), mtInformation, mbOK);
     if (result.Count > 0) {
         FillMemberList(0);
         RestoreListPosition(position);

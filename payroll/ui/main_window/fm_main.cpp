@@ -22,6 +22,7 @@
 #include "platform/ui/online.h"
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/fm_inp_pass.h"
@@ -223,6 +224,8 @@ void TfmMain::FormCreate() {
     DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
     CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
     if (!prepareDataFolder()) return;
+    const QStringList stale = RemoveStaleYearFileCopies(DataFolder);
+    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 
     try {
         CreateYearDataFile();
@@ -499,11 +502,12 @@ bool TfmMain::FormCloseQuery() {
 void TfmMain::FormClose() {
     if (SkipCloseSave) return;
     TIniFile ini(IniFilePath);
-    WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
-    if (fmMembList) {
-        ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width());
-        ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
+    bool written = WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
+    if (written && fmMembList) {
+        written = ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width()) &&
+                  ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
     }
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
 }
 
 void TfmMain::BringToFront() {

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -76,9 +75,15 @@ QStringList volumeRoots() {
     return roots + mounts;
 }
 
-// A name for a new folder must name one folder inside the current one.
+// The folders the tree lists under path: those whose names start with a dot are hidden on this host and are
+// left out, like system entries (devices, sockets, broken links).
+QStringList subFolderNames(const QString& path) {
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+}
+
+// A name for a new folder must name one folder inside the current one that the tree shows.
 bool isSingleFolderName(const QString& name) {
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
@@ -223,8 +228,7 @@ QTreeWidgetItem* TfmFolder::AddNode(QTreeWidgetItem* parent, const QString& labe
 }
 
 void TfmFolder::AddSubFolders(const QString& path, QTreeWidgetItem* node) {
-    // Hidden folders are listed, system entries (devices, sockets, broken links) are not.
-    QStringList names = QDir(path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = subFolderNames(path);
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString& name : names) {
@@ -235,7 +239,7 @@ void TfmFolder::AddSubFolders(const QString& path, QTreeWidgetItem* node) {
 }
 
 bool TfmFolder::HasSubFolder(const QString& path) {
-    return QDirIterator(path, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).hasNext();
+    return !subFolderNames(path).isEmpty();
 }
 
 QString TfmFolder::NodePath(const QTreeWidgetItem* node) const {
@@ -338,7 +342,15 @@ void TfmFolder::bbOkClick() {
         MessageDlg(QStringLiteral("指定フォルダはありません。"), mtError, mbOK);
         return;
     }
-    FolderPath = withoutSeparator(currentFolder_);
+    // The chosen folder is kept in the settings file, which holds only CP932 text on one line.
+    const QString folder = withoutSeparator(currentFolder_);
+    if (!TIniFile::CanHold(folder)) {
+        MessageDlg(QStringLiteral("指定フォルダ[%1]の名前には設定ファイルに保存できない文字が含まれています。\r"
+                                  "別のフォルダを指定して下さい。").arg(folder),
+                   mtError, mbOK);
+        return;
+    }
+    FolderPath = folder;
     accept();
 }
 
@@ -346,7 +358,7 @@ void TfmFolder::btMkDirClick() {
     QString name;
     if (!InputQuery(QStringLiteral("作成するフォルダー名を入力"), QString(), name, this) || name.isEmpty()) return;
     if (!isSingleFolderName(name)) {
-        MessageDlg(QStringLiteral("フォルダー名[%1]は使えません。\r「/」「\\」を含まない、「.」「..」以外の名前を入力してください。").arg(name),
+        MessageDlg(QStringLiteral("フォルダー名[%1]は使えません。\r「/」「\\」を含まない、「.」で始まらない名前を入力してください。").arg(name),
                    mtError, mbOK);
         return;
     }

@@ -35,7 +35,7 @@ public:
 
     // Lists the sub-folders of path under node, each with a placeholder child when it has sub-folders itself.
     void AddSubFolders(const QString& path, QTreeWidgetItem* node);
-    // True when path holds at least one folder (hidden ones count).
+    // True when path holds at least one folder that the tree lists (names starting with a dot are hidden).
     static bool HasSubFolder(const QString& path);
     QString NodePath(const QTreeWidgetItem* node) const;
     // The label of a volume: its name, else its device, else "?????".

@@ -9,6 +9,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/checked_entry.h"
 
@@ -70,6 +71,11 @@ public:
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2);
+}
+
+// Names the temporary files that a backup or a restore left behind.
+void ShowNotRemoved(const QStringList& notRemoved) {
+    if (!notRemoved.isEmpty()) MessageDlg(NotRemovedMessage(notRemoved), mtWarning, mbOK);
 }
 
 }  // namespace
@@ -394,9 +400,17 @@ bool TfmSelData::ConfirmPeriod() {
         return false;
     }
     if (bonus) {
+        const int month = ParseIntStripped(edSikyuM->text());
+        const int day = ParseIntStripped(edSikyuD->text());
+        const QString refusal = BonusDateRefusal(month, day);
+        if (!refusal.isEmpty()) {
+            MessageDlg(refusal, mtError, mbOK);
+            (month < 1 || month > 12 ? edSikyuM : edSikyuD)->setFocus();
+            return false;
+        }
         // In memory only; the dates reach the file with the next save.
-        YearHeader.BonusMonth[period - 12] = ParseIntStripped(edSikyuM->text());
-        YearHeader.BonusDay[period - 12] = ParseIntStripped(edSikyuD->text());
+        YearHeader.BonusMonth[period - 12] = month;
+        YearHeader.BonusDay[period - 12] = day;
         ReadRoundingSettings(ini, true);
     }
 
@@ -508,11 +522,23 @@ void TfmSelData::mnDataBackupClick() {
     fmFolder->btMkDir->setEnabled(true);
     fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
-    if (!BackupData(DataFolder, IniFilePath, fmFolder->FolderPath)) {
+    const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
+    ShowNotRemoved(result.NotRemoved);
+    switch (result.Outcome) {
+    case TCopyOutcome::NothingChanged:
         MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。"), mtError, mbOK);
         return;
+    case TCopyOutcome::PartlyDone:
+        MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
+                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。"),
+                   mtError, mbOK);
+        return;
+    case TCopyOutcome::Done:
+        break;
     }
-    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath);
+    if (!TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath)) {
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    }
     MessageDlg(QStringLiteral("指定場所にバックアップしました。"), mtInformation, mbOK);
 }
 
@@ -523,24 +549,25 @@ void TfmSelData::mnDataRestoreClick() {
     fmFolder->btMkDir->setEnabled(false);
     fmFolder->setWindowTitle(QStringLiteral("復元するデータファイルの場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
-    const QString folder = fmFolder->FolderPath;
-    if (SettingsFileIn(folder, QFileInfo(IniFilePath).fileName()).isEmpty()) {
-        MessageDlg(QStringLiteral("該当するデータが存在しないので続行できません。"), mtError, mbOK);
+
+    const TCopyResult result = RestoreData(fmFolder->FolderPath, DataFolder, IniFilePath);
+    if (!result.Refusal.isEmpty()) {
+        MessageDlg(result.Refusal, mtError, mbOK);
         return;
     }
-
-    switch (RestoreData(folder, DataFolder, IniFilePath)) {
-    case TRestoreResult::NothingChanged:
+    ShowNotRemoved(result.NotRemoved);
+    switch (result.Outcome) {
+    case TCopyOutcome::NothingChanged:
         MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"),
                    mtError, mbOK);
         return;
-    case TRestoreResult::PartlyRestored:
+    case TCopyOutcome::PartlyDone:
         // The records in memory no longer match the files: nothing more may be written.
         MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
                                   "一部のファイルだけが復元されたので、プログラムを終了します。"),
                    mtError, mbOK);
         break;
-    case TRestoreResult::Restored:
+    case TCopyOutcome::Done:
         MessageDlg(QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"),
                    mtInformation, mbOK);
         break;

@@ -41,6 +41,13 @@ TEST(Cp932, CharacterOutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(cp932::byteLength(QString::fromUtf16(u"😀")), 1);
 }
 
+TEST(Cp932, CanEncodeTellsWhetherEveryCharacterIsHeld) {
+    EXPECT_TRUE(cp932::canEncode(QStringLiteral("髙橋ｶﾀｶﾅ①～－abc?")));
+    EXPECT_TRUE(cp932::canEncode(QString()));
+    EXPECT_FALSE(cp932::canEncode(QString::fromUtf16(u"Müller")));
+    EXPECT_FALSE(cp932::canEncode(QString::fromUtf16(u"x😀")));
+}
+
 TEST(Cp932, ByteLengthCountsCodePageBytes) {
     EXPECT_EQ(cp932::byteLength(QString()), 0);
     EXPECT_EQ(cp932::byteLength(QStringLiteral("ABC")), 3);

@@ -254,12 +254,63 @@ TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
     EXPECT_FALSE(QDir(folder).exists());
 }
 
-TEST_F(IniFileTest, ValueWithALineBreakIsNotWritten) {
+TEST_F(IniFileTest, ValueTheFileCannotHoldIsNotWritten) {
     const QByteArray before = "[Option]\r\nBackupPath=/old\r\n";
     writeFile(path(), before);
     TIniFile ini(path());
-    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/a\n[Option]\nPassword=")));
-    EXPECT_EQ(readFileIfExists(path()), before);
+    const char16_t* const values[] = {
+        u"/a\n[Option]\nPassword=",
+        u"/a\rb",
+        u"/home/Müller/backup",  // no ü in CP932: it would read back as M?ller
+        u"/home/한국",
+        u"/x😀",
+    };
+    for (const char16_t* value : values) {
+        const QString text = QString::fromUtf16(value);
+        EXPECT_FALSE(TIniFile::CanHold(text)) << text.toStdString();
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), text)) << text.toStdString();
+        EXPECT_EQ(readFileIfExists(path()), before) << text.toStdString();
+    }
+    EXPECT_TRUE(TIniFile::CanHold(QStringLiteral("/home/髙橋/バックアップ①～")));
+}
+
+TEST_F(IniFileTest, QuotedValueIsAlwaysWrittenInsideQuotes) {
+    TIniFile ini(path());
+    for (const QString& value : {QStringLiteral("出勤日数"), QStringLiteral("  所定日数 "), QStringLiteral("\"x\""), QString()}) {
+        ASSERT_TRUE(ini.WriteStrings(QStringLiteral("S"), {{QStringLiteral("K"), value, true}}));
+        EXPECT_EQ(readFileIfExists(path()), "[S]\r\nK=\"" + cp932::encode(value) + "\"\r\n");
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), value);
+    }
+    // One value the file cannot hold leaves every key unwritten.
+    EXPECT_FALSE(ini.WriteStrings(QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("1")},
+                                                        {QStringLiteral("K"), QString::fromUtf16(u"Müller"), true}}));
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=\"\"\r\n"));
+}
+
+// Whatever is written reads back as it was, blanks and quotes at its ends included.
+TEST_F(IniFileTest, WrittenValueReadsBackAsItWas) {
+    const struct {
+        const char16_t* value;
+        const char* stored;
+    } cases[] = {
+        {u"/backup", "/backup"},
+        {u"/backup ", "\"/backup \""},
+        {u" lead", "\" lead\""},
+        {u"\ttab", "\"\ttab\""},
+        {u"\"quoted\"", "\"\"quoted\"\""},
+        {u"\"\"", "\"\"\"\""},
+        {u"\"", "\""},
+        {u"a\"b", "a\"b"},
+        {u"\"open", "\"open"},
+        {u"", ""},
+    };
+    TIniFile ini(path());
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), value)) << c.stored;
+        EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=") + c.stored + "\r\n");
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), value) << c.stored;
+    }
 }
 
 TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
@@ -267,7 +318,7 @@ TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
     writeFile(path(), before);
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("a"), QStringLiteral("2")},
-                                                            {QStringLiteral("B"), QStringLiteral("\"x \"")}}));
+                                                            {QStringLiteral("B"), QStringLiteral("x ")}}));
     EXPECT_EQ(readFileIfExists(path()), QByteArray("[Option]\r\nA=2\r\nB=\"x \"\r\n[Window]\r\nState=wsNormal\r\n"));
 
     // One value that cannot be written keeps every other one out as well.

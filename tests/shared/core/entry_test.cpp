@@ -299,4 +299,29 @@ INSTANTIATE_TEST_SUITE_P(Entry, SplitCsvLineTest, ::testing::Values(
     CsvCase{"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16",
             {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}}));
 
+// A line whose quoted field has no closing quote, or text between its closing quote and the next comma, is
+// split as before but marked as not well formed.
+TEST(SplitCsvLineChecked, MarksLinesWhoseQuotesAreNotClosedProperly) {
+    const struct {
+        const char* line;
+        bool wellFormed;
+        const char* field2;
+    } cases[] = {
+        {"\"001\",\"山田\",\"営業\"", true, "山田"},
+        {"\"a\"\"b\",c", true, "c"},
+        {"a\"b,c", true, "c"},  // a quote inside an unquoted field is text
+        {"\"a\",", true, ""},
+        {"\"001\"x,\"山田\",\"営業\"", false, ""},  // the character after the quote is dropped, the rest shifts
+        {"\"001,山田,営", false, ""},
+        {"a,\"b", false, "b"},
+        {"a,\"b\" ,c", false, "b"},
+    };
+    for (const auto& c : cases) {
+        const TCsvLine split = SplitCsvLineChecked(QString::fromUtf8(c.line));
+        EXPECT_EQ(split.WellFormed, c.wellFormed) << c.line;
+        EXPECT_EQ(split.Fields[2], QString::fromUtf8(c.field2)) << c.line;
+        EXPECT_EQ(split.Fields[1], SplitCsvLine(QString::fromUtf8(c.line))[1]) << c.line;
+    }
+}
+
 }  // namespace

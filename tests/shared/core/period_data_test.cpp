@@ -92,3 +92,39 @@ TEST(ShortStringTest, CutsAtCapacityWithoutSplittingADoubleByteCharacter) {
     s.setText(QStringLiteral("髙"));
     EXPECT_EQ(s.raw(), QByteArray("\xFB\xFC", 2));
 }
+
+TEST(YearDataFileNameTest, TellsYearlyFilesFromOtherDataFiles) {
+    EXPECT_TRUE(IsYearDataFileName(YearDataFileName(QStringLiteral("令和"), 8)));
+    EXPECT_TRUE(IsYearDataFileName(QStringLiteral("平成31年給与･賞与.DAT")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和8年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和0８年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("年給与･賞与.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("システムログ.dat")));
+    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和08年給与･賞与.dat.saving")));
+}
+
+// Numbers in packed records sit at any address: they are read and written by value, so that no reference
+// to a misaligned double or integer is ever formed (a build with -fsanitize=undefined checks this).
+TEST(ArrayOfNumbersTest, ItemsAtAnOddAddressKeepTheirValues) {
+#pragma pack(push, 1)
+    struct Packed {
+        char lead;
+        Array1<double, 3> hours;
+        Array1<int32_t, 2> amounts;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(Packed) == 1 + 3 * 8 + 2 * 4);
+    Packed record{};
+    record.hours[2] = 1.5;
+    record.hours[2] += 1;
+    record.amounts[1] = 300000;
+    record.amounts[1] -= 1;
+    record.amounts[2] = record.amounts[1];
+    const Packed copy = record;
+    EXPECT_EQ(copy.hours[2], 2.5);
+    EXPECT_EQ(copy.hours[1], 0.0);
+    EXPECT_EQ(copy.amounts[2], 299999);
+    double stored;
+    std::memcpy(&stored, reinterpret_cast<const char*>(&record) + 1 + 8, sizeof stored);
+    EXPECT_EQ(stored, 2.5);
+}

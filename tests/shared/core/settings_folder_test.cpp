@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class SettingsFolderTest : public ::testing::Test {
@@ -40,6 +42,37 @@ TEST_F(SettingsFolderTest, ReadOnlySettingsFileShowsBothMessagesWithCodeZero) {
     EXPECT_EQ(messages, (QStringList{QStringLiteral("設定ファイルに書き込み出来ません。"),
                                           QStringLiteral("プログラム起動不可[0]")}));
     EXPECT_FALSE(QFile::exists(SettingsFolder + QStringLiteral("Write.chk")));
+}
+
+// A settings file that is no file to write refuses the start as a read-only one does.
+TEST_F(SettingsFolderTest, SettingsFileThatIsAFolderOrABrokenLinkIsRefused) {
+    const QString iniFile = SettingsFolderPath() + QStringLiteral("Tavenor.ini");
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkpath(iniFile); }},
+        {"a link to nowhere", [&] { return QFile::link(SettingsFolderPath() + QStringLiteral("無い.ini"), iniFile); }},
+        {"a link to a folder", [&] { return QFile::link(SettingsFolderPath(), iniFile); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(SettingsFolderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(SettingsFolderPath()));
+        ASSERT_TRUE(c.make());
+        QStringList messages;
+        EXPECT_FALSE(PrepareSettingsFolder(messages));
+        EXPECT_EQ(messages, (QStringList{QStringLiteral("設定ファイルに書き込み出来ません。"),
+                                         QStringLiteral("プログラム起動不可[0]")}));
+    }
+    // A link to a settings file that exists is a settings file.
+    QDir(SettingsFolderPath()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(SettingsFolderPath()));
+    writeFile(SettingsFolderPath() + QStringLiteral("本物.ini"), SettingsFileBytes);
+    ASSERT_TRUE(QFile::link(SettingsFolderPath() + QStringLiteral("本物.ini"), iniFile));
+    QStringList messages;
+    EXPECT_TRUE(PrepareSettingsFolder(messages));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SettingsFolderTest, UncreatableFolderShowsOnlyTheCodeMessage) {

@@ -113,11 +113,70 @@ TEST_F(YearFileTest, WrittenThenReadBackIsIdentical) {
     EXPECT_EQ(read, image);
 }
 
-TEST_F(YearFileTest, ShortOrMissingFileIsAnErrorAndNothingIsWritten) {
+TEST_F(YearFileTest, MissingFileOrOneOfAnotherSizeIsAnErrorAndNothingIsWritten) {
     EXPECT_THROW(ReadYearFileImage(path), YearFileError);
-    writeFile(path, QByteArray(1000, 'x'));
-    EXPECT_THROW(SavePeriod(path, 1), YearFileError);
-    EXPECT_EQ(readFile(path), QByteArray(1000, 'x'));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"short", QByteArray(1000, 'x'), QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path)},
+        {"one byte long", patternedImage() + 'x', QStringLiteral("ファイル[%1]が壊れています（長さが合いません）。").arg(path)},
+        {"twice as long", patternedImage() + patternedImage(),
+         QStringLiteral("ファイル[%1]が壊れています（長さが合いません）。").arg(path)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        try {
+            ReadYearFileImage(path);
+            ADD_FAILURE() << "read";
+        } catch (const YearFileError& error) {
+            EXPECT_EQ(error.text(), c.message);
+        }
+        EXPECT_THROW(ReadYearFileHeader(path), YearFileError);
+        EXPECT_THROW(ReadPeriodBlock(path, 15), YearFileError);
+        EXPECT_THROW(SavePeriod(path, 1), YearFileError);
+        EXPECT_EQ(readFile(path), c.bytes);
+    }
+}
+
+// A save writes the new file beside the old one and then puts it in its place; a save that was cut short
+// leaves that copy, which the next opening of the data folder removes, and only that.
+TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
+    CreateYearDataImage(path);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".saving")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
+
+    writeFile(path + QStringLiteral(".saving"), patternedImage());  // killed before the copy replaced the file
+    writeFile(dir.filePath(QStringLiteral("令和07年給与･賞与.dat.saving")), QByteArray(100, 'x'));
+    writeFile(dir.filePath(QStringLiteral("システムログ.dat")), "log");
+    writeFile(dir.filePath(QStringLiteral("メモ.saving.txt")), "note");
+    EXPECT_TRUE(RemoveStaleYearFileCopies(dir.path()).isEmpty());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("システムログ.dat"), QStringLiteral("メモ.saving.txt"),
+                                 QStringLiteral("令和08年給与･賞与.dat")}));
+    EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
+
+    // A copy that stands in the way of a save (a folder of that name) makes the save fail, not half-write.
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".saving/x")));
+    EXPECT_THROW(WriteYearFileImage(path, patternedImage()), YearFileError);
+    EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
+}
+
+// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it.
+TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
+    const QString stale = path + QStringLiteral(".saving");
+    writeFile(stale, QByteArray(100, 'x'));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    const QStringList notRemoved = folderLocked ? RemoveStaleYearFileCopies(dir.path()) : QStringList();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!folderLocked) GTEST_SKIP() << "this user may change any folder";
+    EXPECT_EQ(notRemoved, QStringList{stale});
+    EXPECT_TRUE(QFile::exists(stale));
+    EXPECT_EQ(NotRemovedMessage(notRemoved), QStringLiteral("次の一時ファイルを削除できませんでした。\r") + stale);
 }
 
 TEST_F(YearFileTest, UnwritableTargetIsAnError) {

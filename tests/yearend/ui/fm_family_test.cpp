@@ -74,11 +74,11 @@ TEST_F(FamilyTest, ShowsAndStoresEveryPerson) {
 
     const TWithholdingRecord& r = WithholdingRecords[Slot];
     EXPECT_EQ(r.Under16Entries[2].Name.text(), QStringLiteral("孫二"));
-    EXPECT_EQ(r.Under16Entries[2].MyNumber, 12'345'000'000LL);
+    EXPECT_EQ(int64_t{r.Under16Entries[2].MyNumber}, 12'345'000'000LL);
     EXPECT_TRUE(r.Under16Entries[2].NonResident);
     EXPECT_EQ(r.Under16Remarks[1].text(), QStringLiteral("別居"));
-    EXPECT_EQ(r.Spouse.MyNumber, 0);
-    EXPECT_EQ(r.DependantEntries[4].MyNumber, 100000000004LL);
+    EXPECT_EQ(int64_t{r.Spouse.MyNumber}, 0);
+    EXPECT_EQ(int64_t{r.DependantEntries[4].MyNumber}, 100000000004LL);
 }
 
 TEST_F(FamilyTest, ANumberThatIsNotNumericKeepsTheDialogOpen) {
@@ -96,7 +96,7 @@ TEST_F(FamilyTest, ANumberThatIsNotNumericKeepsTheDialogOpen) {
     dialog->Ko[2].Numb->setText(QStringLiteral("123456789012"));
     dialog->bbCancel->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(WithholdingRecords[Slot].DependantEntries[3].MyNumber, 123456789012LL);
+    EXPECT_EQ(int64_t{WithholdingRecords[Slot].DependantEntries[3].MyNumber}, 123456789012LL);
 }
 
 TEST_F(FamilyTest, ErasingMovesTheLaterEntriesUp) {

@@ -235,9 +235,10 @@ TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
             const int lower = CsvAmount(row[QStringLiteral("d%1_lower").arg(d)], 0);
             const int upper = CsvAmount(row[QStringLiteral("d%1_upper").arg(d)], 20000000);
             const QList<int> dependantCounts = d == 7 ? QList<int>{7, 8, 10} : QList<int>{d};
+            const double rate = bonus.KouRows[k].Rate;  // a copy: the row is packed
             for (int previous : {lower, upper - 1})
                 for (int dependants : dependantCounts)
-                    EXPECT_EQ(BonusTaxRate(bonus, previous, Kou, dependants), bonus.KouRows[k].Rate)
+                    EXPECT_EQ(BonusTaxRate(bonus, previous, Kou, dependants), rate)
                         << "row " << k << " previous " << previous << " dependants " << dependants;
         }
     }

@@ -61,6 +61,14 @@ bool AlwaysYes(const QString&) {
     return true;
 }
 
+// The lines of an import file that must be taken.
+QList<TEmployeeCsvLine> Parsed(const QByteArray& bytes) {
+    QList<TEmployeeCsvLine> lines;
+    QString refusal;
+    EXPECT_EQ(ParseEmployeeCsv(bytes, lines, refusal), TEmployeeCsvRead::Ok) << refusal.toStdString();
+    return lines;
+}
+
 class EmployeeCsvTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,13 +125,12 @@ TEST_F(EmployeeCsvTest, RoundTripOfFiftyEmployees) {
     const auto saved = std::make_unique<Array1<TEmployeeRecord, SlotCount>>(Employees);
 
     // Back into the same register: every code is known, each line asks once and changes nothing.
-    QList<TEmployeeCsvLine> lines;
-    ASSERT_TRUE(ParseEmployeeCsv(csv, lines));
+    const QList<TEmployeeCsvLine> lines = Parsed(csv);
     ASSERT_EQ(lines.size(), 50);
     QStringList asked;
     const TEmployeeImportResult same = ImportEmployeeLines(
         lines, [&](const QString& code) { asked << code; return true; }, clock);
-    EXPECT_EQ(same.Count, 50);
+    EXPECT_EQ(same.Count, 0);  // nothing changed
     EXPECT_FALSE(same.LimitReached);
     EXPECT_EQ(asked.size(), 50);
     EXPECT_EQ(asked.first(), QStringLiteral("S001"));
@@ -150,8 +157,7 @@ TEST_F(EmployeeCsvTest, RoundTripOfFiftyEmployees) {
 
 TEST_F(EmployeeCsvTest, ImportStopsWhenTheRegisterIsFull) {
     FillRegister(49);
-    QList<TEmployeeCsvLine> lines;
-    ASSERT_TRUE(ParseEmployeeCsv(Header + Cp932(QStringLiteral("N1,新人一,\r\nN2,新人二,\r\nN3,新人三,\r\n")), lines));
+    const QList<TEmployeeCsvLine> lines = Parsed(Header + Cp932(QStringLiteral("N1,新人一,\r\nN2,新人二,\r\nN3,新人三,\r\n")));
     const TEmployeeImportResult result = ImportEmployeeLines(lines, AlwaysYes, clock);
     EXPECT_EQ(result.Count, 1);
     EXPECT_TRUE(result.LimitReached);
@@ -205,23 +211,50 @@ TEST_F(EmployeeCsvTest, NewEmployeeOfAMonthGetsTheScheduledAttendance) {
     EXPECT_EQ(Attendance[1].Value[atWorkedHours], 168);
 }
 
-TEST_F(EmployeeCsvTest, LongFieldsAreCutWithoutSplittingACharacter) {
-    QList<TEmployeeCsvLine> lines{
-        {QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("一二三四五六七八九"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂ")},
-        {QStringLiteral("１２３４５６"), QStringLiteral("ｱ一二三四五六七八九"), QString()},
+TEST_F(EmployeeCsvTest, LongNamesAndGroupsAreCutWithoutSplittingACharacterAndReported) {
+    const QList<TEmployeeCsvLine> lines{
+        {QStringLiteral("ABCDEFGHIJK"), QStringLiteral("一二三四五六七八九"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂ"), 2},
+        {QStringLiteral("１２３４５"), QStringLiteral("ｱ一二三四五六七八九"), QString(), 3},
+        {QStringLiteral("S1"), QStringLiteral("一二三四五六七八"), QStringLiteral("総務"), 4},  // fits exactly
     };
-    ImportEmployeeLines(lines, AlwaysYes, clock);
+    const TEmployeeImportResult result = ImportEmployeeLines(lines, AlwaysYes, clock);
     EXPECT_EQ(Employees[1].Code.text(), QStringLiteral("ABCDEFGHIJK"));
     EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("一二三四五六七八"));
     EXPECT_EQ(Employees[1].Department.text(), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁ"));
     EXPECT_EQ(Employees[2].Code.text(), QStringLiteral("１２３４５"));
     EXPECT_EQ(Employees[2].Name.text(), QStringLiteral("ｱ一二三四五六七八"));
+    EXPECT_EQ(result.Cut, (QStringList{QStringLiteral("2行目 一二三四五六七八"), QStringLiteral("3行目 ｱ一二三四五六七八")}));
+    EXPECT_EQ(EmployeeImportMessage(result),
+              QStringLiteral("3件のデータで社員情報を更新しました。\r\r"
+                             "次の社員は氏名またはグループが長すぎるため、入る所までを登録しました。\r"
+                             "2行目 一二三四五六七八\r3行目 ｱ一二三四五六七八"));
 
-    // The same file again finds the employees by their stored, cut codes instead of adding them twice.
+    // The same file again finds the employees by their codes instead of adding them twice; what is stored
+    // does not change, so no employee counts as changed, but the cut names are still reported.
     QStringList asked;
-    ImportEmployeeLines(lines, [&](const QString& code) { asked << code; return true; }, clock);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("ABCDEFGHIJK"), QStringLiteral("１２３４５")}));
-    EXPECT_TRUE(Employees[3].Id.isEmpty());
+    const TEmployeeImportResult again =
+        ImportEmployeeLines(lines, [&](const QString& code) { asked << code; return true; }, clock);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("ABCDEFGHIJK"), QStringLiteral("１２３４５"), QStringLiteral("S1")}));
+    EXPECT_TRUE(Employees[4].Id.isEmpty());
+    EXPECT_EQ(again.Count, 0);
+    EXPECT_EQ(again.Cut.size(), 2);
+    EXPECT_TRUE(EmployeeImportMessage(again).startsWith(QStringLiteral("0件のデータで社員情報を更新しました。\r\r")));
+}
+
+TEST_F(EmployeeCsvTest, CountIsTheEmployeesAddedOrChangedNotTheLines) {
+    Employees[1] = Employee(QStringLiteral("240101_090000"), QStringLiteral("A01"), QStringLiteral("山田"),
+                            QStringLiteral("総務部"));
+    const QList<TEmployeeCsvLine> lines{
+        {QStringLiteral("A01"), QStringLiteral("山田"), QStringLiteral("総務部")},    // as stored
+        {QStringLiteral("B01"), QStringLiteral("佐藤"), QString()},                   // new
+        {QStringLiteral("B01"), QStringLiteral("佐藤"), QStringLiteral("営業部")},   // the new one again
+        {QStringLiteral("A01"), QStringLiteral("山田"), QStringLiteral("経理部")},   // changed
+    };
+    const TEmployeeImportResult result = ImportEmployeeLines(lines, AlwaysYes, clock);
+    EXPECT_EQ(result.Count, 2);
+    EXPECT_EQ(Employees[2].Department.text(), QStringLiteral("営業部"));
+    EXPECT_EQ(Employees[1].Department.text(), QStringLiteral("経理部"));
+    EXPECT_TRUE(result.Cut.isEmpty());
 }
 
 TEST(EmployeeCsvFile, LinesEndAtCrLfAndEmptyLinesAreNoEmployees) {
@@ -229,22 +262,59 @@ TEST(EmployeeCsvFile, LinesEndAtCrLfAndEmptyLinesAreNoEmployees) {
                                                          "\r\n"
                                                          ",,\r\n"
                                                          " , ,\r\n"
-                                                         "A\rB,x\ny,\r\n"
                                                          "C03,,\r\n"));
-    QList<TEmployeeCsvLine> lines;
-    ASSERT_TRUE(ParseEmployeeCsv(csv, lines));
-    ASSERT_EQ(lines.size(), 3);
+    const QList<TEmployeeCsvLine> lines = Parsed(csv);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].Code, QStringLiteral("A01"));
     EXPECT_EQ(lines[0].Name, QStringLiteral("山田,太郎"));
     EXPECT_EQ(lines[0].Group, QStringLiteral("総務"));
-    EXPECT_EQ(lines[1].Code, QStringLiteral("A\rB"));  // a lone CR or LF stays inside its line
-    EXPECT_EQ(lines[1].Name, QStringLiteral("x\ny"));
-    EXPECT_EQ(lines[2].Code, QStringLiteral("C03"));
-    EXPECT_EQ(lines[2].Name, QString());
+    EXPECT_EQ(lines[0].LineNumber, 2);
+    EXPECT_EQ(lines[1].Code, QStringLiteral("C03"));
+    EXPECT_EQ(lines[1].Name, QString());
+    EXPECT_EQ(lines[1].LineNumber, 6);
 
     // A header with more fields, or only a header, is still an employee file.
-    ASSERT_TRUE(ParseEmployeeCsv(Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,備考\r\n")), lines));
-    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(Parsed(Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,備考\r\n"))).isEmpty());
+}
+
+// A line that would be stored other than it was written refuses the whole file, naming the line; no line is
+// given, so the import changes nothing.
+TEST(EmployeeCsvFile, LinesThatCannotBeTakenRefuseTheFile) {
+    const QByteArray good = Cp932(QStringLiteral("A01,山田,総務\r\n"));
+    const QString malformed = QStringLiteral("3行目の書式が正しくないので処理を中断しました。");
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString refusal;
+    } cases[] = {
+        {"junk after a closing quote", QByteArray::fromHex("2230303122782c228e529363222c2289638bc6220d0a"), malformed},
+        {"quote never closed", QByteArray::fromHex("223030312c8e5293632c89638bc60d0a"), malformed},
+        {"LF inside a quoted name", Cp932(QStringLiteral("\"002\",\"山\n田\",\"\"\r\n")), malformed},
+        {"NUL inside a quoted name", QByteArray("\"003\",\"a\0b\",\"\"\r\n", 16), malformed},
+        {"lone CR in a code", Cp932(QStringLiteral("A\rB,x,\r\n")), malformed},
+        {"tab in a group", Cp932(QStringLiteral("A02,x,営\t業\r\n")), malformed},
+        {"code of 12 bytes", QByteArray::fromHex("3132333435363738393031322c8d622c580d0a"),
+         QStringLiteral("3行目の社員コード[123456789012]が長すぎる(11バイトまで)ので処理を中断しました。")},
+        {"code of 6 full-width digits", Cp932(QStringLiteral("１２３４５６,x,\r\n")),
+         QStringLiteral("3行目の社員コード[１２３４５６]が長すぎる(11バイトまで)ので処理を中断しました。")},
+        {"code of blanks", Cp932(QStringLiteral("\"  \",山田,\r\n")),
+         QStringLiteral("3行目の社員コードが空白だけなので処理を中断しました。")},
+    };
+    for (const auto& c : cases) {
+        QList<TEmployeeCsvLine> lines{{QStringLiteral("old"), QString(), QString()}};
+        QString refusal;
+        EXPECT_EQ(ParseEmployeeCsv(Header + good + c.line + good, lines, refusal), TEmployeeCsvRead::BadLine) << c.what;
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+        EXPECT_TRUE(lines.isEmpty()) << c.what;
+    }
+    // Codes that fit, and a field whose quotes are closed properly, are taken.
+    const QList<TEmployeeCsvLine> lines =
+        Parsed(Header + QByteArray::fromHex("31323334353637383930312c8d622c580d0a") +
+               Cp932(QStringLiteral("\"say \"\"hi\"\"\",\"\",\r\n,名無し,\r\n")));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].Code, QStringLiteral("12345678901"));
+    EXPECT_EQ(lines[1].Code, QStringLiteral("say \"hi\""));
+    EXPECT_EQ(lines[2].Code, QString());
 }
 
 TEST(EmployeeCsvFile, FilesThatAreNoEmployeeFilesAreRefused) {
@@ -264,7 +334,8 @@ TEST(EmployeeCsvFile, FilesThatAreNoEmployeeFilesAreRefused) {
     };
     for (const auto& c : cases) {
         QList<TEmployeeCsvLine> lines{{QStringLiteral("old"), QString(), QString()}};
-        EXPECT_FALSE(ParseEmployeeCsv(c.bytes, lines)) << c.what;
+        QString refusal;
+        EXPECT_EQ(ParseEmployeeCsv(c.bytes, lines, refusal), TEmployeeCsvRead::NotEmployeeFile) << c.what;
         EXPECT_TRUE(lines.isEmpty()) << c.what;
     }
 }
@@ -272,14 +343,15 @@ TEST(EmployeeCsvFile, FilesThatAreNoEmployeeFilesAreRefused) {
 TEST(EmployeeCsvFile, ReadsAFileOrSaysItCannot) {
     QTemporaryDir dir;
     QList<TEmployeeCsvLine> lines;
-    EXPECT_EQ(ReadEmployeeCsv(dir.filePath(QStringLiteral("無い.csv")), lines), TEmployeeCsvRead::CannotOpen);
-    EXPECT_EQ(ReadEmployeeCsv(dir.path(), lines), TEmployeeCsvRead::CannotOpen);  // a folder
+    QString refusal;
+    EXPECT_EQ(ReadEmployeeCsv(dir.filePath(QStringLiteral("無い.csv")), lines, refusal), TEmployeeCsvRead::CannotOpen);
+    EXPECT_EQ(ReadEmployeeCsv(dir.path(), lines, refusal), TEmployeeCsvRead::CannotOpen);  // a folder
 
     QFile file(dir.filePath(QStringLiteral("社員.csv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Header + Cp932(QStringLiteral("A01,山田,総務\r\n")));
     file.close();
-    EXPECT_EQ(ReadEmployeeCsv(file.fileName(), lines), TEmployeeCsvRead::Ok);
+    EXPECT_EQ(ReadEmployeeCsv(file.fileName(), lines, refusal), TEmployeeCsvRead::Ok);
     EXPECT_EQ(lines.size(), 1);
 }
 

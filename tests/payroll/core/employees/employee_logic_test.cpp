@@ -269,7 +269,7 @@ protected:
         EXPECT_TRUE(record.Kana.isEmpty());
         EXPECT_TRUE(record.AccountNumber.isEmpty());
         EXPECT_EQ(record.AccountType, 0);
-        EXPECT_EQ(record.MyNumber, 0);
+        EXPECT_EQ(int64_t{record.MyNumber}, 0);
         EXPECT_EQ(record.HealthGrade, 0);
     }
 };

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +31,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir().mkpath(dataFolder));
         ASSERT_TRUE(QDir().mkpath(backupFolder));
-        writeFile(iniFilePath, "[Option]\r\nCorpName=テスト\r\n");
+        writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n")));
         writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(1));
         writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(2));
         writeFile(dataFolder + QStringLiteral("システムログ.dat"), "2026/01/05 09:00  Pelmoraを起動\r\n");
@@ -69,39 +71,76 @@ TEST_F(BackupRestoreTest, BackupLeavesOutWithholdingAndPostalDataAndRestoreTakes
 }
 
 TEST_F(BackupRestoreTest, BackupThenRestoreBringsEveryFileBackByteForByte) {
-    ASSERT_TRUE(BackupData(dataFolder, iniFilePath, backupFolder));
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
     EXPECT_EQ(backup.keys(), (QStringList{"Tavenor.ini", "システムログ.dat", "令和07年給与･賞与.dat", "令和08年給与･賞与.dat"}));
     const QMap<QString, QByteArray> saved = contentsOf(settingsFolder);
 
     // The data change after the backup; the restore brings back what was saved.
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(9));
-    writeFile(iniFilePath, "[Option]\r\nCorpName=別の会社\r\n[Window]\r\nState=wsNormal\r\n");
+    writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=別の会社\r\n[Window]\r\nState=wsNormal\r\n")));
     ASSERT_TRUE(QFile::remove(dataFolder + QStringLiteral("令和08年給与･賞与.dat")));
     writeFile(backupFolder + QStringLiteral("/yubinno.dat"), "1500001\r\n");
 
-    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath), TRestoreResult::Restored);
+    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::Done);
     QMap<QString, QByteArray> expected = saved;
     expected.insert(QStringLiteral("Data/yubinno.dat"), "1500001\r\n");  // taken by a restore, never by a backup
     EXPECT_EQ(contentsOf(settingsFolder), expected);
 }
 
-TEST_F(BackupRestoreTest, BackupReplacesOlderFilesAndStopsAtTheFirstFailedCopy) {
+TEST_F(BackupRestoreTest, BackupReplacesAnOlderBackupOnlyWhenEveryCopyIsComplete) {
     writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), "older");
-    ASSERT_TRUE(BackupData(dataFolder, iniFilePath, backupFolder));
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     EXPECT_EQ(contentsOf(backupFolder).value(QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
 
-    // A folder where the second file is to go: the copy fails, the first file stays copied.
-    const QString second = root_.path() + QStringLiteral("/second");
-    ASSERT_TRUE(QDir().mkpath(second + QStringLiteral("/令和07年給与･賞与.dat")));
-    EXPECT_FALSE(BackupData(dataFolder, iniFilePath, second));
-    EXPECT_EQ(contentsOf(second).keys(), QStringList{"システムログ.dat"});
+    // An older backup whose settings file cannot be replaced (a folder stands in the way of its new copy):
+    // the backup fails and the older backup stays whole, without copies of the new files beside it.
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(5));
+    ASSERT_TRUE(QDir().mkpath(backupFolder + QStringLiteral("/Tavenor.ini.staged/中身")));
+    const QMap<QString, QByteArray> older = contentsOf(backupFolder);
+    const TCopyResult failed = BackupData(dataFolder, iniFilePath, backupFolder);
+    EXPECT_EQ(failed.Outcome, TCopyOutcome::NothingChanged);
+    EXPECT_TRUE(failed.NotRemoved.isEmpty());
+    EXPECT_EQ(contentsOf(backupFolder), older);
+}
+
+// On a fresh installation nothing has been stored in the settings file yet: the backup still works and holds
+// an empty settings file, which makes the folder one that a restore takes.
+TEST_F(BackupRestoreTest, BackupWithoutASettingsFileHoldsAnEmptyOne) {
+    ASSERT_TRUE(QFile::remove(iniFilePath));
+    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), pattern(8));
+    writeFile(backupFolder + QStringLiteral("/Tavenor.ini"), "[Option]\r\nCorpName=前の会社\r\n");
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
+    EXPECT_EQ(backup.value(QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(backup.value(QStringLiteral("Tavenor.ini")), QByteArray(""));
+    EXPECT_FALSE(QFile::exists(iniFilePath));
+    EXPECT_EQ(RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini")), QString());
+}
+
+// A backup that would hold no yearly data is a failure, not a backup of the settings file alone.
+TEST_F(BackupRestoreTest, BackupOfAMissingOrEmptyDataFolderFails) {
+    const QString emptyData = root_.path() + QStringLiteral("/空/");
+    ASSERT_TRUE(QDir().mkpath(emptyData));
+    writeFile(emptyData + QStringLiteral("システムログ.dat"), "log\r\n");
+    const struct {
+        const char* what;
+        QString dataFolder;
+    } cases[] = {
+        {"missing", root_.path() + QStringLiteral("/無い/")},
+        {"a file", iniFilePath + QLatin1Char('/')},
+        {"no yearly file", emptyData},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupData(c.dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::NothingChanged) << c.what;
+        EXPECT_TRUE(contentsOf(backupFolder).isEmpty()) << c.what;
+    }
 }
 
 TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
-    ASSERT_TRUE(BackupData(dataFolder, iniFilePath, backupFolder));
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
-    writeFile(iniFilePath, "[Option]\r\nCorpName=今の会社\r\n");
+    writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
     writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(4));
 
     struct Case {
@@ -110,7 +149,7 @@ TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
     };
     const Case cases[] = {
         // The last data file cannot be put beside its original: the copies before it were made already.
-        {"a copy fails", dataFolder + QStringLiteral("令和09年給与･賞与.dat.restore")},
+        {"a copy fails", dataFolder + QStringLiteral("令和09年給与･賞与.dat.staged")},
         // A folder stands where a restored file is to go.
         {"a folder in the way", dataFolder + QStringLiteral("令和09年給与･賞与.dat")},
     };
@@ -118,33 +157,68 @@ TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir().mkpath(c.obstacle));
         const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
-        EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath), TRestoreResult::NothingChanged);
+        EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::NothingChanged);
         EXPECT_EQ(contentsOf(settingsFolder), before);
         EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 7);
         ASSERT_TRUE(QDir(c.obstacle).removeRecursively());
     }
 }
 
-TEST_F(BackupRestoreTest, RestoreWithoutTheSettingsFileChangesNothing) {
-    ASSERT_TRUE(BackupData(dataFolder, iniFilePath, backupFolder));
-    ASSERT_TRUE(QFile::remove(backupFolder + QStringLiteral("/Tavenor.ini")));
+// What would restore data that the program cannot open is refused before anything is copied.
+TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
+    const QString noBackup = QStringLiteral("該当するデータが存在しないので続行できません。");
+    const QString yearFile = backupFolder + QStringLiteral("/令和07年給与･賞与.dat");
+    const QString settingsFile = backupFolder + QStringLiteral("/Tavenor.ini");
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        QString refusal;
+    } cases[] = {
+        {"no settings file", [&] { QFile::remove(settingsFile); }, noBackup},
+        {"only the settings file",
+         [&] {
+             for (const QString& name : QDir(backupFolder).entryList(QStringList{QStringLiteral("*.dat")})) {
+                 QFile::remove(backupFolder + QLatin1Char('/') + name);
+             }
+         },
+         noBackup},
+        {"a yearly file of 100 bytes", [&] { writeFile(yearFile, pattern(1, 100)); },
+         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(yearFile)},
+        {"a yearly file one byte too long", [&] { writeFile(yearFile, pattern(1, 1782129)); },
+         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(yearFile)},
+        {"a settings file of binary garbage", [&] { writeFile(settingsFile, pattern(6, 300)); },
+         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
+        {"a settings file with a NUL", [&] { writeFile(settingsFile, QByteArray("[Option]\r\nA=1\0\r\n", 16)); },
+         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
+    };
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
-    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath), TRestoreResult::NothingChanged);
-    EXPECT_EQ(contentsOf(settingsFolder), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(backupFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backupFolder));
+        ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+        writeFile(backupFolder + QStringLiteral("/システムログ.dat"), "restored log\r\n");
+        c.spoil();
+        EXPECT_EQ(RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini")), c.refusal);
+        const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+        EXPECT_EQ(result.Refusal, c.refusal);
+        EXPECT_EQ(contentsOf(settingsFolder), before);
+    }
 }
 
 TEST_F(BackupRestoreTest, RestoreThatFailsWhileReplacingPutsTheOriginalsBack) {
-    ASSERT_TRUE(BackupData(dataFolder, iniFilePath, backupFolder));
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
     writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(4));  // new to the data folder
-    writeFile(iniFilePath, "[Option]\r\nCorpName=今の会社\r\n");
+    writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
     // The settings file, replaced last, cannot be put aside: the data files replaced before it go back.
-    const QString obstacle = iniFilePath + QStringLiteral(".restore-old");
+    const QString obstacle = iniFilePath + QStringLiteral(".replaced");
     ASSERT_TRUE(QDir().mkpath(obstacle + QStringLiteral("/中身")));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
 
-    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath), TRestoreResult::NothingChanged);
+    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::NothingChanged);
     EXPECT_EQ(contentsOf(settingsFolder), before);
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 6);
 }

@@ -93,6 +93,26 @@ TEST_F(PeriodSelectionTest, YearListHolds2019OnceAndNeverTheNewErasFirstYear) {
     EXPECT_EQ(ExistingYearFileNames(), QStringList{"平成31年給与･賞与.dat"});
 }
 
+TEST_F(PeriodSelectionTest, BonusDateMustBeADayOfTheOpenYear) {
+    const QString badMonth = QStringLiteral("支給月の入力に誤りがあります。");
+    const QString badDay = QStringLiteral("支給日の入力に誤りがあります。");
+    const struct {
+        const char* era;
+        int year, month, day;
+        QString refusal;
+    } cases[] = {
+        {"令和", 7, 7, 10, QString()},   {"令和", 7, 12, 31, QString()}, {"令和", 7, 14, 10, badMonth},
+        {"令和", 7, 0, 10, badMonth},    {"令和", 7, -1, 10, badMonth},  {"令和", 7, 6, 0, badDay},
+        {"令和", 7, 6, 31, badDay},      {"令和", 7, 2, 29, badDay},     {"令和", 6, 2, 29, QString()},  // 2024
+        {"平成", 31, 2, 29, badDay},     {"平成", 28, 2, 29, QString()},                                  // 2016
+    };
+    for (const auto& c : cases) {
+        CurrentSel.Era = QString::fromUtf8(c.era);
+        CurrentSel.Year = c.year;
+        EXPECT_EQ(BonusDateRefusal(c.month, c.day), c.refusal) << c.era << c.year << " " << c.month << "/" << c.day;
+    }
+}
+
 TEST_F(PeriodSelectionTest, CarryOverSourceOfEachKindOfPeriod) {
     const QString open = CurrentSel.Path;
     const QString previous = yearFile("令和", 6);

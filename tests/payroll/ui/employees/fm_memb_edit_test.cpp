@@ -178,7 +178,7 @@ TEST_F(MembEditTest, ANewEmployeeGetsItsIdAndTheFieldsAsStored) {
     EXPECT_EQ(stored.PayType, 1);
     EXPECT_EQ(stored.Status, 1);
     EXPECT_EQ(stored.BasicPay, 250000);
-    EXPECT_EQ(stored.MyNumber, 123456789012LL);
+    EXPECT_EQ(int64_t{stored.MyNumber}, 123456789012LL);
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);  // monthly pay in a salary month
     EXPECT_EQ(Attendance[1].Value[atWorkedHours], 160);
 }
@@ -383,7 +383,7 @@ TEST_F(MembEditTest, TheTemplateGivesNewEmployeesItsAmountsButNoNumberOrAccount)
     const TEmployeeRecord& hired = Employees[2];
     EXPECT_EQ(hired.BasicPay, full.BasicPay);
     EXPECT_EQ(hired.FixedDeduction[3], full.FixedDeduction[3]);
-    EXPECT_EQ(hired.MyNumber, 0);
+    EXPECT_EQ(int64_t{hired.MyNumber}, 0);
     EXPECT_TRUE(hired.BankName.isEmpty());
     EXPECT_TRUE(hired.AccountNumber.isEmpty());
     EXPECT_TRUE(hired.Remarks.isEmpty());

@@ -424,6 +424,24 @@ TEST_F(MembListTest, ImportStopsAtTheLimitAndReportsTheLinesTaken) {
     EXPECT_TRUE(LogLines().first().endsWith(QStringLiteral("従業員情報の更新")));
 }
 
+TEST_F(MembListTest, ImportCountsTheEmployeesChangedAndNamesThoseCut) {
+    FillRegister(2);
+    Show(0);
+    const QString path = WriteFile(QStringLiteral("社員.csv"), cp932::encode(QStringLiteral(
+        "ユーザーＩＤ,氏名,グループ,\r\nC01,社員1,\r\nC02,別の名前,\r\nN1,新人,\r\nN1,新人一二三四五六七八,\r\n")));
+    ScriptedFiles files;
+    files.answer(path);
+    ScriptedMessages messages{mrYes, mrYes, mrYes, mrOk};
+    list->btInportClick();
+    // C01 is asked but stays as it was; the second N1 line changes the employee the first one added.
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("2件のデータで社員情報を更新しました。\r\r"
+                             "次の社員は氏名またはグループが長すぎるため、入る所までを登録しました。\r"
+                             "5行目 新人一二三四五六"));
+    EXPECT_EQ(Employees[3].Name.text(), QStringLiteral("新人一二三四五六"));
+    EXPECT_EQ(list->ListBox->count(), 3);
+}
+
 TEST_F(MembListTest, ImportAsksBeforeOverwritingAKnownCode) {
     FillRegister(1);
     Show(0);
@@ -454,6 +472,15 @@ TEST_F(MembListTest, ImportRefusesWhatIsNoEmployeeFileAndChangesNothing) {
          BadFile},
         {"not CP932", WriteFile(QStringLiteral("c.csv"), header + QByteArray("X1,\xFD\xFD,\r\n")), BadFile},
         {"missing", DataFolder + QStringLiteral("無い.csv"), QStringLiteral("指定されたファイルが開けません。")},
+        // Lines that cannot be taken are named; the lines before them are not taken either.
+        {"junk after a closing quote",
+         WriteFile(QStringLiteral("d.csv"), header + QByteArray("X1,a,\r\n") +
+                                                QByteArray::fromHex("2230303122782c228e529363222c2289638bc6220d0a")),
+         QStringLiteral("3行目の書式が正しくないので処理を中断しました。")},
+        {"code too long",
+         WriteFile(QStringLiteral("e.csv"),
+                   header + QByteArray::fromHex("3132333435363738393031322c8d622c580d0a3132333435363738393031332c89b32c590d0a")),
+         QStringLiteral("2行目の社員コード[123456789012]が長すぎる(11バイトまで)ので処理を中断しました。")},
     };
     const QByteArray before = RegisterBytes();
     for (const auto& c : cases) {

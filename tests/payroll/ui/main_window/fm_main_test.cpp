@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
@@ -525,6 +526,31 @@ TEST_F(MainWindowTest, ReturnImageReopensTheSelectionInsteadOfQuitting) {
         EXPECT_EQ(quit.texts(), QStringList(QStringLiteral("Pelmoraを終了しますか？")));
     }
     EXPECT_EQ(closed.count, 1);
+}
+
+TEST_F(MainWindowTest, PlacementThatCannotBeStoredIsShownOnceOnClosing) {
+    auto window = openWindow();
+    // A folder where the settings file should be: each of the keys would fail.
+    ASSERT_TRUE(QFile::remove(IniFilePath));
+    ASSERT_TRUE(QDir().mkpath(IniFilePath));
+    ScriptedMessages messages({mrYes, mrOk});
+    window->close();
+    EXPECT_EQ(messages.texts(), (QStringList{ProductTitle + QStringLiteral("を終了しますか？"),
+                                             QStringLiteral("設定ファイルに書き込み出来ません。")}));
+    EXPECT_EQ(messages.requests().at(1).type, mtError);
+}
+
+// The copy of a yearly file that a save cut short left behind is removed when the data folder is opened.
+TEST_F(MainWindowTest, CreationRemovesTheCopiesOfSavesCutShort) {
+    auto first = createWindow();
+    const QString stale = CurrentSel.Path + QStringLiteral(".saving");
+    writeFile(stale, QByteArray(YearFileSize, 'x'));
+    writeFile(DataFolder + QStringLiteral("メモ.txt"), "note");
+    ScriptedMessages none;
+    TfmMain second(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(DataFolder + QStringLiteral("メモ.txt")));
+    EXPECT_EQ(readFile(CurrentSel.Path), QByteArray(YearFileSize, '\0'));
 }
 
 TEST_F(MainWindowTest, AfterARestoreClosingAsksNothingAndKeepsThePlacement) {

@@ -92,25 +92,26 @@ TEST_F(FolderPickerTest, BackupFolderShowsTheDataMarkAndOrdinaryFoldersHideIt) {
     EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("ﾌｫﾙﾀﾞ：") + work + QStringLiteral("給与/バックアップ/"));
     EXPECT_FALSE(form->lbDataExists->isHidden());
 
-    QTreeWidgetItem* ordinary = form->TreeView->currentItem()->parent()->child(2);
+    QTreeWidgetItem* ordinary = form->TreeView->currentItem()->parent()->child(1);
     ASSERT_EQ(ordinary->text(0), QStringLiteral("普通"));
     form->TreeView->setCurrentItem(ordinary);
     EXPECT_TRUE(form->lbDataExists->isHidden());
     EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("ﾌｫﾙﾀﾞ：") + work + QStringLiteral("給与/普通/"));
 }
 
-TEST_F(FolderPickerTest, FoldersAreListedSortedWithHiddenOnesAndExpandMarks) {
+TEST_F(FolderPickerTest, FoldersAreListedSortedWithoutHiddenOnesAndWithExpandMarks) {
     ScriptedMessages boxes;
     QDir().mkpath(work + QStringLiteral("給与/abc"));
     QDir().mkpath(work + QStringLiteral("給与/ABD"));
+    QDir().mkpath(work + QStringLiteral("給与/バックアップ/.config"));  // a hidden folder gives no expand mark
     auto form = openWith(work + QStringLiteral("給与"));
     QTreeWidgetItem* salary = form->TreeView->currentItem();
     salary->setExpanded(true);
-    EXPECT_EQ(childLabels(salary), (QStringList{".隠し", "abc", "ABD", "バックアップ", "普通"}));
+    EXPECT_EQ(childLabels(salary), (QStringList{"abc", "ABD", "バックアップ", "普通"}));
     // Only 普通 holds a folder: it alone carries the placeholder until it is opened.
-    QTreeWidgetItem* ordinary = salary->child(4);
+    QTreeWidgetItem* ordinary = salary->child(3);
     EXPECT_EQ(childLabels(ordinary), QStringList{"???"});
-    EXPECT_EQ(salary->child(3)->childCount(), 0);
+    EXPECT_EQ(salary->child(2)->childCount(), 0);
     ordinary->setExpanded(true);
     EXPECT_EQ(childLabels(ordinary), QStringList{"下"});
     EXPECT_EQ(form->NodePath(ordinary->child(0)), work + QStringLiteral("給与/普通/下"));
@@ -152,10 +153,33 @@ TEST_F(FolderPickerTest, OkReturnsTheChosenFolderWithoutTrailingSeparator) {
 TEST_F(FolderPickerTest, CancelKeepsTheFolderPath) {
     ScriptedMessages boxes;
     auto form = openWith(work + QStringLiteral("給与"));
-    form->TreeView->setCurrentItem(form->TreeView->currentItem()->child(0));
+    QTreeWidgetItem* salary = form->TreeView->currentItem();
+    salary->setExpanded(true);  // its folders replace the placeholder
+    form->TreeView->setCurrentItem(salary->child(0));
+    ASSERT_EQ(form->CurrentFolder(), work + QStringLiteral("給与/バックアップ/"));
     form->bbCancel->click();
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(form->FolderPath, work + QStringLiteral("給与"));
+}
+
+// The chosen folder goes into the settings file, which cannot hold every name the file system can.
+TEST_F(FolderPickerTest, OkOnAFolderTheSettingsFileCannotHoldKeepsTheWindowOpen) {
+    const QString folder = work + QString::fromUtf16(u"給与/Müller");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto form = [&] {
+        ScriptedMessages none;
+        return openWith(work + QStringLiteral("給与/普通"));
+    }();
+    form->SelectPath(folder);
+    ASSERT_EQ(form->CurrentFolder(), folder + QLatin1Char('/'));
+    ScriptedMessages boxes{mrOk};
+    form->bbOkClick();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("指定フォルダ[") + folder +
+                                         QStringLiteral("]の名前には設定ファイルに保存できない文字が含まれています。\r"
+                                                        "別のフォルダを指定して下さい。")});
+    EXPECT_EQ(boxes.requests()[0].type, mtError);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->FolderPath, work + QStringLiteral("給与/普通"));
 }
 
 TEST_F(FolderPickerTest, OkOnAVanishedFolderKeepsTheWindowOpen) {
@@ -225,7 +249,7 @@ TEST_F(FolderPickerTest, NameThatIsNotOneFolderIsRefusedAndMakesNothingAnywhere)
     QTemporaryDir elsewhere;  // an absolute name points outside the home folder
     const QString absolute = elsewhere.path() + QStringLiteral("/x");
     for (const QString& name : {QStringLiteral("../外"), QStringLiteral("下/孫"), QStringLiteral(".."), QStringLiteral("."),
-                                QStringLiteral("   "), QStringLiteral("a\\b"), absolute,
+                                QStringLiteral("   "), QStringLiteral("a\\b"), QStringLiteral(".隠す"), absolute,
                                 QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
         ScriptedMessages boxes{mrOk};
         names.answer(name);

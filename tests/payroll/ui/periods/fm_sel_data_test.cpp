@@ -482,6 +482,36 @@ TEST_F(SelDataTest, BonusTakesItsPaymentDateAndKeepsItsDaysAndHoursOutOfTheChang
     EXPECT_FALSE(OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path)));
 }
 
+// A payment month outside 1..12 would make the bonus tax read another period as the previous month's pay.
+TEST_F(SelDataTest, BonusDateOutsideTheCalendarIsRefused) {
+    TfmSelData& form = show(3);
+    form.ListBox->setCurrentRow(12);
+    const struct {
+        const char* month;
+        const char* day;
+        QString message;
+        QLineEdit* focused;
+    } cases[] = {
+        {"14", "10", QStringLiteral("支給月の入力に誤りがあります。"), form.edSikyuM},
+        {"", "10", QStringLiteral("支給月の入力に誤りがあります。"), form.edSikyuM},
+        {"6", "31", QStringLiteral("支給日の入力に誤りがあります。"), form.edSikyuD},
+        {"2", "29", QStringLiteral("支給日の入力に誤りがあります。"), form.edSikyuD},  // 令和7 is 2025
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        form.edSikyuM->setText(QString::fromUtf8(c.month));
+        form.edSikyuD->setText(QString::fromUtf8(c.day));
+        ScriptedMessages refused({mrOk});
+        form.bbOkClick();
+        EXPECT_EQ(refused.texts(), QStringList{c.message});
+        EXPECT_EQ(refused.requests()[0].type, mtError);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(YearHeader.BonusMonth[1], 0);
+        EXPECT_EQ(YearHeader.BonusDay[1], 0);
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+    }
+}
+
 TEST_F(SelDataTest, FirstPeriodOfAnEmptyDataFolderOpensTheSettingsAfterTheReferenceWarning) {
     TfmSelData& form = show(5);
     ScriptedMessages warned({mrOk});
@@ -679,6 +709,56 @@ TEST_F(SelDataTest, BackupCopiesTheDataAndRemembersTheFolder) {
     EXPECT_EQ(failed.requests()[0].type, mtError);
 }
 
+// Before the program has been closed once there is no settings file; a backup then still holds the data.
+TEST_F(SelDataTest, BackupOnAFreshInstallationKeepsNothingOfAnOlderBackup) {
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    writeFile(backup + QStringLiteral("/令和07年給与･賞与.dat"), "older");
+    writeFile(backup + QStringLiteral("/Tavenor.ini"), "[Option]\r\n");
+    TfmSelData& form = show(4);
+    ASSERT_TRUE(QFile::remove(IniFilePath));
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    ScriptedMessages done({mrOk});
+    form.mnDataBackup->trigger();
+    EXPECT_EQ(done.texts(), QStringList{QStringLiteral("指定場所にバックアップしました。")});
+    EXPECT_EQ(readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")), readFile(CurrentSel.Path));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/Tavenor.ini")), QByteArray());
+    EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QString()), backup);
+}
+
+TEST_F(SelDataTest, BackupWithoutADataFolderIsAFailure) {
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    TfmSelData& form = show(4);
+    ASSERT_TRUE(QDir(DataFolder).removeRecursively());
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    ScriptedMessages failed({mrOk});
+    form.mnDataBackup->trigger();
+    EXPECT_EQ(failed.texts(), QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
+    EXPECT_EQ(failed.requests()[0].type, mtError);
+    EXPECT_TRUE(QDir(backup).isEmpty());
+    EXPECT_FALSE(TIniFile(IniFilePath).ValueExists(QStringLiteral("Option"), QStringLiteral("BackupPath")));
+}
+
+// The backup folder is stored in the settings file; when that fails after the backup, the user hears of it.
+TEST_F(SelDataTest, BackupFolderThatCannotBeStoredIsShown) {
+    const QString backup = home_.path() + QString::fromUtf16(u"/Müller");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    TfmSelData& form = show(4);
+    QTimer::singleShot(0, [backup] {
+        fmFolder->FolderPath = backup;  // as if the picker had let it through
+        fmFolder->accept();
+    });
+    ScriptedMessages messages({mrOk, mrOk});
+    form.mnDataBackup->trigger();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("設定ファイルに書き込み出来ません。"),
+                                             QStringLiteral("指定場所にバックアップしました。")}));
+    EXPECT_EQ(messages.requests()[0].type, mtError);
+    EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/令和07年給与･賞与.dat")));
+}
+
 TEST_F(SelDataTest, RestoreRefusesAFolderWithoutTheSettingsFile) {
     const QString other = home_.path() + QStringLiteral("/他のフォルダ");
     ASSERT_TRUE(QDir().mkpath(other));
@@ -751,13 +831,35 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     EXPECT_EQ(readFile(IniFilePath), readFile(backup + QStringLiteral("/Tavenor.ini")));
 }
 
+TEST_F(SelDataTest, RestoreRefusesADamagedYearlyFile) {
+    const QString backup = home_.path() + QStringLiteral("/バックアップ");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
+    const QString damaged = backup + QStringLiteral("/令和07年給与･賞与.dat");
+    writeFile(damaged, QByteArray(100, 'x'));
+    const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
+
+    TfmSelData& form = show(4);
+    bool restored = false;
+    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
+    PickerAnswer seen;
+    answerFolderPicker(backup, &seen);
+    ScriptedMessages refused({mrYes, mrOk});
+    form.mnDataRestore->trigger();
+    EXPECT_EQ(refused.texts()[1], QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(damaged));
+    EXPECT_EQ(refused.requests()[1].type, mtError);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(contentsOf(SettingsFolder), before);
+}
+
 TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
     const QString backup = home_.path() + QStringLiteral("/バックアップ");
     ASSERT_TRUE(QDir().mkpath(backup));
-    ASSERT_TRUE(BackupData(DataFolder, IniFilePath, backup));
+    ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
     QFile::copy(CurrentSel.Path, backup + QStringLiteral("/令和08年給与･賞与.dat"));
     savePeriod(CurrentSel.Path, 4, month(21));
-    ASSERT_TRUE(QDir().mkpath(DataFolder + QStringLiteral("令和08年給与･賞与.dat.restore")));
+    ASSERT_TRUE(QDir().mkpath(DataFolder + QStringLiteral("令和08年給与･賞与.dat.staged")));
     const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
 
     TfmSelData& form = show(4);

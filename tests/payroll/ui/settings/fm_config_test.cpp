@@ -492,8 +492,8 @@ TEST_F(ConfigWindowTest, AttendanceNamesKeepTheHoursRuleWhenLeft) {
 
 TEST_F(ConfigWindowTest, TheDefaultButtonsGiveThePagesTheirFixedNames) {
     TIniFile ini(IniFilePath);
-    ASSERT_TRUE(ini.WriteStrings(Option, {{QStringLiteral("FixTeate1"), QStringLiteral("\"住宅手当\"")},
-                                          {QStringLiteral("inSyuNisu"), QStringLiteral("\"出社日数\"")},
+    ASSERT_TRUE(ini.WriteStrings(Option, {{QStringLiteral("FixTeate1"), QStringLiteral("住宅手当"), true},
+                                          {QStringLiteral("inSyuNisu"), QStringLiteral("出社日数"), true},
                                           {QStringLiteral("TokuSyoyo"), QStringLiteral("決算賞与")},
                                           {QStringLiteral("Kazei"), QStringLiteral("000000111111")}}));
     TfmConfig& window = showWindow();
@@ -580,7 +580,7 @@ TEST_F(ConfigWindowTest, OkInABonusPeriodLeavesTheSalaryRoundingKeysAsTheyWere) 
 
 TEST_F(ConfigWindowTest, AReadOnlySettingsFileShowsTheErrorAndChangesNothing) {
     TIniFile ini(IniFilePath);
-    ASSERT_TRUE(ini.WriteStrings(Option, {{QStringLiteral("FixTeate1"), QStringLiteral("\"住宅手当\"")}}));
+    ASSERT_TRUE(ini.WriteStrings(Option, {{QStringLiteral("FixTeate1"), QStringLiteral("住宅手当"), true}}));
     const QByteArray before = readFile(IniFilePath);
     ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     TfmConfig& window = showWindow();
