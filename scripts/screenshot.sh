@@ -11,6 +11,8 @@
 #                                                      the preview's test (build payslip_preview_test first)
 #        scripts/screenshot.sh --slip [output.png]     TavenorG's preview of a 源泉徴収票 (build
 #                                                      slip_print_dialog_test first)
+#        scripts/screenshot.sh --message [output.png]  a question box with Qt's Japanese buttons, and
+#        scripts/screenshot.sh --file-dialog [output.png]  a save dialog in Japanese (build qt_translation_test first)
 # The build folder is build/ unless BUILD_DIR names another one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,8 @@ case "${1:-}" in
   --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
   --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
   --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;
+  --message) shot="qt_translation_test QtTranslationTest.PictureOfAMessageBox message-box.png 1024x700"; shift ;;
+  --file-dialog) shot="qt_translation_test QtTranslationTest.PictureOfAFileDialog file-dialog.png 1024x700"; shift ;;
 esac
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

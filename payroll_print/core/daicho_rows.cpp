@@ -195,7 +195,7 @@ QList<TDaichoRow> DaichoRows() {
         row.Source = TDaichoSource::Attendance;
         row.Slot = k - 1;
         row.AddPosition = k;
-        // An hours row stays one whatever its display name: the test is made on the item's own name.
+        // An hours row stays one whatever its display name: the test is made on the item's key.
         row.Hours = IsHoursItemKey(key);
         rows << row;
     }

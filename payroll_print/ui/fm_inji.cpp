@@ -20,12 +20,13 @@
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -76,8 +77,9 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 
-bool IsPrintable(const QString& typed) {
-    return !typed.isEmpty() && typed.at(0).isPrint();
+// The pay date's fields take digits and blanks.
+bool PayDateCharacter(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ');
 }
 
 }  // namespace
@@ -649,14 +651,7 @@ bool TfmInji::PayDateKeyPress(QLineEdit* field, QKeyEvent* key) {
         field->clear();
         return true;
     }
-    const QString typed = key->text();
-    if (!IsPrintable(typed)) return false;  // BackSpace and the cursor keys keep their work
-    const QChar c = typed.at(0);
-    if (!c.isDigit() && c != QLatin1Char(' ')) {
-        QApplication::beep();
-        return true;
-    }
-    return Settings.InputOverN && OverwriteKeyInput(field, typed);
+    return FilterCheckedEntry(field, key, PayDateCharacter, Settings.InputOverN);
 }
 
 bool TfmInji::eventFilter(QObject* watched, QEvent* event) {
@@ -664,6 +659,10 @@ bool TfmInji::eventFilter(QObject* watched, QEvent* event) {
     const bool payDate = field == edPrnDateYY || field == edPrnDateMM || field == edPrnDateDD;
     const bool correction = field == edPrAdjustH || field == edPrAdjustV;
     if (payDate && event->type() == QEvent::KeyPress && PayDateKeyPress(field, static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    // Pastes by the menu or the mouse, dropped text and the input method's text.
+    if (payDate && event->type() != QEvent::KeyPress && FilterCheckedEntry(field, event, PayDateCharacter, Settings.InputOverN)) {
         return true;
     }
     if (payDate && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);

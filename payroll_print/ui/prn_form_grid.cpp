@@ -177,6 +177,9 @@ QTableWidget* TfmPrnFormBase::MakeGrid(TItemGroup group) {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setWordWrap(false);
+    // The item column is far wider than the grid: scrolling to a selected label would push the handles and
+    // the labels out of sight.
+    grid->setAutoScroll(false);
     const int frame = 2 * grid->frameWidth();
     grid->setFixedSize(HandleWidth + LabelWidth + frame, rows * RowHeight + frame);
     for (int r = 0; r < rows; ++r) {

@@ -75,7 +75,9 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value, Q
         answer = hook()(FileDialogRequest{FileDialogKind::Input, options, prompt});
     } else {
         bool ok = false;
-        QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+        // A box without a prompt asks in its caption's words, which a window without a title bar would hide.
+        const QString label = prompt.isEmpty() ? caption : prompt;
+        QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, value, &ok);
         if (ok) answer = text;
     }
     if (!answer) return false;

@@ -24,8 +24,8 @@ bool GetOpenFileName(const TFileDialogOptions& options, QString& fileName, QWidg
 // Shows a save dialog; true and the chosen file in fileName, false when cancelled.
 bool GetSaveFileName(const TFileDialogOptions& options, QString& fileName, QWidget* parent = nullptr);
 
-// Asks for one line of text (a name); value holds the default on entry and the answer on return.
-// False, with value unchanged, when cancelled.
+// Asks for one line of text (a name); value holds the default on entry and the answer on return. Without a
+// prompt the box shows its caption as the prompt. False, with value unchanged, when cancelled.
 bool InputQuery(const QString& caption, const QString& prompt, QString& value, QWidget* parent = nullptr);
 
 // The filter in the toolkit's form: "CSVﾌｧｲﾙ(*.csv)|*.csv" becomes "CSVﾌｧｲﾙ(*.csv) (*.csv)", pairs joined by ";;".

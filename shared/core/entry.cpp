@@ -121,6 +121,14 @@ QString FormatFixed(int width, int decimals, double value) {
     return QString::fromLatin1(text.c_str());
 }
 
+QChar HalfWidthChar(QChar c) {
+    constexpr char16_t FirstFullWidth = u'\uFF01';  // the full-width "!"
+    constexpr char16_t LastFullWidth = u'\uFF5E';   // the full-width "~"
+    constexpr char16_t Offset = FirstFullWidth - u'!';
+    if (c.unicode() < FirstFullWidth || c.unicode() > LastFullWidth) return c;
+    return QChar(static_cast<char16_t>(c.unicode() - Offset));
+}
+
 QString TrimBlanks(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();

@@ -32,6 +32,10 @@ QString FormatAmount(int width, double value);
 // rounded away from zero.
 QString FormatFixed(int width, int decimals, double value);
 
+// The half-width form of a full-width digit, letter or sign (１ gives 1, － gives -, ： gives :), as a
+// Japanese input method types them; any other character as it is.
+QChar HalfWidthChar(QChar c);
+
 // The text without the control characters and blanks (code 32 and below) at both ends.
 QString TrimBlanks(const QString& text);
 

@@ -162,19 +162,16 @@ int GridCellTag(bool attendanceRow, const QString& label) {
 
 TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label) {
     double value = 0;
-    QString message;
     try {
         const TCheckedText checked = CheckNumericEntry(text, GridCellTag(attendanceRow, label));
-        message = checked.Message;
+        if (!checked.Message.isEmpty()) return checked;
         if (!checked.Text.isEmpty()) value = ParseHoursMinutes(checked.Text);
     } catch (const EConvertError& e) {
-        // Text that is no number at all (pasted in): said so, and the cell counts as empty.
-        message = e.text();
-        value = 0;
+        return {QString(), e.text()};
     }
-    if (!attendanceRow) return {FormatAmount(7, value), message};
-    if (IsTimeItemLabel(label)) return {FormatHours(value), message};
-    return {FormatFixed(6, 2, value), message};
+    if (!attendanceRow) return {FormatAmount(7, value), QString()};
+    if (IsTimeItemLabel(label)) return {FormatHours(value), QString()};
+    return {FormatFixed(6, 2, value), QString()};
 }
 
 bool GridKeyAccepted(QChar key, bool attendanceRow, const QString& label) {

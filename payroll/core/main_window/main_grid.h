@@ -78,9 +78,9 @@ TMainGridContent BuildMainGrid(bool bonusPeriod);
 // (labels 2..6), else 62.
 int GridCellTag(bool attendanceRow, const QString& label);
 
-// The text that a typed cell keeps once it is left: checked by the row's Tag (a wrong entry counts as empty
-// and brings its message to show), read as a number or hours:minutes (empty is 0) and written in the row's
-// format.
+// The text that a typed cell keeps once it is left: checked by the row's Tag, read as a number or
+// hours:minutes (empty is 0) and written in the row's format. A wrong entry (text that is no number
+// included) gives no text and the message that refuses it: the cell keeps what it held before.
 TCheckedText CommittedCellText(const QString& text, bool attendanceRow, const QString& label);
 
 // True when a typed character may go into a cell of the row: digits and "-" everywhere, "." in attendance

@@ -106,20 +106,20 @@ QString BonusDateRefusal(int month, int day) {
 TCarryOverSource ChooseCarryOverSource(int period) {
     const QString previousYear = PrevYearDataFileName();
     if (period == 1) {
-        if (QFileInfo::exists(previousYear)) return {previousYear, 12};
+        if (QFileInfo::exists(previousYear)) return {previousYear, 12, ReadYearFileHeader(previousYear).HasData[12]};
         return {};
     }
     if (IsBonusPeriod(period)) {
         for (int month = 12; month >= 1; --month) {
-            if (YearHeader.HasData[month]) return {CurrentSel.Path, month};
+            if (YearHeader.HasData[month]) return {CurrentSel.Path, month, true};
         }
         if (YearHeader.BonusMonth[period - 12] == 1 && QFileInfo::exists(previousYear) &&
             ReadYearFileHeader(previousYear).HasData[12]) {
-            return {previousYear, 12};
+            return {previousYear, 12, true};
         }
         return {};
     }
-    return {CurrentSel.Path, period - 1};
+    return {CurrentSel.Path, period - 1, YearHeader.HasData[period - 1]};
 }
 
 TNewPeriodStart StartNewPeriod(int period) {
@@ -131,14 +131,18 @@ TNewPeriodStart StartNewPeriod(int period) {
     }
 
     TNewPeriodStart start;
-    if (!PeriodHeader.CompanyName.isEmpty() && !IsBonusPeriod(period)) {
+    bool carried = source.HoldsData || !PeriodHeader.CompanyName.isEmpty();
+    if (carried && !IsBonusPeriod(period)) {
         for (int month = period; month <= 12; ++month) {
             if (YearHeader.HasData[month]) start.NewerDataExists = true;
         }
-        if (start.NewerDataExists) ZeroHeaderAndEmployees();
+        if (start.NewerDataExists) {
+            ZeroHeaderAndEmployees();
+            carried = false;
+        }
     }
     ZeroAttendanceAndAmounts();
-    start.NeedsReference = PeriodHeader.CompanyName.isEmpty();
+    start.NeedsReference = !carried;
     return start;
 }
 

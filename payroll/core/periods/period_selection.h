@@ -46,6 +46,7 @@ QString BonusDateRefusal(int month, int day);
 struct TCarryOverSource {
     QString Path;
     int Block = 0;
+    bool HoldsData = false;  // the block has been saved (its HasData is set)
 };
 
 // The source of a new period, by CurrentSel and YearHeader: January from December of the previous year's file
@@ -55,13 +56,15 @@ struct TCarryOverSource {
 TCarryOverSource ChooseCarryOverSource(int period);
 
 struct TNewPeriodStart {
-    bool NeedsReference = false;   // no company data came over: the user chooses a period to start from
+    bool NeedsReference = false;   // nothing came over: the user chooses a period to start from
     bool NewerDataExists = false;  // a month from the chosen one on already holds data
 };
 
 // Starts period, which holds no data, from its carry-over source: the period header and the employees
-// (remarks emptied) come over, attendance and amounts start empty. When a month after it already holds data,
-// nothing comes over, since the user is entering an earlier month after later ones.
+// (remarks emptied) come over, attendance and amounts start empty. Something came over when the source holds
+// company data or has been saved (a user who never entered the company data still has the employees of the
+// month before). When a month after it already holds data, nothing comes over, since the user is entering an
+// earlier month after later ones.
 TNewPeriodStart StartNewPeriod(int period);
 
 // A new month: monthly-paid employees start with the scheduled days and hours as days and hours worked, and

@@ -4,12 +4,12 @@
 #include "payroll_print/ui/prn_form_grid.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/named_controls.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -439,15 +439,11 @@ bool TfmDataEdit::InputItemKeyDown(QLineEdit* edit, int key, Qt::KeyboardModifie
     }
 }
 
-bool TfmDataEdit::InputItemKeyPress(QLineEdit* edit, const QString& text) {
-    // Backspace and the other control keys keep their meaning.
-    if (edit->isReadOnly() || text.size() != 1 || !text.at(0).isPrint()) return false;
+bool TfmDataEdit::InputItemKeyPress(QLineEdit* edit, QEvent* event) {
+    // The keys of the grid's cells; a paste, dropped text and the input method's text pass the same check.
     const TDetailRow row = RowOf(edit);
-    if (!GridKeyAccepted(text.at(0), row.IsAttendance(), row.Label)) {
-        QApplication::beep();
-        return true;
-    }
-    return Settings.InputOverN && OverwriteKeyInput(edit, text);
+    const auto accepted = [&row](QChar c) { return GridKeyAccepted(c, row.IsAttendance(), row.Label); };
+    return FilterCheckedEntry(edit, event, accepted, Settings.InputOverN);
 }
 
 bool TfmDataEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -466,10 +462,11 @@ bool TfmDataEdit::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (InputItemKeyDown(edit, key->key(), key->modifiers()) || InputItemKeyPress(edit, key->text())) return true;
+        if (InputItemKeyDown(edit, key->key(), key->modifiers()) || InputItemKeyPress(edit, event)) return true;
         break;
     }
     default:
+        if (InputItemKeyPress(edit, event)) return true;  // pastes by the menu or the mouse, drops, the input method
         break;
     }
     return QDialog::eventFilter(watched, event);

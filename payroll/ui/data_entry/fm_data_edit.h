@@ -83,7 +83,9 @@ public:
     bool InputItemExit(QLineEdit* edit);
     // A key pressed in a field; true when the form handled it (the field does not get it).
     bool InputItemKeyDown(QLineEdit* edit, int key, Qt::KeyboardModifiers modifiers);
-    bool InputItemKeyPress(QLineEdit* edit, const QString& text);
+    // A typed character, a paste, dropped text or the input method's text for a field, checked as the grid's
+    // cells check them; true when the form handled it.
+    bool InputItemKeyPress(QLineEdit* edit, QEvent* event);
     void mmBikouChange();
     void mmBikouEnter();
     void btFormCloseClick();

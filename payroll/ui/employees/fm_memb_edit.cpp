@@ -7,13 +7,13 @@
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
 #include "shared/core/system_log.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/write_system_log.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -63,10 +63,6 @@ void SetIntAt(TEmployeeRecord& record, size_t offset, int32_t value) {
 
 QString TwoDigits(int value) {
     return QString::asprintf("%2d", value);
-}
-
-bool IsTypedCharacter(const QString& text) {
-    return text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
 bool IsAsciiDigit(QChar c) {
@@ -367,7 +363,8 @@ void TfmMembEdit::WatchInputs() {
             control->installEventFilter(this);
         }
     }
-    for (QLineEdit* edit : {edSimei, edBusyo, edKinyu, edSiten}) {
+    // Every text field counts its limit in the record's bytes: a double-byte character takes two.
+    for (QLineEdit* edit : {edSyaCod, edSimei, edSimeiF, edBusyo, edKinyu, edKinyuF, edSiten, edSitenF}) {
         connect(edit, &QLineEdit::textChanged, this, [edit] { ClipEditToMaxBytes(edit); });
     }
     connect(cbKubun, &QComboBox::editTextChanged, this, [this] { ClipComboToMaxBytes(cbKubun); });
@@ -768,7 +765,13 @@ bool TfmMembEdit::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             if (InputKeyPress(control, static_cast<QKeyEvent*>(event))) return true;
             break;
-        default: break;
+        default:
+            // Pastes by the menu or the mouse, dropped text and the input method's text.
+            if (QLineEdit* digits = DigitsOnlyEdit(control);
+                digits != nullptr && FilterCheckedEntry(digits, event, IsAsciiDigit, Settings.InputOverN)) {
+                return true;
+            }
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -825,15 +828,14 @@ bool TfmMembEdit::InputKeyPress(QWidget* control, QKeyEvent* key) {
                    mtInformation, mbOK);
         return true;
     }
-    const bool digitsOnly = edit != nullptr && (edit == edMyNo || edit->property("BaseMaxLength").toInt() <= 9);
-    if (digitsOnly && IsTypedCharacter(key->text())) {
-        if (!IsAsciiDigit(key->text().at(0))) {
-            QApplication::beep();
-            return true;
-        }
-        if (Settings.InputOverN && OverwriteKeyInput(edit, key->text())) return true;
-    }
+    if (QLineEdit* digits = DigitsOnlyEdit(control)) return FilterCheckedEntry(digits, key, IsAsciiDigit, Settings.InputOverN);
     return false;
+}
+
+QLineEdit* TfmMembEdit::DigitsOnlyEdit(QWidget* control) const {
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit == nullptr || (edit != edMyNo && edit->property("BaseMaxLength").toInt() > 9)) return nullptr;
+    return edit;
 }
 
 int ExecuteMembEdit(int slot) {

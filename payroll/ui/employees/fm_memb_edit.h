@@ -164,6 +164,8 @@ private:
     void InputEnter(QWidget* control);
     void NumericEditExit(QLineEdit* field);
     bool InputKeyPress(QWidget* control, QKeyEvent* key);
+    // The fields that take digits only (MaxLength at most 9, and the individual number), or none.
+    QLineEdit* DigitsOnlyEdit(QWidget* control) const;
     // The amount fields with the byte offsets of their Integers in the record.
     std::vector<std::pair<QLineEdit*, size_t>> AmountFields() const;
 };

@@ -190,11 +190,12 @@ QToolButton* TfmMain::addPanelButton(QFrame* panel, const QString& name, const Q
 void TfmMain::buildGrid() {
     StrGrid = new TStringGrid(centralWidget());
     StrGrid->setObjectName(QStringLiteral("StrGrid"));
-    StrGrid->OnSelectCell = [this](int col, int row) { StrGridSelectCell(col, row); };
+    StrGrid->OnSelectCell = [this](int col, int row) { return StrGridSelectCell(col, row); };
     StrGrid->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect, bool selected) {
         StrGridDrawCell(painter, col, row, rect, selected);
     };
     StrGrid->OnKeyPress = [this](QChar key) { return StrGridKeyPress(key); };
+    StrGrid->OnCharacterCheck = [this](QChar key) { return StrGridCharacterAccepted(key); };
     StrGrid->OnKeyUp = [this](int key) { StrGridKeyUp(key); };
     StrGrid->OnHeaderMouseMove = [this](int x) { StrGridMouseMove(x); };
     StrGrid->OnHeaderMouseUp = [this](int x) { StrGridMouseUp(x); };
@@ -370,7 +371,7 @@ void TfmMain::ApplyPeriodSelection() {
 // ---- saving ----
 
 bool TfmMain::CommitGridAndRecalc() {
-    StrGridExit();
+    if (!StrGridExit()) return false;
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
     try {
         TPeriodAmountsRollback rollback;
@@ -621,6 +622,7 @@ void TfmMain::FillPeriodGrid() {
 
 void TfmMain::showGridContent(const TMainGridContent& content) {
     fillingGrid_ = true;
+    StrGrid->AlwaysShowEditor = false;  // until a cell of the new rows is selected
     SetRowTables(RowTables, content.Rows);
     const int rowCount = static_cast<int>(content.Rows.size()) + 1;
     StrGrid->SetRowCount(rowCount);
@@ -664,18 +666,26 @@ void TfmMain::imSyainEdit_Click(QObject* sender) {
     StrGrid->viewport()->update();
 }
 
-void TfmMain::StrGridExit() {
+bool TfmMain::StrGridExit() {
     StrGrid->CommitEditor();
-    if (GridCol < 1 || GridRow < 1 || GridCol >= StrGrid->ColCount() || GridRow >= StrGrid->RowCount()) return;
-    if (GridColToEmployee(GridCol) == NoGridEmployee) return;
+    if (GridCol < 1 || GridRow < 1 || GridCol >= StrGrid->ColCount() || GridRow >= StrGrid->RowCount()) return true;
+    if (GridColToEmployee(GridCol) == NoGridEmployee) return true;
     const QString text = StrGrid->Cells(GridCol, GridRow);
     const TCheckedText committed = CommittedCellText(text, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow));
-    StrGrid->SetCells(GridCol, GridRow, ShownCheckedText(committed));
+    if (!committed.Message.isEmpty()) {
+        MessageDlg(committed.Message, mtError, mbOK);
+        // A typing mistake loses nothing: the cell keeps its value and stays selected for the correction.
+        StrGrid->SetCells(GridCol, GridRow, CellTextAtEntry);
+        if (StrGrid->AlwaysShowEditor) StrGrid->ShowEditor();
+        return false;
+    }
+    StrGrid->SetCells(GridCol, GridRow, committed.Text);
+    return true;
 }
 
-void TfmMain::StrGridSelectCell(int ACol, int ARow) {
-    if (fillingGrid_) return;
-    if (StrGrid->Cells(GridCol, GridRow) != CellTextAtEntry) StrGridExit();
+bool TfmMain::StrGridSelectCell(int ACol, int ARow) {
+    if (fillingGrid_) return true;
+    if (StrGrid->Cells(GridCol, GridRow) != CellTextAtEntry && !StrGridExit()) return false;
 
     // Leaving 有休日数: the remaining days follow from the previous period's.
     if (GridRow >= 1 && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
@@ -700,10 +710,8 @@ void TfmMain::StrGridSelectCell(int ACol, int ARow) {
     Timer1Timer();
     const int slot = GridColToEmployee(ACol);
     const bool editable = slot != NoGridEmployee && RowTables.Enabled(ARow, Employees[slot].PayType);
-    if (editable && Settings.AutoSelect) {
-        StrGrid->ShowEditor();
-        Timer1Timer();
-    }
+    StrGrid->AlwaysShowEditor = editable && Settings.AutoSelect;
+    return true;
 }
 
 void TfmMain::StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected) {
@@ -732,11 +740,16 @@ bool TfmMain::StrGridKeyPress(QChar key) {
         if (next != GridRow) StrGrid->SelectCell(GridCol, next);
         return true;
     }
-    // BackSpace, Tab and the other control keys keep their meaning.
+    // BackSpace, Tab and the other control keys are left to the grid: what one of them types into a cell is
+    // checked there.
     if (key.unicode() < 0x20 || key.unicode() == 0x7f) return false;
-    if (GridKeyAccepted(key, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow))) return false;
+    if (StrGridCharacterAccepted(key)) return false;
     QApplication::beep();
     return true;
+}
+
+bool TfmMain::StrGridCharacterAccepted(QChar key) const {
+    return GridKeyAccepted(key, RowTables.IsAttendance(GridRow), StrGrid->Cells(0, GridRow));
 }
 
 void TfmMain::StrGridKeyUp(int key) {
@@ -761,7 +774,7 @@ void TfmMain::StrGridMouseMove(int x) {
 void TfmMain::StrGridMouseUp(int x) {
     const int col = StrGrid->HeaderColAt(x);
     if (col < 1 || col > GridEmployeeColumns || GridColToEmployee(col) == NoGridEmployee) return;
-    StrGridExit();  // the cell being edited keeps its entry
+    if (!StrGridExit()) return;  // the cell being edited keeps its entry, or stays for its correction
     GridCol = col;
     HidePopupPanels(nullptr);
     sbDataEditClick(nullptr);
@@ -817,7 +830,7 @@ void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
 
 void TfmMain::sbMeisaihyoClick() {
     HidePopupPanels(nullptr);
-    StrGridExit();
+    if (!StrGridExit()) return;  // a wrong entry is corrected first
     if (!fmMembList) return;
     fmMembList->Tag = 1;
     if (fmMembList->ShowModal() != mrOk) return;

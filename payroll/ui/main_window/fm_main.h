@@ -126,16 +126,21 @@ public:
     // With a sender (the employee image): commit and recalculate, then the employee list. Always: the names in
     // the header row, the grid of the period's kind, the detail entry image enabled when slot 1 is in use.
     void imSyainEdit_Click(QObject* sender);
-    // Checks and reformats the cell (GridCol, GridRow).
-    void StrGridExit();
+    // Checks and reformats the cell (GridCol, GridRow). A wrong entry is said and refused: the cell keeps the
+    // text it had when it was selected, and false is returned.
+    bool StrGridExit();
     // The detail entry form for the employee of GridCol.
     void sbDataEditClick(QObject* sender);
     // Takes an attendance CSV file into the open period and rebuilds the grid.
     void sbKintaiInportClick(QObject* sender);
-    void StrGridSelectCell(int ACol, int ARow);
+    // Before the selection moves to (ACol, ARow): leaves the cell being edited; false, so that the selection
+    // stays, when its entry is refused.
+    bool StrGridSelectCell(int ACol, int ARow);
     void StrGridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect, bool selected);
     // A typed character; true when it is dropped (refused, or Enter, which moves down).
     bool StrGridKeyPress(QChar key);
+    // Whether the cell being edited takes a typed or pasted character.
+    bool StrGridCharacterAccepted(QChar key) const;
     void StrGridKeyUp(int key);
     void StrGridMouseMove(int x);
     void StrGridMouseUp(int x);

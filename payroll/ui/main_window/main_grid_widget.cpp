@@ -1,7 +1,10 @@
 #include "payroll/ui/main_window/main_grid_widget.h"
 
 #include "platform/ui/input_method.h"
+#include "shared/core/entry.h"
+#include "shared/ui/checked_entry.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +24,20 @@ constexpr int TextTop = 4;
 constexpr int CellTextRight = 4;
 
 }  // namespace
+
+// The grid's selection: a move of the current cell is asked for first, and a refused move changes nothing.
+class TGridSelectionModel : public QItemSelectionModel {
+public:
+    explicit TGridSelectionModel(TStringGrid* grid) : QItemSelectionModel(grid->model(), grid), grid_(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        if (index.isValid() && index != currentIndex() && !grid_->canSelect(index)) return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    TStringGrid* grid_;
+};
 
 // ---- the grid ----
 
@@ -45,6 +62,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new TGridCellDelegate(this));
+    setSelectionModel(new TGridSelectionModel(this));
 }
 
 void TStringGrid::SetColCount(int count) {
@@ -116,6 +134,12 @@ void TStringGrid::CommitEditor() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A closed editor no longer belongs to the grid, even while it waits to be deleted.
+    if (editor == editor_) editor_ = nullptr;
+    QTableWidget::closeEditor(editor, hint);
+}
+
 int TStringGrid::HeaderColAt(int x) const {
     const int section = horizontalHeader()->logicalIndexAt(x);
     return section < 0 ? 0 : section + 1;
@@ -125,10 +149,16 @@ void TStringGrid::SetHeaderCursor(Qt::CursorShape shape) {
     horizontalHeader()->viewport()->setCursor(shape);
 }
 
+bool TStringGrid::canSelect(const QModelIndex& index) {
+    // An open editor's text reaches its cell first, so that the window checks what was typed.
+    CommitEditor();
+    selectionRefused_ = OnSelectCell && !OnSelectCell(index.column() + 1, index.row() + 1);
+    return !selectionRefused_;
+}
+
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    // The base class first puts the text of an open editor into the cell being left.
     QTableWidget::currentChanged(current, previous);
-    if (current.isValid() && OnSelectCell) OnSelectCell(current.column() + 1, current.row() + 1);
+    if (current.isValid() && AlwaysShowEditor) ShowEditor();
 }
 
 bool TStringGrid::keyDropped(QKeyEvent* event) {
@@ -137,11 +167,43 @@ bool TStringGrid::keyDropped(QKeyEvent* event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    // A full-width digit or sign counts as its half-width form, also in the editor that the key opens.
+    const QString text = event->text();
+    if (text.size() == 1 && HalfWidthChar(text.at(0)) != text.at(0)) {
+        QKeyEvent halfWidth(event->type(), event->key(), event->modifiers(), QString(HalfWidthChar(text.at(0))),
+                            event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        keyPressEvent(&halfWidth);
+        event->setAccepted(halfWidth.isAccepted());
+        return;
+    }
     if (keyDropped(event)) {
         event->accept();
         return;
     }
+    selectionRefused_ = false;
     QTableWidget::keyPressEvent(event);
+    keepRefusedSelection();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    selectionRefused_ = false;
+    QTableWidget::mousePressEvent(event);
+    keepRefusedSelection();
+}
+
+void TStringGrid::keepRefusedSelection() {
+    // The key or the press may have marked other cells although the selection stayed: only its cell is marked.
+    if (selectionRefused_) selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (selectionRefused_ && event->buttons() != Qt::NoButton) return;  // a refused press drags nothing
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (selectionRefused_) return;  // the cell under the mouse was not selected: it opens no editor
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void TStringGrid::keyReleaseEvent(QKeyEvent* event) {
@@ -224,8 +286,32 @@ void TGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     line->selectAll();
 }
 
-bool TGridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && grid_->keyDropped(static_cast<QKeyEvent*>(event))) return true;
-    if (event->type() == QEvent::KeyRelease && grid_->OnKeyUp) grid_->OnKeyUp(static_cast<QKeyEvent*>(event)->key());
-    return QStyledItemDelegate::eventFilter(editor, event);
+bool TGridCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor == nullptr) return QStyledItemDelegate::eventFilter(object, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->keyDropped(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (grid_->OnKeyUp) grid_->OnKeyUp(static_cast<QKeyEvent*>(event)->key());
+        break;
+    case QEvent::MouseButtonPress:
+        // Clicking into the text of a cell just selected replaces it, as entering any entry field does.
+        if (grid_->AlwaysShowEditor && !editor->property("Clicked").toBool() && !editor->isModified()) {
+            editor->setProperty("Clicked", true);
+            editor->selectAll();
+            return true;
+        }
+        editor->setProperty("Clicked", true);
+        break;
+    default:
+        break;
+    }
+    if (grid_->OnCharacterCheck && FilterCheckedEntry(editor, event, grid_->OnCharacterCheck)) return true;
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -3,14 +3,14 @@
 #include "payroll/core/periods/period_selection.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
+#include "shared/ui/checked_entry.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfmInpDlg* fmInpDlg = nullptr;
@@ -86,14 +86,8 @@ void TfmInpDlg::reject() {
 }
 
 bool TfmInpDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edYear && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        // Only digits and BackSpace are typed into the year; control keys keep their work.
-        const bool printable = typed.size() == 1 && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7F;
-        if (printable && !(typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9'))) {
-            QApplication::beep();
-            return true;
-        }
-    }
+    // Only digits and BackSpace are typed into the year.
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (watched == edYear && FilterCheckedEntry(edYear, event, digit)) return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -11,10 +11,11 @@
 #include "shared/core/entry.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
+#include "shared/ui/checked_entry.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -67,14 +68,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 4);
     }
 };
-
-bool IsPrintable(const QString& typed) {
-    return typed.size() == 1 && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7F;
-}
-
-bool IsDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2);
@@ -322,7 +315,13 @@ bool TfmSelData::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default: break;
+    default:
+        // Pastes by the menu or the mouse, dropped text and the input method's text.
+        if (field != nullptr &&
+            FilterCheckedEntry(field, event, [this, field](QChar c) { return EditAccepts(field, c); }, Settings.InputOverN)) {
+            return true;
+        }
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -336,16 +335,12 @@ bool TfmSelData::EditKeyPress(QLineEdit* field, QKeyEvent* key) {
         field->clear();
         return true;
     }
-    const QString typed = key->text();
-    if (!IsPrintable(typed)) return false;  // BackSpace, Tab and the cursor keys keep their work
-    const QChar c = typed.at(0);
-    const bool accepted = field == edJikan ? (c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char(':')))
-                                           : IsDigit(c);
-    if (!accepted) {
-        QApplication::beep();
-        return true;
-    }
-    return Settings.InputOverN && OverwriteKeyInput(field, typed);
+    return FilterCheckedEntry(field, key, [this, field](QChar c) { return EditAccepts(field, c); }, Settings.InputOverN);
+}
+
+bool TfmSelData::EditAccepts(const QLineEdit* field, QChar c) const {
+    if (field == edJikan && (c == QLatin1Char('.') || c == QLatin1Char(':'))) return true;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 void TfmSelData::EditEnter(QLineEdit* field) {
@@ -442,7 +437,11 @@ bool TfmSelData::ConfirmPeriod() {
 
 void TfmSelData::StartNewPeriodFromEarlier(int period) {
     const TNewPeriodStart start = StartNewPeriod(period);
-    if (!start.NeedsReference) return;
+    if (!start.NeedsReference) {
+        // The employees came over without the company data: the common settings open for them.
+        if (PeriodHeader.CompanyName.isEmpty()) OpenSettingsAfterSelect = true;
+        return;
+    }
     fmRefData->NewerDataExists = start.NewerDataExists;
     if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
 }

@@ -79,6 +79,8 @@ public:
     void EditExit(QLineEdit* field);
     // True when the key has been dealt with here.
     bool EditKeyPress(QLineEdit* field, QKeyEvent* key);
+    // The characters that an entry field takes: digits, and in the hours also "." and ":".
+    bool EditAccepts(const QLineEdit* field, QChar c) const;
     void mnDataBackupClick();
     void mnDataRestoreClick();
     void mnCreateClick();

@@ -11,9 +11,9 @@
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,10 +58,6 @@ QGroupBox* Pair(const QString& caption, QRadioButton* first, QRadioButton* secon
     layout->addWidget(second);
     layout->addStretch();
     return box;
-}
-
-bool IsTypedCharacter(const QString& text) {
-    return text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
 }  // namespace
@@ -551,6 +547,10 @@ bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
         if (control != nullptr && InputKeyPress(control, static_cast<QKeyEvent*>(event))) return true;
         break;
     default:
+        // Pastes by the menu or the mouse, dropped text and the input method's text.
+        if (edit != nullptr && IsCompanyNumericEdit(edit) && FilterCheckedEntry(edit, event, CharacterCheck(edit), Settings.InputOverN)) {
+            return true;
+        }
         break;
     }
     return QDialog::eventFilter(watched, event);
@@ -579,14 +579,15 @@ bool TfmConfig::InputKeyPress(QWidget* control, QKeyEvent* key) {
         edit->clear();
         return true;
     }
-    if (!IsCompanyNumericEdit(edit) || !IsTypedCharacter(key->text())) return false;
-    const QChar typed = key->text().at(0);
-    const bool digit = typed >= QLatin1Char('0') && typed <= QLatin1Char('9');
-    const bool accepted = digit || (EditTag(edit) != 20 && typed == QLatin1Char('.')) ||
-                          (edit == edJikanD && typed == QLatin1Char(':'));
-    if (!accepted) {
-        QApplication::beep();
-        return true;
-    }
-    return Settings.InputOverN && OverwriteKeyInput(edit, key->text());
+    if (!IsCompanyNumericEdit(edit)) return false;
+    return FilterCheckedEntry(edit, key, CharacterCheck(edit), Settings.InputOverN);
+}
+
+TCharacterCheck TfmConfig::CharacterCheck(const QLineEdit* edit) const {
+    const bool point = EditTag(edit) != 20;
+    const bool colon = edit == edJikanD;
+    return [point, colon](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (point && c == QLatin1Char('.')) ||
+               (colon && c == QLatin1Char(':'));
+    };
 }

@@ -5,6 +5,7 @@
 // time display style and the print and calculation options, written at once on OK.
 
 #include "payroll/core/settings/config_logic.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/numeric_edit.h"
 
 #include <QDialog>
@@ -124,6 +125,9 @@ private:
     bool IsCompanyNumericEdit(const QObject* control) const;
     void NumericEditExit(QLineEdit* field);
     bool InputKeyPress(QWidget* control, QKeyEvent* key);
+    // The characters a numeric field of the company page takes: digits, a point unless it holds a whole number,
+    // and in the hours per day a colon.
+    TCharacterCheck CharacterCheck(const QLineEdit* edit) const;
 };
 
 // The settings window of the running program.

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -210,6 +211,29 @@ TEST_F(PrnFormTest, MouseTogglesLabelsAndDragsRowsByTheirHandle) {
     EXPECT_EQ(KoujoItems[3].Key, QStringLiteral("F厚生年金保険"));
     EXPECT_EQ(Label(form.sgKoujo, 2), QStringLiteral("所得税"));
     EXPECT_EQ(UseString(igKoujo, 3), QStringLiteral("111111111100010001"));  // all of rows 0..9 are used
+}
+
+// Selecting a label, by mouse or keyboard, leaves every handle and label where it was.
+TEST_F(PrnFormTest, SelectingALabelKeepsTheHandlesAndLabelsInView) {
+    TfmPrnFormK form;
+    form.resize(form.sizeHint());
+    form.show();
+    QTableWidget* grid = form.sgSikyu;
+    const QRect labelBefore = grid->visualRect(grid->model()->index(2, 1));
+    Click(grid, 2, 1, 2);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid, &down);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->visualRect(grid->model()->index(2, 1)), labelBefore);
+
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect handle = grid->visualRect(grid->model()->index(2, 0));
+    EXPECT_EQ(QColor(image.pixel(handle.left() + 2, handle.center().y())), RowHandleColor);
+    QSet<QRgb> labelColours;  // the label's text, not an empty fill
+    for (int x = labelBefore.left(); x < std::min(labelBefore.right(), image.width()); ++x) {
+        labelColours.insert(image.pixel(x, labelBefore.center().y()));
+    }
+    EXPECT_GT(labelColours.size(), 1);
 }
 
 TEST_F(PrnFormTest, BasicPayRowTakesTheWordOfThePayFormTab) {

@@ -254,6 +254,16 @@ TEST(IsSjisLeadByte, LeadByteRanges) {
     EXPECT_FALSE(IsSjisLeadByte(0xFD));
 }
 
+TEST(HalfWidthChar, FullWidthDigitsLettersAndSignsBecomeHalfWidth) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"０", "0"}, {"９", "9"}, {"－", "-"}, {"．", "."}, {"：", ":"}, {"Ａ", "A"}, {"！", "!"}, {"～", "~"},
+        {"1", "1"}, {"あ", "あ"}, {"ｱ", "ｱ"}, {"ー", "ー"}, {"　", "　"},
+    };
+    for (const auto& [typed, taken] : cases) {
+        EXPECT_EQ(QString(HalfWidthChar(QString::fromUtf8(typed).at(0))), QString::fromUtf8(taken)) << typed;
+    }
+}
+
 struct CsvCase {
     const char* line;
     std::vector<const char*> fields;  // fields 1.. as expected; the rest must be empty

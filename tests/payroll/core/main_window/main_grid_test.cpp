@@ -209,24 +209,24 @@ TEST_F(MainGridTest, CommittedCellIsCheckedByItsRowAndReformatted) {
         bool attendance;
         const char* label;
         int timeStyle;
-        const char* result;
+        const char* result;   // empty: refused, the cell keeps what it held
         const char* message;  // nullptr: none
     };
     const Case cases[] = {
-        {"12345678", false, "変動手当１", 1, "      0", "入力した数値が上限を超えました。"},
+        {"12345678", false, "変動手当１", 1, "", "入力した数値が上限を超えました。"},
         {"1234567", false, "変動手当１", 1, "1,234,567", nullptr},
         {"-500", false, "変動控除１", 1, "   -500", nullptr},
         {"", false, "その他１", 1, "      0", nullptr},
         {"1:30", true, "実働時間", 0, "  1.50", nullptr},
         {"1:30", true, "普通残業時間", 1, "  1:30", nullptr},
         {"2.25", true, "遅刻早退時間", 1, "  2:15", nullptr},
-        {"1:75", true, "実働時間", 0, "  0.00", "分の入力が59を超えています。"},
-        {"1000", true, "実働時間", 0, "  0.00", "入力した数値が上限を超えました。"},
+        {"1:75", true, "実働時間", 0, "", "分の入力が59を超えています。"},
+        {"1000", true, "実働時間", 0, "", "入力した数値が上限を超えました。"},
         {"999.5", true, "深夜残業時間", 0, "999.50", nullptr},
         {"3.5", true, "出勤日数", 1, "  3.50", nullptr},
-        {"100", true, "有休日数", 1, "  0.00", "入力した数値が上限を超えました。"},  // days take two digits
+        {"100", true, "有休日数", 1, "", "入力した数値が上限を超えました。"},  // days take two digits
         {"100", true, "有休残日数", 1, "100.00", nullptr},
-        {"1.-5", true, "欠勤日数", 1, "  0.00", "符号(－)の位置が不正です。"},
+        {"1.-5", true, "欠勤日数", 1, "", "符号(－)の位置が不正です。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + c.text);
@@ -237,9 +237,9 @@ TEST_F(MainGridTest, CommittedCellIsCheckedByItsRowAndReformatted) {
     }
 }
 
-TEST_F(MainGridTest, PastedTextThatIsNoNumberIsSaidAndCountsAsEmpty) {
+TEST_F(MainGridTest, TextThatIsNoNumberIsRefusedWithItsMessage) {
     const TCheckedText committed = CommittedCellText(QStringLiteral("1x"), false, QStringLiteral("変動手当１"));
-    EXPECT_EQ(committed.Text, QStringLiteral("      0"));
+    EXPECT_TRUE(committed.Text.isEmpty());
     EXPECT_FALSE(committed.Message.isEmpty());
 }
 

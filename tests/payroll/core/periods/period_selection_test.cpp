@@ -122,25 +122,29 @@ TEST_F(PeriodSelectionTest, CarryOverSourceOfEachKindOfPeriod) {
         std::function<void()> arrange;
         QString path;
         int block;
+        bool holdsData;
     };
     const Case cases[] = {
-        {"January without last year", 1, [] {}, QString(), 0},
-        {"January from last December", 1, [&] { CreateYearDataImage(previous); }, previous, 12},
-        {"a month from the month before, saved or not", 7, [] {}, open, 6},
-        {"a bonus from the latest saved month", 13, [] { YearHeader.HasData[3] = YearHeader.HasData[6] = true; }, open, 6},
-        {"a bonus paid in December without months", 14, [] { YearHeader.BonusMonth[2] = 12; }, QString(), 0},
+        {"January without last year", 1, [] {}, QString(), 0, false},
+        {"January from last December", 1, [&] { CreateYearDataImage(previous); }, previous, 12, false},
+        {"January from last December, saved", 1, [&] { savePeriod(previous, 12, [] {}); }, previous, 12, true},
+        {"a month from the month before, saved or not", 7, [] {}, open, 6, false},
+        {"a month from the month before, saved", 7, [] { YearHeader.HasData[6] = true; }, open, 6, true},
+        {"a bonus from the latest saved month", 13, [] { YearHeader.HasData[3] = YearHeader.HasData[6] = true; }, open, 6,
+         true},
+        {"a bonus paid in December without months", 14, [] { YearHeader.BonusMonth[2] = 12; }, QString(), 0, false},
         {"a January bonus without last December's data", 15,
          [&] {
              CreateYearDataImage(previous);
              YearHeader.BonusMonth[3] = 1;
          },
-         QString(), 0},
+         QString(), 0, false},
         {"a January bonus from last December", 15,
          [&] {
              savePeriod(previous, 12, [] {});
              YearHeader.BonusMonth[3] = 1;
          },
-         previous, 12},
+         previous, 12, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +154,7 @@ TEST_F(PeriodSelectionTest, CarryOverSourceOfEachKindOfPeriod) {
         const TCarryOverSource source = ChooseCarryOverSource(c.period);
         EXPECT_EQ(source.Block, c.block);
         EXPECT_EQ(source.Path, c.path);
+        EXPECT_EQ(source.HoldsData, c.holdsData);
     }
 }
 
@@ -215,6 +220,37 @@ TEST_F(PeriodSelectionTest, JanuaryStartsFromLastDecemberWithItsPaidLeave) {
     SetUpNewMonth(1);
     EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 5.5);
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+}
+
+// A saved month carries its employees over even when the company data were never entered; nothing comes over
+// from a block never saved, nor when later months hold data.
+TEST_F(PeriodSelectionTest, ASavedMonthWithoutCompanyDataCarriesOver) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int period;
+        bool needsReference;
+        bool newerDataExists;
+    };
+    const auto saveWithoutCompany = [](const QString& path, int period) {
+        savePeriod(path, period, [] { fillMonth("", 20); });
+        LoadYearHeader(ReadYearFileImage(CurrentSel.Path), YearHeader);
+    };
+    const Case cases[] = {
+        {"January from last December", [&] { saveWithoutCompany(yearFile("令和", 6), 12); }, 1, false, false},
+        {"May from April", [&] { saveWithoutCompany(CurrentSel.Path, 4); }, 5, false, false},
+        {"July after a June never saved", [] {}, 7, true, false},
+        {"March after February, before a saved April", [&] { saveWithoutCompany(CurrentSel.Path, 2); }, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const TNewPeriodStart start = StartNewPeriod(c.period);
+        EXPECT_EQ(start.NeedsReference, c.needsReference);
+        EXPECT_EQ(start.NewerDataExists, c.newerDataExists);
+        EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+        EXPECT_EQ(Employees[1].Name.isEmpty(), c.needsReference);
+    }
 }
 
 TEST_F(PeriodSelectionTest, PaidLeaveLeftIsLookedUpByIdInTheRightBlock) {

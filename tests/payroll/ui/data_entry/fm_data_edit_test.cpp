@@ -14,6 +14,7 @@
 #include "shared/core/year_file.h"
 #include "payroll/support/year_file_support.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -480,6 +482,26 @@ TEST_F(DetailFormTest, ARefusedOrOverflowingEntryLeavesTheRecordsAsTheyWere) {
     EXPECT_EQ(form_->EditSlot, 1);
     EXPECT_EQ(allowance->text(), QStringLiteral("     5,000"));
     EXPECT_TRUE(TSlotRecords(1) == before);
+}
+
+// The fields take full-width digits as digits, and a paste passes the check of typing.
+TEST_F(DetailFormTest, FieldsTakeFullWidthDigitsAndCheckPastes) {
+    Settings.InputOverN = false;
+    Hire(1, MonthlyPay);
+    Open(1);
+    ScriptedMessages none;
+    QLineEdit* hours = Edit("実働時間");
+    form_->InputItemEnter(hours);
+    hours->clear();
+    for (QChar key : QStringLiteral("１６０：ａ３０")) Key(hours, Qt::Key_unknown, QString(key));
+    EXPECT_EQ(hours->text(), QStringLiteral("160:30"));
+
+    QLineEdit* allowance = Edit("変動手当１");
+    form_->InputItemEnter(allowance);
+    allowance->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("１2,000円"));
+    Key(allowance, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(allowance->text(), QStringLiteral("12000"));
 }
 
 TEST_F(DetailFormTest, ClosingNeverDropsATypedValueSilently) {

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -471,6 +472,36 @@ TEST_F(MembEditTest, TheGradeSetsTheFourPremiumsAndIsStored) {
     EXPECT_EQ(Employees[1].CarePremium, 2422);
 }
 
+// Whichever record is shown, the grade list opens on its stored grade: that line is the list's selection and in
+// sight, and the label names it; a record without a grade opens on the first line.
+TEST_F(MembEditTest, TheGradeListOpensOnTheStoredGrade) {
+    const int grades[] = {6, 40, 0};
+    for (int slot = 1; slot <= 3; ++slot) {
+        Employees[slot] = FullRecord();
+        Employees[slot].Id.setText(QString::number(slot));
+        Employees[slot].Code.setText(QStringLiteral("C%1").arg(slot));
+        Employees[slot].HealthGrade = static_cast<uint16_t>(grades[slot - 1]);
+    }
+    TfmMembEdit::GradeConfirmPending = false;
+    Open(1);
+    editor->pcEdit->setCurrentWidget(editor->tsSikyu);
+    for (int slot = 1; slot <= 3; ++slot) {
+        SCOPED_TRACE(slot);
+        const int row = std::max(grades[slot - 1], 1) - 1;
+        WhenModal<TfmKenhoHyo>([row](TfmKenhoHyo* dialog) {
+            QListWidget* list = dialog->ListBox;
+            EXPECT_EQ(list->currentRow(), row);
+            ASSERT_EQ(list->selectedItems().size(), 1);
+            EXPECT_EQ(list->row(list->selectedItems().front()), row);
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))));
+            EXPECT_EQ(dialog->lbSelGrade->text(), QStringLiteral("選択等級：%1等級").arg(row + 1));
+            dialog->btCancelClick();
+        });
+        editor->sbAutoSetClick();
+        if (slot < 3) editor->sbNext->click();
+    }
+}
+
 // The calculator and the numeric fields.
 
 TEST_F(MembEditTest, TheCalculatorWritesItsValueTruncatedIntoTheLastAmountField) {
@@ -548,6 +579,55 @@ TEST_F(MembEditTest, KeysOfTheFields) {
               QStringList{QStringLiteral("この項目ではBackSpaceキーは使用できません。\rDeleteキーで編集を行って下さい。")});
     EXPECT_EQ(boxes.requests().front().type, mtInformation);
     EXPECT_EQ(editor->cbKubun->currentText(), category);
+}
+
+// Text fields stop at their byte limit while typing, so OK stores exactly what the field shows.
+TEST_F(MembEditTest, TextFieldsAreLimitedInBytesWhileTyping) {
+    Open(-1);
+    editor->edSimei->setText(QStringLiteral("田中"));
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* shown;
+        std::function<QString()> stored;
+    };
+    const Case cases[] = {
+        {editor->edSyaCod, "ＡＢＣＤＥＦＧＨＩＪ", "ＡＢＣＤＥ", [] { return Employees[1].Code.text(); }},
+        {editor->edSimeiF, "タナカイチロウ", "タナカイチロ", [] { return Employees[1].Kana.text(); }},
+        {editor->edKinyuF, "ミツビシユーエフジェイ", "ミツビシユーエフ", [] { return Employees[1].BankKana.text(); }},
+        {editor->edSitenF, "ﾏﾙﾉｳﾁｴｷﾏｴｼﾃﾝA", "ﾏﾙﾉｳﾁｴｷﾏｴｼﾃﾝA", [] { return Employees[1].BranchKana.text(); }},
+    };
+    for (const Case& c : cases) {
+        for (QChar ch : QString::fromUtf8(c.typed)) SendKey(c.field, Qt::Key_unknown, QString(ch));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown)) << c.field->objectName().toStdString();
+    }
+    ScriptedMessages boxes;
+    editor->bbOkClick();
+    ASSERT_EQ(editor->result(), mrOk);
+    for (const Case& c : cases) EXPECT_EQ(c.stored(), QString::fromUtf8(c.shown)) << c.field->objectName().toStdString();
+}
+
+// The digit fields take full-width digits as digits, and a paste passes the same check as typing: letters never
+// reach the individual number or an amount.
+TEST_F(MembEditTest, DigitFieldsTakeFullWidthDigitsAndCheckPastes) {
+    Settings.InputOverN = false;
+    Open(-1);
+    QLineEdit* pay = editor->edChingin[0];
+    pay->clear();
+    for (const char* typed : {"１", "２", "x", "０"}) SendKey(pay, Qt::Key_unknown, QString::fromUtf8(typed));
+    EXPECT_EQ(pay->text(), QStringLiteral("120"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234-5678-901a２"));
+    editor->edMyNo->clear();
+    SendKey(editor->edMyNo, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(editor->edMyNo->text(), QStringLiteral("123456789012"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ABC"));
+    editor->edKouzaNo->clear();
+    SendKey(editor->edKouzaNo, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+    EXPECT_TRUE(editor->edKouzaNo->text().isEmpty());
+
+    SendKey(editor->edSimei, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);  // a text field takes any text
+    EXPECT_EQ(editor->edSimei->text(), QStringLiteral("ABC"));
 }
 
 TEST_F(MembEditTest, RulesOfPayTypeInsuranceAndPayment) {

@@ -30,10 +30,12 @@
 #include "selection_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,45 @@ void sendMouse(QWidget* widget, QEvent::Type type) {
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
+
+void sendKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// A left click at a point of a widget.
+void clickAt(QWidget* widget, const QPoint& point) {
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The warnings that Qt wrote while it lived.
+class QtWarnings {
+public:
+    QtWarnings() {
+        texts().clear();
+        previous_ = qInstallMessageHandler(&QtWarnings::record);
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    static QStringList& texts() {
+        static QStringList recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg || type == QtCriticalMsg) texts() << text;
+    }
+    QtMessageHandler previous_;
+};
 
 // Counts how often the window reported that it closed.
 struct ClosedCounter {
@@ -825,12 +866,6 @@ TEST_F(MainGridWindowTest, TypedCellsAreCheckedAndReformattedWhenLeft) {
     const int hours = rowOf(*window, "実働時間");
     const int days = rowOf(*window, "出勤日数");
     TStringGrid* grid = window->StrGrid;
-    {
-        ScriptedMessages limit({mrOk});
-        typeAndLeave(*window, 1, money, QStringLiteral("12345678"), days);
-        EXPECT_EQ(limit.texts(), QStringList(QStringLiteral("入力した数値が上限を超えました。")));
-        EXPECT_EQ(grid->Cells(1, money), QStringLiteral("      0"));
-    }
     ScriptedMessages none;
     typeAndLeave(*window, 1, hours, QStringLiteral("1:30"), days);
     EXPECT_EQ(grid->Cells(1, hours), QStringLiteral("  1.50"));
@@ -908,6 +943,133 @@ TEST_F(MainGridWindowTest, TypingIntoTheCellEditorAndEnter) {
     type(grid->Editor(), Qt::Key_Colon, QStringLiteral(":"));
     type(grid->Editor(), Qt::Key_5, QStringLiteral("5"));
     EXPECT_EQ(grid->Editor()->text(), QStringLiteral("5"));
+}
+
+// A typing mistake costs nothing: whichever way the cell is left, the message is shown, the cell keeps the value
+// it had and the selection stays on it for the correction; saving stops there as well.
+TEST_F(MainGridWindowTest, AWrongEntryKeepsTheCellsValueAndTheSelection) {
+    auto window = openMonth([] {
+        Settings.AutoSelect = true;
+        Settings.TimeStyle = 1;
+        hire(1, "山田 太郎", 1);
+        Attendance[1].Value[atWorkedHours] = 12.5;
+        Payments[1].Amount[psVariableAllowance1] = 250000;
+    });
+    window->show();
+    TStringGrid* grid = window->StrGrid;
+    const int hours = rowOf(*window, "実働時間");
+    const int money = rowOf(*window, "変動手当１");
+    const int days = rowOf(*window, "出勤日数");
+    const QString tooManyMinutes = QStringLiteral("分の入力が59を超えています。");
+    const QString tooLarge = QStringLiteral("入力した数値が上限を超えました。");
+    struct Case {
+        const char* how;
+        int row;
+        const char* typed;
+        const QString& message;
+        const char* kept;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Enter", hours, "7:75", tooManyMinutes, " 12:30", [&] { sendKey(grid->Editor(), Qt::Key_Return, "\r"); }},
+        {"an arrow key", hours, "7:75", tooManyMinutes, " 12:30", [&] { sendKey(grid->Editor(), Qt::Key_Down, {}); }},
+        {"a click on another cell", money, "12345678", tooLarge, "250,000",
+         [&] { clickAt(grid->viewport(), grid->visualRect(grid->model()->index(days - 1, 0)).center()); }},
+        {"the save", money, "12345678", tooLarge, "250,000", [&] { EXPECT_FALSE(window->sbFileSaveClick(nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        grid->SelectCell(1, c.row);
+        ASSERT_NE(grid->Editor(), nullptr);
+        grid->Editor()->setText(QString::fromUtf8(c.typed));
+        ScriptedMessages refused({mrOk});
+        c.leave();
+        EXPECT_EQ(refused.texts(), QStringList(c.message));
+        EXPECT_EQ(grid->Cells(1, c.row), QString::fromUtf8(c.kept));
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(window->GridRow, c.row);
+        EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(c.row - 1, 0)));
+        EXPECT_FALSE(grid->selectionModel()->isSelected(grid->model()->index(days - 1, 0)));
+        ASSERT_NE(grid->Editor(), nullptr);  // open again for the correction
+    }
+    EXPECT_EQ(Attendance[1].Value[atWorkedHours], 12.5);
+
+    // Corrected, the entry is taken and the cursor moves on.
+    ScriptedMessages none;
+    grid->SelectCell(1, hours);
+    grid->Editor()->setText(QStringLiteral("7:45"));
+    sendKey(grid->Editor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grid->Cells(1, hours), QStringLiteral("  7:45"));
+    EXPECT_NE(grid->Row(), hours);
+}
+
+// Clicking into the cell just selected and typing replaces its text, as entering any entry field does; typing
+// and leaving cells goes by the rules of Qt's item views (no complaint on the error output).
+TEST_F(MainGridWindowTest, ClickingTheSelectedCellAndTypingReplacesItsText) {
+    Settings.TimeStyle = 0;
+    auto window = openMonth([] {
+        Settings.AutoSelect = true;
+        hire(1, "山田 太郎", 1);
+        Attendance[1].Value[atAbsenceDays] = 20;
+    });
+    window->show();
+    TStringGrid* grid = window->StrGrid;
+    const int absence = rowOf(*window, "欠勤日数");
+    QtWarnings warnings;
+    ScriptedMessages none;
+    grid->SelectCell(1, absence);
+    QLineEdit* editor = grid->Editor();
+    ASSERT_NE(editor, nullptr);
+    clickAt(editor, QPoint(3, editor->height() / 2));  // left of the padded figure
+    sendKey(editor, Qt::Key_Minus, QStringLiteral("-"));
+    sendKey(editor, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("-5"));
+    clickAt(editor, QPoint(3, editor->height() / 2));  // a second click places the caret
+    sendKey(editor, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1-5"));
+    editor->setText(QStringLiteral("-5"));
+    sendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grid->Cells(1, absence), QStringLiteral(" -5.00"));
+    sendKey(grid->Editor(), Qt::Key_Up, {});
+    sendKey(grid->Editor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(warnings.texts(), QStringList());
+}
+
+// Full-width digits count as digits in the cells, typed on the grid or in the cell editor; a paste and the input
+// method's text pass the same check as typing.
+TEST_F(MainGridWindowTest, CellsTakeFullWidthDigitsAndCheckPastes) {
+    Settings.TimeStyle = 1;
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    window->show();
+    TStringGrid* grid = window->StrGrid;
+    const int money = rowOf(*window, "変動手当１");
+    const int hours = rowOf(*window, "実働時間");
+    ScriptedMessages none;
+
+    grid->SelectCell(1, money);
+    ASSERT_EQ(grid->Editor(), nullptr);  // without AutoSelect the first key opens the editor
+    sendKey(grid, Qt::Key_unknown, QStringLiteral("１"));
+    ASSERT_NE(grid->Editor(), nullptr);
+    for (const char* typed : {"２", "ｘ", "０"}) sendKey(grid->Editor(), Qt::Key_unknown, QString::fromUtf8(typed));
+    EXPECT_EQ(grid->Editor()->text(), QStringLiteral("120"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3,4.5:6円"));
+    sendKey(grid->Editor(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(grid->Editor()->text(), QStringLiteral("1203456"));
+    sendKey(grid->Editor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grid->Cells(1, money), QStringLiteral("1,203,456"));
+
+    grid->SelectCell(1, hours);
+    grid->ShowEditor();
+    ASSERT_NE(grid->Editor(), nullptr);
+    sendKey(grid->Editor(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);  // an hours row takes ":" and "."
+    EXPECT_EQ(grid->Editor()->text(), QStringLiteral("34.5:6"));
+    grid->Editor()->clear();
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("７：３０じかん"));
+    QCoreApplication::sendEvent(grid->Editor(), &committed);
+    EXPECT_EQ(grid->Editor()->text(), QStringLiteral("7:30"));
+    sendKey(grid->Editor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grid->Cells(1, hours), QStringLiteral("  7:30"));
 }
 
 TEST_F(MainGridWindowTest, EnterOnTheLastEditableRowWrapsToTheFirst) {
@@ -1144,17 +1306,26 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
     window->StrGridMouseMove(emptyColumn);
     EXPECT_EQ(header->viewport()->cursor().shape(), Qt::ArrowCursor);
 
-    // The grid is committed and recalculated before the detail entry opens, the cell being edited first. The
-    // form shows the employee of the column; the grid is built again from what the form stored.
+    // A wrong entry in the cell being edited is corrected first: the form does not open.
     fmDataEdit = new TfmDataEdit(window.get());
     const int allowance = rowOf(*window, "変動手当１");
     window->StrGrid->SelectCell(1, allowance);
     window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
+    {
+        ScriptedMessages limit({mrOk});
+        window->StrGridMouseUp(secondColumn);
+        EXPECT_EQ(limit.texts(), QStringList(QStringLiteral("入力した数値が上限を超えました。")));
+    }
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("      0"));
+
+    // The grid is committed and recalculated before the detail entry opens, the cell being edited first. The
+    // form shows the employee of the column; the grid is built again from what the form stored.
+    window->StrGrid->SetCells(1, allowance, QStringLiteral("1500"));
     int shownSlot = 0;
     QString caption;
     int committedBeforeShowing = -1;
     {
-        ScriptedMessages limit({mrOk});
+        ScriptedMessages none;
         WhenModal<TfmDataEdit>([&](TfmDataEdit* form) {
             shownSlot = form->EditSlot;
             caption = form->windowTitle();
@@ -1166,12 +1337,11 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
             form->btFormCloseClick();
         });
         window->StrGridMouseUp(secondColumn);
-        EXPECT_EQ(limit.texts(), QStringList(QStringLiteral("入力した数値が上限を超えました。")));
     }
     EXPECT_EQ(shownSlot, 2);
     EXPECT_EQ(caption, QStringLiteral("詳細入力画面 【高橋 美咲】"));
-    EXPECT_EQ(committedBeforeShowing, 0);
-    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("      0"));
+    EXPECT_EQ(committedBeforeShowing, 1500);
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("  1,500"));
     EXPECT_EQ(window->StrGrid->Cells(2, allowance), QStringLiteral("  7,000"));
     EXPECT_EQ(Payments[2].Amount[psTotal], 7000);
 

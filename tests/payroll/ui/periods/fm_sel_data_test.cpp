@@ -19,6 +19,7 @@
 #include "payroll/support/year_file_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -312,6 +313,102 @@ TEST_F(SelDataTest, EntryFieldsKeepTheirFormat) {
     form.edSikyuD->setText(QStringLiteral("25"));
     sendKey(form.edSikyuD, QEvent::KeyPress, Qt::Key_Delete, QString(), Qt::ControlModifier);
     EXPECT_EQ(form.edSikyuD->text(), QString());
+}
+
+// Full-width digits, as a Japanese input method types them, count as digits; a paste passes the same check as
+// typing, so letters never reach a field. The creation dialog's year does the same.
+TEST_F(SelDataTest, FullWidthDigitsAreTakenAndPastesAreCheckedLikeTyping) {
+    TfmSelData& form = show(5);
+    Settings.InputOverN = false;
+    form.edNissu->clear();
+    for (const char* typed : {"２", "ａ", "１"}) sendKey(form.edNissu, QEvent::KeyPress, 0, QString::fromUtf8(typed));
+    EXPECT_EQ(form.edNissu->text(), QStringLiteral("21"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("１６０：3０h"));
+    form.edJikan->selectAll();
+    sendKey(form.edJikan, QEvent::KeyPress, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form.edJikan->text(), QStringLiteral("160:30"));
+    form.edSikyuM->selectAll();
+    sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form.edSikyuM->text(), QStringLiteral("16"));  // two characters at most
+    sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(form.edSikyuM->selectedText(), QString());  // Ctrl+A is not a key of these fields
+
+    QTimer::singleShot(0, [] {
+        fmInpDlg->edYear->clear();
+        for (const char* typed : {"１", "x", "2"}) sendKey(fmInpDlg->edYear, QEvent::KeyPress, 0, QString::fromUtf8(typed));
+        EXPECT_EQ(fmInpDlg->edYear->text(), QStringLiteral("12"));
+        fmInpDlg->reject();
+    });
+    ScriptedMessages none;
+    form.mnCreate->trigger();
+}
+
+// January of a new year starts from December of the year before: no reference window, the company data and the
+// employees come over, and each employee's paid leave left continues from that December.
+TEST_F(SelDataTest, JanuaryOfANewYearStartsFromLastYearsDecember) {
+    savePeriod(yearFile("令和", 6), 12, month(21, 4.5));
+    savePeriod(yearFile("令和", 6), 11, month(20));
+    CurrentSel.Path = yearFile("令和", 6);  // December was the last period opened
+    TfmSelData& form = show(12);
+    form.cbTaisyoNen->setCurrentIndex(form.cbTaisyoNen->findText(QStringLiteral("令和07年")));
+    form.cbTaisyoNenChange();  // the user turns to the new year
+    {
+        ScriptedMessages none;
+        confirm(form, 1, QStringLiteral("19"), QStringLiteral("152:00"));
+    }
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 7));
+    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
+    EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+    EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 4.5);
+}
+
+// A new user closes the common settings without company data and saves months: the month before a new one
+// still holds the employees, so they come over without the reference window's claim that the month before has no
+// data, and the common settings open for the company data.
+TEST_F(SelDataTest, AMonthBeforeWithoutCompanyDataStillCarriesOver) {
+    const auto withoutCompany = [](int scheduledDays, double paidLeaveLeft) {
+        return [=] {
+            month(scheduledDays, paidLeaveLeft)();
+            PeriodHeader.CompanyName.length = 0;
+        };
+    };
+    const struct {
+        const char* what;
+        QString savedPath;
+        int savedPeriod;
+        int period;
+        double paidLeaveLeft;
+    } cases[] = {
+        {"January from last year's December", yearFile("令和", 6), 12, 1, 4.5},
+        {"May from April", CurrentSel.Path, 4, 5, 6.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        savePeriod(c.savedPath, c.savedPeriod, withoutCompany(21, c.paidLeaveLeft));
+        TfmSelData& form = show(c.period);
+        OpenSettingsAfterSelect = false;
+        bool referenceShown = false;
+        QTimer::singleShot(0, [&referenceShown] {
+            referenceShown = fmRefData->isVisible();
+            if (referenceShown) fmRefData->bbOkClick();
+        });
+        {
+            ScriptedMessages none;
+            confirm(form, c.period, QStringLiteral("19"), QStringLiteral("152:00"));
+        }
+        EXPECT_FALSE(referenceShown);
+        EXPECT_EQ(form.result(), mrOk);
+        EXPECT_TRUE(OpenSettingsAfterSelect);
+        EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+        EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
+        EXPECT_TRUE(Employees[1].Remarks.isEmpty());
+        EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], c.paidLeaveLeft);
+    }
 }
 
 TEST_F(SelDataTest, NewMonthStartsFromThePreviousOne) {
