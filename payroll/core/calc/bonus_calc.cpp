@@ -157,12 +157,14 @@ private:
 
 };
 
-// Stores one grid row of a bonus column by its label.
+// Stores one grid row of a bonus column by its group and label.
 void StoreBonusGridEntry(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
-    const int amount = TruncEps(entry.Value);
-    if (entry.Label == BonusLabel) payment.Amount[psBasicPay] = amount;
-    if (entry.Label == DirectorsPayLabel) payment.Amount[psPositionAllowance] = amount;
+    if (entry.Group == igSikyu) {
+        const int amount = TruncEps(entry.Value);
+        if (entry.Label == BonusLabel) payment.Amount[psBasicPay] = amount;
+        if (entry.Label == DirectorsPayLabel) payment.Amount[psPositionAllowance] = amount;
+    }
     StoreVariableAmount(entry, payForm, payment, deduction);
 }
 

@@ -61,8 +61,9 @@ bool CalcBonus(int slot);
 // The grid commit of one slot of a bonus period: a free slot has its attendance, payment and deduction
 // records zeroed (BonusTaxAuto stays as it was), an inactive one its payment and deduction records
 // (BonusTaxAuto True); otherwise 賞与, 役員報酬 and the variable amounts and その他 of the employee's
-// layout are stored by label, truncated to yen (the others of the kind set to 0), the bonus is calculated
-// and BonusTaxAuto holds the result. Attendance is not read in a bonus period.
+// layout are stored by group and label (賞与 and 役員報酬 from payment rows only), truncated to yen (the
+// others of the kind set to 0), the bonus is calculated and BonusTaxAuto holds the result. Attendance is
+// not read in a bonus period.
 void CommitBonusColumn(int slot, const QList<TSalaryGridEntry>& entries);
 
 // The grid commit of slots 1..100, columnEntries(slot) giving each slot's column. When any slot fails

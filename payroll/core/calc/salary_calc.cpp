@@ -141,28 +141,46 @@ int EnteredAttendanceSlot(const QString& label) {
 
 void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecord& attendance,
                     TPaymentRecord& payment, TDeductionRecord& deduction) {
-    const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
-    if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
+    if (entry.Group == igKintai) {
+        const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
+        if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
+    }
     StoreVariableAmount(entry, payForm, payment, deduction);
+}
+
+// The display label of the first of the three variable items of a group; 0 for attendance, which has none.
+int FirstVariableLabel(TItemGroup group) {
+    switch (group) {
+    case igSikyu: return VariableAllowance1Label;
+    case igKoujo: return VariableDeduction1Label;
+    case igSonota: return Other1Label;
+    case igKintai: break;
+    }
+    return 0;
 }
 
 }  // namespace
 
 void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
-    if (!IsVariableAmountItem(payForm, entry.Label)) return;
+    if (!IsVariableAmountItem(payForm, entry.Group, entry.Label)) return;
 
     const int amount = TruncEps(entry.Value);
-    if (int i = VariableItemIndex(entry.Label, VariableAllowance1Label); i >= 0) {
+    const int i = VariableItemIndex(entry.Label, FirstVariableLabel(entry.Group));
+    switch (entry.Group) {
+    case igSikyu:
         payment.Amount[psVariableAllowance1 + i] = amount;
-    }
-    if (int i = VariableItemIndex(entry.Label, VariableDeduction1Label); i >= 0) {
+        break;
+    case igKoujo:
         deduction.Amount[dsVariableDeduction1 + i] = amount;
-    }
-    // その他 is kept with the payments and with the deductions alike.
-    if (int i = VariableItemIndex(entry.Label, Other1Label); i >= 0) {
+        break;
+    case igSonota:
+        // その他 is kept with the payments and with the deductions alike.
         payment.Amount[psOther1 + i] = amount;
         deduction.Amount[dsOther1 + i] = amount;
+        break;
+    case igKintai:
+        break;
     }
 }
 
@@ -186,10 +204,12 @@ bool IsDeductionItemInLayout(const QString& name, int payForm) {
     return RowLabels(KoujoLayout, payForm).contains(name);
 }
 
-bool IsVariableAmountItem(int payForm, const QString& label) {
-    return (VariableItemIndex(label, VariableAllowance1Label) >= 0 && RowLabels(SikyuLayout, payForm).contains(label)) ||
-           (VariableItemIndex(label, VariableDeduction1Label) >= 0 && RowLabels(KoujoLayout, payForm).contains(label)) ||
-           (VariableItemIndex(label, Other1Label) >= 0 && RowLabels(SonotaLayout, payForm).contains(label));
+bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
+    if (group == igKintai || VariableItemIndex(label, FirstVariableLabel(group)) < 0) return false;
+    const QStringList rows = group == igSikyu   ? RowLabels(SikyuLayout, payForm)
+                             : group == igKoujo ? RowLabels(KoujoLayout, payForm)
+                                                : RowLabels(SonotaLayout, payForm);
+    return rows.contains(label);
 }
 
 void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,

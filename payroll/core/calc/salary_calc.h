@@ -9,6 +9,7 @@
 // or a rounding outside the signed 32-bit range raises ERangeError (shared/rounding.h), and the records are
 // then as they were before the call. The caller shows the error's text().
 
+#include "shared/core/item_layout.h"
 #include "shared/core/period_data.h"
 
 #include <QList>
@@ -25,9 +26,10 @@ int MultiplyYen(int a, int b);
 bool IsPaymentItemInLayout(const QString& name, int payForm);
 bool IsDeductionItemInLayout(const QString& name, int payForm);
 
-// True when label is the current label of 変動手当１-３, 変動控除１-３ or その他１-３ and the live layout
-// uses that item's row for the pay form.
-bool IsVariableAmountItem(int payForm, const QString& label);
+// True when label is the current label of one of the variable items of the group (変動手当１-３ among the
+// payments, 変動控除１-３ among the deductions, その他１-３ among the other items) and the live layout uses
+// that item's row for the pay form. An allowance and a deduction may share a label: the group tells them apart.
+bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label);
 
 // The salary calculation of one employee into his payment and deduction records (the open period's
 // header, selection, settings, layout and tax table give the rest). In the years no longer calculated
@@ -39,21 +41,23 @@ void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attend
 // The salary calculation of slot 1..100 on the process-wide records.
 void CalcSalary(int slot);
 
-// One item row of an employee's grid column: the row's label and the number read from its cell.
+// One item row of an employee's grid column: the row's group, its label and the number read from its cell.
 struct TSalaryGridEntry {
+    TItemGroup Group = igKintai;
     QString Label;
     double Value = 0;
 };
 
 // The grid commit of one slot of a month: a free slot has its attendance, payment and deduction records
 // zeroed, an inactive one its payment and deduction records; otherwise the scheduled days and hours come
-// from the period header, the entries are stored by label (attendance unrounded, the variable amounts
-// and その他 of the employee's layout truncated to yen, the others of the kind set to 0), and the salary
-// is calculated. The entries of a free or inactive slot are not read.
+// from the period header, the entries are stored by group and label (attendance unrounded, the variable
+// amounts and その他 of the employee's layout truncated to yen, the others of the kind set to 0), and the
+// salary is calculated. The entries of a free or inactive slot are not read.
 void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
 
-// A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored by its label, truncated to
-// yen; その他 goes into the payment and the deduction record alike. Other rows are left alone.
+// A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored into the item of
+// its group with its label, truncated to yen; その他 goes into the payment and the deduction record alike.
+// Other rows are left alone.
 void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
                          TDeductionRecord& deduction);
 

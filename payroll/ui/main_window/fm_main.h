@@ -43,6 +43,9 @@ public:
     bool EndedWhileCreating = false;
     // Which grid rows take input for which pay type, and which hold attendance.
     TGridRowTables RowTables;
+    // The group of each item row of the grid: row r is element r - 1. The grid commit stores a row into
+    // the item of its own group, for an allowance and a deduction may bear the same label.
+    QList<TItemGroup> GridRowGroups;
     // The cell selected last (the cell being edited) and its text when it was selected.
     int GridCol = 0;
     int GridRow = 0;
@@ -116,7 +119,9 @@ public:
     static bool IsDeductionItemInLayout(const QString& name, int payForm) {
         return ::IsDeductionItemInLayout(name, payForm);
     }
-    static bool IsVariableAmountItem(int payForm, const QString& label) { return ::IsVariableAmountItem(payForm, label); }
+    static bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
+        return ::IsVariableAmountItem(payForm, group, label);
+    }
 
     // ---- the grid ----
     // Build the grid of a month or a bonus period from the records; with a sender the payslip layout window

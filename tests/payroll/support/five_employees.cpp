@@ -1,5 +1,6 @@
 #include "payroll/support/five_employees.h"
 
+#include "payroll/core/main_window/main_grid.h"
 #include "payroll/support/pay_forms.h"
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
@@ -138,9 +139,17 @@ QList<TTypedCell> TypedCells() {
 }
 
 QList<TSalaryGridEntry> ColumnEntries(int slot) {
+    const QList<TGridItemRow> rows = GridItemRows(false);
+    // The month's labels are unique: a label tells the grid row, and so the group, of a cell.
+    auto groupOf = [&rows](const QString& label) {
+        for (const TGridItemRow& row : rows) {
+            if (row.Label == label) return row.Group;
+        }
+        return igKintai;
+    };
     QList<TSalaryGridEntry> entries;
     for (const TTypedCell& cell : TypedCells()) {
-        if (cell.Slot == slot) entries.append({cell.Label, ParseNumber(cell.Text)});
+        if (cell.Slot == slot) entries.append({groupOf(cell.Label), cell.Label, ParseNumber(cell.Text)});
     }
     return entries;
 }

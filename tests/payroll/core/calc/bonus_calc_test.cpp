@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -481,13 +482,13 @@ TEST_F(BonusTest, CommitStoresTheEntriesByLabel) {
     BonusTaxAuto[1] = false;
 
     CommitBonusColumn(1, {
-        {QStringLiteral("賞与"), 523456.7},
-        {QStringLiteral("役員報酬"), 100000},
-        {QStringLiteral("決算手当"), 5000.9999995},
-        {QStringLiteral("変動控除１"), 1200.4},
-        {QStringLiteral("その他１"), -800},
-        {QStringLiteral("変動手当２"), 7777},  // a row no layout uses
-        {QStringLiteral("出勤日数"), 20},
+        {igSikyu, QStringLiteral("賞与"), 523456.7},
+        {igSikyu, QStringLiteral("役員報酬"), 100000},
+        {igSikyu, QStringLiteral("決算手当"), 5000.9999995},
+        {igKoujo, QStringLiteral("変動控除１"), 1200.4},
+        {igSonota, QStringLiteral("その他１"), -800},
+        {igSikyu, QStringLiteral("変動手当２"), 7777},  // a row no layout uses
+        {igKintai, QStringLiteral("出勤日数"), 20},
     });
 
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 5);
@@ -499,9 +500,72 @@ TEST_F(BonusTest, CommitStoresTheEntriesByLabel) {
 
     // Without the month before the result is kept for the question.
     Hire(2);
-    CommitBonusColumn(2, {{QStringLiteral("賞与"), 400000}});
+    CommitBonusColumn(2, {{igSikyu, QStringLiteral("賞与"), 400000}});
     EXPECT_FALSE(BonusTaxAuto[2]);
     EXPECT_EQ(Payments[2].Amount[psBasicPay], 400000);
+}
+
+// The settings refuse a name twice within a group only: a variable deduction may bear a variable allowance's
+// name, an other item even 賞与 or 役員報酬. Each grid row's amount still reaches the item of its own group.
+struct SharedBonusLabelCase {
+    const char* name;
+    int label;         // the label number renamed
+    const char* like;  // its new name, that of a row of another group
+};
+
+TEST_F(BonusTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
+    constexpr int VariableAllowance1Label = 30;
+    constexpr int VariableDeduction1Label = 36;
+    constexpr int Other1Label = 39;
+    const SharedBonusLabelCase cases[] = {
+        {"a deduction named like an allowance", VariableDeduction1Label, "変動手当１"},
+        {"an allowance named like a deduction", VariableAllowance1Label, "変動控除１"},
+        {"an other item named like an allowance", Other1Label, "変動手当１"},
+        {"an other item named 賞与", Other1Label, "賞与"},
+        {"an other item named 役員報酬", Other1Label, "役員報酬"},
+    };
+    UseRow(igSikyu, VariableAllowance1Row);
+    UseRow(igKoujo, VariableDeduction1Row);
+    UseRow(igSonota, Other1Row);
+    Hire(1);
+    SavePreviousMonth(June, 1, 300000);
+    auto commit = [](bool reversed) {
+        QList<TSalaryGridEntry> entries = {
+            {igSikyu, QStringLiteral("賞与"), 500000},
+            {igSikyu, QStringLiteral("役員報酬"), 30000},
+            {igSikyu, Settings.ItemLabels[VariableAllowance1Label], 5000},
+            {igKoujo, Settings.ItemLabels[VariableDeduction1Label], 2000},
+            {igSonota, Settings.ItemLabels[Other1Label], 700},
+        };
+        if (reversed) std::reverse(entries.begin(), entries.end());
+        Payments[1] = {};
+        Deductions[1] = {};
+        CommitBonusColumn(1, entries);
+    };
+
+    commit(false);
+    ExpectAmounts({{psBasicPay, 500000}, {psPositionAllowance, 30000}, {psVariableAllowance1, 5000}, {psOther1, 700},
+                   {psTotal, 535000}},
+                  {{dsVariableDeduction1, 2000}, {dsOther1, 700}, {dsTotal, 2000 + Deductions[1].Amount[dsIncomeTax]}});
+    ASSERT_GT(Deductions[1].Amount[dsIncomeTax], 0);
+    const TPaymentRecord payment = Payments[1];
+    const TDeductionRecord deduction = Deductions[1];
+
+    for (const SharedBonusLabelCase& c : cases) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", rows from the last" : ""));
+            const TCommonSettings distinct = Settings;
+            Settings.ItemLabels[c.label] = QString::fromUtf8(c.like);
+            commit(reversed);
+            Settings = distinct;
+            // Every amount, and so the net pay, as with distinct labels.
+            EXPECT_EQ(std::memcmp(&Payments[1], &payment, sizeof payment), 0);
+            EXPECT_EQ(std::memcmp(&Deductions[1], &deduction, sizeof deduction), 0);
+            EXPECT_EQ(Payments[1].Amount[psBasicPay], 500000);
+            EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+            EXPECT_EQ(Deductions[1].Amount[dsVariableDeduction1], 2000);
+        }
+    }
 }
 
 TEST_F(BonusTest, CommitZeroesFreeAndInactiveSlots) {
@@ -515,8 +579,8 @@ TEST_F(BonusTest, CommitZeroesFreeAndInactiveSlots) {
     Deductions[2].Manual[dsIncomeTax + 1] = true;
     BonusTaxAuto[2] = false;
 
-    CommitBonusColumn(1, {{QStringLiteral("賞与"), 100000}});
-    CommitBonusColumn(2, {{QStringLiteral("賞与"), 100000}});
+    CommitBonusColumn(1, {{igSikyu, QStringLiteral("賞与"), 100000}});
+    CommitBonusColumn(2, {{igSikyu, QStringLiteral("賞与"), 100000}});
 
     const TAttendanceRecord zeroAttendance{};
     const TPaymentRecord zeroPayment{};
@@ -542,7 +606,7 @@ TEST_F(BonusTest, SlotsWithoutAutomaticTaxAreAskedAboutAndSetToManual) {
     SavePreviousMonth(June, 5, 10000);
     auto column = [](int slot) -> QList<TSalaryGridEntry> {
         if (Employees[slot].Id.isEmpty()) return {};
-        return {{QStringLiteral("賞与"), 500000}};
+        return {{igSikyu, QStringLiteral("賞与"), 500000}};
     };
 
     CommitBonusColumns(column);
@@ -575,15 +639,15 @@ TEST_F(BonusTest, OverflowRaisesAndLeavesRecordsAndFlagsAsTheyWere) {
     const auto deductions = Deductions;
     constexpr double max = std::numeric_limits<int>::max();
 
-    EXPECT_THROW(CommitBonusColumn(3, {{QStringLiteral("賞与"), max - 10}}), ERangeError) << "a sum";
-    EXPECT_THROW(CommitBonusColumn(3, {{QStringLiteral("賞与"), 3e9}}), ERangeError) << "an entry";
+    EXPECT_THROW(CommitBonusColumn(3, {{igSikyu, QStringLiteral("賞与"), max - 10}}), ERangeError) << "a sum";
+    EXPECT_THROW(CommitBonusColumn(3, {{igSikyu, QStringLiteral("賞与"), 3e9}}), ERangeError) << "an entry";
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
 
     // A pass over the grid is put back whole, flags included, when a later slot fails.
     Employees[3].FixedAllowance[1] = 11;
     auto column = [&](int slot) -> QList<TSalaryGridEntry> {
-        return {{QStringLiteral("賞与"), slot == 3 ? max - 10 : 500000}};
+        return {{igSikyu, QStringLiteral("賞与"), slot == 3 ? max - 10 : 500000}};
     };
     EXPECT_THROW(CommitBonusColumns(column), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
@@ -614,7 +678,7 @@ TEST_F(BonusTest, AnUnreadableYearlyFileRaisesAndChangesNothing) {
     shortFile.close();
 
     try {
-        CommitBonusColumn(1, {{QStringLiteral("賞与"), 600000}});
+        CommitBonusColumn(1, {{igSikyu, QStringLiteral("賞与"), 600000}});
         FAIL() << "no read error";
     } catch (const YearFileError& e) {
         EXPECT_TRUE(e.text().contains(PreviousYearPath()));
@@ -656,8 +720,8 @@ TEST_F(BonusTest, BonusEnteredSavedAndReloadedIsIdenticalWithItsHandComputedAmou
     Hire(3).Status = 2;
 
     const QList<QList<TSalaryGridEntry>> grid = {
-        {{QStringLiteral("賞与"), 600000}, {QStringLiteral("役員報酬"), 0}, {QStringLiteral("その他１"), 3000}},
-        {{QStringLiteral("賞与"), 0}, {QStringLiteral("役員報酬"), 1000000}, {QStringLiteral("その他１"), 0}},
+        {{igSikyu, QStringLiteral("賞与"), 600000}, {igSikyu, QStringLiteral("役員報酬"), 0}, {igSonota, QStringLiteral("その他１"), 3000}},
+        {{igSikyu, QStringLiteral("賞与"), 0}, {igSikyu, QStringLiteral("役員報酬"), 1000000}, {igSonota, QStringLiteral("その他１"), 0}},
     };
     CommitBonusColumns([&](int slot) { return slot <= grid.size() ? grid[slot - 1] : QList<TSalaryGridEntry>{}; });
 

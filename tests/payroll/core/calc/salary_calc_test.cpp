@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -410,7 +412,7 @@ TEST_F(SalaryTest, LegacyYearsChangeNothing) {
 
     // The grid commit still stores what was entered and still zeroes free and inactive slots.
     employee.Status = 1;
-    CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 19}});
+    CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 19}});
     CommitSalaryColumn(2, {});
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
     EXPECT_EQ(Payments[1].Amount[psTotal], 222);
@@ -441,19 +443,23 @@ TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
 }
 
 TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
-    EXPECT_FALSE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
     SikyuItems[SalaryRow::VariableAllowance1].Use[DailyPay] = true;
     SonotaItems[SalaryRow::Other1 + 2].Use[MonthlyPay] = true;
     ApplyItemLayout(TLayoutKind::Salary);
-    EXPECT_TRUE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("変動手当１")));
-    EXPECT_TRUE(IsVariableAmountItem(MonthlyPay, QStringLiteral("その他３")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("出勤日数")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, QStringLiteral("基本給")));
+    EXPECT_TRUE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_TRUE(IsVariableAmountItem(MonthlyPay, igSonota, QStringLiteral("その他３")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igKintai, QStringLiteral("出勤日数")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("基本給")));
+    // An item is one only in its own group.
+    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igKoujo, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("その他３")));
+    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igKintai, QStringLiteral("その他３")));
 
     Settings.ItemLabels[30] = QStringLiteral("精勤手当");
-    EXPECT_TRUE(IsVariableAmountItem(DailyPay, QStringLiteral("精勤手当")));
-    EXPECT_FALSE(IsVariableAmountItem(DailyPay, QStringLiteral("変動手当１")));
+    EXPECT_TRUE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("精勤手当")));
+    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
 }
 
 // The grid commit.
@@ -474,13 +480,13 @@ TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
     Deductions[1].Amount[dsVariableDeduction1 + 2] = 999;
 
     CommitSalaryColumn(1, {
-        {QStringLiteral("実働時間"), ParseNumber(QStringLiteral("170:30"))},
-        {QStringLiteral("残業時間"), 10.25},
-        {QStringLiteral("遅刻早退回数"), 2},
-        {QStringLiteral("変動手当２"), 2500.9999995},
-        {QStringLiteral("変動控除１"), 1200.4},
-        {QStringLiteral("その他１"), -800},
-        {QStringLiteral("変動手当１"), 5000},  // a row of no used item of this pay form
+        {igKintai, QStringLiteral("実働時間"), ParseNumber(QStringLiteral("170:30"))},
+        {igKintai, QStringLiteral("残業時間"), 10.25},
+        {igKintai, QStringLiteral("遅刻早退回数"), 2},
+        {igSikyu, QStringLiteral("変動手当２"), 2500.9999995},
+        {igKoujo, QStringLiteral("変動控除１"), 1200.4},
+        {igSonota, QStringLiteral("その他１"), -800},
+        {igSikyu, QStringLiteral("変動手当１"), 5000},  // a row of no used item of this pay form
     });
 
     const TAttendanceRecord& attendance = Attendance[1];
@@ -495,6 +501,71 @@ TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
                   {{dsVariableDeduction1, 1200}, {dsVariableDeduction1 + 2, 0}, {dsOther1, -800}});
 }
 
+// The settings refuse a name twice within a group only: a variable deduction may take the name of a variable
+// allowance, and an other item any name but another other item's. The grid then shows rows of the same label
+// in two groups, and each row's amount must reach the item of its own group.
+struct SharedLabelCase {
+    const char* name;
+    std::vector<std::pair<int, int>> renames;  // label number, number of the label whose name it takes
+};
+
+TEST_F(SalaryTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
+    constexpr int WorkDaysLabel = 2;
+    constexpr int VariableAllowance1Label = 30;
+    constexpr int VariableDeduction1Label = 36;
+    constexpr int Other1Label = 39;
+    const std::vector<SharedLabelCase> cases = {
+        {"a deduction named like an allowance", {{VariableDeduction1Label, VariableAllowance1Label}}},
+        {"an allowance named like a deduction", {{VariableAllowance1Label, VariableDeduction1Label}}},
+        {"an other item named like an allowance", {{Other1Label, VariableAllowance1Label}}},
+        {"an other item named like a deduction", {{Other1Label, VariableDeduction1Label}}},
+        {"the three of one name", {{VariableDeduction1Label, VariableAllowance1Label}, {Other1Label, VariableAllowance1Label}}},
+        {"an other item named like an attendance item", {{Other1Label, WorkDaysLabel}}},
+    };
+    UseRow(igSikyu, SalaryRow::VariableAllowance1);
+    UseRow(igKoujo, SalaryRow::VariableDeduction1);
+    UseRow(igSonota, SalaryRow::Other1);
+    // The rows of the grid column in grid order: attendance, payments, deductions, other items.
+    const std::vector<std::tuple<TItemGroup, int, double>> rows = {
+        {igKintai, WorkDaysLabel, 19}, {igSikyu, VariableAllowance1Label, 5000},
+        {igKoujo, VariableDeduction1Label, 2000}, {igSonota, Other1Label, 700}};
+    auto commit = [&](bool reversed) {
+        QList<TSalaryGridEntry> entries;
+        for (const auto& [group, label, value] : rows) entries.append({group, Settings.ItemLabels[label], value});
+        if (reversed) std::reverse(entries.begin(), entries.end());
+        Attendance[1] = {};
+        Payments[1] = {};
+        Deductions[1] = {};
+        Hire(1, MonthlyPay).BasicPay = 300000;
+        CommitSalaryColumn(1, entries);
+    };
+
+    commit(false);
+    ExpectAmounts({{psVariableAllowance1, 5000}, {psOther1, 700}, {psTotal, 305000}},
+                  {{dsVariableDeduction1, 2000}, {dsOther1, 700}, {dsTotal, 2000 + Deductions[1].Amount[dsIncomeTax]}});
+    ASSERT_GT(Deductions[1].Amount[dsIncomeTax], 0);
+    const TAttendanceRecord attendance = Attendance[1];
+    const TPaymentRecord payment = Payments[1];
+    const TDeductionRecord deduction = Deductions[1];
+
+    for (const SharedLabelCase& c : cases) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", rows from the last" : ""));
+            const TCommonSettings distinct = Settings;
+            for (const auto& [label, like] : c.renames) Settings.ItemLabels[label] = Settings.ItemLabels[like];
+            commit(reversed);
+            Settings = distinct;
+            // Every amount, and so the net pay, as with distinct labels.
+            EXPECT_EQ(std::memcmp(&Attendance[1], &attendance, sizeof attendance), 0);
+            EXPECT_EQ(std::memcmp(&Payments[1], &payment, sizeof payment), 0);
+            EXPECT_EQ(std::memcmp(&Deductions[1], &deduction, sizeof deduction), 0);
+            EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+            EXPECT_EQ(Deductions[1].Amount[dsVariableDeduction1], 2000);
+            EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
+        }
+    }
+}
+
 TEST_F(SalaryTest, CommitZeroesFreeAndInactiveSlots) {
     std::memset(&Attendance[1], 0x11, sizeof Attendance[1]);
     std::memset(&Payments[1], 0x11, sizeof Payments[1]);
@@ -504,8 +575,8 @@ TEST_F(SalaryTest, CommitZeroesFreeAndInactiveSlots) {
     Payments[2].Amount[psTotal] = 5;
     Deductions[2].Manual[1] = true;
 
-    CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 20}});
-    CommitSalaryColumn(2, {{QStringLiteral("出勤日数"), 20}});
+    CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 20}});
+    CommitSalaryColumn(2, {{igKintai, QStringLiteral("出勤日数"), 20}});
 
     const TAttendanceRecord zeroAttendance{};
     const TPaymentRecord zeroPayment{};
@@ -544,14 +615,14 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     EXPECT_THROW(CalcSalary(3), ERangeError);
     rich.PayType = MonthlyPay;
     UseRow(igSonota, SalaryRow::Other1);
-    EXPECT_THROW(CommitSalaryColumn(3, {{QStringLiteral("その他１"), 3e9}}), ERangeError);
+    EXPECT_THROW(CommitSalaryColumn(3, {{igSonota, QStringLiteral("その他１"), 3e9}}), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
 
     // A pass of several slots is put back whole when a later slot fails.
     try {
         TPeriodAmountsRollback rollback;
-        CommitSalaryColumn(1, {{QStringLiteral("出勤日数"), 20}});
-        CommitSalaryColumn(3, {{QStringLiteral("その他１"), 3e9}});
+        CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 20}});
+        CommitSalaryColumn(3, {{igSonota, QStringLiteral("その他１"), 3e9}});
         rollback.Commit();
         FAIL() << "no range error";
     } catch (const ERangeError& e) {

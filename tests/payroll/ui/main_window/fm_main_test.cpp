@@ -769,9 +769,9 @@ protected:
         return employee;
     }
 
-    // The grid row of an item, 0 when it has none.
-    static int rowOf(const TfmMain& window, const char* label) {
-        for (int row = 1; row < window.StrGrid->RowCount(); ++row) {
+    // The grid row of an item below row after, 0 when it has none.
+    static int rowOf(const TfmMain& window, const char* label, int after = 0) {
+        for (int row = after + 1; row < window.StrGrid->RowCount(); ++row) {
             if (window.StrGrid->Cells(0, row) == QString::fromUtf8(label)) return row;
         }
         return 0;
@@ -1144,6 +1144,39 @@ TEST_F(MainGridWindowTest, CommitCopiesTheGridIntoTheRecordsAndRecalculates) {
     ASSERT_TRUE(window->sbFileSaveClick(nullptr));
     loadPeriod(5);
     EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+}
+
+// The settings let a variable deduction take the name of a variable allowance: the grid shows the name in
+// both groups, and each row keeps its own amount.
+TEST_F(MainGridWindowTest, RowsOfOneLabelInTwoGroupsKeepTheirOwnAmounts) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1).BasicPay = 300000;
+        Settings.ItemLabels[36] = QStringLiteral("変動手当１");  // 変動控除１
+    });
+    const int allowance = rowOf(*window, "変動手当１");
+    const int deduction = rowOf(*window, "変動手当１", allowance);
+    ASSERT_GT(allowance, 0);
+    ASSERT_GT(deduction, allowance);
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, allowance, QStringLiteral("5000"), deduction);
+    typeAndLeave(*window, 1, deduction, QStringLiteral("2000"), allowance);
+    ASSERT_TRUE(window->sbFileSaveClick(nullptr));
+
+    auto expectBoth = [&] {
+        EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+        EXPECT_EQ(Deductions[1].Amount[dsVariableDeduction1], 2000);
+        EXPECT_EQ(Payments[1].Amount[psTotal], 305000);
+        EXPECT_EQ(Deductions[1].Amount[dsTotal] - Deductions[1].Amount[dsSocialTotal] -
+                      Deductions[1].Amount[dsIncomeTax] - Deductions[1].Amount[dsResidentTax],
+                  2000);
+    };
+    expectBoth();
+    // Read back, the grid shows each amount in its own row.
+    loadPeriod(5);
+    expectBoth();
+    window->ApplyPeriodSelection();
+    EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("  5,000"));
+    EXPECT_EQ(window->StrGrid->Cells(1, deduction), QStringLiteral("  2,000"));
 }
 
 TEST_F(MainGridWindowTest, BonusPeriodShowsTheBonusLayout) {
