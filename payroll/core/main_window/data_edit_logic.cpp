@@ -190,12 +190,12 @@ int KoujoFlagIndex(const QString& label) {
     return slot >= dsHealth && slot < dsVariableDeduction1 ? slot + 1 : 0;
 }
 
-bool ToggleManualFlag(int slot, const QString& label) {
-    if (const int flag = SikyuFlagIndex(label); flag > 0) {
+bool ToggleManualFlag(int slot, TItemGroup group, const QString& label) {
+    if (const int flag = group == igSikyu ? SikyuFlagIndex(label) : 0; flag > 0) {
         Payments[slot].Manual[flag] = !Payments[slot].Manual[flag];
         return true;
     }
-    if (const int flag = KoujoFlagIndex(label); flag > 0) {
+    if (const int flag = group == igKoujo ? KoujoFlagIndex(label) : 0; flag > 0) {
         Deductions[slot].Manual[flag] = !Deductions[slot].Manual[flag];
         return true;
     }

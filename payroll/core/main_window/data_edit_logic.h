@@ -48,9 +48,10 @@ TDetailRows DetailRows(int slot);
 int SikyuFlagIndex(const QString& label);
 int KoujoFlagIndex(const QString& label);
 
-// Switches the manual-entry flag of the item labelled so in the slot's payment record, else in its deduction
-// record. False when the label has no flag (nothing changes).
-bool ToggleManualFlag(int slot, const QString& label);
+// Switches the manual-entry flag of the item labelled so in the slot's payment record for a payment row, in
+// its deduction record for a deduction row (an allowance and a deduction may bear the same label). False when
+// the row's item has no flag (nothing changes).
+bool ToggleManualFlag(int slot, TItemGroup group, const QString& label);
 
 // True when the row's item can be switched to manual entry: the fixed payment and deduction rows other than
 // 課税支給合計, 社会保険料計 and 社保控除後計.

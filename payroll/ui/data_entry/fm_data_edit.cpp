@@ -477,11 +477,12 @@ bool TfmDataEdit::eventFilter(QObject* watched, QEvent* event) {
 void TfmDataEdit::sbManualClick() {
     QLineEdit* edit = CurrentEdit;
     if (edit == nullptr) return;
+    const TItemGroup group = RowOf(edit).Group;
     const QString label = RowOf(edit).Label;
-    if (!ToggleManualFlag(EditSlot, label)) return;
+    if (!ToggleManualFlag(EditSlot, group, label)) return;
     if (!sbCalcClick()) {
         // The switch goes with the recalculation that failed.
-        ToggleManualFlag(EditSlot, label);
+        ToggleManualFlag(EditSlot, group, label);
         return;
     }
     edit->deselect();

@@ -208,18 +208,29 @@ TEST_F(DetailLogicTest, ManualFlagIndexes) {
 
 TEST_F(DetailLogicTest, TheSwitchTogglesTheFlagOfTheRowsItem) {
     Hire(1, MonthlyPay);
-    EXPECT_TRUE(ToggleManualFlag(1, QStringLiteral("住民税")));
+    EXPECT_TRUE(ToggleManualFlag(1, igKoujo, QStringLiteral("住民税")));
     EXPECT_TRUE(Deductions[1].Manual[dsResidentTax + 1]);
-    EXPECT_TRUE(ToggleManualFlag(1, QStringLiteral("欠勤控除")));
+    EXPECT_TRUE(ToggleManualFlag(1, igSikyu, QStringLiteral("欠勤控除")));
     EXPECT_TRUE(Payments[1].Manual[psAbsenceDeduction + 1]);
-    EXPECT_TRUE(ToggleManualFlag(1, QStringLiteral("住民税")));
+    EXPECT_TRUE(ToggleManualFlag(1, igKoujo, QStringLiteral("住民税")));
     EXPECT_FALSE(Deductions[1].Manual[dsResidentTax + 1]);
 
     const TPaymentRecord payment = Payments[1];
     const TDeductionRecord deduction = Deductions[1];
-    EXPECT_FALSE(ToggleManualFlag(1, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(ToggleManualFlag(1, igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_FALSE(ToggleManualFlag(1, igSikyu, QStringLiteral("住民税")));  // no payment of that name
+    EXPECT_FALSE(ToggleManualFlag(1, igSonota, QStringLiteral("欠勤控除")));
     EXPECT_EQ(std::memcmp(&Payments[1], &payment, sizeof payment), 0);
     EXPECT_EQ(std::memcmp(&Deductions[1], &deduction, sizeof deduction), 0);
+
+    // A fixed deduction may bear a fixed allowance's name: each row switches its own item.
+    Settings.ItemLabels[33] = QStringLiteral("固定手当１");  // 固定控除１
+    EXPECT_TRUE(ToggleManualFlag(1, igKoujo, QStringLiteral("固定手当１")));
+    EXPECT_TRUE(Deductions[1].Manual[dsFixedDeduction1 + 1]);
+    EXPECT_FALSE(Payments[1].Manual[psFixedAllowance1 + 1]);
+    EXPECT_TRUE(ToggleManualFlag(1, igSikyu, QStringLiteral("固定手当１")));
+    EXPECT_TRUE(Payments[1].Manual[psFixedAllowance1 + 1]);
+    EXPECT_TRUE(Deductions[1].Manual[dsFixedDeduction1 + 1]);
 
     // Which rows offer the switch: fixed payments and deductions, not the totals.
     auto row = [](TItemGroup group, const char* label, bool fixed) {
@@ -374,7 +385,7 @@ TEST_F(DetailLogicTest, RecalculationKeepsManualAmountsAndCountsThem) {
     EXPECT_EQ(Deductions[1].Amount[dsResidentTax], 15000);
     const int deductionsBefore = Deductions[1].Amount[dsTotal];
 
-    ToggleManualFlag(1, QStringLiteral("住民税"));
+    ToggleManualFlag(1, igKoujo, QStringLiteral("住民税"));
     rows = DetailRows(1);
     RowLabelled(rows, "住民税").Text = QStringLiteral("012000");
     EXPECT_TRUE(StoreAndRecalc(1, rows, QString()));
