@@ -690,7 +690,7 @@ bool TfmMain::StrGridSelectCell(int ACol, int ARow) {
     if (StrGrid->Cells(GridCol, GridRow) != CellTextAtEntry && !StrGridExit()) return false;
 
     // Leaving 有休日数: the remaining days follow from the previous period's.
-    if (GridRow >= 1 && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
+    if (RowTables.IsAttendance(GridRow) && IsPaidLeaveDaysLabel(StrGrid->Cells(0, GridRow))) {
         const int slot = GridColToEmployee(GridCol);
         std::optional<TCheckedText> left;
         try {
@@ -701,7 +701,9 @@ bool TfmMain::StrGridSelectCell(int ACol, int ARow) {
         if (left) {
             const QString leftText = ShownCheckedText(*left);
             for (int row = 1; row < StrGrid->RowCount(); ++row) {
-                if (IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) StrGrid->SetCells(GridCol, row, leftText);
+                if (RowTables.IsAttendance(row) && IsPaidLeaveLeftLabel(StrGrid->Cells(0, row))) {
+                    StrGrid->SetCells(GridCol, row, leftText);
+                }
             }
         }
     }

@@ -1267,6 +1267,31 @@ TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheir
     expectHandComputed();
 }
 
+// An other item may bear the name of an attendance item: its row is no attendance row and keeps its amount.
+TEST_F(MainGridWindowTest, AnOtherItemNamedLikeThePaidLeaveKeepsItsAmount) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); }, 4);
+    Attendance[1].Value[atPaidLeaveLeft] = 10;
+    window->SavePeriodData(CurrentSel.Path);
+
+    loadPeriod(5);
+    hire(1, "山田 太郎", 1);
+    Settings.ItemLabels[39] = QStringLiteral("有休残日数");  // その他１
+    window->ApplyPeriodSelection();
+    window->Timer2Timer();
+    const int taken = rowOf(*window, "有休日数");
+    const int left = rowOf(*window, "有休残日数");
+    const int other = rowOf(*window, "有休残日数", left);
+    ASSERT_GT(other, left);
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, other, QStringLiteral("1500"), taken);
+    typeAndLeave(*window, 1, taken, QStringLiteral("1"), other);
+    EXPECT_EQ(window->StrGrid->Cells(1, left), QStringLiteral("  9.00"));
+    EXPECT_EQ(window->StrGrid->Cells(1, other), QStringLiteral("  1,500"));
+    ASSERT_TRUE(window->CommitGridAndRecalc());
+    EXPECT_EQ(Payments[1].Amount[psOther1], 1500);
+    EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], 9);
+}
+
 TEST_F(MainGridWindowTest, SwitchingPeriodsLeavesTheNewPeriodsRemainingPaidLeaveAlone) {
     auto window = openMonth([] { hire(1, "山田 太郎", 1); Attendance[1].Value[atPaidLeaveLeft] = 10; }, 3);
     saveAsTheyAre(*window);
