@@ -266,7 +266,8 @@ void TfmDataEdit2::AddNewEraName(const QString& eraName) {
 // What the open year changes on the form: the new era in the residence-date lists once it has begun; 寡婦 and ひとり親 instead of 寡婦(一般), 寡婦(特別) and 寡夫, the
 // inputs of the new deductions, and 配偶者特別控除の額 as an auto item or an ordinary input.
 void TfmDataEdit2::ApplyYearRules() {
-    if (!EraNames[1].isEmpty() && EraNames[1] != EraNames[0]) AddNewEraName(EraNames[1]);
+    const QStringList eras = ResidenceEraNames();
+    if (eras.size() > eiNewEra) AddNewEraName(eras[eiNewEra]);
     const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear());
     cbTaisyou[4]->setText(law ? QStringLiteral("寡婦") : QStringLiteral("一般"));
     cbTaisyou[5]->setText(law ? QStringLiteral("ひとり親") : QStringLiteral("特別"));

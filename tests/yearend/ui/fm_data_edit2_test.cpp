@@ -296,6 +296,11 @@ TEST_F(DataEdit2Test, PostalCodeLookUpFromTheFile) {
 
 TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     Show(1);
+    // Both residence-date lists end with the new era, stored as index 5.
+    for (QComboBox* list : {form->cbKyojuG1, form->cbKyojuG2}) {
+        ASSERT_EQ(list->count(), eiNewEra + 1);
+        EXPECT_EQ(list->itemText(eiNewEra), QStringLiteral("令和"));
+    }
     struct Case {
         const char* name;
         std::function<void()> input;
@@ -325,6 +330,24 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuD2, QStringLiteral("29"));
          },
          &TfmDataEdit2::edKyojuD2, QStringLiteral("29")},
+        {"令和 6 Feb 29 is a day (2024)",
+         [&] {
+             form->cbKyojuG1->setCurrentIndex(eiNewEra);
+             TypeInto(form->edKyojuY1, QStringLiteral("6"));
+             TypeInto(form->edKyojuM1, QStringLiteral("2"));
+             TypeInto(form->edKyojuD1, QStringLiteral("29"));
+         },
+         &TfmDataEdit2::edKyojuD1, QStringLiteral("29")},
+        {"令和 7 Feb 29 is no day (2025)",
+         [&] {
+             form->cbKyojuG2->setCurrentIndex(eiNewEra);
+             TypeInto(form->edKyojuY2, QStringLiteral("7"));
+             TypeInto(form->edKyojuM2, QStringLiteral("2"));
+             TypeInto(form->edKyojuD2, QStringLiteral("29"));
+         },
+         &TfmDataEdit2::edKyojuD2, QString()},
+        {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
+         &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY1, QString()},
         {"a day before the month",
