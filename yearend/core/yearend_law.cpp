@@ -115,6 +115,7 @@ TYearEndLaw Reiwa8() {
     law.SpouseIncomeLimit = 620'000;
     law.WorkingStudentIncomeLimit = 890'000;
     law.SpecificRelativeDeduction = true;
+    law.RenovationHousingLoan = false;  // its credit ended with 令和7年分
     return law;
 }
 

@@ -5,6 +5,7 @@
 #include "form_support.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -470,6 +472,25 @@ TEST_F(DataEdit2Test, SpouseDeductionFieldByYear) {
     EXPECT_EQ(form->GetAutoItemNo(form->edKisoKoujo), aiBasicDeduction);
     EXPECT_TRUE(form->edSonotaSyotok->isEnabled());
     EXPECT_FALSE(form->edTokuSinzoku->isEnabled());
+}
+
+// 「増」 can be chosen up to 令和7年分; from 令和8年分 it cannot, and one carried over still shows and is kept.
+TEST_F(DataEdit2Test, HousingLoanKindsOfTheYearsForm) {
+    for (int eraYear : {7, 8}) {
+        SCOPED_TRACE(eraYear);
+        Open(QStringLiteral("令和"), eraYear);
+        WithholdingRecords[1].HousingLoanKind[2] = hkRenovation;
+        Show(1);
+        for (QComboBox* list : {form->cbJuKariKbn1, form->cbJuKariKbn2}) {
+            const auto* items = qobject_cast<const QStandardItemModel*>(list->model());
+            ASSERT_NE(items, nullptr);
+            EXPECT_EQ(items->item(hkRenovation)->isEnabled(), eraYear == 7);
+            EXPECT_TRUE(items->item(hkDisaster)->isEnabled());
+        }
+        EXPECT_EQ(form->cbJuKariKbn2->currentText(), QStringLiteral("増"));
+        form->btCancel->click();
+        EXPECT_EQ(WithholdingRecords[1].HousingLoanKind[2], hkRenovation);
+    }
 }
 
 TEST_F(DataEdit2Test, KeysOfTheInputs) {

@@ -7,6 +7,7 @@
 
 #include "common/pdf_text.h"
 #include "print/core/printer.h"
+#include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend_print/core/gensen_slip_old.h"
@@ -173,6 +174,26 @@ TEST_F(SlipLayoutTest, ResidenceStartDatesPrintTheirEraNames) {
     for (double origin : {LeftHalf, RightHalf}) {
         ExpectWords(pdf, {{"令和", 64, 104}, {"3", 64 + 5 * digit, 104}, {"5", 75 + digit, 104}, {"10", 81, 104},
                           {"平成30", 64, 109}, {"12", 75, 109}, {"1", 81 + digit, 109}}, origin);
+    }
+}
+
+// The 住宅借入金等特別控除区分 (6 pt, one character at x 102): 「増」 is on the form up to 令和7年分 only.
+TEST_F(SlipLayoutTest, HousingLoanKindsOfTheYearsForm) {
+    struct Case {
+        int eraYear;
+        bool renovationShown;
+    };
+    for (const Case& c : {Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.eraYear);
+        OpenSlipYear(QStringLiteral("令和"), c.eraYear);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        WithholdingRecords[1].HousingLoanKind[1] = hkRenovation;
+        WithholdingRecords[1].HousingLoanKind[2] = hkDisaster;
+        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+        EXPECT_EQ(pdf.Find(QStringLiteral("増")).size(), c.renovationShown ? 2 : 0);
+        if (c.renovationShown) ExpectWords(pdf, {{"増", 102, 104}}, LeftHalf);
+        ExpectWords(pdf, {{"震", 102, 109}}, LeftHalf);
+        ExpectWords(pdf, {{"震", 102, 109}}, RightHalf);
     }
 }
 
