@@ -643,15 +643,7 @@ void TfmInji::mmEditMemoChange() {
 // ---- keys and focus of the fields ----
 
 bool TfmInji::PayDateKeyPress(QLineEdit* field, QKeyEvent* key) {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
-        field->clear();
-        return true;
-    }
-    return FilterCheckedEntry(field, key, PayDateCharacter, Settings.InputOverN);
+    return FilterEntryFieldKey(field, key, [this] { focusNextChild(); }, PayDateCharacter, Settings.InputOverN);
 }
 
 bool TfmInji::eventFilter(QObject* watched, QEvent* event) {

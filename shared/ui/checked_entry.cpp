@@ -146,3 +146,23 @@ void InsertCheckedText(QLineEdit* field, const QString& text, const TCharacterCh
     if (refused) QApplication::beep();
     if (!taken.isEmpty()) field->insert(taken);
 }
+
+bool IsEnterKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool ClearOnCtrlDelete(QLineEdit* field, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Delete || !(key->modifiers() & Qt::ControlModifier)) return false;
+    field->clear();
+    return true;
+}
+
+bool FilterEntryFieldKey(QLineEdit* field, QKeyEvent* key, const std::function<void()>& nextField,
+                         const TCharacterCheck& accepted, bool overwrite) {
+    if (IsEnterKey(key)) {
+        nextField();
+        return true;
+    }
+    if (ClearOnCtrlDelete(field, key)) return true;
+    return FilterCheckedEntry(field, key, accepted, overwrite);
+}

@@ -10,6 +10,7 @@
 
 class QChar;
 class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QString;
 
@@ -25,3 +26,15 @@ bool FilterCheckedEntry(QLineEdit* field, QEvent* event, const TCharacterCheck& 
 // Puts the characters of text that the field takes, in their half-width forms, in place of the selection or at
 // the caret; beeps once when it left any out.
 void InsertCheckedText(QLineEdit* field, const QString& text, const TCharacterCheck& accepted);
+
+// Enter or the keypad's Enter.
+bool IsEnterKey(const QKeyEvent* key);
+
+// Ctrl+Delete empties the field: true when the key was that one and the field has been cleared.
+bool ClearOnCtrlDelete(QLineEdit* field, const QKeyEvent* key);
+
+// The key filter of an entry field that takes only some characters: Enter moves on to the next field
+// (nextField), Ctrl+Delete clears the field, and any other key passes FilterCheckedEntry. True when the key
+// is dropped.
+bool FilterEntryFieldKey(QLineEdit* field, QKeyEvent* key, const std::function<void()>& nextField,
+                         const TCharacterCheck& accepted, bool overwrite);

@@ -41,5 +41,8 @@ int OpenDataCalendarYear() {
 }
 
 QStringList ResidenceEraNames() {
-    return {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"), QStringLiteral("平成")};
+    QStringList names = {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"),
+                         QStringLiteral("平成")};
+    if (!EraNames[1].isEmpty() && EraNames[1] != EraNames[0]) names << EraNames[1];  // index 5, eiNewEra
+    return names;
 }

@@ -19,7 +19,7 @@ int DaysInMonth(int year, int month);
 int LastEraYear(int era, int heiseiLast);
 
 // The era names of the residence-start dates by their index (index 0, none, is empty): the entry form's
-// list and the slips.
+// list and the slips. The new era (EraNames [1]) is the last, once its name differs from 平成's.
 QStringList ResidenceEraNames();
 
 // The calendar year of the open yearly pay data (CurrentSel): 平成 years + 1988, the new era's + 2018.

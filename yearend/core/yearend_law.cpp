@@ -115,6 +115,7 @@ TYearEndLaw Reiwa8() {
     law.SpouseIncomeLimit = 620'000;
     law.WorkingStudentIncomeLimit = 890'000;
     law.SpecificRelativeDeduction = true;
+    law.RenovationHousingLoan = false;  // the 令和8年分 form has no 「増」 any more
     return law;
 }
 

@@ -71,6 +71,7 @@ struct TYearEndLaw {
     int WorkingStudent = 0;                     // 勤労学生
     int WorkingStudentIncomeLimit = 0;
     bool SpecificRelativeDeduction = false;     // 特定親族特別控除 exists in this year
+    bool RenovationHousingLoan = true;          // 住宅借入金等特別控除区分 「増」 (特定増改築等) is on the form
 
     std::vector<TRateRow> Rates;                // ascending UpTo; above the last row the tax is not adjusted
     long double Surtax = 1;                     // 復興特別所得税 factor

@@ -4,6 +4,7 @@
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 TfmDataEdit2* fmDataEdit2 = nullptr;
@@ -48,10 +50,8 @@ TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     edKyojuY2 = NewDatePart("edKyojuY2");
     edKyojuM2 = NewDatePart("edKyojuM2");
     edKyojuD2 = NewDatePart("edKyojuD2");
-    const QStringList kinds = {QString(), QStringLiteral("住"), QStringLiteral("認"), QStringLiteral("増"),
-                               QStringLiteral("震")};
-    cbJuKariKbn1 = NewList("cbJuKariKbn1", kinds);
-    cbJuKariKbn2 = NewList("cbJuKariKbn2", kinds);
+    cbJuKariKbn1 = NewList("cbJuKariKbn1", HousingLoanKindNames());
+    cbJuKariKbn2 = NewList("cbJuKariKbn2", HousingLoanKindNames());
     cbJuKariTok1 = NewCheck("cbJuKariTok1", QStringLiteral("特定取得"));
     cbJuKariTok2 = NewCheck("cbJuKariTok2", QStringLiteral("特定取得"));
     edJuKariZan1 = NewAmount("edJuKariZan1");
@@ -264,9 +264,10 @@ void TfmDataEdit2::AddNewEraName(const QString& eraName) {
 }
 
 // What the open year changes on the form: the new era in the residence-date lists once it has begun; 寡婦 and ひとり親 instead of 寡婦(一般), 寡婦(特別) and 寡夫, the
-// inputs of the new deductions, and 配偶者特別控除の額 as an auto item or an ordinary input.
+// inputs of the new deductions, the 区分 that can be chosen, and 配偶者特別控除の額 as an auto item or an ordinary input.
 void TfmDataEdit2::ApplyYearRules() {
-    if (!EraNames[1].isEmpty() && EraNames[1] != EraNames[0]) AddNewEraName(EraNames[1]);
+    const QStringList eras = ResidenceEraNames();
+    if (eras.size() > eiNewEra) AddNewEraName(eras[eiNewEra]);
     const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear());
     cbTaisyou[4]->setText(law ? QStringLiteral("寡婦") : QStringLiteral("一般"));
     cbTaisyou[5]->setText(law ? QStringLiteral("ひとり親") : QStringLiteral("特別"));
@@ -277,6 +278,11 @@ void TfmDataEdit2::ApplyYearRules() {
         input->setEnabled(law != nullptr);
     }
     edTokuSinzoku->setEnabled(law != nullptr && law->SpecificRelativeDeduction);
+    // A 区分 the year's form no longer has cannot be chosen; one carried over from an earlier year still shows.
+    const bool renovation = HousingLoanKindOnForm(hkRenovation, OpenDataCalendarYear());
+    for (QComboBox* list : {cbJuKariKbn1, cbJuKariKbn2}) {
+        if (auto* items = qobject_cast<QStandardItemModel*>(list->model())) items->item(hkRenovation)->setEnabled(renovation);
+    }
     if (!IsSpouseDeductionAutoItem()) {
         // An ordinary input in the years of the new spouse rules.
         edHaiTokGak->setPalette(QPalette());

@@ -22,7 +22,6 @@
 #include "yearend_print/ui/fm_inji.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -37,7 +36,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,7 +111,7 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
+TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMinimumSize(DesignWidth, MinHeight);
@@ -260,24 +258,8 @@ void TfmMain::FormCreate() {
     mnDataInput->setEnabled(false);
 }
 
-void TfmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    queueFirstActivation();
-}
-
-void TfmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) queueFirstActivation();
-}
-
-void TfmMain::queueFirstActivation() {
-    // Run after the event that showed or activated the window, since the steps open modal windows.
-    if (!FirstActivationDone && !activationStarted_) QTimer::singleShot(0, this, &TfmMain::FormActivate);
-}
-
 void TfmMain::FormActivate() {
-    if (FirstActivationDone || activationStarted_) return;
-    activationStarted_ = true;
+    if (!BeginFirstActivation()) return;
     FirstActivationDone = true;
 
     VersionText = ::VersionText();
@@ -584,25 +566,7 @@ bool TfmMain::mnSaveFileClick() {
 }
 
 int TfmMain::AskSaveChanges(bool ask, bool& changed) {
-    try {
-        changed = WithholdingDataChanged();
-    } catch (const YearFileError& e) {
-        // Without the file to compare with, the data in memory are offered for saving.
-        MessageDlg(e.text(), mtError, mbOK);
-        changed = true;
-    }
-    if (!ask || !changed) return mrNo;
-    return AskSaveChangedData();
-}
-
-void TfmMain::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
-    emit closed();
+    return AskSaveChangedData(ask, changed, WithholdingDataChanged);
 }
 
 bool TfmMain::FormCloseQuery() {
@@ -626,13 +590,9 @@ void TfmMain::FormClose() {
     ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
 }
 
-void TfmMain::BringToFront() {
-    BringWindowToFront(this);
-}
-
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == HeadCtrl->viewport() && event->type() == QEvent::MouseMove) {
         HeadCtrlMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
     }
-    return QMainWindow::eventFilter(watched, event);
+    return TMainWindowBase::eventFilter(watched, event);
 }

@@ -3,8 +3,9 @@
 // year-end status, the commands of its tool tray and menu, the start-up steps of its first activation (the
 // password and the choice of a yearly pay data file whose December has been entered) and the close sequence.
 
+#include "shared/ui/main_window_steps.h"
+
 #include <QList>
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,12 @@ class QListWidget;
 class QPainter;
 class QToolButton;
 
-class TfmMain : public QMainWindow {
+class TfmMain : public TMainWindowBase {
     Q_OBJECT
 public:
     explicit TfmMain(QWidget* parent = nullptr);
 
     bool YearNotLoaded = true;         // closing neither asks nor writes the window settings
-    bool FirstActivationDone = false;
     int SortMode = 1;                  // TEmployeeListMode of the list
     QStringList KeptMarks;             // slot numbers ("%.3d") of the lines checked at KeepCheckMarks(1)
     QString VersionText;               // the short version text of the about box
@@ -52,10 +52,9 @@ public:
 
     void FormCreate();
     // Runs once, at the first activation: password, data folder, the choice of the year, its loading, the log.
-    void FormActivate();
-    // True when the window may close.
-    bool FormCloseQuery();
-    void FormClose();
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
 
     // Loads the year of CurrentSel and fills the list; false when December has no data. Raises YearFileError.
     bool LoadYearData();
@@ -90,24 +89,13 @@ public:
     // Selects the line of the slot, when the list shows it (the entry form has moved to that employee).
     void SelectSlotLine(int slot);
 
-    // A second start asked for this window: restore it when minimised and bring it to the front.
-    void BringToFront();
-
-signals:
-    // The window has closed; the program ends.
-    void closed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolTray();
     void buildMenu();
     void buildList();
-    void queueFirstActivation();
     // The file dialog loop; false when the user cancelled (the program ends).
     bool ChooseYearFile();
     void ShowStatusText();
@@ -115,6 +103,4 @@ private:
     bool AnyLineChecked() const;
     // The slots of the checked lines, in list order.
     QList<int> CheckedSlots() const;
-
-    bool activationStarted_ = false;
 };

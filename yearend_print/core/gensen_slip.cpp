@@ -14,15 +14,9 @@
 
 namespace {
 
-// The 住宅借入金等特別控除区分 by the record's code.
+// The 住宅借入金等特別控除区分 by the record's code, when the open year's form has it.
 QString HousingLoanKindText(int kind) {
-    switch (kind) {
-    case 1: return QStringLiteral("住");
-    case 2: return QStringLiteral("認");
-    case 3: return QStringLiteral("増");
-    case 4: return QStringLiteral("震");
-    default: return QString();
-    }
+    return HousingLoanKindOnForm(kind, OpenDataCalendarYear()) ? HousingLoanKindNames().value(kind) : QString();
 }
 
 enum TFamilyKind { fkSpouse = 1, fkDependant = 2, fkUnder16 = 3 };

@@ -806,7 +806,7 @@ void TfmMembEdit::NumericEditExit(QLineEdit* field) {
 
 bool TfmMembEdit::InputKeyPress(QWidget* control, QKeyEvent* key) {
     const int code = key->key();
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+    if (IsEnterKey(key)) {
         focusNextChild();
         return true;
     }
@@ -819,10 +819,7 @@ bool TfmMembEdit::InputKeyPress(QWidget* control, QKeyEvent* key) {
         return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(control);
-    if (code == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier) && edit != nullptr) {
-        edit->clear();
-        return true;
-    }
+    if (edit != nullptr && ClearOnCtrlDelete(edit, key)) return true;
     if (control == cbKubun && code == Qt::Key_Backspace) {
         MessageDlg(QStringLiteral("この項目ではBackSpaceキーは使用できません。\rDeleteキーで編集を行って下さい。"),
                    mtInformation, mbOK);

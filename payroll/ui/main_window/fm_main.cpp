@@ -33,7 +33,6 @@
 #include "shared/ui/write_system_log.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +63,7 @@ QString applicationTitle() {
 
 }  // namespace
 
-TfmMain::TfmMain(const QString& programFolder, QWidget* parent) : QMainWindow(parent), programFolder_(programFolder) {
+TfmMain::TfmMain(const QString& programFolder, QWidget* parent) : TMainWindowBase(parent), programFolder_(programFolder) {
     setObjectName(QStringLiteral("fmMain"));
     setMinimumSize(880, 570);
     auto* body = new QWidget(this);
@@ -285,24 +284,8 @@ void TfmMain::CreateYearDataFile() {
 
 // ---- first activation ----
 
-void TfmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    queueFirstActivation();
-}
-
-void TfmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) queueFirstActivation();
-}
-
-void TfmMain::queueFirstActivation() {
-    // Run after the event that showed or activated the window, since the steps open modal windows.
-    if (!FirstActivationDone && !activationStarted_) QTimer::singleShot(0, this, &TfmMain::FormActivate);
-}
-
 void TfmMain::FormActivate() {
-    if (FirstActivationDone || activationStarted_) return;
-    activationStarted_ = true;
+    if (!BeginFirstActivation()) return;
 
     if (TablesLoaded != 3) {
         MessageDlg(QStringLiteral("必要な表データファイルが足りません。"), mtError, mbOK);
@@ -456,29 +439,10 @@ int TfmMain::ConfirmSaveIfChanged(bool ask, bool& changed) {
         changed = true;
         return mrCancel;
     }
-    try {
-        changed = OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path));
-    } catch (const YearFileError& e) {
-        // Without the file to compare with, the data in memory are offered for saving.
-        MessageDlg(e.text(), mtError, mbOK);
-        changed = true;
-    }
-    if (!ask || !changed) return mrNo;
-    QApplication::beep();
-    return MessageDlg(QStringLiteral("データが変更されています。保存しますか？"), mtWarning, mbYesNoCancel);
+    return AskSaveChangedData(ask, changed, [] { return OpenPeriodDiffersFrom(ReadYearFileImage(CurrentSel.Path)); });
 }
 
 // ---- closing ----
-
-void TfmMain::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
-    emit closed();
-}
 
 bool TfmMain::FormCloseQuery() {
     if (NoDataLoaded || SkipCloseSave) return true;
@@ -508,13 +472,6 @@ void TfmMain::FormClose() {
                   ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
     }
     if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
-}
-
-void TfmMain::BringToFront() {
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
 }
 
 // ---- tool bar ----
@@ -578,7 +535,7 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return TMainWindowBase::eventFilter(watched, event);
 }
 
 // ---- information panel ----

@@ -6,9 +6,9 @@
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/main_window/main_grid.h"
 #include "payroll/ui/main_window/main_grid_widget.h"
+#include "shared/ui/main_window_steps.h"
 
 #include <QLabel>
-#include <QMainWindow>
 #include <QPixmap>
 #include <QString>
 
@@ -28,14 +28,13 @@ public:
     QFrame* Panel = nullptr; // the pop-up panel that the image opens, if any
 };
 
-class TfmMain : public QMainWindow {
+class TfmMain : public TMainWindowBase {
     Q_OBJECT
 public:
     // programFolder holds the shipped tables and ends in "/". Runs the creation steps (FormCreate).
     explicit TfmMain(const QString& programFolder, QWidget* parent = nullptr);
 
     bool NoDataLoaded = true;          // no period applied yet: closing asks nothing and saves nothing
-    bool FirstActivationDone = false;
     int TablesLoaded = 0;              // shipped tables read (0..3)
     bool SkipCloseSave = false;        // set by the restore: closing neither asks nor writes [Window]
     QString VersionText;               // the short version text of the about box
@@ -89,10 +88,9 @@ public:
 
     void FormCreate();
     // Runs once, at the first activation: tables, placement, version, password, period, log.
-    void FormActivate();
-    // True when the window may close.
-    bool FormCloseQuery();
-    void FormClose();
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
 
     // Caption, layout buttons and grid of the period just chosen and loaded.
     void ApplyPeriodSelection();
@@ -175,17 +173,7 @@ public:
     void sbVerInfoClick(QObject* sender);
     void sbManualClick(QObject* sender);
 
-    // A second start asked for this window: restore it when minimised and bring it to the front.
-    void BringToFront();
-
-signals:
-    // The window has closed; the program ends.
-    void closed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -208,7 +196,6 @@ private:
     // False when a table file is damaged (shown); missing files are only not counted.
     bool loadShippedTables();
     bool prepareDataFolder();
-    void queueFirstActivation();
     void togglePanel(TImage* image);
     void imageMouseDown(TImage* image);
     void imageMouseUp(TImage* image, bool inside);
@@ -216,6 +203,5 @@ private:
     int ShowPeriodSelection();
 
     QString programFolder_;
-    bool activationStarted_ = false;
     bool fillingGrid_ = false;  // selection changes while the grid is rebuilt are not the user's
 };

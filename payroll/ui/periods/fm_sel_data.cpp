@@ -289,7 +289,7 @@ bool TfmSelData::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool enter = IsEnterKey(key);
         if (field != nullptr) return EditKeyPress(field, key);
         if (watched == ListBox && enter) {
             bbOkClick();
@@ -327,15 +327,9 @@ bool TfmSelData::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfmSelData::EditKeyPress(QLineEdit* field, QKeyEvent* key) {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
-        field->clear();
-        return true;
-    }
-    return FilterCheckedEntry(field, key, [this, field](QChar c) { return EditAccepts(field, c); }, Settings.InputOverN);
+    return FilterEntryFieldKey(
+        field, key, [this] { focusNextChild(); }, [this, field](QChar c) { return EditAccepts(field, c); },
+        Settings.InputOverN);
 }
 
 bool TfmSelData::EditAccepts(const QLineEdit* field, QChar c) const {

@@ -568,17 +568,13 @@ void TfmConfig::NumericEditExit(QLineEdit* field) {
 }
 
 bool TfmConfig::InputKeyPress(QWidget* control, QKeyEvent* key) {
-    const int code = key->key();
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+    if (IsEnterKey(key)) {
         focusNextChild();
         return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (edit == nullptr) return false;
-    if (code == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier) && tsKihon->isAncestorOf(edit)) {
-        edit->clear();
-        return true;
-    }
+    if (tsKihon->isAncestorOf(edit) && ClearOnCtrlDelete(edit, key)) return true;
     if (!IsCompanyNumericEdit(edit)) return false;
     return FilterCheckedEntry(edit, key, CharacterCheck(edit), Settings.InputOverN);
 }

@@ -1,12 +1,15 @@
 #include "yearend/core/yearend_calc.h"
 
 #include "shared/core/period_data.h"
+#include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_law.h"
 
 #include "yearend/year_fixture.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -583,6 +586,32 @@ TEST(YearTables, WarningSaysWhichFiguresWereUsed) {
     EXPECT_TRUE(AutoCalcWarningText(2024).startsWith(general));
     EXPECT_TRUE(AutoCalcWarningText(2024).contains(QStringLiteral("令和6年分の定額減税は計算されません")));
     EXPECT_TRUE(AutoCalcWarningText(2027).contains(QStringLiteral("令和9年分の税制は登録されていないため、令和8年分の税制で計算します")));
+}
+
+TEST(YearTables, HousingLoanKindsOfTheYearsForm) {
+    struct Case {
+        int kind, year;
+        bool onForm;
+    };
+    const Case cases[] = {
+        {hkRenovation, 2019, true}, {hkRenovation, 2025, true}, {hkRenovation, 2026, false},
+        {hkRenovation, 2027, false}, {hkHouse, 2026, true}, {hkCertified, 2026, true}, {hkDisaster, 2026, true},
+        {hkNone, 2026, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HousingLoanKindOnForm(c.kind, c.year), c.onForm) << c.kind << " " << c.year;
+    EXPECT_EQ(HousingLoanKindNames().value(hkRenovation), QStringLiteral("増"));
+}
+
+TEST(EraDates, ResidenceErasEndWithTheNewEraOnceItHasBegun) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());
+    EXPECT_EQ(ResidenceEraNames().size(), eiNewEra + 1);
+    EXPECT_EQ(ResidenceEraNames().value(eiNewEra), QStringLiteral("令和"));
+    DeriveEraNames(QDate(2026, 1, 1), QStringLiteral("新元"));
+    EXPECT_EQ(ResidenceEraNames().value(eiNewEra), QStringLiteral("新元"));
+    DeriveEraNames(QDate(2018, 12, 31), QString());
+    EXPECT_EQ(ResidenceEraNames().size(), eiNewEra);
+    EXPECT_EQ(ResidenceEraNames().value(eiHeisei), QStringLiteral("平成"));
+    DeriveEraNames(QDate(2026, 1, 1), QString());
 }
 
 TEST(EraDates, YearsAndMonths) {

@@ -5,6 +5,7 @@
 #include "form_support.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,11 @@ TEST_F(DataEdit2Test, PostalCodeLookUpFromTheFile) {
 
 TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     Show(1);
+    // Both residence-date lists end with the new era, stored as index 5.
+    for (QComboBox* list : {form->cbKyojuG1, form->cbKyojuG2}) {
+        ASSERT_EQ(list->count(), eiNewEra + 1);
+        EXPECT_EQ(list->itemText(eiNewEra), QStringLiteral("令和"));
+    }
     struct Case {
         const char* name;
         std::function<void()> input;
@@ -325,6 +332,24 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuD2, QStringLiteral("29"));
          },
          &TfmDataEdit2::edKyojuD2, QStringLiteral("29")},
+        {"令和 6 Feb 29 is a day (2024)",
+         [&] {
+             form->cbKyojuG1->setCurrentIndex(eiNewEra);
+             TypeInto(form->edKyojuY1, QStringLiteral("6"));
+             TypeInto(form->edKyojuM1, QStringLiteral("2"));
+             TypeInto(form->edKyojuD1, QStringLiteral("29"));
+         },
+         &TfmDataEdit2::edKyojuD1, QStringLiteral("29")},
+        {"令和 7 Feb 29 is no day (2025)",
+         [&] {
+             form->cbKyojuG2->setCurrentIndex(eiNewEra);
+             TypeInto(form->edKyojuY2, QStringLiteral("7"));
+             TypeInto(form->edKyojuM2, QStringLiteral("2"));
+             TypeInto(form->edKyojuD2, QStringLiteral("29"));
+         },
+         &TfmDataEdit2::edKyojuD2, QString()},
+        {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
+         &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY1, QString()},
         {"a day before the month",
@@ -447,6 +472,25 @@ TEST_F(DataEdit2Test, SpouseDeductionFieldByYear) {
     EXPECT_EQ(form->GetAutoItemNo(form->edKisoKoujo), aiBasicDeduction);
     EXPECT_TRUE(form->edSonotaSyotok->isEnabled());
     EXPECT_FALSE(form->edTokuSinzoku->isEnabled());
+}
+
+// 「増」 can be chosen up to 令和7年分; from 令和8年分 it cannot, and one carried over still shows and is kept.
+TEST_F(DataEdit2Test, HousingLoanKindsOfTheYearsForm) {
+    for (int eraYear : {7, 8}) {
+        SCOPED_TRACE(eraYear);
+        Open(QStringLiteral("令和"), eraYear);
+        WithholdingRecords[1].HousingLoanKind[2] = hkRenovation;
+        Show(1);
+        for (QComboBox* list : {form->cbJuKariKbn1, form->cbJuKariKbn2}) {
+            const auto* items = qobject_cast<const QStandardItemModel*>(list->model());
+            ASSERT_NE(items, nullptr);
+            EXPECT_EQ(items->item(hkRenovation)->isEnabled(), eraYear == 7);
+            EXPECT_TRUE(items->item(hkDisaster)->isEnabled());
+        }
+        EXPECT_EQ(form->cbJuKariKbn2->currentText(), QStringLiteral("増"));
+        form->btCancel->click();
+        EXPECT_EQ(WithholdingRecords[1].HousingLoanKind[2], hkRenovation);
+    }
 }
 
 TEST_F(DataEdit2Test, KeysOfTheInputs) {

@@ -7,6 +7,8 @@
 
 #include "common/pdf_text.h"
 #include "print/core/printer.h"
+#include "yearend/core/entry_texts.h"
+#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend_print/core/gensen_slip_old.h"
 
@@ -159,6 +161,40 @@ TEST_F(SlipLayoutTest, Reiwa2HasTheDeductionRowWithoutTheSpecificRelativeBox) {
     ExpectWords(pdf, {{"所得金額調整控除額", 59, 80}, {"150", 61, 82.8}}, LeftHalf);
     EXPECT_TRUE(pdf.Find(QStringLiteral("特定親族特別控除の額")).isEmpty());
     EXPECT_TRUE(pdf.Find(QStringLiteral("200")).isEmpty());
+}
+
+// The two residence-start dates of the housing-loan rows with their era names, 6 pt: 令和 (index 5) and 平成.
+TEST_F(SlipLayoutTest, ResidenceStartDatesPrintTheirEraNames) {
+    OpenSlipYear(QStringLiteral("令和"), 8);
+    PutExampleB(1, QStringLiteral("山田太郎"));
+    WithholdingRecords[1].MoveInDate[1] = {eiNewEra, 3, 5, 10};
+    WithholdingRecords[1].MoveInDate[2] = {eiHeisei, 30, 12, 1};
+    const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+    const double digit = 6 / 2.8 / 2;
+    for (double origin : {LeftHalf, RightHalf}) {
+        ExpectWords(pdf, {{"令和", 64, 104}, {"3", 64 + 5 * digit, 104}, {"5", 75 + digit, 104}, {"10", 81, 104},
+                          {"平成30", 64, 109}, {"12", 75, 109}, {"1", 81 + digit, 109}}, origin);
+    }
+}
+
+// The 住宅借入金等特別控除区分 (6 pt, one character at x 102): 「増」 is on the form up to 令和7年分 only.
+TEST_F(SlipLayoutTest, HousingLoanKindsOfTheYearsForm) {
+    struct Case {
+        int eraYear;
+        bool renovationShown;
+    };
+    for (const Case& c : {Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.eraYear);
+        OpenSlipYear(QStringLiteral("令和"), c.eraYear);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        WithholdingRecords[1].HousingLoanKind[1] = hkRenovation;
+        WithholdingRecords[1].HousingLoanKind[2] = hkDisaster;
+        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+        EXPECT_EQ(pdf.Find(QStringLiteral("増")).size(), c.renovationShown ? 2 : 0);
+        if (c.renovationShown) ExpectWords(pdf, {{"増", 102, 104}}, LeftHalf);
+        ExpectWords(pdf, {{"震", 102, 109}}, LeftHalf);
+        ExpectWords(pdf, {{"震", 102, 109}}, RightHalf);
+    }
 }
 
 // The dark pixels of a column of the rendered page between two heights (millimetres).

@@ -90,6 +90,24 @@ void answerFolderPicker(const QString& folder, PickerAnswer* seen) {
     });
 }
 
+// What a menu command that asks for a folder showed: its messages and how it set up the folder picker.
+struct FolderCommandRun {
+    QStringList texts;
+    std::vector<MessageRequest> requests;
+    PickerAnswer picker;
+};
+
+// Triggers command, answering its folder picker with folder and its messages with answers.
+FolderCommandRun runWithFolder(QAction* command, const QString& folder, std::initializer_list<int> answers) {
+    FolderCommandRun run;
+    answerFolderPicker(folder, &run.picker);
+    ScriptedMessages messages(answers);
+    command->trigger();
+    run.texts = messages.texts();
+    run.requests = messages.requests();
+    return run;
+}
+
 const QString Hint = QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。");
 const QString NoEarlierData = QStringLiteral(
     "選択された月の前月のデータが無いので、基本情報と\r社員名簿情報を引き継ぐ事が出来ませんでした。\r\r基本情報と社員名簿情報の設定を行って下さい。");
@@ -121,6 +139,7 @@ protected:
         fmRefData = refData_.get();
         fmInpDlg = inpDlg_.get();
         fmSelData = selData_.get();
+        QObject::connect(fmSelData, &TfmSelData::RestoreDone, [this] { restored_ = true; });
         // What the main window's creation of a yearly file does.
         fmSelData->CreateYearDataFile = [] {
             if (QFile::exists(CurrentSel.Path)) return;
@@ -154,7 +173,15 @@ protected:
         form.bbOkClick();
     }
 
+    // The backup folder below the home folder, made.
+    QString makeBackupFolder() const {
+        const QString backup = home_.path() + QStringLiteral("/バックアップ");
+        EXPECT_TRUE(QDir().mkpath(backup));
+        return backup;
+    }
+
     FreshHome home_;
+    bool restored_ = false;  // the window reported RestoreDone
     std::unique_ptr<TfmFolder> folder_;
     std::unique_ptr<TfmRefData> refData_;
     std::unique_ptr<TfmInpDlg> inpDlg_;
@@ -682,19 +709,13 @@ TEST_F(SelDataTest, Year2019IsListedOnceAndItsLaterMonthsBelongToTheNewEra) {
 
 TEST_F(SelDataTest, BackupCopiesTheDataAndRemembersTheFolder) {
     savePeriod(CurrentSel.Path, 4, month(21));
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     TfmSelData& form = show(4);
-    PickerAnswer seen;
-    answerFolderPicker(backup, &seen);
-    {
-        ScriptedMessages done({mrOk});
-        form.mnDataBackup->trigger();
-        EXPECT_EQ(done.texts(), QStringList{QStringLiteral("指定場所にバックアップしました。")});
-        EXPECT_EQ(done.requests()[0].type, mtInformation);
-    }
-    EXPECT_EQ(seen.caption, QStringLiteral("データファイルのバックアップ場所を指定"));
-    EXPECT_TRUE(seen.makeFolderEnabled);
+    const FolderCommandRun done = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(done.texts, QStringList{QStringLiteral("指定場所にバックアップしました。")});
+    EXPECT_EQ(done.requests[0].type, mtInformation);
+    EXPECT_EQ(done.picker.caption, QStringLiteral("データファイルのバックアップ場所を指定"));
+    EXPECT_TRUE(done.picker.makeFolderEnabled);
     EXPECT_EQ(readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")), readFile(CurrentSel.Path));
     EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/Tavenor.ini")));
     EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QString()), backup);
@@ -702,42 +723,32 @@ TEST_F(SelDataTest, BackupCopiesTheDataAndRemembersTheFolder) {
     // A file that cannot be written stops the backup.
     ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/Tavenor.ini")));
     ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/Tavenor.ini")));
-    answerFolderPicker(backup, &seen);
-    ScriptedMessages failed({mrOk});
-    form.mnDataBackup->trigger();
-    EXPECT_EQ(failed.texts(), QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
-    EXPECT_EQ(failed.requests()[0].type, mtError);
+    const FolderCommandRun failed = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
+    EXPECT_EQ(failed.requests[0].type, mtError);
 }
 
 // Before the program has been closed once there is no settings file; a backup then still holds the data.
 TEST_F(SelDataTest, BackupOnAFreshInstallationKeepsNothingOfAnOlderBackup) {
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     writeFile(backup + QStringLiteral("/令和07年給与･賞与.dat"), "older");
     writeFile(backup + QStringLiteral("/Tavenor.ini"), "[Option]\r\n");
     TfmSelData& form = show(4);
     ASSERT_TRUE(QFile::remove(IniFilePath));
-    PickerAnswer seen;
-    answerFolderPicker(backup, &seen);
-    ScriptedMessages done({mrOk});
-    form.mnDataBackup->trigger();
-    EXPECT_EQ(done.texts(), QStringList{QStringLiteral("指定場所にバックアップしました。")});
+    const FolderCommandRun done = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(done.texts, QStringList{QStringLiteral("指定場所にバックアップしました。")});
     EXPECT_EQ(readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")), readFile(CurrentSel.Path));
     EXPECT_EQ(readFile(backup + QStringLiteral("/Tavenor.ini")), QByteArray());
     EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QString()), backup);
 }
 
 TEST_F(SelDataTest, BackupWithoutADataFolderIsAFailure) {
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     TfmSelData& form = show(4);
     ASSERT_TRUE(QDir(DataFolder).removeRecursively());
-    PickerAnswer seen;
-    answerFolderPicker(backup, &seen);
-    ScriptedMessages failed({mrOk});
-    form.mnDataBackup->trigger();
-    EXPECT_EQ(failed.texts(), QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
-    EXPECT_EQ(failed.requests()[0].type, mtError);
+    const FolderCommandRun failed = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
+    EXPECT_EQ(failed.requests[0].type, mtError);
     EXPECT_TRUE(QDir(backup).isEmpty());
     EXPECT_FALSE(TIniFile(IniFilePath).ValueExists(QStringLiteral("Option"), QStringLiteral("BackupPath")));
 }
@@ -764,21 +775,16 @@ TEST_F(SelDataTest, RestoreRefusesAFolderWithoutTheSettingsFile) {
     ASSERT_TRUE(QDir().mkpath(other));
     QFile::copy(CurrentSel.Path, other + QStringLiteral("/令和07年給与･賞与.dat"));
     TfmSelData& form = show(4);
-    bool restored = false;
-    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
     {
         ScriptedMessages declined({mrNo});  // the question comes before the picker
         form.mnDataRestore->trigger();
         EXPECT_EQ(declined.texts(), QStringList{QStringLiteral("復元を行うと現在の設定内容とデータは上書きされます。")});
     }
-    PickerAnswer seen;
-    answerFolderPicker(other, &seen);
-    ScriptedMessages refused({mrYes, mrOk});
-    form.mnDataRestore->trigger();
-    EXPECT_EQ(refused.texts()[1], QStringLiteral("該当するデータが存在しないので続行できません。"));
-    EXPECT_EQ(seen.caption, QStringLiteral("復元するデータファイルの場所を指定"));
-    EXPECT_FALSE(seen.makeFolderEnabled);
-    EXPECT_FALSE(restored);
+    const FolderCommandRun refused = runWithFolder(form.mnDataRestore, other, {mrYes, mrOk});
+    EXPECT_EQ(refused.texts[1], QStringLiteral("該当するデータが存在しないので続行できません。"));
+    EXPECT_EQ(refused.picker.caption, QStringLiteral("復元するデータファイルの場所を指定"));
+    EXPECT_FALSE(refused.picker.makeFolderEnabled);
+    EXPECT_FALSE(restored_);
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -794,8 +800,7 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     savePeriod(yearFile("平成", 31), 12, month(20));
     QFile::copy(CurrentSel.Path, DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
 
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     TfmSelData& form = show(4);
     PickerAnswer seen;
     answerFolderPicker(backup, &seen);
@@ -808,14 +813,10 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     QFile::remove(yearFile("平成", 31));
     TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("後の会社"));
 
-    answerFolderPicker(backup, &seen);
-    bool restored = false;
-    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
-    ScriptedMessages restore({mrYes, mrOk});
-    form.mnDataRestore->trigger();
-    EXPECT_EQ(restore.texts()[1], QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"));
-    EXPECT_EQ(restore.requests()[1].type, mtInformation);
-    EXPECT_TRUE(restored);
+    const FolderCommandRun restore = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(restore.texts[1], QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"));
+    EXPECT_EQ(restore.requests[1].type, mtInformation);
+    EXPECT_TRUE(restored_);
     EXPECT_FALSE(form.isVisible());  // closed without the quit question
     EXPECT_EQ(form.result(), mrCancel);
     // The withholding file was not in the backup and stays as it is.
@@ -832,30 +833,23 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
 }
 
 TEST_F(SelDataTest, RestoreRefusesADamagedYearlyFile) {
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
     const QString damaged = backup + QStringLiteral("/令和07年給与･賞与.dat");
     writeFile(damaged, QByteArray(100, 'x'));
     const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
 
     TfmSelData& form = show(4);
-    bool restored = false;
-    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
-    PickerAnswer seen;
-    answerFolderPicker(backup, &seen);
-    ScriptedMessages refused({mrYes, mrOk});
-    form.mnDataRestore->trigger();
-    EXPECT_EQ(refused.texts()[1], QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(damaged));
-    EXPECT_EQ(refused.requests()[1].type, mtError);
-    EXPECT_FALSE(restored);
+    const FolderCommandRun refused = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(refused.texts[1], QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(damaged));
+    EXPECT_EQ(refused.requests[1].type, mtError);
+    EXPECT_FALSE(restored_);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(contentsOf(SettingsFolder), before);
 }
 
 TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
-    const QString backup = home_.path() + QStringLiteral("/バックアップ");
-    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString backup = makeBackupFolder();
     ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
     QFile::copy(CurrentSel.Path, backup + QStringLiteral("/令和08年給与･賞与.dat"));
     savePeriod(CurrentSel.Path, 4, month(21));
@@ -863,16 +857,11 @@ TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
     const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
 
     TfmSelData& form = show(4);
-    bool restored = false;
-    QObject::connect(&form, &TfmSelData::RestoreDone, [&restored] { restored = true; });
-    PickerAnswer seen;
-    answerFolderPicker(backup, &seen);
-    ScriptedMessages failed({mrYes, mrOk});
-    form.mnDataRestore->trigger();
-    EXPECT_EQ(failed.texts()[1],
+    const FolderCommandRun failed = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(failed.texts[1],
               QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"));
-    EXPECT_EQ(failed.requests()[1].type, mtError);
-    EXPECT_FALSE(restored);
+    EXPECT_EQ(failed.requests[1].type, mtError);
+    EXPECT_FALSE(restored_);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(contentsOf(SettingsFolder), before);
 }
