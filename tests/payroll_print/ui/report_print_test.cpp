@@ -218,6 +218,55 @@ TEST_F(ReportPrintTest, RosterAndTransferListReadBackFromPdf) {
     EXPECT_FALSE(LineWith(transferPages[0], QStringLiteral("社員10")).isEmpty());
 }
 
+TEST_F(ReportPrintTest, NotesAndCoinsTableReadBackFromPdf) {
+    openPeriod("令和", 8, 4);
+    const struct {
+        int slot;
+        const char* name;
+        qint64 netPay;
+        bool cash;
+    } employees[] = {{1, "山田太郎", 38765, true}, {2, "佐藤花子", 120000, false}, {3, "鈴木一郎", 9999, true}};
+    for (const auto& e : employees) {
+        const QByteArray id = "260401_10000" + QByteArray::number(e.slot);
+        putEmployee(e.slot, id.constData(), e.name);
+        Employees[e.slot].Code.setText(QStringLiteral("A%1").arg(e.slot));
+        Employees[e.slot].Kana.setText(QStringLiteral("ｶﾅ%1").arg(e.slot));
+        Employees[e.slot].PayInCash = e.cash ? 1 : 0;
+        Payments[e.slot].Amount[psTotal] = static_cast<int32_t>(e.netPay + 1000);
+        Deductions[e.slot].Amount[dsTotal] = 1000;
+    }
+    // Each row: code, name, reading, the counts of 10,000 .. 1 yen, the net pay; the totals row likewise.
+    const struct {
+        bool use2k;
+        bool allPrint;
+        QList<QStringList> rows;
+        QStringList totals;
+    } cases[] = {
+        {true, false,
+         {{"A1", "山田太郎", "ｶﾅ1", "3", "1", "1", "1", "1", "2", "1", "1", "1", "0", "38,765"},
+          {"A3", "鈴木一郎", "ｶﾅ3", "0", "1", "2", "0", "1", "4", "1", "4", "1", "4", "9,999"}},
+         {"3", "2", "3", "1", "2", "6", "2", "5", "2", "4", "48,764"}},
+        {false, true,
+         {{"A1", "山田太郎", "ｶﾅ1", "3", "1", "-", "3", "1", "2", "1", "1", "1", "0", "38,765"},
+          {"A2", "佐藤花子", "ｶﾅ2", "12", "0", "-", "0", "0", "0", "0", "0", "0", "0", "120,000"},
+          {"A3", "鈴木一郎", "ｶﾅ3", "0", "1", "-", "4", "1", "4", "1", "4", "1", "4", "9,999"}},
+         {"15", "2", "-", "7", "2", "6", "2", "5", "2", "4", "168,764"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allPrint ? "every employee, no 2,000-yen notes" : "cash only, with 2,000-yen notes");
+        Settings.Use2kSatu = c.use2k;
+        auto dialog = Dialog(700, QStringLiteral("給与/賞与支払金種表"));
+        dialog->cbAllPrint->setChecked(c.allPrint);
+        dialog->RecountClick();
+        const QList<QStringList> pages = PdfLayoutPages(Print(*dialog, QStringLiteral("coins.pdf")));
+        ASSERT_EQ(pages.size(), 1);
+        for (const QStringList& row : c.rows) EXPECT_EQ(LineWith(pages[0], row[1]), row);
+        EXPECT_TRUE(LineWith(pages[0], QStringLiteral("佐藤花子")).isEmpty() == !c.allPrint);
+        const QStringList totals = LineWith(pages[0], QStringLiteral("計"));
+        EXPECT_EQ(totals.mid(totals.size() - c.totals.size()), c.totals);
+    }
+}
+
 // The mean difference of grey between two pictures in a region, and whether the region holds ink.
 double MeanDifference(const QImage& a, const QImage& b, const QRect& region) {
     double sum = 0;
