@@ -12,6 +12,7 @@
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/program_start.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
+#include "payroll_print/ui/fm_prn_item.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/online.h"
@@ -30,6 +31,7 @@
 #include "selection_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -1144,6 +1147,41 @@ TEST_F(MainGridWindowTest, CommitCopiesTheGridIntoTheRecordsAndRecalculates) {
     ASSERT_TRUE(window->sbFileSaveClick(nullptr));
     loadPeriod(5);
     EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
+}
+
+// The button 給与台帳/月別一覧 of the set-up panel closes the panel and opens the item selection of the ledger
+// and the list; a cancelled choice leaves the settings file alone, OK writes it.
+TEST_F(MainGridWindowTest, LedgerAndListButtonOpensTheItemSelection) {
+    auto window = openMonth([] { hire(1, "山田 太郎", 1); });
+    window->show();
+    fmPrnItem = new TfmPrnItem(window.get());
+    const auto daichoAdd = [] {
+        return TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("DaichoAdd"), QStringLiteral("none"));
+    };
+
+    QString caption;
+    WhenModal<TfmPrnItem>([&caption](TfmPrnItem* items) {
+        caption = items->windowTitle();
+        items->cbAddItem[0]->setChecked(true);
+        items->bbCancel->click();
+    });
+    clickImage(window->imSetup);
+    window->sbDaicho->click();
+    EXPECT_EQ(caption, QStringLiteral("給与台帳/月別一覧の印刷項目"));
+    EXPECT_FALSE(window->pnSetup->isVisible());
+    EXPECT_EQ(daichoAdd(), QStringLiteral("none"));
+
+    bool uncheckedAgain = false;
+    WhenModal<TfmPrnItem>([&uncheckedAgain](TfmPrnItem* items) {
+        uncheckedAgain = !items->cbAddItem[0]->isChecked();
+        items->cbAddItem[0]->setChecked(true);
+        items->cbDelItem[0]->setChecked(true);
+        items->bbOk->click();
+    });
+    window->sbDaicho->click();
+    EXPECT_TRUE(uncheckedAgain);
+    EXPECT_EQ(daichoAdd(), QStringLiteral("100000000000000"));
+    fmPrnItem = nullptr;  // goes with the window
 }
 
 // The settings let a variable deduction take the name of a variable allowance: the grid shows the name in
