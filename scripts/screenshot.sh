@@ -9,6 +9,8 @@
 #                                                      by its main window's test (build yearend_main_window_test first)
 #        scripts/screenshot.sh --preview [output.png]  the print preview of two plain-paper payslips, set up by
 #                                                      the preview's test (build payslip_preview_test first)
+#        scripts/screenshot.sh --list [output.png]     the print preview of the monthly list (月別給与一覧) of five
+#                                                      employees (build payslip_preview_test first)
 #        scripts/screenshot.sh --slip [output.png]     TavenorG's preview of a 源泉徴収票 (build
 #                                                      slip_print_dialog_test first)
 #        scripts/screenshot.sh --message [output.png]  a question box with Qt's Japanese buttons, and
@@ -25,6 +27,7 @@ case "${1:-}" in
   --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
   --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
   --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;
+  --list) shot="payslip_preview_test PayslipPreviewTest.PictureOfTheMonthlyList preview-monthly-list.png 1024x768"; shift ;;
   --message) shot="qt_translation_test QtTranslationTest.PictureOfAMessageBox message-box.png 1024x700"; shift ;;
   --file-dialog) shot="qt_translation_test QtTranslationTest.PictureOfAFileDialog file-dialog.png 1024x700"; shift ;;
 esac

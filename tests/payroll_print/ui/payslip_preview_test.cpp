@@ -1,5 +1,6 @@
 // The preview of payslips opened from the print dialog: its pages, the second payslip of a sheet in the
-// whole-page view, printing from the preview, and a picture of a plain-paper payslip on the screen.
+// whole-page view, printing from the preview, and pictures of a plain-paper payslip and of the monthly list
+// on the screen.
 
 #include "payroll_print/ui/fm_inji.h"
 
@@ -9,6 +10,7 @@
 #include "print/core/print_engine.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
+#include "shared/core/period_data.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,11 +51,19 @@ protected:
     // Opens the preview of the payslips from the dialog and runs inside it once it is shown.
     void Preview(int formType, const QList<int>& chosen, const std::function<void()>& inside) {
         dialog->EmployeeListSelection = [chosen] { return chosen; };
-        dialog->Tag = 299;
-        dialog->setWindowTitle(QStringLiteral("給与明細書"));
-        dialog->FormShow();
+        ShowDialog(299, QStringLiteral("給与明細書"));
         dialog->cbFormType->setCurrentIndex(formType);
         dialog->cbFormTypeChange();
+        OpenPreview(inside);
+    }
+
+    void ShowDialog(int tag, const QString& caption) {
+        dialog->Tag = tag;
+        dialog->setWindowTitle(caption);
+        dialog->FormShow();
+    }
+
+    void OpenPreview(const std::function<void()>& inside) {
         QTimer::singleShot(0, [inside] {
             inside();
             if (fmPreView->isVisible()) fmPreView->sbCloseClick();
@@ -118,25 +128,41 @@ TEST_F(PayslipPreviewTest, PrintingFromThePreviewPrintsEveryPageOfTheJob) {
     EXPECT_TRUE(WordAt(preview, 2, QStringLiteral("上田三郎"), 25, 24 - 0.5));
 }
 
-// A plain-paper payslip in the preview as a clerk sees it. The picture goes to $TAVENOR_SCREENSHOT, or beside
-// the test program (scripts/screenshot.sh --preview takes it under Xvfb).
-TEST_F(PayslipPreviewTest, PictureOfAPlainPaperPayslip) {
+// The preview filling the screen as a clerk sees it, saved to $TAVENOR_SCREENSHOT or else beside the test
+// program under the default name; whether it was saved.
+bool SavePictureOfThePreview(const QString& defaultName) {
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
     QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/preview-payslip.png");
-    bool saved = false;
-    Preview(3, {1, 2}, [&] {
-        fmPreView->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        QApplication::processEvents();
-        if (!offscreen) {  // a real display paints when the server says so
-            QEventLoop painted;
-            QTimer::singleShot(500, &painted, &QEventLoop::quit);
-            painted.exec();
-        }
-        const QPixmap picture = offscreen ? fmPreView->grab() : fmPreView->screen()->grabWindow(0);
-        saved = picture.save(path);
-    });
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + defaultName;
+    fmPreView->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QApplication::processEvents();
+    if (!offscreen) {  // a real display paints when the server says so
+        QEventLoop painted;
+        QTimer::singleShot(500, &painted, &QEventLoop::quit);
+        painted.exec();
+    }
+    const QPixmap picture = offscreen ? fmPreView->grab() : fmPreView->screen()->grabWindow(0);
+    const bool saved = picture.save(path);
     EXPECT_TRUE(saved) << path.toStdString();
+    return saved;
+}
+
+// A plain-paper payslip (scripts/screenshot.sh --preview takes it under Xvfb).
+TEST_F(PayslipPreviewTest, PictureOfAPlainPaperPayslip) {
+    bool saved = false;
+    Preview(3, {1, 2}, [&saved] { saved = SavePictureOfThePreview(QStringLiteral("preview-payslip.png")); });
+    EXPECT_TRUE(saved);
+}
+
+// The monthly list of the five employees (scripts/screenshot.sh --list takes it under Xvfb).
+TEST_F(PayslipPreviewTest, PictureOfTheMonthlyList) {
+    ShowDialog(500 + CurrentSel.Period, QStringLiteral("月別給与/賞与一覧"));
+    bool saved = false;
+    OpenPreview([&saved] {
+        EXPECT_EQ(fmPreView->Job.PageCount, 1);
+        saved = SavePictureOfThePreview(QStringLiteral("preview-monthly-list.png"));
+    });
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
