@@ -129,11 +129,7 @@ void TfmMain::buildToolBar() {
     sbVerInfo = addPanelButton(pnInformation, QStringLiteral("sbVerInfo"), QStringLiteral("バージョン情報"));
     sbManual = addPanelButton(pnInformation, QStringLiteral("sbManual"), QStringLiteral("オンラインマニュアル"));
 
-    // The item selection of the ledger and the list.
-    connect(sbDaicho, &QToolButton::clicked, this, [this] {
-        HidePopupPanels(nullptr);
-        if (fmPrnItem) fmPrnItem->ShowModal();
-    });
+    connect(sbDaicho, &QToolButton::clicked, this, &TfmMain::sbDaichoClick);
     connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(sbConfig); });
     connect(sbMeisaihyo, &QToolButton::clicked, this, &TfmMain::sbMeisaihyoClick);
     connect(sbKyuyoDaicho, &QToolButton::clicked, this, &TfmMain::sbKyuyoDaichoClick);
@@ -825,6 +821,13 @@ void TfmMain::sbFuriListClick() {
 void TfmMain::sbKinsyuListClick() {
     HidePopupPanels(nullptr);
     if (CommitGridAndRecalc()) ShowPrintDialog(QStringLiteral("給与/賞与支払金種表"), 700);
+}
+
+void TfmMain::sbDaichoClick() {
+    HidePopupPanels(nullptr);
+    if (!CommitGridAndRecalc()) return;
+    if (fmPrnItem) fmPrnItem->ShowModal();
+    StrGrid->SelectCell(1, 1);
 }
 
 void TfmMain::sbPrnFormClick(QObject* sender) {

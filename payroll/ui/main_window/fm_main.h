@@ -161,6 +161,8 @@ public:
     void sbKyuyoIchiranClick();
     void sbFuriListClick();
     void sbKinsyuListClick();
+    // The item selection of the ledger and the list.
+    void sbDaichoClick();
 
     // The payslip layout windows, from sbPrnFormK or sbPrnFormS.
     void sbPrnFormClick(QObject* sender);

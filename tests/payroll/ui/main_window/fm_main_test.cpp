@@ -1159,15 +1159,25 @@ TEST_F(MainGridWindowTest, LedgerAndListButtonOpensTheItemSelection) {
         return TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("DaichoAdd"), QStringLiteral("none"));
     };
 
+    // What was typed reaches the records before the window opens, and the grid goes back to its first cell.
+    const int allowance = rowOf(*window, "変動手当１");
+    ASSERT_GT(allowance, 1);
+    ScriptedMessages none;
+    typeAndLeave(*window, 1, allowance, QStringLiteral("5000"), allowance + 1);
     QString caption;
-    WhenModal<TfmPrnItem>([&caption](TfmPrnItem* items) {
+    int typedAmount = 0;
+    WhenModal<TfmPrnItem>([&caption, &typedAmount](TfmPrnItem* items) {
         caption = items->windowTitle();
+        typedAmount = Payments[1].Amount[psVariableAllowance1];
         items->cbAddItem[0]->setChecked(true);
         items->bbCancel->click();
     });
     clickImage(window->imSetup);
     window->sbDaicho->click();
     EXPECT_EQ(caption, QStringLiteral("給与台帳/月別一覧の印刷項目"));
+    EXPECT_EQ(typedAmount, 5000);
+    EXPECT_EQ(window->StrGrid->Row(), 1);
+    EXPECT_EQ(window->StrGrid->Col(), 1);
     EXPECT_FALSE(window->pnSetup->isVisible());
     EXPECT_EQ(daichoAdd(), QStringLiteral("none"));
 
