@@ -1,6 +1,7 @@
 #include "yearend/ui/fm_corp_info.h"
 
 #include "platform/ui/message_dlg.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
 #include "shared/core/period_data.h"
@@ -93,16 +94,14 @@ void TfmCorpInfo::bbOkClick() {
     done(mrOk);
 }
 
-bool TfmCorpInfo::InputItemKeyPress(int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+bool TfmCorpInfo::InputItemKeyPress(const QKeyEvent* key) {
+    if (!IsEnterKey(key)) return false;
     focusNextChild();
     return true;
 }
 
-bool TfmCorpInfo::InputItemKeyDown(QLineEdit* field, int key, Qt::KeyboardModifiers modifiers) {
-    if (key != Qt::Key_Delete || !(modifiers & Qt::ControlModifier)) return false;
-    field->clear();
-    return true;
+bool TfmCorpInfo::InputItemKeyDown(QLineEdit* field, const QKeyEvent* key) {
+    return ClearOnCtrlDelete(field, key);
 }
 
 void TfmCorpInfo::InputItemChange(QLineEdit* field) {
@@ -113,7 +112,7 @@ bool TfmCorpInfo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* field = static_cast<QLineEdit*>(watched);
-        if (InputItemKeyDown(field, key->key(), key->modifiers()) || InputItemKeyPress(key->key())) return true;
+        if (InputItemKeyDown(field, key) || InputItemKeyPress(key)) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,9 +25,9 @@ public:
     // Stores the trimmed fields into WithholdingHeader and closes with OK.
     void bbOkClick();
     // Enter moves to the next field; true when the key was taken.
-    bool InputItemKeyPress(int key);
+    bool InputItemKeyPress(const QKeyEvent* key);
     // Ctrl+Delete empties the field; true when the key was taken.
-    bool InputItemKeyDown(QLineEdit* field, int key, Qt::KeyboardModifiers modifiers);
+    bool InputItemKeyDown(QLineEdit* field, const QKeyEvent* key);
     void InputItemChange(QLineEdit* field);
 
 protected:

@@ -4,6 +4,7 @@
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
 #include "yearend/core/withholding_records.h"
@@ -367,11 +368,8 @@ bool TfmFamily::eventFilter(QObject* watched, QEvent* event) {
     if (control != nullptr && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* edit = qobject_cast<QLineEdit*>(control);
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier) && edit != nullptr) {
-            edit->clear();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)) {
+        if (edit != nullptr && ClearOnCtrlDelete(edit, key)) return true;
+        if (IsEnterKey(key) && !(key->modifiers() & Qt::ControlModifier)) {
             focusNextChild();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
 #include "shared/core/period_data.h"
@@ -86,8 +87,8 @@ void TfmOption::btSysSaveClick() {
     done(mrOk);
 }
 
-bool TfmOption::OptionKeyPress(int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+bool TfmOption::OptionKeyPress(const QKeyEvent* key) {
+    if (!IsEnterKey(key)) return false;
     focusNextChild();
     return true;
 }
@@ -97,6 +98,6 @@ void TfmOption::edSyubetuChange() {
 }
 
 bool TfmOption::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && OptionKeyPress(static_cast<QKeyEvent*>(event)->key())) return true;
+    if (event->type() == QEvent::KeyPress && OptionKeyPress(static_cast<QKeyEvent*>(event))) return true;
     return QDialog::eventFilter(watched, event);
 }

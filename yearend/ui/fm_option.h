@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -26,7 +27,7 @@ public:
     // that cannot be written shows its error and keeps the window open.
     void btSysSaveClick();
     // Enter moves to the next control; true when the key was taken.
-    bool OptionKeyPress(int key);
+    bool OptionKeyPress(const QKeyEvent* key);
     void edSyubetuChange();
 
 protected:

@@ -4,6 +4,7 @@
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/ui/checked_entry.h"
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/named_controls.h"
@@ -567,19 +568,14 @@ void TWithholdingEntryForm::NumericItemExit(QLineEdit* edit) {
 bool TWithholdingEntryForm::InputItemKeyPress(QWidget* control, QKeyEvent* key) {
     const int code = key->key();
     auto* edit = qobject_cast<QLineEdit*>(control);
-    if (key->modifiers() & Qt::ControlModifier) {
-        if (code == Qt::Key_Delete && edit != nullptr) {
-            edit->clear();
-            return true;
-        }
-        return false;
-    }
-    switch (code) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (edit != nullptr && ClearOnCtrlDelete(edit, key)) return true;
+    if (key->modifiers() & Qt::ControlModifier) return false;
+    if (IsEnterKey(key)) {
         focusNextChild();
         if (control == edYubinNo) LookupYubinNo();
         return true;
+    }
+    switch (code) {
     case Qt::Key_Down: focusNextChild(); return true;
     case Qt::Key_Up: focusPreviousChild(); return true;
     case Qt::Key_PageDown:
