@@ -53,7 +53,7 @@ void FillMay() {
          {psTaxFreeCommute, 12000}, {psAbsenceDeduction, -13500}, {psLatenessDeduction, -2550},
          {psTaxableTotal, 341450}, {psTotal, 353450}},
         {{dsHealth, 16470}, {dsPension, 30195}, {dsEmployment, 1944}, {dsSocialTotal, 48609}, {dsAfterSocial, 292841},
-         {dsIncomeTax, 4380}, {dsResidentTax, 15000}, {dsTotal, 67989}});
+         {dsIncomeTax, 4380}, {dsResidentTax, 15000}, {dsTotal, 67989}, {dsSocialBase, 353450}});
 
     TEmployeeRecord& b = Hire(2, "井上二郎", 2);
     b.PayInCash = 1;
@@ -63,7 +63,8 @@ void FillMay() {
         {{psBasicPay, 196000}, {psNormalOvertimePay, 7815}, {psNightOvertimePay, 3750}, {psTaxableCommute, 8000},
          {psVariableAllowance1, 5000}, {psTaxableTotal, 220565}, {psTotal, 220565}},
         {{dsHealth, 9900}, {dsPension, 18300}, {dsEmployment, 1213}, {dsSocialTotal, 29413}, {dsAfterSocial, 191152},
-         {dsIncomeTax, 4050}, {dsResidentTax, 6000}, {dsVariableDeduction1, 2000}, {dsTotal, 41463}});
+         {dsIncomeTax, 4050}, {dsResidentTax, 6000}, {dsVariableDeduction1, 2000}, {dsTotal, 41463},
+         {dsSocialBase, 220565}});
 
     TEmployeeRecord& c = Hire(3, "上田三郎", 3);
     c.Dependants = 1;
@@ -71,16 +72,18 @@ void FillMay() {
     Pay(3,
         {{psBasicPay, 158400}, {psNormalOvertimePay, 14438}, {psHolidayOvertimePay, 5940}, {psTaxFreeCommute, 6000},
          {psTaxableTotal, 178778}, {psTotal, 184778}, {psOther1, 1500}},
-        {{dsEmployment, 1016}, {dsSocialTotal, 1016}, {dsAfterSocial, 177762}, {dsIncomeTax, 1940}, {dsTotal, 2956}});
+        {{dsEmployment, 1016}, {dsSocialTotal, 1016}, {dsAfterSocial, 177762}, {dsIncomeTax, 1940}, {dsTotal, 2956},
+         {dsSocialBase, 184778}, {dsOther1, 1500}});
 
     TEmployeeRecord& d = Hire(4, "江藤四郎", 1);
     d.TaxColumn = 1;
     Pay(4, {{psBasicPay, 120000}, {psTaxableTotal, 120000}, {psTotal, 120000}},
-        {{dsAfterSocial, 120000}, {dsIncomeTax, 4300}, {dsTotal, 4300}});
+        {{dsAfterSocial, 120000}, {dsIncomeTax, 4300}, {dsTotal, 4300}, {dsSocialBase, 120000}});
 
     Hire(5, "大野五郎", 2);
     Pay(5, {{psBasicPay, 150000}, {psTaxableTotal, 150000}, {psTotal, 150000}},
-        {{dsEmployment, 825}, {dsSocialTotal, 825}, {dsAfterSocial, 149175}, {dsIncomeTax, 2000}, {dsTotal, 2825}});
+        {{dsEmployment, 825}, {dsSocialTotal, 825}, {dsAfterSocial, 149175}, {dsIncomeTax, 2000}, {dsTotal, 2825},
+         {dsSocialBase, 150000}});
 }
 
 // What slot 1 was paid in an earlier period of the yearly file.
