@@ -420,7 +420,8 @@ TEST_F(SelDataTest, AMonthBeforeWithoutCompanyDataStillCarriesOver) {
         TfmSelData& form = show(c.period);
         OpenSettingsAfterSelect = false;
         bool referenceShown = false;
-        QTimer::singleShot(0, [&referenceShown] {
+        QObject thisCase;  // the check goes with the case when no window ran it
+        QTimer::singleShot(0, &thisCase, [&referenceShown] {
             referenceShown = fmRefData->isVisible();
             if (referenceShown) fmRefData->bbOkClick();
         });
