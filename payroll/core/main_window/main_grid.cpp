@@ -83,8 +83,12 @@ bool TGridRowTables::Enabled(int row, int payType) const {
     return RowEnabled[row][payType];
 }
 
+TItemGroup TGridRowTables::Group(int row) const {
+    return row >= 0 && row < GridRowTableSize ? RowGroup[row] : TItemGroup{};
+}
+
 bool TGridRowTables::IsAttendance(int row) const {
-    return row >= 0 && row < GridRowTableSize && RowIsAttendance[row];
+    return Group(row) == igKintai;
 }
 
 QList<TGridItemRow> GridItemRows(bool bonusPeriod) {
@@ -98,12 +102,12 @@ QList<TGridItemRow> GridItemRows(bool bonusPeriod) {
 
 void SetRowTables(TGridRowTables& tables, const QList<TGridItemRow>& rows) {
     for (int r = 1; r < GridRowTableSize; ++r) {
-        tables.RowIsAttendance[r] = false;
+        tables.RowGroup[r] = TItemGroup{};
         for (int form = 1; form <= PayFormCount; ++form) tables.RowEnabled[r][form] = false;
     }
     for (int r = 1; r <= rows.size() && r < GridRowTableSize; ++r) {
         const TGridItemRow& row = rows[r - 1];
-        tables.RowIsAttendance[r] = row.Group == igKintai;
+        tables.RowGroup[r] = row.Group;
         for (int form = 1; form <= PayFormCount; ++form) tables.RowEnabled[r][form] = row.Enabled[form];
     }
 }

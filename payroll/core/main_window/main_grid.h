@@ -30,15 +30,17 @@ QList<int> GridEmployeeSlots();
 // The pay type of the employee in column c (1 月給, 2 日給, 3 時間給), 0 for a column without employee.
 int GridColumnPayType(int c);
 
-// Which rows take input for which pay type, and which rows hold attendance rather than yen.
+// Which rows take input for which pay type, and the item group of each row.
 struct TGridRowTables {
     bool RowEnabled[GridRowTableSize][GridPayTypeCount] = {};
-    bool RowIsAttendance[GridRowTableSize] = {};
+    TItemGroup RowGroup[GridRowTableSize] = {};  // 0 for a row without item
 
     // At window creation: every item row takes input for every pay type.
     void EnableEveryRow();
-    // False outside the tables.
+    // False (or no group) outside the tables.
     bool Enabled(int row, int payType) const;
+    TItemGroup Group(int row) const;
+    // The row holds attendance rather than yen.
     bool IsAttendance(int row) const;
 };
 

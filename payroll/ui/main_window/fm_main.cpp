@@ -404,8 +404,8 @@ QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {
     QList<TSalaryGridEntry> entries;
     const int col = static_cast<int>(GridEmployeeSlots().indexOf(slot)) + 1;
     if (col < 1 || col >= StrGrid->ColCount()) return entries;  // no column: a free or inactive slot
-    for (int row = 1; row < StrGrid->RowCount() && row <= GridRowGroups.size(); ++row) {
-        entries.append({GridRowGroups[row - 1], StrGrid->Cells(0, row), GridCellValue(StrGrid->Cells(col, row))});
+    for (int row = 1; row < StrGrid->RowCount() && RowTables.Group(row) != TItemGroup{}; ++row) {
+        entries.append({RowTables.Group(row), StrGrid->Cells(0, row), GridCellValue(StrGrid->Cells(col, row))});
     }
     return entries;
 }
@@ -577,8 +577,6 @@ void TfmMain::showGridContent(const TMainGridContent& content) {
     fillingGrid_ = true;
     StrGrid->AlwaysShowEditor = false;  // until a cell of the new rows is selected
     SetRowTables(RowTables, content.Rows);
-    GridRowGroups.clear();
-    for (const TGridItemRow& row : content.Rows) GridRowGroups.append(row.Group);
     const int rowCount = static_cast<int>(content.Rows.size()) + 1;
     StrGrid->SetRowCount(rowCount);
     int labelWidth = TStringGrid::DefaultColWidth;

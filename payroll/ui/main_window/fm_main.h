@@ -40,11 +40,8 @@ public:
     QString VersionText;               // the short version text of the about box
     // Set when the creation ended the program (the data folder could not be made).
     bool EndedWhileCreating = false;
-    // Which grid rows take input for which pay type, and which hold attendance.
+    // Which grid rows take input for which pay type, and the item group of each row.
     TGridRowTables RowTables;
-    // The group of each item row of the grid: row r is element r - 1. The grid commit stores a row into
-    // the item of its own group, for an allowance and a deduction may bear the same label.
-    QList<TItemGroup> GridRowGroups;
     // The cell selected last (the cell being edited) and its text when it was selected.
     int GridCol = 0;
     int GridRow = 0;

@@ -96,7 +96,7 @@ TEST_F(MainGridTest, DefaultSalaryLayoutGivesTheEnteredAttendanceItems) {
     TGridRowTables tables;
     tables.EnableEveryRow();
     SetRowTables(tables, rows);
-    EXPECT_TRUE(tables.RowIsAttendance[1]);
+    EXPECT_TRUE(tables.IsAttendance(1));
     EXPECT_FALSE(tables.RowEnabled[11][HourlyPay]);   // 遅刻早退回数
     EXPECT_TRUE(tables.RowEnabled[11][MonthlyPay]);
     EXPECT_FALSE(tables.RowEnabled[14][MonthlyPay]);  // after the last row
@@ -122,7 +122,7 @@ TEST_F(MainGridTest, SectionsFollowInLayoutOrderAndARenamedItemKeepsItsRow) {
 
     TGridRowTables tables;
     SetRowTables(tables, rows);
-    EXPECT_FALSE(tables.RowIsAttendance[14]);
+    EXPECT_FALSE(tables.IsAttendance(14));
 }
 
 TEST_F(MainGridTest, BonusLayoutHasNoAttendance) {
@@ -151,8 +151,8 @@ TEST_F(MainGridTest, EveryRowOfALayoutFitsTheRowTables) {
     SetRowTables(tables, rows);
     EXPECT_TRUE(tables.RowEnabled[LayoutRowCount][MonthlyPay]);
     EXPECT_FALSE(tables.RowEnabled[LayoutRowCount][HourlyPay]);
-    EXPECT_TRUE(tables.RowIsAttendance[KintaiRowCount]);
-    EXPECT_FALSE(tables.RowIsAttendance[KintaiRowCount + 1]);
+    EXPECT_TRUE(tables.IsAttendance(KintaiRowCount));
+    EXPECT_FALSE(tables.IsAttendance(KintaiRowCount + 1));
     EXPECT_FALSE(tables.Enabled(LayoutRowCount + 1, MonthlyPay));
 }
 
