@@ -14,7 +14,7 @@
 #include <functional>
 
 // Processes events until done() holds, at most ms milliseconds; whether it holds.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -41,4 +41,16 @@ void WhenModal(std::function<void(T*)> action, int ms = 10000) {
         action(window);
     });
     poll->start(10);
+}
+
+// Runs action on every visible top-level window of type T, each time poll fires (every 50 ms), for as long as
+// poll lives: for windows that the code under test may open at any time and more than once.
+template <typename T>
+void WheneverVisible(QTimer& poll, std::function<void(T*)> action) {
+    QObject::connect(&poll, &QTimer::timeout, [action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<T*>(widget); window && window->isVisible()) action(window);
+        }
+    });
+    poll.start(50);
 }

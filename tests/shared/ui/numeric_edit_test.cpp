@@ -1,5 +1,6 @@
 #include "shared/ui/numeric_edit.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 
 #include <QComboBox>
@@ -139,15 +140,6 @@ TEST(ValidateNumericEdit, ChecksTheFieldByItsTagAndLeavesItToTheCaller) {
     EXPECT_EQ(edit.text(), QStringLiteral("1234"));
 }
 
-// Runs the event loop until the condition holds or two seconds have passed.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    QDeadlineTimer deadline(2000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 TEST(TSelectAllTimer, SelectsTheWholeTextOfTheEnteredFieldOnce) {
     QLineEdit edit(QStringLiteral("12,345"));
@@ -157,7 +149,7 @@ TEST(TSelectAllTimer, SelectsTheWholeTextOfTheEnteredFieldOnce) {
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.target(), &edit);
     EXPECT_FALSE(edit.hasSelectedText());
-    ASSERT_TRUE(WaitFor([&] { return edit.hasSelectedText(); }));
+    ASSERT_TRUE(WaitUntil([&] { return edit.hasSelectedText(); }));
     EXPECT_EQ(edit.selectedText(), QStringLiteral("12,345"));
     EXPECT_FALSE(timer.isActive());
 }
@@ -179,7 +171,7 @@ TEST(TSelectAllTimer, AFieldGoneBeforeTheTimerFiresIsForgotten) {
         timer.start(&edit);
     }
     EXPECT_EQ(timer.target(), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return !timer.isActive(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !timer.isActive(); }));
 }
 
 }  // namespace

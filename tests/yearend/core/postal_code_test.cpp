@@ -26,14 +26,11 @@ TEST(PostalCode, LookupKey) {
 TEST(PostalCode, AddressOfTheFirstMatchingLine) {
     FreshHome home;
     const QString path = home.path() + QStringLiteral("/YubinNo.dat");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cp932::encode(QStringLiteral("1000001,東京都千代田区千代田\r\n"
-                                            "1234567,静岡県浜松市中区\r\n"
-                                            "1234567,二つ目の行\r\n"
-                                            "1234500,静岡県浜松市\r\n")));
-    file.write(cp932::encode(QStringLiteral("9999999,") + QString(120, QChar(0x3042)) + QStringLiteral("\r\n")));
-    file.close();
+    writeFile(path, cp932::encode(QStringLiteral("1000001,東京都千代田区千代田\r\n"
+                                                 "1234567,静岡県浜松市中区\r\n"
+                                                 "1234567,二つ目の行\r\n"
+                                                 "1234500,静岡県浜松市\r\n") +
+                                  QStringLiteral("9999999,") + QString(120, QChar(0x3042)) + QStringLiteral("\r\n")));
 
     EXPECT_EQ(LookupPostalAddress(path, QStringLiteral("1234567")), QStringLiteral("静岡県浜松市中区"));
     EXPECT_EQ(LookupPostalAddress(path, QStringLiteral("1234500")), QStringLiteral("静岡県浜松市"));

@@ -384,10 +384,7 @@ TEST_F(YearLoadingTest, APreviousYearCarriesOverByEmployeeId) {
     previous->Records[2].Manual[9] = true;
     previous->Records[2].Status = wsCalculated;
     previous->Records[1].Address1.setText(QStringLiteral("佐藤の住所"));
-    QFile file(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(WithholdingFileImage(*previous, true));
-    file.close();
+    writeFile(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"), WithholdingFileImage(*previous, true));
 
     // This year: A in slot 1, B in slot 2, C new in slot 3.
     writeThisYear();
@@ -422,10 +419,7 @@ TEST_F(YearLoadingTest, TheFirstYearOfTheCurrentRecordsConvertsTheOldOnes) {
     old.PayAfterDeduction = 1000;
     old.NewLifeInsurance = 80000;
     old.Person.WorkingStudent = true;
-    QFile file(DataFolder + QStringLiteral("源泉徴収(平成27年).dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(WithholdingFileImage(*previous, false));
-    file.close();
+    writeFile(DataFolder + QStringLiteral("源泉徴収(平成27年).dat"), WithholdingFileImage(*previous, false));
     WritePayFile(QStringLiteral("平成28年給与･賞与.dat"), [](int p) {
         PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
         PutAmounts(1, payA(p), insuranceA(p), taxA(p));
@@ -454,10 +448,7 @@ TEST_F(YearLoadingTest, AnOldFormatCarryOverTakesThisYearsPayDataToo) {
     previous->RecordsOld[1].PayTotal = 999;  // last year's pay, typed by hand
     previous->RecordsOld[1].Manual[aiPayTotal] = true;
     previous->RecordsOld[1].Status = wsCalculated;
-    QFile file(DataFolder + QStringLiteral("源泉徴収(平成26年).dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(WithholdingFileImage(*previous, false));
-    file.close();
+    writeFile(DataFolder + QStringLiteral("源泉徴収(平成26年).dat"), WithholdingFileImage(*previous, false));
     WritePayFile(QStringLiteral("平成27年給与･賞与.dat"), [](int p) {
         PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
         PutAmounts(1, payA(p), insuranceA(p), taxA(p));
@@ -480,10 +471,7 @@ TEST_F(YearLoadingTest, TheNewErasSecondYearCarriesOverFromHeisei31) {
     });
     std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
     previous->Records[2].RecipientNumber.setText(QStringLiteral("0042"));
-    QFile file(DataFolder + QStringLiteral("源泉徴収(平成31年).dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(WithholdingFileImage(*previous, true));
-    file.close();
+    writeFile(DataFolder + QStringLiteral("源泉徴収(平成31年).dat"), WithholdingFileImage(*previous, true));
     WritePayFile(QStringLiteral("令和02年給与･賞与.dat"), [](int) {
         PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
         return true;
@@ -502,15 +490,11 @@ TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {
     } cases[] = {
         {"a short withholding file",
          [] {
-             QFile file(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"));
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray(150299, '\x01'));
+             writeFile(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"), QByteArray(150299, '\x01'));
          }},
         {"last year's withholding file without last year's pay data",
          [] {
-             QFile file(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray(150300, '\0'));
+             writeFile(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"), QByteArray(150300, '\0'));
          }},
         {"a short pay data file",
          [] {

@@ -264,10 +264,8 @@ TEST_F(DataEdit2Test, TypedAmountSurvivesAutoCalcAndNotAdjustedShowsTaxWithheld)
 
 TEST_F(DataEdit2Test, PostalCodeLookUpFromTheFile) {
     WithholdingSettings.YubinDat = 2;
-    QFile file(DataFolder + QStringLiteral("YubinNo.dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cp932::encode(QStringLiteral("1234567,静岡県浜松市中区\r\n1234500,静岡県浜松市\r\n")));
-    file.close();
+    writeFile(DataFolder + QStringLiteral("YubinNo.dat"),
+              cp932::encode(QStringLiteral("1234567,静岡県浜松市中区\r\n1234500,静岡県浜松市\r\n")));
     Show(1);
 
     form->edYubinNo->setFocus();

@@ -18,6 +18,7 @@
 #include "yearend/ui/fm_option.h"
 #include "yearend/ui/program_start.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -45,12 +46,6 @@
 #include <memory>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return condition();
-}
 
 const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
 
@@ -105,7 +100,7 @@ protected:
         ScriptedMessages none;
         ASSERT_TRUE(program_->Start());
         window = program_->MainWindow();
-        ASSERT_TRUE(waitFor([this] { return !window->YearNotLoaded; }));
+        ASSERT_TRUE(WaitUntil([this] { return !window->YearNotLoaded; }));
     }
 
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include "yearend/core/withholding_file.h"
 #include "yearend/ui/fm_main.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -36,12 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return condition();
-}
 
 const QString Title = QStringLiteral("Pelmora･源泉徴収印刷");
 const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
@@ -99,7 +94,7 @@ TEST_F(YearEndProgramTest, StartsBesideARunningPayrollProgram) {
     EXPECT_EQ(QCoreApplication::applicationName(), Title);
     EXPECT_TRUE(program.MainWindow()->isVisible());
     // It went on to its file dialog, whose cancel ends it.
-    EXPECT_TRUE(waitFor([&] { return !program.MainWindow()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !program.MainWindow()->isVisible(); }));
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("給与･賞与データファイルを選択しないと起動できません。")));
     EXPECT_FALSE(payrollRaised);
 }
@@ -114,7 +109,7 @@ TEST_F(YearEndProgramTest, ASecondStartRaisesTheRunningCopy) {
         ScriptedMessages firstStart({mrOk});
         ASSERT_TRUE(running.Start());
         TfmMain* window = running.MainWindow();
-        ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+        ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
     }
     TfmMain* window = running.MainWindow();
     window->showMinimized();
@@ -127,7 +122,7 @@ TEST_F(YearEndProgramTest, ASecondStartRaisesTheRunningCopy) {
         EXPECT_EQ(refusal.requests()[0].caption, Title);
         EXPECT_EQ(second.MainWindow(), nullptr);
     }
-    EXPECT_TRUE(waitFor([window] { return !window->isMinimized(); }));
+    EXPECT_TRUE(WaitUntil([window] { return !window->isMinimized(); }));
 }
 
 // The refusals of the first activation: each closes the main window without asking or writing anything.
@@ -162,7 +157,7 @@ TEST_F(YearEndProgramTest, RefusedStarts) {
         for (int i = 0; i < c.messages.size(); ++i) messages.add(mrOk);
         ASSERT_TRUE(program.Start());
         TfmMain* window = program.MainWindow();
-        ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_TRUE(files.allAnswered());
         EXPECT_TRUE(window->YearNotLoaded);
@@ -181,7 +176,7 @@ TEST_F(YearEndProgramTest, TheDialogIsOfferedAgainUntilAYearlyFileOfTheDataFolde
     ScriptedMessages messages({mrOk, mrOk, mrOk});
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("データを開いた場所が間違っています。"),
                                              QStringLiteral("選択ファイルは給与･賞与データでは有りません。"),
                                              QStringLiteral("基本設定の各項目を設定して下さい。")}));
@@ -210,7 +205,7 @@ TEST_F(YearEndProgramTest, TheLoadedYearListsItsEmployeesWithTheirStatus) {
     ScriptedMessages none;
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
 
     QListWidget* list = window->ListBox;
     ASSERT_EQ(list->count(), 3);
@@ -242,9 +237,9 @@ TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {
     ScriptedMessages none;
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([window] { return !window->YearNotLoaded; }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
     // The tool tray lays out its buttons when it next gets the chance.
-    EXPECT_TRUE(waitFor([window] { return !window->sbPrnSiharai->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([window] { return !window->sbPrnSiharai->isVisible(); }));
     EXPECT_FALSE(window->mnPrintSiharai->isVisible());
     EXPECT_EQ(window->ListBox->count(), 3);
 }
@@ -261,7 +256,7 @@ TEST_F(YearEndProgramTest, AnUnreadableWithholdingFileLoadsNothing) {
     ScriptedMessages error({mrOk});
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([&error] { return error.texts().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&error] { return error.texts().size() == 1; }));
     EXPECT_EQ(error.texts()[0],
               QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(damaged.fileName()));
     EXPECT_TRUE(window->YearNotLoaded);
@@ -283,17 +278,12 @@ TEST_F(YearEndProgramTest, ACancelledPasswordEndsWithoutLogging) {
     ASSERT_TRUE(program.Start());
     bool prompted = false;
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&prompted] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* prompt = qobject_cast<TfmInpPass*>(widget); prompt && prompt->isVisible()) {
-                prompted = true;
-                prompt->btCancelClick();
-            }
-        }
+    WheneverVisible<TfmInpPass>(cancel, [&prompted](TfmInpPass* prompt) {
+        prompted = true;
+        prompt->btCancelClick();
     });
-    cancel.start(50);
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
     EXPECT_TRUE(prompted);
     EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
 }
@@ -315,7 +305,7 @@ TEST(YearEndProcessTest, RunsBesideTheRunningPayrollProgram) {
     ASSERT_TRUE(payroll.waitForStarted());
     // The payroll program makes the data folder on its first start, then waits for its first question.
     const QString dataFolder = home.path() + QStringLiteral("/Korvane/TavenorHome/Data");
-    ASSERT_TRUE(waitFor([&] { return QDir(dataFolder).exists(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return QDir(dataFolder).exists(); }, 20000));
 
     QProcess yearEnd;
     yearEnd.setProcessEnvironment(env);
@@ -323,7 +313,7 @@ TEST(YearEndProcessTest, RunsBesideTheRunningPayrollProgram) {
     ASSERT_TRUE(yearEnd.waitForStarted());
     const QString uid = QString::number(::getuid());
     const QString yearEndLock = temp.path() + QStringLiteral("/TavenorG-%1.lock").arg(uid);
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(yearEndLock); }, 20000)) << "the year-end program holds its name";
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(yearEndLock); }, 20000)) << "the year-end program holds its name";
     EXPECT_FALSE(yearEnd.waitForFinished(2000)) << "it waits at its file dialog";
     EXPECT_EQ(payroll.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(temp.path() + QStringLiteral("/Tavenor-%1.lock").arg(uid)));

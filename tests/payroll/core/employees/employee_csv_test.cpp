@@ -1,5 +1,6 @@
 #include "payroll/core/employees/employee_csv.h"
 
+#include "common/test_files.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
@@ -347,11 +348,9 @@ TEST(EmployeeCsvFile, ReadsAFileOrSaysItCannot) {
     EXPECT_EQ(ReadEmployeeCsv(dir.filePath(QStringLiteral("無い.csv")), lines, refusal), TEmployeeCsvRead::CannotOpen);
     EXPECT_EQ(ReadEmployeeCsv(dir.path(), lines, refusal), TEmployeeCsvRead::CannotOpen);  // a folder
 
-    QFile file(dir.filePath(QStringLiteral("社員.csv")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Header + Cp932(QStringLiteral("A01,山田,総務\r\n")));
-    file.close();
-    EXPECT_EQ(ReadEmployeeCsv(file.fileName(), lines, refusal), TEmployeeCsvRead::Ok);
+    const QString path = dir.filePath(QStringLiteral("社員.csv"));
+    writeFile(path, Header + Cp932(QStringLiteral("A01,山田,総務\r\n")));
+    EXPECT_EQ(ReadEmployeeCsv(path, lines, refusal), TEmployeeCsvRead::Ok);
     EXPECT_EQ(lines.size(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "payroll/core/employees/employee_logic.h"
 
+#include "common/test_files.h"
 #include "payroll/support/tax_table_support.h"
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
@@ -321,10 +322,7 @@ TEST_F(NewBaseTest, MissingShortAndDeleted) {
     EXPECT_TRUE(ReadNewBase(record, error));  // no template: the defaults stay
     EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);
 
-    QFile file(NewBaseFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(699, '\1'));
-    file.close();
+    writeFile(NewBaseFilePath(), QByteArray(699, '\1'));
     EXPECT_FALSE(ReadNewBase(record, error));
     EXPECT_TRUE(error.contains(QStringLiteral("社員情報.dat"))) << error.toStdString();
     EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);

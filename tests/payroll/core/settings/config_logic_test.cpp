@@ -242,9 +242,7 @@ protected:
     void TearDown() override { Settings = TCommonSettings(); }
 
     static void WriteIni(const QByteArray& text) {
-        QFile file(IniFilePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        writeFile(IniFilePath, text);
     }
 
     FreshHome home_;

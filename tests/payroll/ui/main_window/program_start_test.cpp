@@ -14,6 +14,7 @@
 #include "shared/core/year_file.h"
 #include "shared/ui/fm_inp_pass.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "selection_support.h"
@@ -36,14 +37,6 @@
 namespace {
 
 // Lets the message loop run until the condition holds or five seconds have passed.
-bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return condition();
-}
-
 QString thisYearsFileName() {
     const QDate today = QDate::currentDate();
     if (today.year() == 2019) return QStringLiteral("平成31年給与･賞与.dat");
@@ -103,7 +96,7 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
         ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
         CancelSettingsWhenShown();
-        ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
+        ASSERT_TRUE(WaitUntil([window] { return window->FirstActivationDone; }));
         ASSERT_EQ(firstRun.texts().size(), 3);
         EXPECT_EQ(firstRun.texts()[0], QStringLiteral("入力する給与または賞与を選択し､必要な情報を入力して下さい。"));
         EXPECT_TRUE(firstRun.texts()[1].startsWith(QStringLiteral("選択された月の前月のデータが無いので")));
@@ -161,7 +154,7 @@ TEST_F(ProgramStartTest, WithoutTheTablesTheStartEndsWithTheMessage) {
     ScriptedMessages messages({mrNo, mrOk});
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
-    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
     EXPECT_EQ(messages.texts().last(), QStringLiteral("必要な表データファイルが足りません。"));
     EXPECT_EQ(messages.requests().back().type, mtError);
     EXPECT_FALSE(window->FirstActivationDone);
@@ -196,7 +189,7 @@ TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {
         ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
         CancelSettingsWhenShown();
-        ASSERT_TRUE(waitFor([window] { return window->FirstActivationDone; }));
+        ASSERT_TRUE(WaitUntil([window] { return window->FirstActivationDone; }));
     }
     window->showMinimized();
     ASSERT_TRUE(window->isMinimized());
@@ -210,7 +203,7 @@ TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {
         EXPECT_EQ(refusal.requests()[0].buttons, mbOK);
         EXPECT_EQ(second.MainWindow(), nullptr);
     }
-    EXPECT_TRUE(waitFor([window] { return !window->isMinimized(); }));
+    EXPECT_TRUE(WaitUntil([window] { return !window->isMinimized(); }));
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -252,18 +245,13 @@ TEST_F(ProgramStartTest, CancelledPasswordEndsWithoutLogging) {
     }
     bool prompted = false;
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&prompted] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* prompt = qobject_cast<TfmInpPass*>(widget); prompt && prompt->isVisible()) {
-                prompted = true;
-                prompt->btCancelClick();
-            }
-        }
+    WheneverVisible<TfmInpPass>(cancel, [&prompted](TfmInpPass* prompt) {
+        prompted = true;
+        prompt->btCancelClick();
     });
-    cancel.start(50);
     TfmMain* window = program.MainWindow();
     ScriptedMessages none;
-    ASSERT_TRUE(waitFor([window] { return !window->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
     EXPECT_TRUE(prompted);
     EXPECT_FALSE(window->FirstActivationDone);
     EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
