@@ -1,6 +1,7 @@
 #include "yearend/core/withholding_file.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/era.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,13 +116,10 @@ std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
 }  // namespace
 
 QString WithholdingFileName(int eraYear, bool carryOver) {
-    QString era = CurrentSel.Era;
-    if (carryOver && eraYear == 1) {
-        era = EraNames[0];
-        eraYear = 31;
-    }
+    TEraYear year{CurrentSel.Era, eraYear};
+    if (carryOver) year = PreviousHeldYear({CurrentSel.Era, eraYear + 1}, EraNames[0], EraNames[1]);
     const QString folder = QFileInfo(CurrentSel.Path).path() + QLatin1Char('/');
-    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, era, twoDigits(eraYear));
+    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, year.Era, twoDigits(year.Year));
 }
 
 std::unique_ptr<TWithholdingData> NewWithholdingData() {

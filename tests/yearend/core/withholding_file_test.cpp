@@ -159,6 +159,9 @@ TEST(WithholdingLayoutTest, FileNameOfAYear) {
     CurrentSel.Era = QStringLiteral("平成");
     CurrentSel.Year = 30;
     EXPECT_EQ(WithholdingFileName(29, true), QStringLiteral("/d/Data/源泉徴収(平成29年).dat"));
+    // Only the new era's year 2 follows 平成31, as the previous year's pay file does.
+    CurrentSel.Year = 2;
+    EXPECT_EQ(WithholdingFileName(1, true), QStringLiteral("/d/Data/源泉徴収(平成01年).dat"));
 }
 
 // ---- conversion ----
