@@ -1,5 +1,6 @@
 #include "payroll/core/migration/legacy_migration.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/periods/backup_restore.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
@@ -148,19 +149,9 @@ void CopyUnchanged(const QString& source, const QString& destination) {
     if (!CopyFileWhole(source, destination)) fail(QStringLiteral("ファイル[%1]をコピーできません。").arg(source));
 }
 
-// The name of a period in the list of employees left out.
-QString PeriodName(int period) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return QStringLiteral("特別賞与");
-    default: return QStringLiteral("%1月").arg(period);
-    }
-}
-
 QString DroppedEmployeeLine(const TDroppedEmployee& employee) {
     QStringList periods;
-    for (int period : employee.Periods) periods << PeriodName(period);
+    for (int period : employee.Periods) periods << PeriodWord(period, QStringLiteral("%1月"), TMonthDigits::HalfWidth, QStringLiteral("特別賞与"));
     const QString person = employee.Code.isEmpty() ? employee.Name : employee.Code + QLatin1Char(' ') + employee.Name;
     return QStringLiteral("　%1（%2）").arg(person, periods.join(QStringLiteral("･")));
 }
