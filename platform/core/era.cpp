@@ -1,5 +1,8 @@
 #include "platform/core/era.h"
 
+#include "platform/core/cp932.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -38,4 +41,9 @@ QString EraName(const QDate& date) {
 int EraYear(const QDate& date) {
     const Era* era = eraOf(date);
     return era ? date.year() - era->year + 1 : 0;
+}
+
+bool IsPlainEraName(const QString& name) {
+    if (name.isEmpty() || !cp932::canEncode(name) || cp932::byteLength(name) > EraNameBytes) return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
 }

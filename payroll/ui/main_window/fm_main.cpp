@@ -208,7 +208,8 @@ void TfmMain::buildGrid() {
 void TfmMain::FormCreate() {
     const QDate today = QDate::currentDate();
     const TIniFile ini(IniFilePath);
-    DeriveEraNames(today, ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString()));
+    const QString sinGengou = ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString());
+    DeriveEraNames(today, sinGengou);
     TodayEra = TodayEraOf(today);
     NoDataLoaded = true;
     SkipCloseSave = false;
@@ -219,6 +220,7 @@ void TfmMain::FormCreate() {
     DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
     CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
     if (!prepareDataFolder()) return;
+    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
     const QStringList stale = RemoveStaleYearFileCopies(DataFolder);
     if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 

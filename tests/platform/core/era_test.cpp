@@ -31,4 +31,18 @@ INSTANTIATE_TEST_SUITE_P(EraChanges, EraTest, ::testing::Values(
     EraCase{QDate(2026, 12, 31), u"令和", 8},
     EraCase{QDate(), u"", 0}));
 
+// An era name becomes part of file names: only one or two letters (four CP932 bytes at most) are plain.
+TEST(PlainEraName, LettersOfFourBytesAtMost) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"令和", true}, {"新", true}, {"AB", true}, {"ｱｲｳｴ", true},
+        {"", false}, {"新元号", false}, {"ABCDE", false}, {"..", false}, {".", false}, {"a/b", false},
+        {"a\\b", false}, {"../../../outside/x", false}, {"新\x01", false}, {"新\t", false}, {"新 ", false},
+        {"R1", false}, {"a:b", false}, {"😀", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPlainEraName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}
+
 }  // namespace
