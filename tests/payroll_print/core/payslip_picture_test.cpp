@@ -161,9 +161,9 @@ TEST_F(PayslipPictureTest, EmployeesWhoseNamesMakeOneFileNameGetAPictureEach) {
     ASSERT_EQ(result.Written.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(result.Written[i], pictures_ + "/" + expected[i]);
     EXPECT_EQ(entriesOf(pictures_).size(), expected.size());
-    const int slots[] = {1, 2, 4, 5, 6, 7};
+    const int order[] = {1, 2, 4, 5, 6, 7};
     for (int i = 0; i < expected.size(); ++i) {
-        expectNear(meanColor(QImage(result.Written[i]), QRect(110, 90, 180, 20)), slotColor(slots[i]));
+        expectNear(meanColor(QImage(result.Written[i]), QRect(110, 90, 180, 20)), slotColor(order[i]));
     }
 }
 
