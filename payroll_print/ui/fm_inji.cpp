@@ -583,7 +583,7 @@ void TfmInji::ExportMeisaiJpeg() {
         result.Error = QString::fromUtf8(e.what());
     }
     if (result.Ok) {
-        MessageDlg(PictureDoneMessage(folder), mtInformation, mbOK);
+        MessageDlg(PictureDoneMessage(folder, static_cast<int>(result.Written.size())), mtInformation, mbOK);
     } else {
         MessageDlg(result.Error, mtError, mbOK);
     }

@@ -1,5 +1,8 @@
 #include "platform/core/era.h"
 
+#include "platform/core/cp932.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,4 +56,9 @@ TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString
 TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra) {
     if (held.Era == newEra && newEra != heisei && held.Year == 2) return {heisei, HeiseiLastYear};
     return {held.Era, held.Year - 1};
+}
+
+bool IsPlainEraName(const QString& name) {
+    if (name.isEmpty() || !cp932::canEncode(name) || cp932::byteLength(name) > EraNameBytes) return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
 }

@@ -31,3 +31,10 @@ TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString
 
 // The held year before another one: before year 2 of the new era (when it differs from 平成) comes 平成31.
 TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra);
+
+// Bytes of an era name in the file names of the data folder (two double-byte characters).
+constexpr int EraNameBytes = 4;
+
+// True when the text can stand as an era name in a file name: one to EraNameBytes bytes of code page 932,
+// letters only, so no path separator, dot, blank, digit or control character.
+bool IsPlainEraName(const QString& name);

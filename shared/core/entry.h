@@ -7,6 +7,8 @@
 
 #include "shared/core/records.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -98,8 +100,16 @@ TCsvFields SplitCsvLine(const QString& line);
 // among them has its closing quote, and a comma or the end of the line follows it. SplitCsvLine takes the
 // rest of the line into a field without a closing quote and drops the character after a closing quote;
 // a reader that must not store such a field refuses a line that is not well formed.
+// Count is the number of fields the line holds, those after the fifteenth included; a line that ends with a
+// separator holds an empty field after it ("a," holds two fields). Splitting takes time in proportion to the
+// length of the line.
 struct TCsvLine {
     TCsvFields Fields;
     bool WellFormed = true;
+    int Count = 0;
 };
 TCsvLine SplitCsvLineChecked(const QString& line);
+
+// The lines of a CSV file, as bytes without their line ends: a line ends at LF, with or without CR before it,
+// and the last line may end without one.
+QList<QByteArray> SplitCsvFileLines(const QByteArray& bytes);

@@ -74,10 +74,18 @@ void DeriveEraNames(const QDate& today, const QString& sinGengou) {
     EraNames[0] = EraName(QDate(1989, 1, 8));
     if (today.year() > 2018) {
         EraNames[1] = EraName(QDate(2019, 5, 1));
-        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
+        if (!sinGengou.isEmpty() && !IsSinGengouRefused(today, sinGengou)) EraNames[1] = sinGengou;
     } else {
         EraNames[1] = EraNames[0];
     }
+}
+
+bool IsSinGengouRefused(const QDate& today, const QString& sinGengou) {
+    return today.year() > 2018 && !sinGengou.isEmpty() && !IsPlainEraName(sinGengou);
+}
+
+QString RefusedSinGengouLogText() {
+    return QStringLiteral("設定ファイルの新元号名(SinGengou)が正しくないため、既定の元号名を使用");
 }
 
 int YearFilePeriodOffset(int n) {

@@ -252,7 +252,12 @@ void TfmMain::FormCreate() {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
-    DeriveEraNames(QDate::currentDate(), ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString()));
+    const QDate today = QDate::currentDate();
+    const QString sinGengou = ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString());
+    DeriveEraNames(today, sinGengou);
+    if (IsSinGengouRefused(today, sinGengou) && QFileInfo(DataFolder).isDir()) {
+        WriteSystemLogText(RefusedSinGengouLogText());
+    }
 
     btDataInput->setEnabled(false);
     mnDataInput->setEnabled(false);

@@ -211,7 +211,8 @@ void TfmMain::FormCreate() {
     DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
     finishInterruptedRestore();
     const TIniFile ini(IniFilePath);
-    DeriveEraNames(today, ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString()));
+    const QString sinGengou = ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString());
+    DeriveEraNames(today, sinGengou);
     TodayEra = TodayEraOf(today);
     NoDataLoaded = true;
     SkipCloseSave = false;
@@ -221,6 +222,7 @@ void TfmMain::FormCreate() {
 
     CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
     if (!prepareDataFolder()) return;
+    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
     // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
     const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
     if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);

@@ -59,6 +59,19 @@ TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
     }
     // Before 2019 both names are 平成, and 平成2 follows 平成1.
     EXPECT_EQ(PreviousHeldYear({heisei, 2}, heisei, heisei), (TEraYear{heisei, 1}));
+
+// An era name becomes part of file names: only one or two letters (four CP932 bytes at most) are plain.
+TEST(PlainEraName, LettersOfFourBytesAtMost) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"令和", true}, {"新", true}, {"AB", true}, {"ｱｲｳｴ", true},
+        {"", false}, {"新元号", false}, {"ABCDE", false}, {"..", false}, {".", false}, {"a/b", false},
+        {"a\\b", false}, {"../../../outside/x", false}, {"新\x01", false}, {"新\t", false}, {"新 ", false},
+        {"R1", false}, {"a:b", false}, {"😀", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPlainEraName(QString::fromUtf8(c.name)), c.plain) << c.name;
 }
 
 }  // namespace
