@@ -176,8 +176,8 @@ double ParseHoursMinutes(const QString& text) {
     return StrictInt(hoursText) + minutes;
 }
 
-double ParseNumber(const QString& text, bool readsHoursMinutes) {
-    if (readsHoursMinutes && text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
+double ParseNumber(const QString& text) {
+    if (text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
     QString buffer;
     bool hasSign = false;
     bool hasPoint = false;

@@ -62,11 +62,10 @@ int64_t ParseMyNumber(const QString& text);
 double ParseHoursMinutes(const QString& text);
 
 // A lenient signed decimal: commas and spaces are ignored, the first other character ends the number
-// (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes
-// unless readsHoursMinutes is false (then the ":" ends the number like any other character: 1:30 gives 1).
+// (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes.
 // Raises EConvertError with "入力エラー" on a second sign or point, and with the conversion's message when
 // what is left is not a number (1-2, a lone point).
-double ParseNumber(const QString& text, bool readsHoursMinutes = true);
+double ParseNumber(const QString& text);
 
 // Hours for display by Settings.TimeStyle: 0 gives decimal hours ("%6.2f"), otherwise hours and minutes
 // ("%d:%.2d"), both right-aligned in six characters.

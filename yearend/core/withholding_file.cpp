@@ -14,7 +14,6 @@ bool NewSpouseRules = false;
 
 namespace {
 
-constexpr int December = 12;
 constexpr int OtsuColumn = 1;  // TEmployeeRecord::TaxColumn of 乙欄
 
 [[noreturn]] void fail(const QString& text) {

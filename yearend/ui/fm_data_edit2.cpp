@@ -4,6 +4,7 @@
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
@@ -24,12 +25,6 @@
 #include <QVBoxLayout>
 
 TfmDataEdit2* fmDataEdit2 = nullptr;
-
-namespace {
-
-constexpr int OnLeave = 2;  // employment status 休職
-
-}  // namespace
 
 TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit2"));
@@ -298,7 +293,7 @@ void TfmDataEdit2::ApplyYearRules() {
 void TfmDataEdit2::LoadRecord(int slot) {
     const TWithholdingRecord& r = WithholdingRecords[slot];
     const bool law = IsLawYear();
-    ShowEmployee(slot, r.Person.Otsu && Employees[slot].Status != OnLeave, r.Status);
+    ShowEmployee(slot, OtsuRuleApplies(r, Employees[slot]), r.Status);
     ApplyYearRules();
     ShowSharedFields(r);
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());

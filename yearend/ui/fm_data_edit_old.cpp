@@ -3,6 +3,7 @@
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -122,7 +123,7 @@ Bool8& TfmDataEdit::ManualFlag(int item) {
 
 void TfmDataEdit::LoadRecord(int slot) {
     const TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
-    ShowEmployee(slot, r.Person.Otsu, r.Status);
+    ShowEmployee(slot, OtsuRuleApplies(r), r.Status);
     ShowSharedFields(r);
     for (int i = 0; i < 3; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
     for (const auto& [field, item] : AutoItemFields()) ShowAutoItem(field, r.Manual[item]);

@@ -398,7 +398,12 @@ void TWithholdingEntryForm::btAutoCalcClick() {
         MessageDlg(error.text(), mtError, mbOK);
         return;
     }
-    CalcAdjustment(EditSlot);
+    try {
+        CalcAdjustment(EditSlot);
+    } catch (const YearEndAmountError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+        return;
+    }
     LoadRecord(EditSlot);
     ShowYearEndNotice(this, QStringLiteral("源泉徴収税額等の計算完了"));
 }

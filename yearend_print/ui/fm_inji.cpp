@@ -15,6 +15,7 @@
 #include "shared/ui/write_system_log.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_variants.h"
+#include "yearend_print/core/refund_notice.h"
 #include "yearend_print/core/slip_pages.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ void TfmInji::CollectSlots() {
     QStringList leftOut;
     slots_ = KanpukinSlots(slots_, NewFormat, &leftOut);
     if (leftOut.isEmpty()) return;
-    MessageDlg(QStringLiteral("年末調整の対象外(乙欄・年調対象外)のため、次の方の還付金通知書は印刷しません。\r") +
+    MessageDlg(QStringLiteral("年末調整をしていない(乙欄・年調対象外・未処理)ため、次の方の還付金通知書は印刷しません。\r") +
                    leftOut.join(QStringLiteral("、")),
                mtInformation, mbOK);
 }

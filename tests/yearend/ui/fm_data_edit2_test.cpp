@@ -262,6 +262,22 @@ TEST_F(DataEdit2Test, TypedAmountSurvivesAutoCalcAndNotAdjustedShowsTaxWithheld)
     EXPECT_EQ(form->lbStatus->text(), QStringLiteral("計算済"));
 }
 
+// An amount of a damaged file that the form shows but no sum can hold: 自動計算 names the employee and
+// computes nothing.
+TEST_F(DataEdit2Test, AutoCalcRefusesAnAmountBeyondTheFormsRange) {
+    WithholdingRecords[1].SocialInsurance = 2'000'000'000;
+    WithholdingRecords[1].Manual[aiSocialInsurance] = true;
+    WithholdingRecords[1].LifeInsuranceDeduction = 500'000'000;
+    Show(1);
+    TfmDataEdit2::AutoCalcWarned = true;
+    ScriptedMessages messages({mrOk});
+    form->btAutoCalcClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("山田太郎の"))) << messages.texts()[0].toStdString();
+    EXPECT_EQ(WithholdingRecords[1].Status, wsUnprocessed);
+    EXPECT_EQ(WithholdingRecords[1].DeductionTotal, 0);
+}
+
 TEST_F(DataEdit2Test, PostalCodeLookUpFromTheFile) {
     WithholdingSettings.YubinDat = 2;
     writeFile(DataFolder + QStringLiteral("YubinNo.dat"),
