@@ -59,6 +59,7 @@ TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
     }
     // Before 2019 both names are 平成, and 平成2 follows 平成1.
     EXPECT_EQ(PreviousHeldYear({heisei, 2}, heisei, heisei), (TEraYear{heisei, 1}));
+}
 
 // An era name becomes part of file names: only one or two letters (four CP932 bytes at most) are plain.
 TEST(PlainEraName, LettersOfFourBytesAtMost) {
