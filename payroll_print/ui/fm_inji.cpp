@@ -19,7 +19,9 @@
 #include "print/ui/print_dialog_steps.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
+#include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
@@ -360,7 +362,7 @@ bool TfmInji::SavePrinterSettings() {
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
                          WriteCorrections(ini, Settings.PrAdjustH, Settings.PrAdjustV);
-    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     return written;
 }
 
@@ -378,8 +380,20 @@ bool TfmInji::HasEmployeesToPrint() {
     return false;
 }
 
+bool TfmInji::PayDateAccepted() {
+    if (PrintKind != pkPayslips) return true;
+    const QString era = lbPayEra_->text();
+    const TDateRefusal refusal =
+        DateRefusal(QStringLiteral("支給"), CalendarYear(era, ParseIntStripped(edPrnDateYY->text())),
+                    ParseIntStripped(edPrnDateMM->text()), ParseIntStripped(edPrnDateDD->text()));
+    if (refusal.Part == TDatePart::None) return true;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    (refusal.Part == TDatePart::Month ? edPrnDateMM : edPrnDateDD)->setFocus();
+    return false;
+}
+
 void TfmInji::btPreViewClick() {
-    if (!HasEmployeesToPrint() || !TakeCorrections()) return;
+    if (!HasEmployeesToPrint() || !PayDateAccepted() || !TakeCorrections()) return;
     TPreviewJob job;
     job.PageCount = PageCount;
     job.DrawPage = [this](int page) {
@@ -407,7 +421,7 @@ QString TfmInji::PdfBaseName() const {
 }
 
 bool TfmInji::btPrintClick() {
-    if (!HasEmployeesToPrint()) return false;
+    if (!HasEmployeesToPrint() || !PayDateAccepted()) return false;
     TPrinter& printer = Printer();
     if (printer.IsPdf() && !ChoosePdfFile(printer, PdfBaseName(), this)) return false;  // nothing printed
     hide();
@@ -501,7 +515,10 @@ int TfmInji::ListGrouping() const {
 
 void TfmInji::btCsvFileClick() {
     switch (PrintKind) {
-    case pkPayslips: ExportMeisaiJpeg(); break;
+    case pkPayslips:
+        if (!PayDateAccepted()) return;
+        ExportMeisaiJpeg();
+        break;
     case pkLedger: ExportDaichoCsv(); break;
     case pkMonthlyList: ExportIchiranCsv(); break;
     default: break;
@@ -656,7 +673,7 @@ bool TfmInji::eventFilter(QObject* watched, QEvent* event) {
     if (payDate && event->type() != QEvent::KeyPress && FilterCheckedEntry(field, event, PayDateCharacter, Settings.InputOverN)) {
         return true;
     }
-    if (payDate && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);
+    if ((payDate || correction) && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);
     if (correction && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) edPrAdjustExit(field);

@@ -127,6 +127,9 @@ private:
     bool TakeCorrections();
     // False, with the message shown, when payslips or the ledger have no employee chosen.
     bool HasEmployeesToPrint();
+    // False, with the message shown and the field focused, when the pay date of payslips is no day of its
+    // year ("支給月の入力に誤りがあります。", "支給日の入力に誤りがあります。"); other reports print today's date.
+    bool PayDateAccepted();
     QString PdfBaseName() const;
     // The save dialog of the CSV exports, offering the proposed path; false when it was cancelled.
     bool AskCsvPath(const QString& proposed, QString& path);

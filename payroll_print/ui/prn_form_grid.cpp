@@ -4,6 +4,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -285,7 +286,7 @@ void TfmPrnFormBase::sbDefaultClick() {
 void TfmPrnFormBase::bbOkClick() {
     TIniFile ini(IniFilePath);
     if (!StoreItemLayout(ini, kind_)) {
-        MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
         return;
     }
     ApplyItemLayout(kind_);

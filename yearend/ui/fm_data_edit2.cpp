@@ -402,17 +402,17 @@ void TfmDataEdit2::cbKafuClick(QCheckBox* clicked) {
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::SyuTaiDate() const {
     // The year of joining or leaving has no era of its own: up to 20 it is the new era's, above it 平成's.
-    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
+    return {.Name = SyuTaiDateName(), .Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
             .EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; }};
 }
 
 // The residence dates: 平成 up to its year 31.
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate1() const {
-    return {.Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = 31};
+    return {.Name = QStringLiteral("居住開始年月日(1回目)の"), .Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = 31};
 }
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate2() const {
-    return {.Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = 31};
+    return {.Name = QStringLiteral("居住開始年月日(2回目)の"), .Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = 31};
 }
 
 void TfmDataEdit2::edSyuTaiExit(QLineEdit* part) {

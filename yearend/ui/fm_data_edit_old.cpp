@@ -163,7 +163,8 @@ void TfmDataEdit::cbKafuClick(QCheckBox* clicked) {
 // Dates: the year of joining or leaving is a 平成 year.
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit::SyuTaiDate() const {
-    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD, .EraOfYear = [](int) { return eiHeisei; }};
+    return {.Name = SyuTaiDateName(), .Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
+            .EraOfYear = [](int) { return eiHeisei; }};
 }
 
 void TfmDataEdit::edNengappiExit(QLineEdit* part) {

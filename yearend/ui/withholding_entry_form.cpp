@@ -485,21 +485,27 @@ void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
         if (date.Year->text().isEmpty()) {
             date.Month->clear();
             FocusLater(date.Year);
-        } else if (month < 1 || month > 12) {
-            date.Month->clear();
+        } else {
+            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
         }
     } else if (part == date.Day && day != 0) {
         if (date.Month->text().isEmpty()) {
             date.Day->clear();
             FocusLater(date.Month);
-        } else if (day < 1 || day > DaysInMonth(EraToYear(era, year), month)) {
-            date.Day->clear();
+        } else {
+            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
         }
     }
 }
 
+void TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
+    if (refusal.Part == TDatePart::None) return;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    (refusal.Part == TDatePart::Month ? date.Month : date.Day)->clear();
+}
+
 TWithholdingEntryForm::TDateGroup TWithholdingEntryForm::SeinenDate() const {
-    return {.Era = cbGengou, .Year = edSeinenY, .Month = edSeinenM, .Day = edSeinenD};
+    return {.Name = QStringLiteral("生年月日の"), .Era = cbGengou, .Year = edSeinenY, .Month = edSeinenM, .Day = edSeinenD};
 }
 
 // Input handling of the fields.

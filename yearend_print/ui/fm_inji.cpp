@@ -10,6 +10,7 @@
 #include "print/ui/print_dialog_steps.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/write_system_log.h"
@@ -137,7 +138,7 @@ bool TfmInji::SavePrinterSettings() {
     const bool written =
         WriteSavedPrinterInfo(ini, SlipPrinterSection(PrintKind), CurrentPrinterInfo(Printer())) &&
         WriteCorrections(ini, WithholdingSettings.PrAdjustH, WithholdingSettings.PrAdjustV);
-    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     return written;
 }
 

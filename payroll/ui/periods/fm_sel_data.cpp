@@ -396,10 +396,10 @@ bool TfmSelData::ConfirmPeriod() {
     if (bonus) {
         const int month = ParseIntStripped(edSikyuM->text());
         const int day = ParseIntStripped(edSikyuD->text());
-        const QString refusal = BonusDateRefusal(month, day);
-        if (!refusal.isEmpty()) {
-            MessageDlg(refusal, mtError, mbOK);
-            (month < 1 || month > 12 ? edSikyuM : edSikyuD)->setFocus();
+        const TDateRefusal refusal = BonusDateRefusal(month, day);
+        if (refusal.Part != TDatePart::None) {
+            MessageDlg(refusal.Message, mtError, mbOK);
+            (refusal.Part == TDatePart::Month ? edSikyuM : edSikyuD)->setFocus();
             return false;
         }
         // In memory only; the dates reach the file with the next save.

@@ -219,6 +219,53 @@ TEST_F(PrintDialogTest, PayDatePrintedOnThePayslip) {
     EXPECT_EQ(PrintDateText, QStringLiteral("令和  8年 %1月 %2日").arg(today.month()).arg(today.day()));
 }
 
+// 令和8年13月40日 is no pay date: printing, the preview and the pictures name the field and make nothing.
+TEST_F(PrintDialogTest, APayDateThatIsNoDayIsRefused) {
+    const struct {
+        const char *mm, *dd;
+        const char* message;
+        QLineEdit* TfmInji::*focused;
+    } cases[] = {
+        {"13", "40", "支給月の入力に誤りがあります。", &TfmInji::edPrnDateMM},
+        {"", "25", "支給月の入力に誤りがあります。", &TfmInji::edPrnDateMM},
+        {" 2", "29", "支給日の入力に誤りがあります。", &TfmInji::edPrnDateDD},  // 2026
+        {" 6", "31", "支給日の入力に誤りがあります。", &TfmInji::edPrnDateDD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto dialog = Shown(299, {1});
+        bool folderAsked = false;
+        dialog->ChoosePictureFolder = [&folderAsked](QString&) { return folderAsked = true; };
+        dialog->edPrnDateMM->setText(QString::fromUtf8(c.mm));
+        dialog->edPrnDateDD->setText(QString::fromUtf8(c.dd));
+        ScriptedFiles noDialog;
+        ScriptedMessages messages({mrOk, mrOk, mrOk});
+        EXPECT_FALSE(dialog->btPrintClick());
+        dialog->btPreViewClick();
+        dialog->btCsvFileClick();
+        EXPECT_EQ(messages.texts(), QStringList(3, QString::fromUtf8(c.message)));
+        EXPECT_EQ(messages.requests().front().type, mtError);
+        EXPECT_TRUE(noDialog.requests().empty());
+        EXPECT_FALSE(folderAsked);
+        EXPECT_EQ(dialog->focusWidget(), dialog.get()->*c.focused);
+    }
+    // The ledger prints today's date: its fields are not its.
+    auto ledger = Shown(499, {1});
+    ledger->edPrnDateMM->setText(QStringLiteral("13"));
+    ScriptedMessages none;
+    ledger->btPreViewClick();
+}
+
+TEST_F(PrintDialogTest, APayDateOfTheLeapDayIsADayInALeapYear) {
+    CurrentSel.Year = 6;  // 2024
+    CurrentSel.Period = 2;
+    auto dialog = Shown(299, {1});
+    dialog->edPrnDateMM->setText(QStringLiteral(" 2"));
+    dialog->edPrnDateDD->setText(QStringLiteral("29"));
+    ScriptedMessages none;
+    dialog->btPreViewClick();
+}
+
 TEST_F(PrintDialogTest, PayDateFieldsTakeDigitsAndBlanks) {
     auto dialog = Shown(299, {1});
     QLineEdit* field = dialog->edPrnDateDD;

@@ -322,6 +322,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
         std::function<void()> input;
         QLineEdit* TfmDataEdit2::*part;
         QString shown;
+        QString message = QString();  // the message that names the refused date
     };
     const Case cases[] = {
         {"明治 46 is past the era", [&] { form->cbGengou->setCurrentIndex(1); TypeInto(form->edSeinenY, QStringLiteral("46")); },
@@ -337,7 +338,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM1, QStringLiteral("2"));
              TypeInto(form->edKyojuD1, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD1, QString()},
+         &TfmDataEdit2::edKyojuD1, QString(), QStringLiteral("居住開始年月日(1回目)の日の入力に誤りがあります。")},
         {"平成 28 Feb 29 is a day",
          [&] {
              form->cbKyojuG2->setCurrentIndex(4);
@@ -361,7 +362,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM2, QStringLiteral("2"));
              TypeInto(form->edKyojuD2, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD2, QString()},
+         &TfmDataEdit2::edKyojuD2, QString(), QStringLiteral("居住開始年月日(2回目)の日の入力に誤りがあります。")},
         {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
@@ -375,7 +376,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
          },
          &TfmDataEdit2::edSeinenD, QString()},
         {"month 13", [&] { form->cbGengou->setCurrentIndex(3); TypeInto(form->edSeinenY, QStringLiteral("60")); TypeInto(form->edSeinenM, QStringLiteral("13")); },
-         &TfmDataEdit2::edSeinenM, QString()},
+         &TfmDataEdit2::edSeinenM, QString(), QStringLiteral("生年月日の月の入力に誤りがあります。")},
         {"joining day by the new era up to year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -383,7 +384,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edSyuTaiM, QStringLiteral("2"));
              TypeInto(form->edSyuTaiD, QStringLiteral("29"));  // 2026 is no leap year
          },
-         &TfmDataEdit2::edSyuTaiD, QString()},
+         &TfmDataEdit2::edSyuTaiD, QString(), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
         {"joining day by 平成 above year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -396,8 +397,10 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->LoadRecord(1);
+        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
         c.input();
         EXPECT_EQ((form.get()->*c.part)->text(), c.shown);
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
     // The focus goes back to the month after a day typed before it.
     form->LoadRecord(1);

@@ -359,7 +359,7 @@ TEST_F(SelDataTest, FullWidthDigitsAreTakenAndPastesAreCheckedLikeTyping) {
     sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(form.edSikyuM->text(), QStringLiteral("16"));  // two characters at most
     sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-    EXPECT_EQ(form.edSikyuM->selectedText(), QString());  // Ctrl+A is not a key of these fields
+    EXPECT_EQ(form.edSikyuM->selectedText(), QStringLiteral("16"));  // Ctrl+A selects all, as in every entry field
 
     QTimer::singleShot(0, [] {
         fmInpDlg->edYear->clear();
