@@ -4,6 +4,7 @@
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
@@ -473,6 +474,6 @@ void TfmDataEdit2::btFamilyClick() {
 }
 
 int ExecuteDataEdit2(int slot) {
-    fmDataEdit2->EditSlot = slot;
+    Created(fmDataEdit2)->EditSlot = slot;
     return fmDataEdit2->exec();
 }

@@ -3,6 +3,7 @@
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -189,7 +190,7 @@ void TfmDataEdit::CalcAdjustment(int slot) {
 }
 
 int ExecuteDataEdit(int slot) {
-    fmDataEdit->EditSlot = slot;
+    Created(fmDataEdit)->EditSlot = slot;
     return fmDataEdit->exec();
 }
 
