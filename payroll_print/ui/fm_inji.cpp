@@ -25,6 +25,7 @@
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,16 +91,19 @@ TfmInji::TfmInji(QWidget* parent) : QDialog(parent), Timer1(std::make_unique<TSe
     setObjectName(QStringLiteral("fmInji"));
     setWindowTitle(QStringLiteral("帳票の印刷"));
     BuildControls();
+    LoadPrintSettings();
+    mmEditMemo->clear();
+}
 
+TfmInji::~TfmInji() = default;
+
+void TfmInji::LoadPrintSettings() {
     const TIniFile ini(IniFilePath);
     Settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), 3);
     if (Settings.FormType < 0 || Settings.FormType >= FormTypeCount) Settings.FormType = 3;
     Settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
     Settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
-    mmEditMemo->clear();
 }
-
-TfmInji::~TfmInji() = default;
 
 void TfmInji::BuildControls() {
     btPrnSetup = NamedButton(this, "btPrnSetup", QStringLiteral("プリンタ設定"));
@@ -407,7 +411,7 @@ void TfmInji::btPreViewClick() {
         }
     };
     job.Print = [this] { return btPrintClick(); };
-    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    const int result = Created(fmPreView) ? fmPreView->ShowModal(job) : mrCancel;
     if (isVisible()) {
         activateWindow();
     } else if (parentWidget()) {

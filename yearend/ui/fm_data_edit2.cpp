@@ -5,6 +5,7 @@
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
 #include "yearend/core/adjustment_scope.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
@@ -468,6 +469,6 @@ void TfmDataEdit2::btFamilyClick() {
 }
 
 int ExecuteDataEdit2(int slot) {
-    fmDataEdit2->EditSlot = slot;
+    Created(fmDataEdit2)->EditSlot = slot;
     return fmDataEdit2->exec();
 }

@@ -4,6 +4,7 @@
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
 #include "yearend/core/adjustment_scope.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -191,7 +192,7 @@ void TfmDataEdit::CalcAdjustment(int slot) {
 }
 
 int ExecuteDataEdit(int slot) {
-    fmDataEdit->EditSlot = slot;
+    Created(fmDataEdit)->EditSlot = slot;
     return fmDataEdit->exec();
 }
 

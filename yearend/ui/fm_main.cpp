@@ -7,6 +7,7 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/main_window_steps.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
@@ -532,15 +533,15 @@ QList<int> TfmMain::CheckedSlots() const {
 }
 
 void TfmMain::mnCorpInfoClick() {
-    if (fmCorpInfo->exec() == mrOk) ShowStatusText();
+    if (Created(fmCorpInfo)->exec() == mrOk) ShowStatusText();
 }
 
 void TfmMain::mnConfigClick() {
-    fmOption->exec();
+    Created(fmOption)->exec();
 }
 
 void TfmMain::mnShowLogClick() {
-    fmShowLog->ShowModal();
+    Created(fmShowLog)->ShowModal();
 }
 
 void TfmMain::mnVerInfoClick() {

@@ -13,6 +13,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_variants.h"
@@ -171,7 +172,7 @@ void TfmInji::btPreViewClick() {
     job.ThickPen = 2;
     job.FunctionKeys = true;
     job.ToolBarShown = PreviewToolBar;
-    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    const int result = Created(fmPreView) ? fmPreView->ShowModal(job) : mrCancel;
     if (isVisible()) activateWindow();
     if (result == mrOk) done(QDialog::Accepted);
 }

@@ -12,6 +12,7 @@
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QCheckBox>
@@ -692,7 +693,7 @@ void TfmMembEdit::sbAutoSetClick() {
         }
         GradeConfirmPending = false;
     }
-    fmKenhoHyo->SelGrade = SelGrade;
+    Created(fmKenhoHyo)->SelGrade = SelGrade;
     if (fmKenhoHyo->exec() != mrOk) return;
     SelGrade = fmKenhoHyo->SelGrade;
     SetPremiumsOfGrade(SelGrade);
@@ -839,7 +840,7 @@ QLineEdit* TfmMembEdit::DigitsOnlyEdit(QWidget* control) const {
 }
 
 int ExecuteMembEdit(int slot) {
-    fmMembEdit->EditSlot = slot;
+    Created(fmMembEdit)->EditSlot = slot;
     const int result = fmMembEdit->exec();
     if (result == mrOk) WriteSystemLog(slot < 0 ? slMemberAdded : slMemberUpdated);
     return result;

@@ -31,6 +31,7 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/fm_version.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QApplication>
@@ -94,8 +95,6 @@ void TfmMain::buildToolBar() {
     pnToolBar->setObjectName(QStringLiteral("pnToolBar"));
     pnToolBar->setFixedHeight(ToolBarHeight);
     pnToolBar->setAutoFillBackground(true);
-
-    for (int i = 0; i < ToolbarBitmapCount; ++i) ImageList[i] = ToolbarBitmap(i);
 
     imFileSave = addImage(QStringLiteral("imFileSave"), 8, 0);
     imSyainEdit = addImage(QStringLiteral("imSyainEdit"), 116, 2);
@@ -339,7 +338,7 @@ void TfmMain::FormActivate() {
 }
 
 int TfmMain::ShowPeriodSelection() {
-    return fmSelData->ShowModal();
+    return Created(fmSelData)->ShowModal();
 }
 
 void TfmMain::ApplyPeriodSelection() {
@@ -467,7 +466,7 @@ bool TfmMain::FormCloseQuery() {
         if (answer != mrYes) break;
         if (!sbFileSaveClick(nullptr)) return false;
     }
-    if (fmSelData->Tag == 0) {
+    if (Created(fmSelData)->Tag == 0) {
         return MessageDlg(ProductTitle + QStringLiteral("を終了しますか？"), mtConfirmation, mbYesNo) == mrYes;
     }
     if (ShowPeriodSelection() == mrOk) {
@@ -481,7 +480,7 @@ void TfmMain::FormClose() {
     if (SkipCloseSave) return;
     TIniFile ini(IniFilePath);
     bool written = WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
-    if (written && fmMembList) {
+    if (written && Created(fmMembList)) {
         written = ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width()) &&
                   ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
     }
@@ -490,9 +489,14 @@ void TfmMain::FormClose() {
 
 // ---- tool bar ----
 
+const QPixmap& TfmMain::ToolbarPicture(int index) {
+    if (ImageList[index].isNull()) ImageList[index] = ToolbarBitmap(index);
+    return ImageList[index];
+}
+
 void TfmMain::LoadToolbarImages() {
     TImage* const images[] = {imFileSave, imSyainEdit, imSetup, imPrint, imDataEdit, imReturn, imInformation};
-    for (int i = 0; i < 7; ++i) images[i]->setPixmap(ImageList[2 * i]);
+    for (int i = 0; i < 7; ++i) images[i]->setPixmap(ToolbarPicture(2 * i));
 }
 
 void TfmMain::HidePopupPanels(TImage* except) {
@@ -500,7 +504,7 @@ void TfmMain::HidePopupPanels(TImage* except) {
         if (image->Tag != 1) continue;
         if (image != except) {
             image->Tag = 0;
-            image->setPixmap(ImageList[image->BaseBitmap]);
+            image->setPixmap(ToolbarPicture(image->BaseBitmap));
         }
         image->Panel->hide();
     }
@@ -512,13 +516,13 @@ void TfmMain::togglePanel(TImage* image) {
     image->Tag = image->Tag == 1 ? 0 : 1;
     image->Panel->setVisible(image->Tag == 1);
     image->Panel->raise();
-    image->setPixmap(ImageList[image->BaseBitmap + image->Tag]);
+    image->setPixmap(ToolbarPicture(image->BaseBitmap + image->Tag));
 }
 
 void TfmMain::imageMouseDown(TImage* image) {
     if (image->Panel) return;
     HidePopupPanels(image);
-    image->setPixmap(ImageList[image->Tag + 1]);
+    image->setPixmap(ToolbarPicture(image->Tag + 1));
 }
 
 void TfmMain::imageMouseUp(TImage* image, bool inside) {
@@ -526,13 +530,13 @@ void TfmMain::imageMouseUp(TImage* image, bool inside) {
         if (inside) togglePanel(image);
         return;
     }
-    image->setPixmap(ImageList[image->Tag]);
+    image->setPixmap(ToolbarPicture(image->Tag));
     if (image == imFileSave && inside) {
         sbFileSaveClick(imFileSave);
     } else if (image == imSyainEdit) {
         imSyainEdit_Click(imSyainEdit);
     } else if (image == imReturn) {
-        fmSelData->Tag = 1;
+        Created(fmSelData)->Tag = 1;
         close();
     }
 }
@@ -556,7 +560,7 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfmMain::sbShowLogClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
-    fmShowLog->ShowModal();
+    Created(fmShowLog)->ShowModal();
 }
 
 void TfmMain::sbVerInfoClick(QObject* sender) {
@@ -574,12 +578,12 @@ void TfmMain::sbManualClick(QObject* sender) {
 // ---- the grid ----
 
 void TfmMain::FillSalaryGrid(QObject* sender) {
-    if (sender && (!fmPrnFormK || fmPrnFormK->ShowModal() != mrOk)) return;
+    if (sender && (!Created(fmPrnFormK) || fmPrnFormK->ShowModal() != mrOk)) return;
     showGridContent(BuildMainGrid(false));
 }
 
 void TfmMain::FillBonusGrid(QObject* sender) {
-    if (sender && (!fmPrnFormS || fmPrnFormS->ShowModal() != mrOk)) return;
+    if (sender && (!Created(fmPrnFormS) || fmPrnFormS->ShowModal() != mrOk)) return;
     showGridContent(BuildMainGrid(true));
 }
 
@@ -622,7 +626,7 @@ void TfmMain::showGridContent(const TMainGridContent& content) {
 void TfmMain::imSyainEdit_Click(QObject* sender) {
     if (sender) {
         if (!CommitGridAndRecalc()) return;
-        if (fmMembList) {
+        if (Created(fmMembList)) {
             fmMembList->Tag = 0;
             fmMembList->ShowModal();
         }
@@ -764,7 +768,7 @@ void TfmMain::sbDataEditClick(QObject* sender) {
 }
 
 void TfmMain::ShowDataEdit(int slot) {
-    if (fmDataEdit == nullptr) return;
+    if (Created(fmDataEdit) == nullptr) return;
     fmDataEdit->EditSlot = slot;
     fmDataEdit->ShowModal();
 }
@@ -783,7 +787,7 @@ void TfmMain::Timer2Timer() {
 void TfmMain::sbConfigClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
-    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+    if (Created(fmConfig) && fmConfig->ShowModal() == mrOk) {
         // Company name, third bonus name and item names may have changed.
         setWindowTitle(MainWindowCaption(applicationTitle()));
         FillPeriodGrid();
@@ -795,7 +799,7 @@ void TfmMain::sbConfigClick(QObject* sender) {
 // ---- the print commands ----
 
 void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
-    if (!fmInji) return;
+    if (!Created(fmInji)) return;
     fmInji->setWindowTitle(caption);
     fmInji->Tag = tag;
     fmInji->ShowModal();
@@ -804,7 +808,7 @@ void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
 void TfmMain::sbMeisaihyoClick() {
     HidePopupPanels(nullptr);
     if (!StrGridExit()) return;  // a wrong entry is corrected first
-    if (!fmMembList) return;
+    if (!Created(fmMembList)) return;
     fmMembList->Tag = 1;
     if (fmMembList->ShowModal() != mrOk) return;
     if (!CommitGridAndRecalc()) return;
@@ -819,7 +823,7 @@ void TfmMain::sbKyuyoDaichoClick() {
                               mbOKCancel) == mrCancel) {
         return;
     }
-    if (!fmMembList) return;
+    if (!Created(fmMembList)) return;
     fmMembList->Tag = 2;
     if (fmMembList->ShowModal() == mrOk) ShowPrintDialog(QStringLiteral("社員別給与台帳"), 499);
 }
@@ -842,7 +846,7 @@ void TfmMain::sbKinsyuListClick() {
 void TfmMain::sbDaichoClick() {
     HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
-    if (fmPrnItem) fmPrnItem->ShowModal();
+    if (Created(fmPrnItem)) fmPrnItem->ShowModal();
     StrGrid->SelectCell(1, 1);
 }
 

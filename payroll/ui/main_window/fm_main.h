@@ -58,7 +58,7 @@ public:
     TImage* imDataEdit;
     TImage* imReturn;
     TImage* imInformation;
-    std::array<QPixmap, 14> ImageList;
+    std::array<QPixmap, 14> ImageList;  // each drawn the first time it is shown (ToolbarPicture)
 
     QFrame* pnSetup;
     QToolButton* sbConfig;
@@ -180,6 +180,7 @@ private:
     // The print dialog with the report's caption and Tag.
     void ShowPrintDialog(const QString& caption, int tag);
     TImage* addImage(const QString& name, int left, int bitmap);
+    const QPixmap& ToolbarPicture(int index);
     QFrame* addPanel(const QString& name, TImage* image);
     QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);
     void buildGrid();

@@ -12,6 +12,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/checked_entry.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -436,7 +437,7 @@ void TfmSelData::StartNewPeriodFromEarlier(int period) {
         if (PeriodHeader.CompanyName.isEmpty()) OpenSettingsAfterSelect = true;
         return;
     }
-    fmRefData->NewerDataExists = start.NewerDataExists;
+    Created(fmRefData)->NewerDataExists = start.NewerDataExists;
     if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
 }
 
@@ -494,7 +495,7 @@ bool TfmSelData::FormCloseQuery() {
 // ---- creating a yearly file ----
 
 void TfmSelData::mnCreateClick() {
-    if (fmInpDlg->ShowModal() != mrOk) return;
+    if (Created(fmInpDlg)->ShowModal() != mrOk) return;
     const QString previousPath = CurrentSel.Path;
     const QString name = YearDataFileName(fmInpDlg->Gengo, fmInpDlg->Year);
     CurrentSel.Path = DataFolder + name;
@@ -513,7 +514,7 @@ void TfmSelData::mnCreateClick() {
 // ---- backup and restore ----
 
 void TfmSelData::mnDataBackupClick() {
-    fmFolder->btMkDir->setEnabled(true);
+    Created(fmFolder)->btMkDir->setEnabled(true);
     fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
     const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
@@ -548,7 +549,7 @@ void TfmSelData::mnDataRestoreClick() {
     if (MessageDlg(QStringLiteral("復元を行うと現在の設定内容とデータは上書きされます。"), mtConfirmation, mbYesNo) != mrYes) {
         return;
     }
-    fmFolder->btMkDir->setEnabled(false);
+    Created(fmFolder)->btMkDir->setEnabled(false);
     fmFolder->setWindowTitle(QStringLiteral("復元するデータファイルの場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
 
