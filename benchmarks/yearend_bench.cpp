@@ -71,11 +71,13 @@ private:
     QTemporaryDir dir_;
 };
 
-// The year as TavenorG computes it: load, then total and calculate each employee.
+// The year as TavenorG computes it: load, then total and calculate each employee, the pay data file read
+// once for the run.
 void LoadTotalAndCalculate() {
     LoadYearRecords();
+    const QByteArray payFile = ReadYearFileImage(CurrentSel.Path);
     for (int slot = 1; slot <= Employees50; ++slot) {
-        TotalPayrollResults(slot);
+        TotalPayrollResults(slot, payFile);
         CalcYearEndAdjustment(slot);
     }
 }

@@ -381,6 +381,7 @@ bool TfmInji::HasEmployeesToPrint() {
 
 void TfmInji::btPreViewClick() {
     if (!HasEmployeesToPrint() || !TakeCorrections()) return;
+    yearToDate_ = TYearToDateFile();
     TPreviewJob job;
     job.PageCount = PageCount;
     job.DrawPage = [this](int page) {
@@ -419,6 +420,7 @@ bool TfmInji::btPrintClick() {
     }
     SavePrinterSettings();
 
+    yearToDate_ = TYearToDateFile();
     const QList<int> chosen = ChosenSlots();
     const bool printed = PrintPages(printer, PageCount, [this, &chosen](int page) {
         const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
@@ -465,6 +467,7 @@ void TfmInji::DrawPage(int first, int second) {
         options.PayDateDay = PayDateDay;
         options.PrintRemarks = cbBikoPrn->isChecked();
         options.Comment = mmEditMemo->toPlainText();
+        options.YearToDate = &yearToDate_;
         auto draw = [&](int slot) {
             if (IsSlip1172(formType)) {
                 DrawSlip1172(PrintEngine, slot, options);
@@ -575,6 +578,7 @@ void TfmInji::ExportMeisaiJpeg() {
         return picture;
     };
     const QList<int> chosen = Tag % 100 == 99 ? ChosenSlots() : QList<int>{Tag % 100};
+    yearToDate_ = TYearToDateFile();
     TPictureExportResult result;
     try {
         result = ExportPayslipPictures(folder, chosen, drawPayslip);
