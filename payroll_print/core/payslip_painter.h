@@ -49,10 +49,6 @@ QStringList PayslipCommentLines(int slot, const TPayslipOptions& options);
 // A text broken at its line breaks and at 35 bytes, never inside a double-byte character.
 QStringList WrapCommentText(const QString& text);
 
-// The value of a payslip row by its label, looked up in its own group: attendance, payments, deductions or
-// the other items (payment slots 19..21). A label that matches nothing in its group gives 0.
-double PayslipRowValue(TItemGroup group, const QString& label, int slot);
-
 // The year-to-date sums of the GB1150 payslip.
 struct TYearToDate {
     int Taxable = 0;          // 課税支給合計

@@ -297,7 +297,7 @@ void TfmInji::ShowCounts() {
     TPrintCount count;
     switch (PrintKind) {
     case pkRoster:
-        count = CountUngrouped(PrintKind);
+        count = CountRoster();
         pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名]", count.PageCount, count.EmployeeCount));
         break;
     case pkPayslips:
@@ -305,19 +305,18 @@ void TfmInji::ShowCounts() {
         count = {EmployeeCount, PageCount};
         break;
     case pkLedger:
-        count = CountUngrouped(PrintKind);
-        count.PageCount = static_cast<int>(ChosenSlots().size());
+        count = {CountActiveEmployees(), static_cast<int>(ChosenSlots().size())};
         pnPrnInfo->setText(QString::asprintf(" %d枚", count.PageCount));
         break;
     case pkMonthlyList:
         if (rbNormal->isChecked()) {
-            count = CountUngrouped(PrintKind);
-            count.PageCount = MonthlyListPageCount(count.EmployeeCount);
+            const int employees = CountActiveEmployees();
+            count = {employees, MonthlyListPageCount(employees)};
         } else {
             count = BuildListGroups(rbSyaKbn->isChecked() ? lgByCategory : lgByDepartment);
         }
         pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名、", count.PageCount, count.EmployeeCount) +
-                           ListPeriodWord(Tag % 100) + QStringLiteral("]"));
+                           PeriodWord(Tag % 100, QStringLiteral("%1月分･給与")) + QStringLiteral("]"));
         break;
     case pkTransferList:
     case pkCoinTable:

@@ -39,3 +39,18 @@ int EraYear(const QDate& date) {
     const Era* era = eraOf(date);
     return era ? date.year() - era->year + 1 : 0;
 }
+
+TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra) {
+    if (held.Era == heisei && held.Year == HeiseiLastYear && month >= 5) return {newEra, 1};
+    return held;
+}
+
+TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra) {
+    if (held.Era == heisei && held.Year == HeiseiLastYear) return {newEra, 2};
+    return {held.Era, held.Year + 1};
+}
+
+TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra) {
+    if (held.Era == newEra && newEra != heisei && held.Year == 2) return {heisei, HeiseiLastYear};
+    return {held.Era, held.Year - 1};
+}

@@ -121,13 +121,8 @@ bool IsYearDataFileName(const QString& name) {
 }
 
 QString PrevYearDataFileName() {
-    QString era = CurrentSel.Era;
-    int year = CurrentSel.Year - 1;
-    if (CurrentSel.Year == 2 && era == EraNames[1] && EraNames[1] != EraNames[0]) {
-        era = EraNames[0];
-        year = 31;
-    }
-    return DataFolder + YearDataFileName(era, year);
+    const TEraYear previous = PreviousHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]);
+    return DataFolder + YearDataFileName(previous.Era, previous.Year);
 }
 
 void ClearPeriodRecords() {

@@ -23,7 +23,7 @@ extern QString YearLabel;
 extern bool NewSpouseRules;
 
 // "%s源泉徴収(%s%.2d年).dat" of the folder of the chosen pay data file, the open year's era name and eraYear.
-// With carryOver and eraYear 1 it names the file of 平成31, the year before the new era's year 2.
+// With carryOver eraYear is the year before the open one, and the year before the new era's year 2 is 平成31.
 QString WithholdingFileName(int eraYear, bool carryOver);
 
 // The header and the records of a withholding data file in both formats; only the array of the file's format

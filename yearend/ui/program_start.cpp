@@ -1,8 +1,10 @@
 #include "yearend/ui/program_start.h"
 
+#include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/program_body.h"
@@ -14,6 +16,7 @@
 #include "yearend/ui/fm_option.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 TYearEndProgram::TYearEndProgram(TYearEndStartOptions options) : options_(std::move(options)) {}
 
@@ -42,6 +45,9 @@ bool TYearEndProgram::Start() {
 
     if (!PrepareSettingsFolderOrRefuse()) return false;
     ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Withholding saves cut short leave their copies in the data folder.
+    const QStringList stale = RemoveStaleSavingCopies(QFileInfo(IniFilePath).path() + QStringLiteral("/Data/"));
+    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
     CreateWindows();
     fmMain_->show();
     return true;

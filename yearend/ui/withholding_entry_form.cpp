@@ -629,7 +629,8 @@ std::vector<std::pair<QLineEdit*, int32_t Record::*>> SharedAmounts(const TWithh
     };
 }
 
-uint8_t CountValue(const QLineEdit* field) {
+// A count or a part of a date as the record keeps it: one byte.
+uint8_t FieldByte(const QLineEdit* field) {
     return static_cast<uint8_t>(ParseIntStripped(field->text()));
 }
 
@@ -689,11 +690,11 @@ void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
     uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
                           &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,
                           &r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) *counts[i] = CountValue(edFuyoKazu[i]);
-    r.Disabled.SpecialLivingTogether = CountValue(edSyouKazu[0]);
-    r.Disabled.Special = CountValue(edSyouKazu[1]);
-    r.Disabled.Other = CountValue(edSyouKazu[2]);
-    r.DependantsUnder16 = CountValue(edUnder16);
+    for (int i = 0; i < 7; ++i) *counts[i] = FieldByte(edFuyoKazu[i]);
+    r.Disabled.SpecialLivingTogether = FieldByte(edSyouKazu[0]);
+    r.Disabled.Special = FieldByte(edSyouKazu[1]);
+    r.Disabled.Other = FieldByte(edSyouKazu[2]);
+    r.DependantsUnder16 = FieldByte(edUnder16);
 
     Bool8* flags[11] = {&r.Person.Minor,        &r.Person.Otsu,         &r.Person.DisabledSpecial,
                         &r.Person.DisabledOther, &r.Person.WidowGeneral, &r.Person.WidowSpecial,
@@ -702,8 +703,8 @@ void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
     for (int i = 0; i < 11; ++i) *flags[i] = cbTaisyou[i]->isChecked();
     r.MidYearHired = cbSyusyoku->isChecked();
     r.MidYearRetired = cbTaisyoku->isChecked();
-    r.HireRetireDate = {CountValue(edSyuTaiY), CountValue(edSyuTaiM), CountValue(edSyuTaiD)};
-    r.BirthDate = {ListIndex(cbGengou), CountValue(edSeinenY), CountValue(edSeinenM), CountValue(edSeinenD)};
+    r.HireRetireDate = {FieldByte(edSyuTaiY), FieldByte(edSyuTaiM), FieldByte(edSyuTaiD)};
+    r.BirthDate = {ListIndex(cbGengou), FieldByte(edSeinenY), FieldByte(edSeinenM), FieldByte(edSeinenD)};
 }
 
 template void TWithholdingEntryForm::ShowSharedFields(const TWithholdingRecord&);

@@ -5,6 +5,7 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/migration/legacy_migration.h"
 #include "payroll/core/periods/attendance_import.h"
+#include "payroll/core/periods/backup_restore.h"
 #include "payroll/core/periods/period_selection.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
@@ -207,6 +208,8 @@ void TfmMain::buildGrid() {
 
 void TfmMain::FormCreate() {
     const QDate today = QDate::currentDate();
+    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
+    finishInterruptedRestore();
     const TIniFile ini(IniFilePath);
     DeriveEraNames(today, ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString()));
     TodayEra = TodayEraOf(today);
@@ -216,10 +219,10 @@ void TfmMain::FormCreate() {
     ProgramFolder = programFolder_;
     if (!loadShippedTables()) return;
 
-    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
     CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
     if (!prepareDataFolder()) return;
-    const QStringList stale = RemoveStaleYearFileCopies(DataFolder);
+    // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
+    const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
     if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 
     try {
@@ -249,16 +252,29 @@ bool TfmMain::loadShippedTables() {
            load(HealthGradeTableFileName, HealthGradeTable);
 }
 
+void TfmMain::finishInterruptedRestore() {
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    const TRecovery recovery = CompleteInterruptedRun(settingsFolder, {settingsFolder, DataFolder});
+    const QString message = InterruptedRunMessage(recovery, QStringLiteral("復元"));
+    if (!message.isEmpty()) MessageDlg(message, recovery.Run == TInterruptedRun::Failed ? mtError : mtInformation, mbOK);
+}
+
 bool TfmMain::prepareDataFolder() {
-    if (QFileInfo(DataFolder).isDir()) return true;
-    if (!QDir().mkpath(DataFolder)) {
-        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
-        EndedWhileCreating = true;
-        return false;
+    // The data of the earlier product are offered on the start that creates the data folder, and again on every
+    // start until that takeover has finished or was declined.
+    if (QFileInfo(DataFolder).isDir()) {
+        if (!TakeoverPending()) return true;
+    } else {
+        if (!QDir().mkpath(DataFolder)) {
+            MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
+            EndedWhileCreating = true;
+            return false;
+        }
+        if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
     }
-    // The data of the earlier product can be taken over only on the start that creates the data folder.
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
                    mtConfirmation, mbYesNo) != mrYes) {
+        MarkTakeoverDone();
         return true;
     }
     const TMigrationResult migration = MigrateLegacyData();

@@ -194,6 +194,8 @@ private:
     void ShowDataEdit(int slot);
     // False when a table file is damaged (shown); missing files are only not counted.
     bool loadShippedTables();
+    // Completes or takes back a restore that was cut short, before anything reads the settings or the data.
+    void finishInterruptedRestore();
     bool prepareDataFolder();
     void togglePanel(TImage* image);
     void imageMouseDown(TImage* image);

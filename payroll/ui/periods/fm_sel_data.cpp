@@ -517,6 +517,13 @@ void TfmSelData::mnDataBackupClick() {
     fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
     const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
+    // A backup into this folder that was cut short is finished first; one that cannot be stops the backup.
+    const QString earlier = InterruptedRunMessage({result.Earlier, result.NotRemoved}, QStringLiteral("バックアップ"));
+    if (result.Earlier == TInterruptedRun::Failed) {
+        MessageDlg(earlier, mtError, mbOK);
+        return;
+    }
+    if (!earlier.isEmpty()) MessageDlg(earlier, mtInformation, mbOK);
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
@@ -524,7 +531,8 @@ void TfmSelData::mnDataBackupClick() {
         return;
     case TCopyOutcome::PartlyDone:
         MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
-                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。"),
+                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。\r"
+                                  "次のバックアップで残りのファイルを置き換えます。"),
                    mtError, mbOK);
         return;
     case TCopyOutcome::Done:
@@ -558,7 +566,8 @@ void TfmSelData::mnDataRestoreClick() {
     case TCopyOutcome::PartlyDone:
         // The records in memory no longer match the files: nothing more may be written.
         MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
-                                  "一部のファイルだけが復元されたので、プログラムを終了します。"),
+                                  "一部のファイルだけが復元されたので、プログラムを終了します。\r"
+                                  "次の起動で残りのファイルを復元します。"),
                    mtError, mbOK);
         break;
     case TCopyOutcome::Done:

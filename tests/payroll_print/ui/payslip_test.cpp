@@ -309,6 +309,8 @@ TEST_F(PayslipTest, TitleOfTheOpenPeriod) {
         {"平成", 31, 13, 7, "令和1年 夏期賞与", "令和1年夏期 賞与"},           // a bonus paid in July
         {"平成", 31, 14, 0, "平成31年 冬期賞与", "平成31年冬期 賞与"},         // no payment month
         {"令和", 8, 15, 12, "令和8年 特別賞与", "令和8年特別賞与"},
+        {"令和", 31, 5, 0, "令和31年 5月分給与", "令和31年 5月分給与"},       // only 平成 ends with its 31
+        {"令和", 31, 13, 7, "令和31年 夏期賞与", "令和31年夏期 賞与"},
     };
     for (const Case& c : cases) {
         CurrentSel.Era = QString::fromUtf8(c.era);
