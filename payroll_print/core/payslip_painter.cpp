@@ -285,18 +285,22 @@ QList<int> YearToDateBlocks(int payDay) {
 
 void AddYearToDate(const TPeriodBlock& block, const ShortString<14>& id, TYearToDate& sums) {
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (block.Employees[slot].Id.length != id.length || block.Employees[slot].Id.raw() != id.raw()) continue;
+        if (block.Employees[slot].Id.length != id.length || !block.Employees[slot].Id.sameRaw(id)) continue;
         sums.Taxable = AddYen(sums.Taxable, block.Payments[slot].Amount[psTaxableTotal]);
         sums.SocialInsurance = AddYen(sums.SocialInsurance, block.Deductions[slot].Amount[dsSocialTotal]);
         sums.IncomeTax = AddYen(sums.IncomeTax, block.Deductions[slot].Amount[dsIncomeTax]);
     }
 }
 
-TYearToDate YearToDateOf(int slot, int payDay) {
+const TPeriodBlock& TYearToDateFile::Block(int block) {
+    std::unique_ptr<TPeriodBlock>& kept = blocks_[block];
+    if (!kept) kept = ReadPeriodBlock(CurrentSel.Path, block + 1);
+    return *kept;
+}
+
+TYearToDate YearToDateOf(int slot, int payDay, TYearToDateFile& file) {
     TYearToDate sums;
-    for (int block : YearToDateBlocks(payDay)) {
-        AddYearToDate(*ReadPeriodBlock(CurrentSel.Path, block + 1), Employees[slot].Id, sums);
-    }
+    for (int block : YearToDateBlocks(payDay)) AddYearToDate(file.Block(block), Employees[slot].Id, sums);
     // The open period from memory, so that changes not yet saved count.
     sums.Taxable = AddYen(sums.Taxable, Payments[slot].Amount[psTaxableTotal]);
     sums.SocialInsurance = AddYen(sums.SocialInsurance, Deductions[slot].Amount[dsSocialTotal]);
@@ -361,7 +365,7 @@ void DrawSlip1150(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     }
 
     if (Settings.PrnRuikei) {
-        const TYearToDate sums = YearToDateOf(slot, options.PayDateDay.trimmed().toInt());
+        const TYearToDate sums = YearToDateOf(slot, options.PayDateDay.trimmed().toInt(), *options.YearToDate);
         e.TextOutMm(Amount(sums.Taxable), 181.5f, 124.5f);
         e.TextOutMm(Amount(sums.SocialInsurance), 181.5f, 129.2f);
         e.TextOutMm(Amount(sums.IncomeTax), 181.5f, 134);

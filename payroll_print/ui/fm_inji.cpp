@@ -398,6 +398,7 @@ bool TfmInji::PayDateAccepted() {
 
 void TfmInji::btPreViewClick() {
     if (!HasEmployeesToPrint() || !PayDateAccepted() || !TakeCorrections()) return;
+    yearToDate_ = TYearToDateFile();
     TPreviewJob job;
     job.PageCount = PageCount;
     job.DrawPage = [this](int page) {
@@ -436,6 +437,7 @@ bool TfmInji::btPrintClick() {
     }
     SavePrinterSettings();
 
+    yearToDate_ = TYearToDateFile();
     const QList<int> chosen = ChosenSlots();
     const bool printed = PrintPages(printer, PageCount, [this, &chosen](int page) {
         const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
@@ -482,6 +484,7 @@ void TfmInji::DrawPage(int first, int second) {
         options.PayDateDay = PayDateDay;
         options.PrintRemarks = cbBikoPrn->isChecked();
         options.Comment = mmEditMemo->toPlainText();
+        options.YearToDate = &yearToDate_;
         auto draw = [&](int slot) {
             if (IsSlip1172(formType)) {
                 DrawSlip1172(PrintEngine, slot, options);
@@ -595,6 +598,7 @@ void TfmInji::ExportMeisaiJpeg() {
         return picture;
     };
     const QList<int> chosen = Tag % 100 == 99 ? ChosenSlots() : QList<int>{Tag % 100};
+    yearToDate_ = TYearToDateFile();
     TPictureExportResult result;
     try {
         result = ExportPayslipPictures(folder, chosen, drawPayslip);

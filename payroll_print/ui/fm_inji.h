@@ -5,6 +5,8 @@
 // date, comment and position corrections, and prints or opens the preview. Its page dispatcher DrawPage
 // draws one page of the report through the millimetre engine, for the printer and the preview alike.
 
+#include "payroll_print/core/payslip_painter.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -146,6 +148,7 @@ private:
     QWidget* pnPayDate_ = nullptr;  // the era and the three pay-date fields
     QLabel* lbPayEra_ = nullptr;
     QString reportName_;            // the caption as the caller set it
+    TYearToDateFile yearToDate_;    // the yearly file's blocks that the payslips of the current job sum
     std::unique_ptr<TSelectAllTimer> Timer1;
     bool ignoreMemoChange_ = false;
 };

@@ -41,7 +41,7 @@ const char* const ItemKeys[ItemLabelCount] = {
 
 }  // namespace
 
-QString LabelledItemKey(int n) {
+const QString& LabelledItemKey(int n) {
     static const QStringList keys = [] {
         QStringList list;
         for (const char* key : ItemKeys) list << QString::fromUtf8(key);

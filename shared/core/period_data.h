@@ -337,7 +337,7 @@ int YearFilePeriodOffset(int n);
 QString ItemKeyToLabel(const QString& key);
 
 // The key of display label n (1..41), e.g. "F所定労働日数".
-QString LabelledItemKey(int n);
+const QString& LabelledItemKey(int n);
 
 // True when the key of an attendance row (prefix letter and fixed item name, e.g. "V普通残業時間") names an
 // item that holds hours: 所定労働時間, 実働時間, the four overtime items and 遅刻早退時間. Their display labels

@@ -31,7 +31,7 @@ QByteArray bytesOf(const T& value) {
 }
 
 bool SameId(const ShortString<14>& a, const ShortString<14>& b) {
-    return a.raw() == b.raw();
+    return a.sameRaw(b);
 }
 
 QString twoDigits(int n) {
@@ -158,12 +158,19 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
 }
 
 void TotalPayrollResults(int slot) {
-    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+    TotalPayrollResults(slot, ReadYearFileImage(CurrentSel.Path));
 }
 
 void TotalPayrollResultsOld(int slot) {
-    ApplyPayrollTotals(WithholdingRecordsOld[slot],
-                       SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+    TotalPayrollResultsOld(slot, ReadYearFileImage(CurrentSel.Path));
+}
+
+void TotalPayrollResults(int slot, const QByteArray& yearFileImage) {
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+}
+
+void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage) {
+    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
 }
 
 TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {

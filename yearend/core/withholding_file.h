@@ -62,6 +62,9 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
 // or into WithholdingRecordsOld [slot]. Raises YearFileError.
 void TotalPayrollResults(int slot);
 void TotalPayrollResultsOld(int slot);
+// The same from the image of the open pay data file, read once for a run over several slots.
+void TotalPayrollResults(int slot, const QByteArray& yearFileImage);
+void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage);
 
 // A previous year's 500-byte record as a current 1500-byte record: the person's data, dependants, insurance
 // and loan figures carry over; items 1-4 and 7, the 摘要 lines, the manual flags and the status start empty.
