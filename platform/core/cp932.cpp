@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -56,6 +58,25 @@ QByteArray utf16Char(const QString& text, qsizetype& i) {
     return bytes;
 }
 
+// The CP932 bytes of one UTF-16 code unit outside the surrogates, packed: a single byte b as 0x100 + b, a
+// double-byte character as its lead byte (0x81 or more) and trail byte; "?" when CP932 does not hold it.
+uint16_t packedUnit(char16_t unit) {
+    QByteArray bytes;
+    if (!toCp932().convert(reinterpret_cast<const char*>(&unit), sizeof unit, bytes)) return 0x100 + '?';
+    const auto byte = [&bytes](int i) { return static_cast<unsigned char>(bytes.at(i)); };
+    return bytes.size() == 2 ? static_cast<uint16_t>(byte(0) << 8 | byte(1)) : static_cast<uint16_t>(0x100 + byte(0));
+}
+
+// Appends the CP932 bytes of a code unit outside the surrogates. Each unit asks the converter once; the
+// answers are kept for the run (0 while not yet asked).
+void appendUnit(char16_t unit, QByteArray& out) {
+    static std::array<uint16_t, 0x10000> packed{};
+    uint16_t& bytes = packed[unit];
+    if (bytes == 0) bytes = packedUnit(unit);
+    if (bytes >= 0x8100) out.append(static_cast<char>(bytes >> 8));
+    out.append(static_cast<char>(bytes & 0xFF));
+}
+
 bool isTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
@@ -70,10 +91,14 @@ QByteArray encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
-        QByteArray ch = utf16Char(text, i);
-        if (!toCp932().convert(ch.constData(), static_cast<size_t>(ch.size()), out)) {
-            out.append('?');
+        if (!text.at(i).isSurrogate()) {
+            appendUnit(text.at(i).unicode(), out);
+            ++i;
+            continue;
         }
+        // CP932 holds no character beyond the basic plane: a surrogate pair, or a surrogate alone, is one "?".
+        utf16Char(text, i);
+        out.append('?');
     }
     return out;
 }

@@ -104,7 +104,8 @@ float TPrintEngine::PitchMm() const {
     }
 }
 
-TTextLayout TPrintEngine::LayoutText(const QByteArray& text, float x, float y) const {
+template <typename Visit>
+TTextLayout TPrintEngine::VisitCells(const QByteArray& text, float x, float y, Visit&& visit) const {
     const float pitch = PitchMm();
     float X = CorrectedMm(x, PrAdjustH, OriginX, PhysOffsetX);
     const float Y = CorrectedMm(y, PrAdjustV, OriginY, PhysOffsetY);
@@ -113,12 +114,20 @@ TTextLayout TPrintEngine::LayoutText(const QByteArray& text, float x, float y) c
     for (int i = 0; i < text.size();) {
         const bool doubleByte = cp932::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
         const int step = doubleByte ? 2 : 1;
-        layout.Cells.append({text.mid(i, step), {ToDevice(X, PixPerMmX), ToDevice(Y, PixPerMmY)}});
+        visit(QByteArrayView(text).sliced(i, step), QPoint(ToDevice(X, PixPerMmX), ToDevice(Y, PixPerMmY)));
         X = static_cast<float>(X + static_cast<long double>(step) * pitch);
         i += step;
     }
     layout.EndX = ToDevice(X, PixPerMmX);
     layout.BottomY = ToDevice(static_cast<long double>(Y) + PrnFont.SizeMm, PixPerMmY);
+    return layout;
+}
+
+TTextLayout TPrintEngine::LayoutText(const QByteArray& text, float x, float y) const {
+    QList<TTextCell> cells;
+    TTextLayout layout =
+        VisitCells(text, x, y, [&cells](QByteArrayView bytes, QPoint at) { cells.append({bytes.toByteArray(), at}); });
+    layout.Cells = std::move(cells);
     return layout;
 }
 
@@ -136,14 +145,10 @@ void TPrintEngine::TextOutMm(const QByteArray& text, float x, float y) {
 
     // Each character's glyphs stand in its cell as if it were drawn on its own; a condensed text is drawn
     // squeezed, so its cells are placed in the unsqueezed coordinates.
-    const TTextLayout layout = LayoutText(text, x, y);
-    TPlacedGlyphs placed;
-    for (const TTextCell& cell : layout.Cells) {
-        const QString& character = glyphs_.Character(cell.Bytes);
-        // Blanks leave their cell empty; a byte that is no character (a lead byte at the end) draws nothing.
-        if (character.trimmed().isEmpty() || character.contains(QChar::ReplacementCharacter)) continue;
-        placed.Add(glyphs_.Glyphs(font, character, device), QPointF(cell.At.x() / stretch, cell.At.y() + font.Ascent));
-    }
+    TPlacedGlyphs placed(font);
+    const TTextLayout layout = VisitCells(text, x, y, [&](QByteArrayView bytes, QPoint at) {
+        placed.Add(glyphs_.Glyphs(font, bytes, device), QPointF(at.x() / stretch, at.y() + font.Ascent));
+    });
     const QPen previousPen = canvas.pen();
     canvas.setPen(fontColor_);
     if (stretch != 1.0) {

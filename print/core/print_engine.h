@@ -7,6 +7,7 @@
 #include "print/core/text_glyphs.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QLineF>
 #include <QList>
@@ -138,6 +139,11 @@ public:
     float PitchMm() const;
 
 private:
+    // Walks the text's cells as TextOutMm places them, calling visit(bytes, at) with each cell's bytes and
+    // the device point of its top-left corner; gives where the text starts and ends (without the cells).
+    template <typename Visit>
+    TTextLayout VisitCells(const QByteArray& text, float x, float y, Visit&& visit) const;
+
     QColor fontColor_ = Qt::black;
     TTextGlyphs glyphs_;  // of the current target; every target set-up starts afresh
 };

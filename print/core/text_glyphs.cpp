@@ -6,20 +6,58 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-void TPlacedGlyphs::Add(const QList<QGlyphRun>& glyphs, QPointF at) {
-    for (const QGlyphRun& run : glyphs) {
-        if (faces_.isEmpty() || faces_.last().Face != run.rawFont()) faces_.append({run.rawFont(), {}, {}});
-        TFaceGlyphs& face = faces_.last();
-        face.Indexes.append(run.glyphIndexes());
-        for (const QPointF& position : run.positions()) face.Positions.append(at + position);
+namespace {
+
+// The cell's bytes as one number: a single byte as itself, a double-byte character as lead byte × 256 +
+// trail byte (a lead byte is 0x81 or more, so the two never meet).
+quint16 CellKey(QByteArrayView cell) {
+    quint16 key = 0;
+    for (const char byte : cell) key = static_cast<quint16>(key << 8 | static_cast<unsigned char>(byte));
+    return key;
+}
+
+// The character laid out alone, as drawing it alone would: its glyphs come with their places on a line
+// that starts at 0 and has its baseline at the line's ascent.
+QList<QGlyphRun> LaidOutAlone(const QString& character, const QFont& font, QPaintDevice* device) {
+    QTextLayout layout(character, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF penPosition(line.x(), line.y() + line.ascent());
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions) position -= penPosition;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+qsizetype FaceIndex(QList<QRawFont>& faces, const QRawFont& face) {
+    qsizetype index = faces.indexOf(face);
+    if (index < 0) {
+        index = faces.size();
+        faces.append(face);
+    }
+    return index;
+}
+
+}  // namespace
+
+void TPlacedGlyphs::Add(const QList<TCellGlyph>& glyphs, QPointF at) {
+    for (const TCellGlyph& glyph : glyphs) {
+        if (runs_.isEmpty() || runs_.last().Face != glyph.Face) runs_.append({glyph.Face, {}, {}});
+        TFaceGlyphs& run = runs_.last();
+        run.Indexes.append(glyph.Index);
+        run.Positions.append(at + glyph.Offset);
     }
 }
 
 QList<QGlyphRun> TPlacedGlyphs::Runs() const {
     QList<QGlyphRun> runs;
-    for (const TFaceGlyphs& face : faces_) {
+    for (const TFaceGlyphs& face : runs_) {
         QGlyphRun run;
-        run.setRawFont(face.Face);
+        run.setRawFont(font_.Faces.at(face.Face));
         run.setGlyphIndexes(face.Indexes);
         run.setPositions(face.Positions);
         runs.append(run);
@@ -29,8 +67,8 @@ QList<QGlyphRun> TPlacedGlyphs::Runs() const {
 
 TTextFont& TTextGlyphs::Font(const TFontInfo& info, int pixelSize, QPaintDevice* device) {
     for (TTextFont& font : fonts_) {
-        if (font.FaceName == info.FaceName && font.PixelSize == pixelSize && font.Bold == info.Bold &&
-            font.Italic == info.Italic) {
+        if (font.PixelSize == pixelSize && font.Bold == info.Bold && font.Italic == info.Italic &&
+            font.FaceName == info.FaceName) {
             return font;
         }
     }
@@ -47,32 +85,24 @@ TTextFont& TTextGlyphs::Font(const TFontInfo& info, int pixelSize, QPaintDevice*
     return font;
 }
 
-const QList<QGlyphRun>& TTextGlyphs::Glyphs(TTextFont& font, const QString& character, QPaintDevice* device) {
-    auto found = font.Glyphs.find(character);
+const QList<TCellGlyph>& TTextGlyphs::Glyphs(TTextFont& font, QByteArrayView cell, QPaintDevice* device) {
+    const quint16 key = CellKey(cell);
+    auto found = font.Glyphs.find(key);
     if (found != font.Glyphs.end()) return *found;
-    // The character laid out alone, as drawing it alone would: its glyphs come with their places on a line
-    // that starts at 0 and has its baseline at the line's ascent.
-    QTextLayout layout(character, font.Font, device);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QPointF penPosition(line.x(), line.y() + line.ascent());
-    QList<QGlyphRun> glyphs = layout.glyphRuns();
-    for (QGlyphRun& run : glyphs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions) position -= penPosition;
-        run.setPositions(positions);
+    QList<TCellGlyph> glyphs;
+    const QString character = cp932::decode(cell.toByteArray());
+    // Blanks leave their cell empty; a byte that is no character (a lead byte at the end) draws nothing.
+    if (!character.trimmed().isEmpty() && !character.contains(QChar::ReplacementCharacter)) {
+        for (const QGlyphRun& run : LaidOutAlone(character, font.Font, device)) {
+            const qsizetype face = FaceIndex(font.Faces, run.rawFont());
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.append({face, indexes.at(i), positions.at(i)});
+        }
     }
-    return *font.Glyphs.insert(character, glyphs);
-}
-
-const QString& TTextGlyphs::Character(const QByteArray& cell) {
-    auto found = characters_.find(cell);
-    if (found == characters_.end()) found = characters_.insert(cell, cp932::decode(cell));
-    return *found;
+    return *font.Glyphs.insert(key, glyphs);
 }
 
 void TTextGlyphs::Clear() {
     fonts_.clear();
-    characters_.clear();
 }

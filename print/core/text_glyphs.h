@@ -1,9 +1,10 @@
 #pragma once
 // What drawing text at the fixed pitch needs again and again, found once per print job: the font of the
-// engine's font state on the device with its ascent, the character of each CP932 cell, and the glyphs that
-// the text engine gives each character drawn alone (from the font's face, or from the fallback face for a
-// character the face lacks). The engine draws a text's glyphs together, each in its own cell.
+// engine's font state on the device with its ascent, and the glyphs that the text engine gives each CP932
+// cell's character drawn alone (from the font's face, or from the fallback face for a character the face
+// lacks). The engine draws a text's glyphs together, each in its own cell.
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -17,6 +18,14 @@
 class QPaintDevice;
 struct TFontInfo;
 
+// One glyph of a character drawn alone: the face it comes from (an index into the font's faces), its index
+// in that face and its place relative to the pen position on the baseline.
+struct TCellGlyph {
+    qsizetype Face = 0;
+    quint32 Index = 0;
+    QPointF Offset;
+};
+
 // A font of the engine's font state on one device.
 struct TTextFont {
     QString FaceName;
@@ -25,37 +34,37 @@ struct TTextFont {
     bool Italic = false;
     QFont Font;
     qreal Ascent = 0;
-    QHash<QString, QList<QGlyphRun>> Glyphs;  // by character, relative to the pen position on the baseline
+    QList<QRawFont> Faces;                      // the font's own face and the fallbacks its glyphs came from
+    QHash<quint16, QList<TCellGlyph>> Glyphs;  // by the cell's bytes; none for a blank or a broken character
 };
 
 // The glyphs of one text, gathered into runs of one face in the order of the text.
 class TPlacedGlyphs {
 public:
+    explicit TPlacedGlyphs(const TTextFont& font) : font_(font) {}
     // Adds the glyphs of a character whose pen position is at.
-    void Add(const QList<QGlyphRun>& glyphs, QPointF at);
+    void Add(const QList<TCellGlyph>& glyphs, QPointF at);
     QList<QGlyphRun> Runs() const;
 
 private:
     struct TFaceGlyphs {
-        QRawFont Face;
+        qsizetype Face = 0;
         QList<quint32> Indexes;
         QList<QPointF> Positions;
     };
-    QList<TFaceGlyphs> faces_;
+    const TTextFont& font_;
+    QList<TFaceGlyphs> runs_;
 };
 
 class TTextGlyphs {
 public:
     // The font of the state at pixelSize on the device.
     TTextFont& Font(const TFontInfo& info, int pixelSize, QPaintDevice* device);
-    // The glyphs of the character drawn alone in the font on the device.
-    const QList<QGlyphRun>& Glyphs(TTextFont& font, const QString& character, QPaintDevice* device);
-    // The text of one CP932 cell (one or two bytes).
-    const QString& Character(const QByteArray& cell);
+    // The glyphs of the character of one CP932 cell (one or two bytes) drawn alone in the font on the device.
+    const QList<TCellGlyph>& Glyphs(TTextFont& font, QByteArrayView cell, QPaintDevice* device);
     // Forgets everything; the next job finds it again on its own device.
     void Clear();
 
 private:
     std::deque<TTextFont> fonts_;  // a deque keeps the fonts in place as more are added
-    QHash<QByteArray, QString> characters_;
 };
