@@ -87,8 +87,8 @@ TTextFont& TTextGlyphs::Font(const TFontInfo& info, int pixelSize, QPaintDevice*
 
 const QList<TCellGlyph>& TTextGlyphs::Glyphs(TTextFont& font, QByteArrayView cell, QPaintDevice* device) {
     const quint16 key = CellKey(cell);
-    auto found = font.Glyphs.find(key);
-    if (found != font.Glyphs.end()) return *found;
+    const auto found = font.Glyphs.constFind(key);
+    if (found != font.Glyphs.cend()) return *found;
     QList<TCellGlyph> glyphs;
     const QString character = cp932::decode(cell.toByteArray());
     // Blanks leave their cell empty; a byte that is no character (a lead byte at the end) draws nothing.

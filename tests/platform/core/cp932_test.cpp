@@ -18,6 +18,7 @@ class Cp932RoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(Cp932RoundTrip, EncodesToTheWindowsBytesAndBack) {
     const QString text = QString::fromUtf16(GetParam().text);
     EXPECT_EQ(cp932::encode(text).toHex(), hex(GetParam().bytes).toHex());
+    EXPECT_EQ(cp932::encode(text).toHex(), hex(GetParam().bytes).toHex()) << "the characters met before";
     EXPECT_EQ(cp932::decode(hex(GetParam().bytes)), text);
     EXPECT_TRUE(cp932::isValid(hex(GetParam().bytes)));
 }
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp932RoundTrip, ::testing::Values(
 
 TEST(Cp932, CharacterOutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(cp932::encode(QString::fromUtf16(u"a한b")), QByteArray("a?b"));
+    EXPECT_EQ(cp932::encode(QString::fromUtf16(u"한한")), QByteArray("??"));  // the second one met before
     EXPECT_EQ(cp932::encode(QString::fromUtf16(u"x😀y")), QByteArray("x?y"));  // one "?" for a surrogate pair
     EXPECT_EQ(cp932::byteLength(QString::fromUtf16(u"😀")), 1);
 }
