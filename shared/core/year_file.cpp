@@ -83,6 +83,12 @@ std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period) {
     return block;
 }
 
+TPeriodHeader ReadPeriodHeader(const QString& path, int period) {
+    TPeriodHeader header;
+    readRange(path, blockOffset(period), &header, sizeof header);
+    return header;
+}
+
 std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int period) {
     checkImage(image);
     auto block = std::make_unique<TPeriodBlock>();
@@ -128,12 +134,15 @@ void StoreYearHeader(QByteArray& image, const TYearFileHeader& header) {
 }
 
 void LoadPeriodBlock(const QByteArray& image, int period) {
-    const auto block = PeriodBlockOfImage(image, period);
-    PeriodHeader = block->Header;
-    Employees = block->Employees;
-    Attendance = block->Attendance;
-    Payments = block->Payments;
-    Deductions = block->Deductions;
+    LoadPeriodRecords(*PeriodBlockOfImage(image, period));
+}
+
+void LoadPeriodRecords(const TPeriodBlock& block) {
+    PeriodHeader = block.Header;
+    Employees = block.Employees;
+    Attendance = block.Attendance;
+    Payments = block.Payments;
+    Deductions = block.Deductions;
 }
 
 void StorePeriodBlock(QByteArray& image, int period) {

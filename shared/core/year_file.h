@@ -46,6 +46,8 @@ void StoreYearHeader(QByteArray& image, const TYearFileHeader& header);
 
 // Loads period p (1..15) into PeriodHeader, Employees, Attendance, Payments and Deductions.
 void LoadPeriodBlock(const QByteArray& image, int period);
+// Loads a block read on its own (ReadPeriodBlock) into the same records.
+void LoadPeriodRecords(const TPeriodBlock& block);
 // Stores the process-wide period records into the block of period p.
 void StorePeriodBlock(QByteArray& image, int period);
 
@@ -56,9 +58,11 @@ void ZeroPeriodBlock(QByteArray& image, int period);
 std::unique_ptr<TPeriodBlock> PeriodBlockOfImage(const QByteArray& image, int period);
 void SetPeriodBlockOfImage(QByteArray& image, int period, const TPeriodBlock& block);
 
-// Only the header, or only one period's block, of a file on disk; the same errors as ReadYearFileImage.
+// Only the header, only one period's block or only its header, of a file on disk; the same errors as
+// ReadYearFileImage.
 TYearFileHeader ReadYearFileHeader(const QString& path);
 std::unique_ptr<TPeriodBlock> ReadPeriodBlock(const QString& path, int period);
+TPeriodHeader ReadPeriodHeader(const QString& path, int period);
 
 // The first slot of the block whose employee is id; 0 for none.
 int SlotOfId(const TPeriodBlock& block, const QString& id);

@@ -13,10 +13,6 @@ namespace {
 
 const QString Option = QStringLiteral("Option");
 
-int BlockOffset(int period) {
-    return YearFilePeriodOffset(period - 1);
-}
-
 QString PrefixBytes(const QString& text, int from, int count) {
     return cp932::decode(cp932::encode(text).mid(from, count));
 }
@@ -74,11 +70,8 @@ QStringList ExistingYearFileNames() {
 }
 
 void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<TPeriodHeader, 12>& monthHeaders) {
-    const QByteArray image = ReadYearFileImage(path);
-    LoadYearHeader(image, header);
-    for (int month = 1; month <= 12; ++month) {
-        std::memcpy(&monthHeaders[month], image.constData() + BlockOffset(month), sizeof(TPeriodHeader));
-    }
+    header = ReadYearFileHeader(path);
+    for (int month = 1; month <= 12; ++month) monthHeaders[month] = ReadPeriodHeader(path, month);
 }
 
 void ReadRoundingSettings(const TIniFile& ini, bool bonus) {
@@ -92,7 +85,7 @@ void ReadRoundingSettings(const TIniFile& ini, bool bonus) {
 }
 
 void LoadPeriodData(const QString& path, int period) {
-    LoadPeriodBlock(ReadYearFileImage(path), period);
+    LoadPeriodRecords(*ReadPeriodBlock(path, period));
 }
 
 TDateRefusal BonusDateRefusal(int month, int day) {

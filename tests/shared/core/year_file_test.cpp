@@ -114,6 +114,23 @@ TEST_F(YearFileTest, WrittenThenReadBackIsIdentical) {
     EXPECT_EQ(read, image);
 }
 
+TEST_F(YearFileTest, OnePeriodReadOnItsOwnIsThatPeriodOfTheWholeFile) {
+    QByteArray image(YearFileSize, '\0');
+    for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i % 251);
+    WriteYearFileImage(path, image);
+    for (int period : {1, 7, 15}) {
+        SCOPED_TRACE(period);
+        const int offset = YearFilePeriodOffset(period - 1);
+        const TPeriodHeader header = ReadPeriodHeader(path, period);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&header), sizeof header), image.mid(offset, sizeof header));
+
+        LoadPeriodRecords(*ReadPeriodBlock(path, period));
+        QByteArray stored(YearFileSize, '\0');
+        StorePeriodBlock(stored, period);
+        EXPECT_EQ(stored.mid(offset, 118800), image.mid(offset, 118800));
+    }
+}
+
 TEST_F(YearFileTest, MissingFileOrOneOfAnotherSizeIsAnErrorAndNothingIsWritten) {
     EXPECT_THROW(ReadYearFileImage(path), YearFileError);
     const struct {
@@ -137,6 +154,7 @@ TEST_F(YearFileTest, MissingFileOrOneOfAnotherSizeIsAnErrorAndNothingIsWritten) 
         }
         EXPECT_THROW(ReadYearFileHeader(path), YearFileError);
         EXPECT_THROW(ReadPeriodBlock(path, 15), YearFileError);
+        EXPECT_THROW(ReadPeriodHeader(path, 15), YearFileError);
         EXPECT_THROW(SavePeriod(path, 1), YearFileError);
         EXPECT_EQ(readFile(path), c.bytes);
     }
