@@ -1,5 +1,6 @@
 #include "payroll_print/core/payslip_picture.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll_print/core/report_files.h"
 #include "print/core/print_engine.h"
 #include "shared/core/period_data.h"
@@ -87,15 +88,8 @@ bool EncodeJpeg(const QImage& image, int quality, QByteArray& jpeg, QString& err
 }
 
 QString PictureNamePeriodPart() {
-    switch (CurrentSel.Period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return Settings.TokuSyoyo;
-    default:
-        return QStringLiteral("給与%1-%2")
-            .arg(CurrentSel.Year, 2, 10, QLatin1Char('0'))
-            .arg(CurrentSel.Period, 2, 10, QLatin1Char('0'));
-    }
+    const QString monthPattern = QStringLiteral("給与%1-").arg(CurrentSel.Year, 2, 10, QLatin1Char('0')) + QStringLiteral("%1");
+    return PeriodWord(CurrentSel.Period, monthPattern, TMonthDigits::TwoDigits);
 }
 
 QString PayslipPicturePath(const QString& folder, int slot) {

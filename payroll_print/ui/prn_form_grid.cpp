@@ -1,6 +1,6 @@
 #include "payroll_print/ui/prn_form_grid.h"
 
-#include "payroll/core/main_window/item_values.h"
+#include "payroll/core/calc/item_values.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"

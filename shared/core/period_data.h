@@ -268,7 +268,8 @@ enum DeductionSlot {
 };
 
 constexpr int SlotCount = 100;
-constexpr int PeriodCount = 15;
+constexpr int PeriodCount = 15;  // months 1..12, then the three bonuses 13..15
+constexpr int December = 12;
 constexpr int MaxEmployees = 50;
 
 // One period block of a yearly pay data file: the period's header and its four record arrays of Slots slots

@@ -163,7 +163,6 @@ int SlotOfId(const TPeriodBlock& block, const QString& id) {
 }
 
 TEmployeeInMonth ReadEmployeeInMonth(int month, const QString& id) {
-    constexpr int December = 12;
     QString path = CurrentSel.Path;
     int period = month;
     if (month < 1) {

@@ -15,9 +15,6 @@
 #include <cstdint>
 #include <memory>
 
-// The period of the pay data that the year-end program works on.
-constexpr int December = 12;
-
 // Full path of the open year's withholding data file, set when the pay data file is chosen.
 extern QString WithholdingPath;
 // "%s%d年分" of the open year's era name and era year, e.g. "平成30年分".

@@ -29,7 +29,6 @@ const QString DirectorsPayLabel = QStringLiteral("役員報酬");
 
 constexpr int FirstBonusPeriod = 13;
 constexpr int LastBonusPeriod = 15;
-constexpr int December = 12;
 constexpr int TaxRatioLimit = 10;  // a bonus above ten times the previous month's pay is taxed otherwise
 
 // ---- the health-insurance cap ----

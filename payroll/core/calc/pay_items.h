@@ -17,6 +17,17 @@
 namespace pay_items {
 
 // Numbers of the display labels in Settings.ItemLabels.
+constexpr int BasicPayLabel = 16;
+constexpr int PositionAllowanceLabel = 17;
+constexpr int FamilyAllowanceLabel = 18;
+constexpr int NormalOvertimePayLabel = 19;
+constexpr int NightOvertimePayLabel = 20;
+constexpr int HolidayOvertimePayLabel = 21;
+constexpr int HolidayNightOvertimePayLabel = 22;
+constexpr int TaxFreeCommuteLabel = 23;
+constexpr int TaxableCommuteLabel = 24;
+constexpr int AbsenceDeductionLabel = 25;
+constexpr int LatenessDeductionLabel = 26;
 constexpr int FixedAllowance1Label = 27;
 constexpr int VariableAllowance1Label = 30;
 constexpr int FixedDeduction1Label = 33;
@@ -31,14 +42,6 @@ constexpr int VariableDeductionFlag1 = 10;
 
 inline const QString& Label(int n) {
     return Settings.ItemLabels[n];
-}
-
-// The variable item (0..2) of a grid row's label among the three labels from firstLabel; -1 for none.
-inline int VariableItemIndex(const QString& label, int firstLabel) {
-    for (int i = 0; i < 3; ++i) {
-        if (label == Label(firstLabel + i)) return i;
-    }
-    return -1;
 }
 
 template <typename Record>

@@ -1,6 +1,7 @@
 #include "payroll/core/calc/salary_calc.h"
 
 #include "payroll/core/calc/income_tax.h"
+#include "payroll/core/calc/item_values.h"
 #include "payroll/core/calc/pay_items.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
@@ -15,22 +16,6 @@
 namespace {
 
 using namespace pay_items;
-
-// Numbers of the display labels in Settings.ItemLabels.
-constexpr int WorkDaysLabel = 2;         // 出勤日数; labels 2..15 are attendance slots 1..14
-constexpr int ScheduledHoursLabel = 7;   // 所定労働時間, taken from the period header
-constexpr int PaidLeaveLeftLabel = 15;   // 有休残日数
-constexpr int BasicPayLabel = 16;
-constexpr int PositionAllowanceLabel = 17;
-constexpr int FamilyAllowanceLabel = 18;
-constexpr int NormalOvertimePayLabel = 19;
-constexpr int NightOvertimePayLabel = 20;
-constexpr int HolidayOvertimePayLabel = 21;
-constexpr int HolidayNightOvertimePayLabel = 22;
-constexpr int TaxFreeCommuteLabel = 23;
-constexpr int TaxableCommuteLabel = 24;
-constexpr int AbsenceDeductionLabel = 25;
-constexpr int LatenessDeductionLabel = 26;
 
 constexpr int June = 6;
 
@@ -132,12 +117,10 @@ int CheckedYen(long long value) {
 }
 
 // The attendance slot of a grid row's label: the entered attendance items 出勤日数..有休残日数 without
-// 所定労働時間; -1 for any other label.
+// 所定労働時間; -1 for any other label. 所定労働日数 and 所定労働時間 are taken from the period header.
 int EnteredAttendanceSlot(const QString& label) {
-    for (int n = WorkDaysLabel; n <= PaidLeaveLeftLabel; ++n) {
-        if (n != ScheduledHoursLabel && label == Label(n)) return n - 1;
-    }
-    return -1;
+    const int slot = AttendanceSlotOfLabel(label);
+    return slot == atScheduledDays || slot == atScheduledHours ? -1 : slot;
 }
 
 void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecord& attendance,
@@ -149,17 +132,6 @@ void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecor
     StoreVariableAmount(entry, payForm, payment, deduction);
 }
 
-// The display label of the first of the three variable items of a group; 0 for attendance, which has none.
-int FirstVariableLabel(TItemGroup group) {
-    switch (group) {
-    case igSikyu: return VariableAllowance1Label;
-    case igKoujo: return VariableDeduction1Label;
-    case igSonota: return Other1Label;
-    case igKintai: break;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
@@ -167,7 +139,7 @@ void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRec
     if (!IsVariableAmountItem(payForm, entry.Group, entry.Label)) return;
 
     const int amount = TruncEps(entry.Value);
-    const int i = VariableItemIndex(entry.Label, FirstVariableLabel(entry.Group));
+    const int i = VariableItemOfLabel(entry.Group, entry.Label);
     switch (entry.Group) {
     case igSikyu:
         payment.Amount[psVariableAllowance1 + i] = amount;
@@ -206,7 +178,7 @@ bool IsDeductionItemInLayout(const QString& name, int payForm) {
 }
 
 bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
-    if (group == igKintai || VariableItemIndex(label, FirstVariableLabel(group)) < 0) return false;
+    if (group == igKintai || VariableItemOfLabel(group, label) < 0) return false;
     const QStringList rows = group == igSikyu   ? RowLabels(SikyuLayout, payForm)
                              : group == igKoujo ? RowLabels(KoujoLayout, payForm)
                                                 : RowLabels(SonotaLayout, payForm);

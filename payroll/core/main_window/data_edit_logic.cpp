@@ -1,7 +1,7 @@
 #include "payroll/core/main_window/data_edit_logic.h"
 
 #include "payroll/core/calc/bonus_calc.h"
-#include "payroll/core/main_window/item_values.h"
+#include "payroll/core/calc/item_values.h"
 #include "payroll/core/main_window/main_grid.h"
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/periods/period_selection.h"

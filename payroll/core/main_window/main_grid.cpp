@@ -1,6 +1,6 @@
 #include "payroll/core/main_window/main_grid.h"
 
-#include "payroll/core/main_window/item_values.h"
+#include "payroll/core/calc/item_values.h"
 #include "payroll/core/periods/period_selection.h"
 #include "shared/core/entry.h"
 

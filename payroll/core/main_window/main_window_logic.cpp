@@ -44,6 +44,7 @@ QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits,
         if (digits == TMonthDigits::FullWidthBelowTen && period < 10) {
             return monthPattern.arg(QChar(char16_t(u'０' + period)));
         }
+        if (digits == TMonthDigits::TwoDigits) return monthPattern.arg(twoDigits(period));
         return monthPattern.arg(period);
     }
 }

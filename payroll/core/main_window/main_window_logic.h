@@ -23,7 +23,8 @@ inline bool IsBonusPeriod(int period) {
 // How a month's number is written in a period word.
 enum class TMonthDigits {
     HalfWidth,         // 4, 12
-    FullWidthBelowTen  // ４, 12: the months 1..9 in a full-width digit
+    FullWidthBelowTen,  // ４, 12: the months 1..9 in a full-width digit
+    TwoDigits           // 04, 12
 };
 
 // The word that names a period: "夏期賞与" (13), "冬期賞与" (14), thirdBonus (15), and for a month monthPattern

@@ -47,6 +47,21 @@ int DarkRowsInColumn(const QImage& image, int x) {
     return rows;
 }
 
+// Prints a PDF page at path: the engine takes a printer whose unprintable margin is marginMm on each side (none
+// prints on the full page), then draws.
+void PrintPdf(const QString& path, TPrintEngine& engine, const std::function<void(QPainter&)>& draw,
+              double marginMm = 0) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+    printer.setFullPage(marginMm == 0);
+    QPainter painter(&printer);
+    engine.SetupPrinterTarget(DeviceCapsOf(printer), &painter);
+    draw(painter);
+    painter.end();
+}
+
 QImage WhiteImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -211,15 +226,8 @@ TEST(PrintEngineTargets, ShadeIsTheSameLightBlueOnPictureScreenAndPdf) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shade.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setFullPage(true);
-    QPainter painter(&printer);
     TPrintEngine engine;
-    engine.SetupPrinterTarget(DeviceCapsOf(printer), &painter);
-    engine.ShadeRectMm(20, 20, 40, 40);
-    painter.end();
+    PrintPdf(path, engine, [&engine](QPainter&) { engine.ShadeRectMm(20, 20, 40, 40); });
     const QImage page = RenderPdfPage(path, 1, 72);
     ASSERT_FALSE(page.isNull());
     const QColor shade = page.pixelColor(static_cast<int>(30 / MmPerInch * 72), static_cast<int>(30 / MmPerInch * 72));
@@ -274,15 +282,8 @@ TEST(PrintEngineTargets, TextOnAPdfReadsAsEachCharacterDrawnAlone) {
     QTemporaryDir dir;
     const auto print = [&dir](const QString& name, const std::function<void(QPainter&, TPrintEngine&)>& draw) {
         const QString path = dir.filePath(name);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setFullPage(true);
-        QPainter painter(&printer);
         TPrintEngine engine;
-        engine.SetupPrinterTarget(DeviceCapsOf(printer), &painter);
-        draw(painter, engine);
-        painter.end();
+        PrintPdf(path, engine, [&](QPainter& painter) { draw(painter, engine); });
         return ReadPdfText(path);
     };
     const auto drawCases = [&](bool alone) {
@@ -346,20 +347,17 @@ TEST(PrintEngineTargets, TextOnAPdfStandsAtItsMillimetres) {
         SCOPED_TRACE(c.marginMm);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("text.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageMargins(QMarginsF(c.marginMm, c.marginMm, c.marginMm, c.marginMm), QPageLayout::Millimeter);
-        printer.setFullPage(c.marginMm == 0);
-        QPainter painter(&printer);
         TPrintEngine engine;
         engine.PrAdjustH = c.adjustH;
         engine.PrAdjustV = c.adjustV;
-        engine.SetupPrinterTarget(DeviceCapsOf(printer), &painter);
-        engine.PrnFont.FaceName = QStringLiteral("IPAMincho");
-        engine.SetFontPt(10);
-        engine.TextOutMm(QStringLiteral("1,234給与"), 10, 20);
-        painter.end();
+        PrintPdf(
+            path, engine,
+            [&engine](QPainter&) {
+                engine.PrnFont.FaceName = QStringLiteral("IPAMincho");
+                engine.SetFontPt(10);
+                engine.TextOutMm(QStringLiteral("1,234給与"), 10, 20);
+            },
+            c.marginMm);
 
         const QList<TPdfWord> words = ReadPdfText(path).Find(QStringLiteral("1,234給与"));
         ASSERT_EQ(words.size(), 1);

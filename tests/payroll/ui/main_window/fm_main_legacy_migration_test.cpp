@@ -26,10 +26,14 @@ class LegacyMigrationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        QStringList refusal;
-        ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        ASSERT_TRUE(prepareFolders());
         CurrentSel = TCurrentSelection();
+    }
+
+    // The settings folder of the home and the earlier product's data folder.
+    static bool prepareFolders() {
+        QStringList refusal;
+        return PrepareSettingsFolder(refusal) && QDir().mkpath(LegacyDataFolder());
     }
 
     static QString converted() { return DataFolder + QString::fromUtf8(YearFileName); }
@@ -50,9 +54,7 @@ TEST_F(LegacyMigrationWindowTest, YesTakesTheDataOverAndShowsTheOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshHome home;
-        QStringList refusal;
-        ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        ASSERT_TRUE(prepareFolders());
         writeFile(legacyDataFile(YearFileName), c.yearFile);
         writeLegacySettings();
 
@@ -119,9 +121,7 @@ TEST_F(LegacyMigrationWindowTest, TakeoverFinishedOrDeclinedIsNotOfferedAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshHome home;
-        QStringList refusal;
-        ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        ASSERT_TRUE(prepareFolders());
         writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
         writeLegacySettings();
         {

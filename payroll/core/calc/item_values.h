@@ -22,6 +22,10 @@ int DeductionSlotOfLabel(const QString& label);
 // deduction record (from dsOther1) alike.
 int OtherItemOfLabel(const QString& label);
 
+// The variable item (0..2) of a label in the group: 変動手当１-３ among the payments, 変動控除１-３ among the
+// deductions, その他１-３; -1 for any other label and for attendance.
+int VariableItemOfLabel(TItemGroup group, const QString& label);
+
 // The value that a row of the group labelled so shows for the slot: その他 from the payment record; 0 for a label
 // that names nothing of the group.
 double ItemValueOfLabel(TItemGroup group, const QString& label, int slot);

@@ -1,22 +1,24 @@
-#include "payroll/core/main_window/item_values.h"
+#include "payroll/core/calc/item_values.h"
 
+#include "payroll/core/calc/pay_items.h"
 #include "shared/core/period_data.h"
 
 #include <utility>
 
 namespace {
 
+using namespace pay_items;
+
 // Numbers of the display labels in Settings.ItemLabels.
 constexpr int FirstAttendanceLabel = 1;  // labels 1..15 are attendance slots 0..14
 constexpr int LastAttendanceLabel = 15;
-constexpr int FixedDeduction1Label = 33;  // 固定控除１-３, then 変動控除１-３
-constexpr int Other1Label = 39;           // その他１-３
-
-const QString& Label(int n) {
-    return Settings.ItemLabels[n];
-}
 
 const char* const BasicPayCaptions[] = {"基本給", "日給計", "時給計"};
+
+// The place (0..2) of a slot among the three from firstSlot; -1 outside them.
+int PlaceAmongThree(int slot, int firstSlot) {
+    return slot >= firstSlot && slot < firstSlot + 3 ? slot - firstSlot : -1;
+}
 
 }  // namespace
 
@@ -32,12 +34,22 @@ int PaymentSlotOfLabel(const QString& label) {
     if (label == QStringLiteral("役員報酬")) return psPositionAllowance;
     if (label == QStringLiteral("課税支給合計")) return psTaxableTotal;
     static const std::pair<int, int> labelled[] = {
-        {17, psPositionAllowance},      {18, psFamilyAllowance},        {27, psFixedAllowance1},
-        {28, psFixedAllowance1 + 1},    {29, psFixedAllowance1 + 2},    {19, psNormalOvertimePay},
-        {20, psNightOvertimePay},       {21, psHolidayOvertimePay},     {22, psHolidayNightOvertimePay},
-        {23, psTaxFreeCommute},         {24, psTaxableCommute},         {30, psVariableAllowance1},
-        {31, psVariableAllowance1 + 1}, {32, psVariableAllowance1 + 2}, {25, psAbsenceDeduction},
-        {26, psLatenessDeduction},
+        {PositionAllowanceLabel, psPositionAllowance},
+        {FamilyAllowanceLabel, psFamilyAllowance},
+        {FixedAllowance1Label, psFixedAllowance1},
+        {FixedAllowance1Label + 1, psFixedAllowance1 + 1},
+        {FixedAllowance1Label + 2, psFixedAllowance1 + 2},
+        {NormalOvertimePayLabel, psNormalOvertimePay},
+        {NightOvertimePayLabel, psNightOvertimePay},
+        {HolidayOvertimePayLabel, psHolidayOvertimePay},
+        {HolidayNightOvertimePayLabel, psHolidayNightOvertimePay},
+        {TaxFreeCommuteLabel, psTaxFreeCommute},
+        {TaxableCommuteLabel, psTaxableCommute},
+        {VariableAllowance1Label, psVariableAllowance1},
+        {VariableAllowance1Label + 1, psVariableAllowance1 + 1},
+        {VariableAllowance1Label + 2, psVariableAllowance1 + 2},
+        {AbsenceDeductionLabel, psAbsenceDeduction},
+        {LatenessDeductionLabel, psLatenessDeduction},
     };
     for (const auto& [n, slot] : labelled) {
         if (label == Label(n)) return slot;
@@ -56,7 +68,7 @@ int DeductionSlotOfLabel(const QString& label) {
     }
     for (int i = 0; i < 3; ++i) {
         if (label == Label(FixedDeduction1Label + i)) return dsFixedDeduction1 + i;
-        if (label == Label(FixedDeduction1Label + 3 + i)) return dsVariableDeduction1 + i;
+        if (label == Label(VariableDeduction1Label + i)) return dsVariableDeduction1 + i;
     }
     return -1;
 }
@@ -64,6 +76,16 @@ int DeductionSlotOfLabel(const QString& label) {
 int OtherItemOfLabel(const QString& label) {
     for (int i = 0; i < 3; ++i) {
         if (label == Label(Other1Label + i)) return i;
+    }
+    return -1;
+}
+
+int VariableItemOfLabel(TItemGroup group, const QString& label) {
+    switch (group) {
+    case igSikyu: return PlaceAmongThree(PaymentSlotOfLabel(label), psVariableAllowance1);
+    case igKoujo: return PlaceAmongThree(DeductionSlotOfLabel(label), dsVariableDeduction1);
+    case igSonota: return OtherItemOfLabel(label);
+    case igKintai: break;
     }
     return -1;
 }
