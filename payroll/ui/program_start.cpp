@@ -61,7 +61,6 @@ bool TPayrollProgram::Start() {
         return false;
     }
     QCoreApplication::setApplicationName(ProductTitle);
-    PrintJobTitle = ProductTitle;
 
     if (!PrepareSettingsFolderOrRefuse()) return false;
     CreateWindows();

@@ -1,0 +1,70 @@
+// Every window of the payroll program is usable on a 1366 x 768 screen: the windows it creates at start-up,
+// with a month open, and those it opens when asked.
+
+#include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/program_start.h"
+#include "payroll/ui/settings/fm_ken_ritu.h"
+#include "payroll/ui/settings/fm_set_pass.h"
+#include "print/core/printer.h"
+#include "print/ui/printer_setup_dialog.h"
+#include "shared/core/period_data.h"
+#include "shared/ui/fm_calc.h"
+#include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/fm_notice.h"
+
+#include "common/modal_windows.h"
+#include "common/scripted_messages.h"
+#include "common/small_screen.h"
+#include "common/test_files.h"
+#include "selection_support.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(PayrollWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    FreshHome home;
+    TProgramStartOptions options;
+    options.InstanceName = QStringLiteral("TavenorFitTest-%1").arg(QCoreApplication::applicationPid());
+    options.ProgramFolder = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
+    TPayrollProgram program(options);
+    {
+        ScriptedMessages takeover({mrNo});
+        ASSERT_TRUE(program.Start());
+    }
+    TfmMain* main = program.MainWindow();
+    {
+        ScriptedMessages firstRun({mrOk, mrOk, mrYes});
+        ConfirmPeriodSelectionWhenShown();
+        CancelSettingsWhenShown();
+        ASSERT_TRUE(WaitUntil([main] { return main->FirstActivationDone; }));
+    }
+    EXPECT_TRUE(FitsSmallScreen(main));
+
+    // The windows created at start-up, and those opened on demand.
+    QList<QDialog*> windows = main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    std::vector<std::unique_ptr<QDialog>> onDemand;
+    onDemand.push_back(std::make_unique<TfmSetPass>(main));
+    onDemand.push_back(std::make_unique<TfmKenRitu>(main));
+    onDemand.push_back(std::make_unique<TfmNotice>(main));
+    onDemand.push_back(std::make_unique<TfmInpPass>(main));
+    onDemand.push_back(std::make_unique<TfmCalc>(main));
+    onDemand.push_back(std::make_unique<TPrinterSetupDialog>(Printer(), main));
+    for (const auto& window : onDemand) windows << window.get();
+    ASSERT_GE(windows.size(), 15);
+    ScriptedMessages none;
+    for (QDialog* window : windows) {
+        SCOPED_TRACE(window->metaObject()->className());
+        window->show();
+        EXPECT_TRUE(FitsSmallScreen(window));
+        window->hide();
+    }
+}
+
+}  // namespace
