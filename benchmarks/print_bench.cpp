@@ -1,7 +1,11 @@
 // Speed of printing: the payslips of a full register (50 employees, two a sheet on plain paper, with the
-// year-to-date sums read from the yearly file) printed into a PDF file through the print dialog, and one page
-// of two payslips painted by the preview at double size.
+// year-to-date sums read from the yearly file) printed into a PDF file through the print dialog, against a
+// plain QPdfWriter drawing the same words at the same places with the lines, frames and shades of the form;
+// and one page of two payslips painted by the preview at double size.
 
+#include "paired_runs.h"
+
+#include "common/pdf_text.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "platform/ui/file_dialogs.h"
 #include "print/ui/fm_pre_view.h"
@@ -15,6 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,18 +104,87 @@ std::unique_ptr<TfmInji> PayslipDialog() {
     return dialog;
 }
 
+// The simplest program that prints the same pages: every word of the payroll job's PDF drawn whole at its
+// place in a font of its height, and per payslip the 22 lines, 11 frames and 16 shades of the plain-paper form.
+class PlainPdfPages {
+public:
+    explicit PlainPdfPages(const TPdfText& job) : pages_(job.Pages.size()) {
+        QFont font(QStringLiteral("IPAMincho"));
+        for (const TPdfWord& word : job.Words) {
+            const int size = std::max(1, qRound(word.Box.height() * PixPerMm));
+            if (!fonts_.contains(size)) {
+                font.setPixelSize(size);
+                fonts_.insert(size, font);
+            }
+            pages_[word.Page - 1].append({size, word.Box.bottomLeft() * PixPerMm, word.Text});
+        }
+    }
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+
+    void Print(const QString& path) const {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF());
+        writer.setResolution(Resolution);
+        QPainter painter(&writer);
+        for (int page = 0; page < PageCount(); ++page) {
+            if (page > 0) writer.newPage();
+            for (const double top : {0.0, 148.5}) DrawForm(painter, top);
+            int size = 0;
+            for (const Word& word : pages_[page]) {
+                if (word.Size != size) {
+                    size = word.Size;
+                    painter.setFont(fonts_.value(size));
+                }
+                painter.drawText(word.BottomLeft, word.Text);
+            }
+        }
+    }
+
+private:
+    static constexpr int Resolution = 1200;
+    static constexpr double PixPerMm = Resolution / 25.4;
+
+    struct Word {
+        int Size;
+        QPointF BottomLeft;
+        QString Text;
+    };
+
+    static void DrawForm(QPainter& painter, double top) {
+        const auto mm = [top](double x, double y) { return QPointF(x, top + y) * PixPerMm; };
+        painter.setPen(QPen(Qt::black, 7));
+        for (int i = 0; i < 16; ++i) painter.fillRect(QRectF(mm(20, 45 + 5 * i), mm(60, 49 + 5 * i)), QColor(187, 221, 255));
+        for (int i = 0; i < 22; ++i) painter.drawLine(mm(20, 45 + 4 * i), mm(200, 45 + 4 * i));
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 11; ++i) painter.drawRect(QRectF(mm(17 + i, 10 + i), mm(108 + i, 40 + i)));
+    }
+
+    QList<QList<Word>> pages_;
+    QHash<int, QFont> fonts_;
+};
+
 void BM_FiftyPayslipsToPdf(benchmark::State& state) {
     PayslipMonth month;
     const QString path = month.PdfPath();
     SetFileDialogHook([path](const FileDialogRequest&) -> std::optional<QString> { return path; });
-    for (auto _ : state) {
+    const auto printJob = [&state] {
         auto dialog = PayslipDialog();
         if (!dialog->btPrintClick()) state.SkipWithError("the payslips were not printed");
-    }
+    };
+    printJob();
+    const TPdfText job = ReadPdfText(path);
+    const PlainPdfPages plain(job);
+    const QString plainPath = path + QStringLiteral(".plain.pdf");
+    TPairedRuns runs;
+    for (auto _ : state) runs.Run(state, printJob, [&] { plain.Print(plainPath); });
     SetFileDialogHook({});
+    runs.Report(state);
+    state.counters["pages"] = plain.PageCount();
     state.counters["pdf_bytes"] = static_cast<double>(QFile(path).size());
 }
-BENCHMARK(BM_FiftyPayslipsToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyPayslipsToPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPageAtDoubleSize(benchmark::State& state) {
     PayslipMonth month;

@@ -79,6 +79,11 @@ void BM_RecalcAllSalaries(benchmark::State& state) {
         RecalcAllSalaries();
         benchmark::DoNotOptimize(Deductions[MaxEmployees].Amount[dsTotal]);
     }
+    int calculated = 0;
+    for (int slot = 1; slot <= SlotCount; ++slot) calculated += IsEmployeeActive(slot) ? 1 : 0;
+    state.counters["us_per_employee"] =
+        benchmark::Counter(1e-6 * static_cast<double>(state.iterations()) * calculated,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecalcAllSalaries)->Unit(benchmark::kMillisecond);
 

@@ -20,9 +20,11 @@
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QApplication>
 
@@ -31,6 +33,7 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 }
 
 TPayrollProgram::~TPayrollProgram() {
+    ForgetWindowMakers();
     fmSelData = nullptr;
     fmMembList = nullptr;
     fmConfig = nullptr;
@@ -53,6 +56,7 @@ TPayrollProgram::~TPayrollProgram() {
 
 bool TPayrollProgram::Start() {
     SubstituteJapaneseFonts();
+    UseBuiltInStandardIcons();
     IsWindowsNT6();
 
     instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
@@ -70,39 +74,69 @@ bool TPayrollProgram::Start() {
 }
 
 void TPayrollProgram::CreateWindows() {
-    // A window's creation may rely only on the windows created before it.
     fmMain_ = std::make_unique<TfmMain>(options_.ProgramFolder);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
+    // The settings that the settings window and the print dialog read on their creation take effect now, in
+    // that order, as if every window were made at start-up; the windows themselves come when first needed.
+    LoadCommonSettings();
+    TfmInji::LoadPrintSettings();
+    MakeWindowsOnDemand();
+}
+
+namespace {
+
+// A window whose creation reads the common settings, which the start-up has read already: what they hold now
+// (changed since, in this run) stays.
+template <class T>
+T* createKeepingSettings(QWidget* parent) {
+    const TCommonSettings current = Settings;
+    T* window = new T(parent);
+    Settings = current;
+    return window;
+}
+
+}  // namespace
+
+void TPayrollProgram::MakeWindowsOnDemand() {
     TfmMain* main = fmMain_.get();
-    fmSelData = new TfmSelData(main);
-    fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
-    QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
-    fmMembList = new TfmMembList(main);
-    fmConfig = new TfmConfig(main);  // loads the settings; makes the password setting and the rate picker
-    fmInji = new TfmInji(main);
-    fmInji->EmployeeListSelection = [] { return fmMembList->SelectedSlots(); };
+    MakeOnDemand<TfmSelData>(fmSelData, [main] {
+        auto* window = new TfmSelData(main);
+        window->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
+        QObject::connect(window, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
+        return window;
+    });
+    MakeOnDemand<TfmMembList>(fmMembList, [main] { return new TfmMembList(main); });
+    // Makes the password setting and the rate picker too.
+    MakeOnDemand<TfmConfig>(fmConfig, [main] { return createKeepingSettings<TfmConfig>(main); });
+    MakeOnDemand<TfmInji>(fmInji, [main] {
+        auto* window = createKeepingSettings<TfmInji>(main);
+        window->EmployeeListSelection = [] { return Created(fmMembList)->SelectedSlots(); };
+        window->ChoosePictureFolder = [](QString& folder) {
+            TfmFolder* picker = Created(fmFolder);
+            picker->setWindowTitle(PictureFolderCaption);
+            if (picker->ShowModal() != mrOk) return false;
+            folder = picker->FolderPath;
+            return true;
+        };
+        return window;
+    });
     RosterPrintDialog = [](const QString& caption, int tag) {
-        fmInji->setWindowTitle(caption);
-        fmInji->Tag = tag;
-        fmInji->ShowModal();
+        TfmInji* dialog = Created(fmInji);
+        dialog->setWindowTitle(caption);
+        dialog->Tag = tag;
+        dialog->ShowModal();
     };
-    fmInji->ChoosePictureFolder = [](QString& folder) {
-        fmFolder->setWindowTitle(PictureFolderCaption);
-        if (fmFolder->ShowModal() != mrOk) return false;
-        folder = fmFolder->FolderPath;
-        return true;
-    };
-    fmPrnItem = new TfmPrnItem(main);
-    fmPreView = new TfmPreView(main);
-    fmPrnFormK = new TfmPrnFormK(main);
-    fmMembEdit = new TfmMembEdit(main);
-    fmPrnFormS = new TfmPrnFormS(main);
-    fmDataEdit = new TfmDataEdit(main);
-    fmFolder = new TfmFolder(main);
-    fmKenhoHyo = new TfmKenhoHyo(main);
-    fmRefData = new TfmRefData(main);
-    fmInpDlg = new TfmInpDlg(main);
-    fmShowLog = new TfmShowLog(main);
+    MakeOnDemand<TfmPrnItem>(fmPrnItem, [main] { return new TfmPrnItem(main); });
+    MakeOnDemand<TfmPreView>(fmPreView, [main] { return new TfmPreView(main); });
+    MakeOnDemand<TfmPrnFormK>(fmPrnFormK, [main] { return new TfmPrnFormK(main); });
+    MakeOnDemand<TfmMembEdit>(fmMembEdit, [main] { return new TfmMembEdit(main); });
+    MakeOnDemand<TfmPrnFormS>(fmPrnFormS, [main] { return new TfmPrnFormS(main); });
+    MakeOnDemand<TfmDataEdit>(fmDataEdit, [main] { return new TfmDataEdit(main); });
+    MakeOnDemand<TfmFolder>(fmFolder, [main] { return new TfmFolder(main); });
+    MakeOnDemand<TfmKenhoHyo>(fmKenhoHyo, [main] { return new TfmKenhoHyo(main); });
+    MakeOnDemand<TfmRefData>(fmRefData, [main] { return new TfmRefData(main); });
+    MakeOnDemand<TfmInpDlg>(fmInpDlg, [main] { return new TfmInpDlg(main); });
+    MakeOnDemand<TfmShowLog>(fmShowLog, [main] { return new TfmShowLog(main); });
 }
 
 int TPayrollProgram::Run() {

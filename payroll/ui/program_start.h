@@ -1,6 +1,7 @@
 #pragma once
-// The program body of the payroll program: one running copy per user, the settings-folder check, every window
-// created at start-up in a fixed order beginning with the main window, then the message loop.
+// The program body of the payroll program: one running copy per user, the settings-folder check, the main
+// window with the settings that the other windows' creation reads (the windows themselves are made when first
+// needed), then the message loop.
 
 #include "shared/ui/program_body.h"
 
@@ -35,6 +36,7 @@ public:
 
 private:
     void CreateWindows();
+    void MakeWindowsOnDemand();
 
     TProgramStartOptions options_;
     std::unique_ptr<SingleInstance> instance_;

@@ -172,19 +172,6 @@ QString DaichoDelCaption(int k) {
     return LabelOfKey(LabelledItemKey(FirstDelLabel + k));
 }
 
-TDaichoRowCounts CountDaichoRows() {
-    TDaichoRowCounts counts;
-    counts.Added = CountSet(DaichoAddFlags, 1, EmptyAddPosition - 1);
-    counts.Others = 3 - CountSet(DaichoDelFlags, 13, 15);
-    counts.Total = DaichoBaseRowCount + counts.Added - CountSet(DaichoDelFlags);
-    return counts;
-}
-
-bool IsDaichoRowPrinted(int line) {
-    if (line < DaichoFirstLine || line > DaichoLastLine) return true;
-    return IsPrinted(DaichoRows().at(line - DaichoFirstLine));
-}
-
 QList<TDaichoRow> DaichoRows() {
     QList<TDaichoRow> rows;
     for (int k = 1; k <= DaichoPositionCount; ++k) {
@@ -223,15 +210,6 @@ QList<TDaichoRow> PrintedDaichoRows() {
     if (lastAttendance >= 0) printed[lastAttendance].RuleBelow = true;
     if (lastOther >= 0) printed[lastOther].RuleBelow = true;
     return printed;
-}
-
-int BuildCsvRowLabels(std::array<QString, DaichoLastLine>& labels) {
-    int last = 0;
-    for (const TDaichoRow& row : DaichoRows()) {
-        last = row.Line - 1;
-        labels[last] = row.Label + QLatin1Char(',');
-    }
-    return last;
 }
 
 qint64 TPayFigures::NetPay() const {

@@ -16,9 +16,6 @@ class TIniFile;
 
 constexpr int DaichoPositionCount = 15;
 constexpr int DaichoFirstLine = 2;
-constexpr int DaichoLastLine = 56;
-// Rows of a page with nothing added or removed.
-constexpr int DaichoBaseRowCount = 40;
 
 // The added and removed rows as the print dialog loaded them when it was shown; the ledger, the list and
 // their CSV files read only these.
@@ -49,17 +46,6 @@ inline const QString DaichoResetQuestion = QStringLiteral("追加/削除する�
 QString DaichoAddCaption(int k);
 QString DaichoDelCaption(int k);
 
-// Numbers of rows by the flags: added attendance rows, printed その他 rows, and all rows of a page.
-struct TDaichoRowCounts {
-    int Added = 0;
-    int Others = 0;
-    int Total = 0;
-};
-TDaichoRowCounts CountDaichoRows();
-
-// Whether row `line` is printed and exported; lines outside 2..56 (the CSV head line 1 among them) are.
-bool IsDaichoRowPrinted(int line);
-
 // Where a row takes its value from.
 enum class TDaichoSource { Attendance, Payment, Deduction, NetPay };
 
@@ -82,11 +68,6 @@ QList<TDaichoRow> DaichoRows();
 // The rows that a page and a CSV file show, in order. A line is drawn under the last added attendance row,
 // under 社保算定合計 and under the last その他 row shown.
 QList<TDaichoRow> PrintedDaichoRows();
-
-// The labels of the CSV files: entry i is the label of line i + 1 followed by a comma (entry 15, the
-// attendance position without an item, is a lone comma); entry 0 is left to the caller. Returns 55, the last
-// entry filled.
-int BuildCsvRowLabels(std::array<QString, DaichoLastLine>& labels);
 
 // The figures of one employee in one period (or their sums): what every row's value is taken from.
 struct TPayFigures {

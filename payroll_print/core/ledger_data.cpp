@@ -34,11 +34,11 @@ TLedgerYear ReadLedgerYear(const QString& path, const ShortString<14>& id) {
 }
 
 std::array<QString, PeriodCount> LedgerPeriodHeads() {
-    return {QStringLiteral("１月給与"), QStringLiteral("２月給与"), QStringLiteral("３月給与"),
-            QStringLiteral("４月給与"), QStringLiteral("５月給与"), QStringLiteral("６月給与"),
-            QStringLiteral("７月給与"), QStringLiteral("８月給与"), QStringLiteral("９月給与"),
-            QStringLiteral("10月給与"), QStringLiteral("11月給与"), QStringLiteral("12月給与"),
-            QStringLiteral("夏期賞与"), QStringLiteral("冬期賞与"), Settings.TokuSyoyo};
+    std::array<QString, PeriodCount> heads;
+    for (int p = 1; p <= PeriodCount; ++p) {
+        heads[p - 1] = PeriodWord(p, QStringLiteral("%1月給与"), TMonthDigits::FullWidthBelowTen);
+    }
+    return heads;
 }
 
 TLedgerPage BuildLedgerPage(int slot) {

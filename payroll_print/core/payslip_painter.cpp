@@ -2,6 +2,9 @@
 
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/employees/employee_logic.h"
+#include "payroll/core/main_window/item_values.h"
+#include "payroll/core/main_window/main_window_logic.h"
+#include "payroll_print/core/report_common.h"
 #include "platform/core/cp932.h"
 #include "print/core/print_engine.h"
 #include "shared/core/common_settings.h"
@@ -30,8 +33,6 @@ constexpr float CellValueDown = 4.2f;  // GB1172: a cell's value below its label
 constexpr int CommentWrapBytes = 35;   // 210 pixels of 6-pixel half-width characters
 
 // Labels in Settings.ItemLabels.
-constexpr int FirstAttendanceLabel = 1;
-constexpr int AttendanceLabelCount = 15;
 constexpr int PaidLeaveLeftLabel = 15;
 constexpr int BasicPayLabel = 16;
 
@@ -77,49 +78,6 @@ bool KeyInUse(const TGroupLayout<Rows>& layout, int payForm, const QString& key)
 
 // ---- values ----
 
-double AttendanceValue(const QString& label, int slot) {
-    for (int i = 0; i < AttendanceLabelCount; ++i) {
-        if (label == S(FirstAttendanceLabel + i)) return Attendance[slot].Value[i];
-    }
-    return 0;
-}
-
-// The payment slot of a label, -1 for none.
-int PaymentSlotOf(const QString& label) {
-    if (label == QStringLiteral("基本給") || label == QStringLiteral("賞与")) return psBasicPay;
-    if (label == QStringLiteral("役員報酬")) return psPositionAllowance;
-    const struct { int label; int slot; } labelled[] = {
-        {17, psPositionAllowance}, {18, psFamilyAllowance}, {27, 3}, {28, 4}, {29, 5},
-        {19, 6}, {20, 7}, {21, 8}, {22, 9}, {23, psTaxFreeCommute}, {24, psTaxableCommute},
-        {30, 12}, {31, 13}, {32, 14}, {25, psAbsenceDeduction}, {26, psLatenessDeduction},
-    };
-    for (const auto& item : labelled) {
-        if (label == S(item.label)) return item.slot;
-    }
-    if (label == QStringLiteral("課税支給合計")) return psTaxableTotal;
-    return -1;
-}
-
-// The deduction slot of a label, -1 for none.
-int DeductionSlotOf(const QString& label) {
-    static const char* const fixedNames[] = {"健康保険料", "厚生年金保険", "厚生年金基金", "雇用保険料", "介護保険料",
-                                             "社会保険料計", "社保控除後計", "所得税", "住民税"};
-    for (int i = 0; i < static_cast<int>(std::size(fixedNames)); ++i) {
-        if (label == QString::fromUtf8(fixedNames[i])) return i;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (label == S(33 + i)) return dsFixedDeduction1 + i;
-    }
-    return -1;
-}
-
-int OtherSlotOf(const QString& label) {
-    for (int i = 0; i < 3; ++i) {
-        if (label == S(39 + i)) return psOther1 + i;
-    }
-    return -1;
-}
-
 QString Amount(double value) {
     return FormatAmount(10, value);
 }
@@ -128,27 +86,15 @@ QString AttendanceText(const QString& label, double value) {
     return IsTimeItemLabel(label) ? FormatHours(value) : FormatFixed(6, 2, value);
 }
 
-// The 基本給 row shows the word of the pay type.
-QString BasicPayCaption(const QString& label, int payType) {
-    if (label != S(BasicPayLabel)) return label;
-    switch (payType) {
-    case 1: return QStringLiteral("基本給");
-    case 2: return QStringLiteral("日給計");
-    case 3: return QStringLiteral("時給計");
-    default: return QString();
-    }
+// The 基本給 row shows the word of the pay type, nothing for another pay type.
+QString RowCaption(const QString& label, int payType) {
+    return label == S(BasicPayLabel) ? BasicPayCaption(payType) : label;
 }
 
-// The era and year of the open period, with the months from May of 平成31 in the new era's year 1.
-void PeriodEraYear(QString& era, int& year) {
-    const int period = CurrentSel.Period;
-    const int month = period > 12 ? YearHeader.BonusMonth[period - 12] : period;
-    era = CurrentSel.Era;
-    year = CurrentSel.Year;
-    if (year == 31 && month >= 5) {
-        era = EraNames[1];
-        year = 1;
-    }
+// The era and year that head the payslip, e.g. "令和8年".
+QString TitleEraYear() {
+    const TEraYear eraYear = ReportEraYear(OpenPeriodMonth());
+    return QStringLiteral("%1%2年").arg(eraYear.Era).arg(eraYear.Year);
 }
 
 void StartText(TPrintEngine& engine, const QString& face, int points) {
@@ -271,26 +217,15 @@ bool IsB5Form(int formType) {
 }
 
 QString PayslipTitle1150() {
-    QString era;
-    int year = 0;
-    PeriodEraYear(era, year);
-    switch (CurrentSel.Period) {
-    case 13: return QStringLiteral("%1%2年 夏%3賞与").arg(era).arg(year).arg(QStringLiteral("期"));
-    case 14: return QStringLiteral("%1%2年 冬%3賞与").arg(era).arg(year).arg(QStringLiteral("期"));
-    case 15: return QStringLiteral("%1%2年 %3").arg(era).arg(year).arg(Settings.TokuSyoyo);
-    default: return QStringLiteral("%1%2年 %3月分給与").arg(era).arg(year).arg(CurrentSel.Period);
-    }
+    return TitleEraYear() + QLatin1Char(' ') + PeriodWord(CurrentSel.Period, QStringLiteral("%1月分給与"));
 }
 
 QString PayslipTitle1172() {
-    QString era;
-    int year = 0;
-    PeriodEraYear(era, year);
     switch (CurrentSel.Period) {
-    case 13: return QStringLiteral("%1%2年夏期 賞与").arg(era).arg(year);
-    case 14: return QStringLiteral("%1%2年冬期 賞与").arg(era).arg(year);
-    case 15: return QStringLiteral("%1%2年%3").arg(era).arg(year).arg(Settings.TokuSyoyo);
-    default: return QStringLiteral("%1%2年 %3月分給与").arg(era).arg(year).arg(CurrentSel.Period);
+    case 13: return TitleEraYear() + QStringLiteral("夏期 賞与");
+    case 14: return TitleEraYear() + QStringLiteral("冬期 賞与");
+    case 15: return TitleEraYear() + Settings.TokuSyoyo;
+    default: return PayslipTitle1150();
     }
 }
 
@@ -322,25 +257,6 @@ QStringList PayslipCommentLines(int slot, const TPayslipOptions& options) {
     return WrapCommentText(options.PrintRemarks ? Employees[slot].Remarks.text() : options.Comment);
 }
 
-double PayslipRowValue(TItemGroup group, const QString& label, int slot) {
-    switch (group) {
-    case igKintai: return AttendanceValue(label, slot);
-    case igSikyu: {
-        const int i = PaymentSlotOf(label);
-        return i < 0 ? 0 : Payments[slot].Amount[i];
-    }
-    case igKoujo: {
-        const int i = DeductionSlotOf(label);
-        return i < 0 ? 0 : Deductions[slot].Amount[i];
-    }
-    case igSonota: {
-        const int i = OtherSlotOf(label);
-        return i < 0 ? 0 : Payments[slot].Amount[i];
-    }
-    }
-    return 0;
-}
-
 // ---- year to date ----
 
 QList<int> YearToDateBlocks(int payDay) {
@@ -369,18 +285,22 @@ QList<int> YearToDateBlocks(int payDay) {
 
 void AddYearToDate(const TPeriodBlock& block, const ShortString<14>& id, TYearToDate& sums) {
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (block.Employees[slot].Id.length != id.length || block.Employees[slot].Id.raw() != id.raw()) continue;
+        if (block.Employees[slot].Id.length != id.length || !block.Employees[slot].Id.sameRaw(id)) continue;
         sums.Taxable = AddYen(sums.Taxable, block.Payments[slot].Amount[psTaxableTotal]);
         sums.SocialInsurance = AddYen(sums.SocialInsurance, block.Deductions[slot].Amount[dsSocialTotal]);
         sums.IncomeTax = AddYen(sums.IncomeTax, block.Deductions[slot].Amount[dsIncomeTax]);
     }
 }
 
-TYearToDate YearToDateOf(int slot, int payDay) {
+const TPeriodBlock& TYearToDateFile::Block(int block) {
+    std::unique_ptr<TPeriodBlock>& kept = blocks_[block];
+    if (!kept) kept = ReadPeriodBlock(CurrentSel.Path, block + 1);
+    return *kept;
+}
+
+TYearToDate YearToDateOf(int slot, int payDay, TYearToDateFile& file) {
     TYearToDate sums;
-    for (int block : YearToDateBlocks(payDay)) {
-        AddYearToDate(*ReadPeriodBlock(CurrentSel.Path, block + 1), Employees[slot].Id, sums);
-    }
+    for (int block : YearToDateBlocks(payDay)) AddYearToDate(file.Block(block), Employees[slot].Id, sums);
     // The open period from memory, so that changes not yet saved count.
     sums.Taxable = AddYen(sums.Taxable, Payments[slot].Amount[psTaxableTotal]);
     sums.SocialInsurance = AddYen(sums.SocialInsurance, Deductions[slot].Amount[dsSocialTotal]);
@@ -412,25 +332,25 @@ void DrawSlip1150(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     const auto amount = [](const QString&, double v) { return Amount(v); };
     DrawRows1150(
         e, KintaiRows(), payForm, 18.5f, 43.5f,
-        [slot](const QString& label) { return PayslipRowValue(igKintai, label, slot); }, AttendanceText, same);
+        [slot](const QString& label) { return ItemValueOfLabel(igKintai, label, slot); }, AttendanceText, same);
 
     e.TextOutMm(employee.TaxColumn != 0 ? QStringLiteral("乙欄") : QStringLiteral("甲欄"), 47, 129.2f);
     e.TextOutMm(QString::asprintf("%2d", employee.Dependants) + QStringLiteral("人"), 47, 134);
 
     DrawRows1150(
         e, SikyuRows(), payForm, 58, 84.5f,
-        [slot](const QString& label) { return PayslipRowValue(igSikyu, label, slot); }, amount,
-        [&employee](const QString& label) { return BasicPayCaption(label, employee.PayType); });
+        [slot](const QString& label) { return ItemValueOfLabel(igSikyu, label, slot); }, amount,
+        [&employee](const QString& label) { return RowCaption(label, employee.PayType); });
     e.TextOutMm(Amount(Payments[slot].Amount[psTotal]), 84.5f, 134);
 
     DrawRows1150(
         e, KoujoRows(), payForm, 106.5f, 133,
-        [slot](const QString& label) { return PayslipRowValue(igKoujo, label, slot); }, amount, same);
+        [slot](const QString& label) { return ItemValueOfLabel(igKoujo, label, slot); }, amount, same);
     e.TextOutMm(Amount(Deductions[slot].Amount[dsTotal]), 133, 134);
 
     const double others = DrawRows1150(
         e, SonotaRows(), payForm, 155, 181.5f,
-        [slot](const QString& label) { return PayslipRowValue(igSonota, label, slot); }, amount, same);
+        [slot](const QString& label) { return ItemValueOfLabel(igSonota, label, slot); }, amount, same);
     e.TextOutMm(Amount(others), 181.5f, 69.5f);
 
     const double netPay = static_cast<double>(Payments[slot].Amount[psTotal]) - Deductions[slot].Amount[dsTotal] + others;
@@ -445,7 +365,7 @@ void DrawSlip1150(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     }
 
     if (Settings.PrnRuikei) {
-        const TYearToDate sums = YearToDateOf(slot, options.PayDateDay.trimmed().toInt());
+        const TYearToDate sums = YearToDateOf(slot, options.PayDateDay.trimmed().toInt(), *options.YearToDate);
         e.TextOutMm(Amount(sums.Taxable), 181.5f, 124.5f);
         e.TextOutMm(Amount(sums.SocialInsurance), 181.5f, 129.2f);
         e.TextOutMm(Amount(sums.IncomeTax), 181.5f, 134);
@@ -581,7 +501,7 @@ void DrawSlip1172(TPrintEngine& e, int slot, const TPayslipOptions& options) {
             const QString key = QString::fromUtf8(bonus ? PaymentCellsBonus[i] : PaymentCellsMonth[i]);
             const QString label = CellLabel(payments, payForm, key);
             if (label.isEmpty()) continue;
-            row.Draw(BasicPayCaption(label, employee.PayType), Amount(PayslipRowValue(igSikyu, label, slot)), 3.5f);
+            row.Draw(RowCaption(label, employee.PayType), Amount(ItemValueOfLabel(igSikyu, label, slot)), 3.5f);
         }
     }
     if (KeyInUse(payments, payForm, QStringLiteral("F課税支給合計"))) {
@@ -595,7 +515,7 @@ void DrawSlip1172(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     auto drawDeductionCells = [&](TCellRow& row, const QList<QString>& keys) {
         for (const QString& key : keys) {
             const QString label = CellLabel(deductions, payForm, key);
-            if (!label.isEmpty()) row.Draw(label, Amount(PayslipRowValue(igKoujo, label, slot)), 3.5f);
+            if (!label.isEmpty()) row.Draw(label, Amount(ItemValueOfLabel(igKoujo, label, slot)), 3.5f);
         }
     };
     QList<QString> insurance;
@@ -628,7 +548,7 @@ void DrawSlip1172(TPrintEngine& e, int slot, const TPayslipOptions& options) {
             for (int i = line * 9; i < line * 9 + 9; ++i) {
                 const QString label = CellLabel(attendance, payForm, QString::fromUtf8(AttendanceCells[i]));
                 if (label.isEmpty()) continue;
-                row.Draw(label, AttendanceText(label, PayslipRowValue(igKintai, label, slot)), 10);
+                row.Draw(label, AttendanceText(label, ItemValueOfLabel(igKintai, label, slot)), 10);
             }
         }
         if (KeyInUse(attendance, payForm, QStringLiteral("V有休残日数"))) {
@@ -644,7 +564,7 @@ void DrawSlip1172(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     for (const char* key : OtherCells) {
         const QString label = CellLabel(others, payForm, QString::fromUtf8(key));
         if (label.isEmpty()) continue;
-        const double value = PayslipRowValue(igSonota, label, slot);
+        const double value = ItemValueOfLabel(igSonota, label, slot);
         otherRow.Draw(label, Amount(value), 3.5f);
         otherSum += value;
     }

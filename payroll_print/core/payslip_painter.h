@@ -13,8 +13,11 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
 class TPrintEngine;
+class TYearToDateFile;
 
 // Form types (the setting FormType): 0-3 GB1150, 4-7 GB1172; 0 and 4 the pre-printed forms (two a sheet);
 // 1 and 5 one a sheet on B5 landscape; 2 and 6 one a sheet on A4; 3 and 7 two a sheet on A4.
@@ -31,6 +34,7 @@ struct TPayslipOptions {
     QString PayDateDay;
     bool PrintRemarks = false;  // each employee's remarks (備考) instead of the comment
     QString Comment;            // the comment field's text
+    TYearToDateFile* YearToDate = nullptr;  // the job's yearly file, for the year-to-date sums
 };
 
 // The title: "令和8年 5月分給与" (GB1150) or "令和8年夏期 賞与" (GB1172, which adds "明細書" itself).
@@ -44,10 +48,6 @@ QString PayslipDepartmentLine(int slot);
 QStringList PayslipCommentLines(int slot, const TPayslipOptions& options);
 // A text broken at its line breaks and at 35 bytes, never inside a double-byte character.
 QStringList WrapCommentText(const QString& text);
-
-// The value of a payslip row by its label, looked up in its own group: attendance, payments, deductions or
-// the other items (payment slots 19..21). A label that matches nothing in its group gives 0.
-double PayslipRowValue(TItemGroup group, const QString& label, int slot);
 
 // The year-to-date sums of the GB1150 payslip.
 struct TYearToDate {
@@ -64,9 +64,20 @@ QList<int> YearToDateBlocks(int payDay);
 // Adds the three amounts of every slot of the block whose ID equals the employee's, byte for byte.
 // Raises ERangeError when a sum leaves the 32-bit range.
 void AddYearToDate(const TPeriodBlock& block, const ShortString<14>& id, TYearToDate& sums);
-// The sums of the employee of slot: the earlier blocks read from the open yearly file, then the open
-// period from memory. Raises YearFileError when the file cannot be read.
-TYearToDate YearToDateOf(int slot, int payDay);
+// The period blocks of the open yearly file that a print job's payslips sum: each block is read when it is
+// first needed and kept for the rest of the job.
+class TYearToDateFile {
+public:
+    // The 0-based block. Raises YearFileError when the file cannot be read.
+    const TPeriodBlock& Block(int block);
+
+private:
+    std::map<int, std::unique_ptr<TPeriodBlock>> blocks_;
+};
+
+// The sums of the employee of slot: the earlier blocks of the open yearly file, then the open period from
+// memory. Raises YearFileError when the file cannot be read.
+TYearToDate YearToDateOf(int slot, int payDay, TYearToDateFile& file);
 
 // The GB1150 payslip of slot at the current origin; the plain-paper form types draw the frame first.
 void DrawSlip1150(TPrintEngine& engine, int slot, const TPayslipOptions& options);

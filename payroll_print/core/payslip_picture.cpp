@@ -65,9 +65,9 @@ void SetupPictureTarget(TPrintEngine& engine, const TDeviceCaps& printer, double
     engine.SetupScreenTarget(printer, screenDpi, 1, 2, canvas, TPrintTarget::Picture);
 }
 
-QString PictureDoneMessage(const QString& folder) {
+QString PictureDoneMessage(const QString& folder, int written) {
     return QStringLiteral("下記の場所に明細書をJPEG画像として保存しました。\r") +
-           QStringLiteral("【%1】").arg(QDir::toNativeSeparators(folder));
+           QStringLiteral("【%1】").arg(QDir::toNativeSeparators(folder)) + QStringLiteral("\r（%1件）").arg(written);
 }
 
 bool EncodeJpeg(const QImage& image, int quality, QByteArray& jpeg, QString& error) {
@@ -103,11 +103,22 @@ QString PayslipPicturePath(const QString& folder, int slot) {
     return ReportFilePath(folder, name);
 }
 
+QString UniquePayslipPicturePath(const QString& folder, int slot, const QStringList& taken) {
+    const auto isTaken = [&taken](const QString& path) { return taken.contains(path, Qt::CaseInsensitive); };
+    QString path = PayslipPicturePath(folder, slot);
+    if (!isTaken(path)) return path;
+    const QString named = QStringLiteral("%1[%2](%3)").arg(PictureNamePeriodPart(), Employees[slot].Name.text(),
+                                                          Employees[slot].Code.text());
+    path = ReportFilePath(folder, named + QStringLiteral(".jpg"));
+    for (int n = 2; isTaken(path); ++n) path = ReportFilePath(folder, named + QStringLiteral("_%1.jpg").arg(n));
+    return path;
+}
+
 TPictureExportResult ExportPayslipPictures(const QString& folder, const QList<int>& chosenSlots,
                                            const TDrawPayslip& drawPayslip) {
     TPictureExportResult result;
     for (int slot : chosenSlots) {
-        const QString path = PayslipPicturePath(folder, slot);
+        const QString path = UniquePayslipPicturePath(folder, slot, result.Written);
         QByteArray jpeg;
         if (!EncodeJpeg(drawPayslip(slot), PayslipJpegQuality, jpeg, result.Error) ||
             !WriteReportFile(path, jpeg, result.Error)) {

@@ -50,11 +50,17 @@ QList<int> PayMethodSlots(bool cash, bool everyone) {
     return paid;
 }
 
-TPrintCount CountUngrouped(int kind) {
-    TPrintCount count;
+int CountActiveEmployees() {
+    int active = 0;
     for (int slot : SlotsInUse()) {
-        if (kind == pkRoster || IsEmployeeActive(slot)) ++count.EmployeeCount;
+        if (IsEmployeeActive(slot)) ++active;
     }
+    return active;
+}
+
+TPrintCount CountRoster() {
+    TPrintCount count;
+    count.EmployeeCount = static_cast<int>(SlotsInUse().size());
     count.PageCount = (count.EmployeeCount - 1) / RosterEmployeesAPage + 1;
     return count;
 }
@@ -132,13 +138,13 @@ void DefaultPayDate(QString& year, QString& month, QString& day) {
     } else {
         GetPaydayParts(year, month, day);
     }
-    if (ReadNumber(year) == 31 && ReadNumber(month) >= 5) year = QStringLiteral(" 1");
+    const TEraYear payYear = ShownEraYearOfMonth({CurrentSel.Era, ReadNumber(year)}, ReadNumber(month), EraNames[0], EraNames[1]);
+    year = QString::asprintf("%2d", payYear.Year);
 }
 
 QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText) {
-    const bool periodInNewEra = CurrentSel.Year == 31 && OpenPeriodMonth() >= 5;
     const bool payDateInNewEra = ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= 5;
-    const QString era = periodInNewEra || payDateInNewEra ? EraNames[1] : CurrentSel.Era;
+    const QString era = payDateInNewEra ? EraNames[1] : ReportEraYear(OpenPeriodMonth()).Era;
     return era + QStringLiteral("    年    月    日");
 }
 
@@ -146,13 +152,4 @@ QString PrintDateTextOf(const QDate& today) {
     QString year = TodayEra.YearText;
     if (year.startsWith(QLatin1Char('0'))) year[0] = QLatin1Char(' ');
     return TodayEra.Era + QLatin1Char(' ') + year + QStringLiteral("年 %1月 %2日").arg(today.month()).arg(today.day());
-}
-
-QString ListPeriodWord(int period) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return Settings.TokuSyoyo;
-    default: return QStringLiteral("%1月分･給与").arg(period);
-    }
 }

@@ -50,9 +50,11 @@ QList<int> SlotsInUse();
 // Slots 1..100 in use and active, paid in cash (or by transfer), or all of them, in slot order.
 QList<int> PayMethodSlots(bool cash, bool everyone);
 
-// The slots from 1 up to the first one not in use: all of them for the roster, else the active ones;
-// 10 a page (an empty register still counts one page).
-TPrintCount CountUngrouped(int kind);
+// The active employees among the slots from 1 up to the first one not in use (the ledger, the plain list).
+int CountActiveEmployees();
+// The roster: every slot from 1 up to the first one not in use, 10 a page (an empty register still counts
+// one page).
+TPrintCount CountRoster();
 // The ungrouped monthly list: 10 columns a page, the last page carrying the total column.
 int MonthlyListPageCount(int employeeCount);
 // Slots 1..100 in use and active, paid in cash (or by transfer), or all of them; 30 a page.
@@ -73,7 +75,7 @@ struct TDrawPageArgs {
 TDrawPageArgs DrawPageArguments(int kind, int formType, int page, const QList<int>& chosenSlots);
 
 // The pay date that the dialog offers, each part "%2d": a month's payday, or the payment day of a bonus from
-// the yearly file's header (" 0" when not set); in 平成31 from May on the year reads " 1" (the new era).
+// the yearly file's header (" 0" when not set); a date from May of 平成31 on reads year " 1" (the new era).
 void DefaultPayDate(QString& year, QString& month, QString& day);
 
 // The era label before the pay date: the open data's era, or the new era's name when the open data is 平成31
@@ -84,6 +86,3 @@ QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText)
 // Today's date as the lists print it: era, a blank, the two-digit era year with a leading 0 blanked, then
 // "年 m月 d日".
 QString PrintDateTextOf(const QDate& today);
-
-// The period word of the monthly list's counts: 夏期賞与, 冬期賞与, the third bonus's name, or "%d月分･給与".
-QString ListPeriodWord(int period);

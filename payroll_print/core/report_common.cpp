@@ -1,10 +1,10 @@
 #include "payroll_print/core/report_common.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/period_data.h"
 
 TEraYear ReportEraYear(int month) {
-    if (CurrentSel.Era == EraNames[0] && CurrentSel.Year == 31 && month > 4) return {EraNames[1], 1};
-    return {CurrentSel.Era, CurrentSel.Year};
+    return ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, month, EraNames[0], EraNames[1]);
 }
 
 int OpenPeriodMonth() {
@@ -14,18 +14,9 @@ int OpenPeriodMonth() {
     return 0;
 }
 
-QString OpenPeriodWord() {
-    switch (CurrentSel.Period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return Settings.TokuSyoyo;
-    default: return QStringLiteral("%1月分給与").arg(CurrentSel.Period);
-    }
-}
-
 QString ReportPeriodText() {
     const TEraYear eraYear = ReportEraYear(OpenPeriodMonth());
-    return QStringLiteral("[%1%2年 %3]").arg(eraYear.Era).arg(eraYear.Year).arg(OpenPeriodWord());
+    return QStringLiteral("[%1%2年 %3]").arg(eraYear.Era).arg(eraYear.Year).arg(PeriodWord(CurrentSel.Period, QStringLiteral("%1月分給与")));
 }
 
 QString ReportPageText(int page, int pageCount) {

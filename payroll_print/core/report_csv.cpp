@@ -119,7 +119,7 @@ QString LedgerCsvProposedPath() {
 
 QString ListCsvTitle() {
     const TEraYear eraYear = ReportEraYear(OpenPeriodMonth());
-    return QStringLiteral("%1%2年･").arg(eraYear.Era).arg(eraYear.Year) + OpenPeriodWord();
+    return QStringLiteral("%1%2年･").arg(eraYear.Era).arg(eraYear.Year) + PeriodWord(CurrentSel.Period, QStringLiteral("%1月分給与"));
 }
 
 QString ListCsvProposedPath() {

@@ -1,7 +1,8 @@
 #include "payroll_print/core/report_files.h"
 
+#include "shared/core/saved_file.h"
+
 #include <QDir>
-#include <QSaveFile>
 
 QString SafeFileNamePart(const QString& name) {
     QString safe = name;
@@ -23,9 +24,9 @@ QString OverwriteQuestion(const QString& path) {
 }
 
 bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QString reason;
+    if (!WriteFileWhole(path, bytes, reason)) {
+        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;

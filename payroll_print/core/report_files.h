@@ -15,6 +15,7 @@ QString ReportFilePath(const QString& folder, const QString& name);
 // The question before an existing file is replaced: "同名のファイルが存在します。上書きしますか？" and the path.
 QString OverwriteQuestion(const QString& path);
 
-// Writes the bytes as the whole file, replacing an existing file only once all of it is written. False with
-// the text of the error when it cannot be written; then no part of the new file is left behind.
+// Writes the bytes as the whole file, replacing an existing file only once all of it is written (through a
+// copy created new, WriteFileWhole); a file that is a link is written through to the file it points to. False
+// with the text of the error when it cannot be written; then no part of the new file is left behind.
 bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& error);

@@ -107,7 +107,8 @@ constexpr float ListPitch = 5;
 constexpr float ListHeadY = 29.7f;
 constexpr float ListFirstRowY = 34.7f;
 
-void DrawListTitle(TPrintEngine& engine, const QString& title, const QString& periodText) {
+// The title of the transfer list and of the notes-and-coins table, with the period beside it.
+void DrawPayoutTableTitle(TPrintEngine& engine, const QString& title, const QString& periodText) {
     BeginPage(engine);
     engine.SetFontPt(16);
     engine.TextOutMm(title, 95, 20);
@@ -228,7 +229,7 @@ void DrawRosterPage(TPrintEngine& engine, int page, int pageCount) {
 
 void DrawFuriList(TPrintEngine& engine, int page, int pageCount) {
     const TTransferPage list = BuildTransferPage(page, pageCount);
-    DrawListTitle(engine, TransferTitle, list.PeriodText);
+    DrawPayoutTableTitle(engine, TransferTitle, list.PeriodText);
     DrawListHead(engine, list.CompanyName, list.PageText);
 
     ShadeBands(engine, 18, 278, ListTop, ListPitch, 31);
@@ -259,7 +260,7 @@ void DrawFuriList(TPrintEngine& engine, int page, int pageCount) {
 
 void DrawKinsyuList(TPrintEngine& engine, int page, int pageCount, bool allPrint) {
     const TKinsyuPage table = BuildKinsyuPage(page, pageCount, allPrint);
-    DrawListTitle(engine, KinsyuTitle, table.PeriodText);
+    DrawPayoutTableTitle(engine, KinsyuTitle, table.PeriodText);
     DrawListHead(engine, table.CompanyName, table.PageText);
 
     ShadeBands(engine, 18, 269.5f, ListTop, ListPitch, 31);

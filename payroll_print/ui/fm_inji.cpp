@@ -19,10 +19,13 @@
 #include "print/ui/print_dialog_steps.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
+#include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,16 +91,19 @@ TfmInji::TfmInji(QWidget* parent) : QDialog(parent), Timer1(std::make_unique<TSe
     setObjectName(QStringLiteral("fmInji"));
     setWindowTitle(QStringLiteral("帳票の印刷"));
     BuildControls();
+    LoadPrintSettings();
+    mmEditMemo->clear();
+}
 
+TfmInji::~TfmInji() = default;
+
+void TfmInji::LoadPrintSettings() {
     const TIniFile ini(IniFilePath);
     Settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), 3);
     if (Settings.FormType < 0 || Settings.FormType >= FormTypeCount) Settings.FormType = 3;
     Settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
     Settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
-    mmEditMemo->clear();
 }
-
-TfmInji::~TfmInji() = default;
 
 void TfmInji::BuildControls() {
     btPrnSetup = NamedButton(this, "btPrnSetup", QStringLiteral("プリンタ設定"));
@@ -297,7 +303,7 @@ void TfmInji::ShowCounts() {
     TPrintCount count;
     switch (PrintKind) {
     case pkRoster:
-        count = CountUngrouped(PrintKind);
+        count = CountRoster();
         pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名]", count.PageCount, count.EmployeeCount));
         break;
     case pkPayslips:
@@ -305,19 +311,18 @@ void TfmInji::ShowCounts() {
         count = {EmployeeCount, PageCount};
         break;
     case pkLedger:
-        count = CountUngrouped(PrintKind);
-        count.PageCount = static_cast<int>(ChosenSlots().size());
+        count = {CountActiveEmployees(), static_cast<int>(ChosenSlots().size())};
         pnPrnInfo->setText(QString::asprintf(" %d枚", count.PageCount));
         break;
     case pkMonthlyList:
         if (rbNormal->isChecked()) {
-            count = CountUngrouped(PrintKind);
-            count.PageCount = MonthlyListPageCount(count.EmployeeCount);
+            const int employees = CountActiveEmployees();
+            count = {employees, MonthlyListPageCount(employees)};
         } else {
             count = BuildListGroups(rbSyaKbn->isChecked() ? lgByCategory : lgByDepartment);
         }
         pnPrnInfo->setText(QString::asprintf(" %2d枚 [%d名、", count.PageCount, count.EmployeeCount) +
-                           ListPeriodWord(Tag % 100) + QStringLiteral("]"));
+                           PeriodWord(Tag % 100, QStringLiteral("%1月分･給与")) + QStringLiteral("]"));
         break;
     case pkTransferList:
     case pkCoinTable:
@@ -361,7 +366,7 @@ bool TfmInji::SavePrinterSettings() {
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
                          ini.WriteInteger(Option, QStringLiteral("FormType"), Settings.FormType) &&
                          WriteCorrections(ini, Settings.PrAdjustH, Settings.PrAdjustV);
-    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     return written;
 }
 
@@ -379,8 +384,21 @@ bool TfmInji::HasEmployeesToPrint() {
     return false;
 }
 
+bool TfmInji::PayDateAccepted() {
+    if (PrintKind != pkPayslips) return true;
+    const QString era = lbPayEra_->text();
+    const TDateRefusal refusal =
+        DateRefusal(QStringLiteral("支給"), CalendarYear(era, ParseIntStripped(edPrnDateYY->text())),
+                    ParseIntStripped(edPrnDateMM->text()), ParseIntStripped(edPrnDateDD->text()));
+    if (refusal.Part == TDatePart::None) return true;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    (refusal.Part == TDatePart::Month ? edPrnDateMM : edPrnDateDD)->setFocus();
+    return false;
+}
+
 void TfmInji::btPreViewClick() {
-    if (!HasEmployeesToPrint() || !TakeCorrections()) return;
+    if (!HasEmployeesToPrint() || !PayDateAccepted() || !TakeCorrections()) return;
+    yearToDate_ = TYearToDateFile();
     TPreviewJob job;
     job.PageCount = PageCount;
     job.DrawPage = [this](int page) {
@@ -394,7 +412,7 @@ void TfmInji::btPreViewClick() {
         }
     };
     job.Print = [this] { return btPrintClick(); };
-    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    const int result = Created(fmPreView) ? fmPreView->ShowModal(job) : mrCancel;
     if (isVisible()) {
         activateWindow();
     } else if (parentWidget()) {
@@ -408,7 +426,7 @@ QString TfmInji::PdfBaseName() const {
 }
 
 bool TfmInji::btPrintClick() {
-    if (!HasEmployeesToPrint()) return false;
+    if (!HasEmployeesToPrint() || !PayDateAccepted()) return false;
     TPrinter& printer = Printer();
     if (printer.IsPdf() && !ChoosePdfFile(printer, PdfBaseName(), this)) return false;  // nothing printed
     hide();
@@ -419,6 +437,7 @@ bool TfmInji::btPrintClick() {
     }
     SavePrinterSettings();
 
+    yearToDate_ = TYearToDateFile();
     const QList<int> chosen = ChosenSlots();
     const bool printed = PrintPages(printer, PageCount, [this, &chosen](int page) {
         const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
@@ -465,6 +484,7 @@ void TfmInji::DrawPage(int first, int second) {
         options.PayDateDay = PayDateDay;
         options.PrintRemarks = cbBikoPrn->isChecked();
         options.Comment = mmEditMemo->toPlainText();
+        options.YearToDate = &yearToDate_;
         auto draw = [&](int slot) {
             if (IsSlip1172(formType)) {
                 DrawSlip1172(PrintEngine, slot, options);
@@ -502,7 +522,10 @@ int TfmInji::ListGrouping() const {
 
 void TfmInji::btCsvFileClick() {
     switch (PrintKind) {
-    case pkPayslips: ExportMeisaiJpeg(); break;
+    case pkPayslips:
+        if (!PayDateAccepted()) return;
+        ExportMeisaiJpeg();
+        break;
     case pkLedger: ExportDaichoCsv(); break;
     case pkMonthlyList: ExportIchiranCsv(); break;
     default: break;
@@ -575,6 +598,7 @@ void TfmInji::ExportMeisaiJpeg() {
         return picture;
     };
     const QList<int> chosen = Tag % 100 == 99 ? ChosenSlots() : QList<int>{Tag % 100};
+    yearToDate_ = TYearToDateFile();
     TPictureExportResult result;
     try {
         result = ExportPayslipPictures(folder, chosen, drawPayslip);
@@ -584,7 +608,7 @@ void TfmInji::ExportMeisaiJpeg() {
         result.Error = QString::fromUtf8(e.what());
     }
     if (result.Ok) {
-        MessageDlg(PictureDoneMessage(folder), mtInformation, mbOK);
+        MessageDlg(PictureDoneMessage(folder, static_cast<int>(result.Written.size())), mtInformation, mbOK);
     } else {
         MessageDlg(result.Error, mtError, mbOK);
     }
@@ -657,7 +681,7 @@ bool TfmInji::eventFilter(QObject* watched, QEvent* event) {
     if (payDate && event->type() != QEvent::KeyPress && FilterCheckedEntry(field, event, PayDateCharacter, Settings.InputOverN)) {
         return true;
     }
-    if (payDate && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);
+    if ((payDate || correction) && event->type() == QEvent::FocusIn && Settings.AutoSelect) Timer1->start(field);
     if (correction && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) edPrAdjustExit(field);

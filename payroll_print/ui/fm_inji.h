@@ -5,6 +5,8 @@
 // date, comment and position corrections, and prints or opens the preview. Its page dispatcher DrawPage
 // draws one page of the report through the millimetre engine, for the printer and the preview alike.
 
+#include "payroll_print/core/payslip_painter.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -26,9 +28,13 @@ class TSelectAllTimer;
 class TfmInji : public QDialog {
     Q_OBJECT
 public:
-    // The creation steps: FormType and the corrections from the settings file.
+    // The creation steps: FormType and the corrections from the settings file (LoadPrintSettings).
     explicit TfmInji(QWidget* parent = nullptr);
     ~TfmInji() override;
+
+    // Reads FormType (an unknown one becomes the default) and the print corrections from the settings file
+    // into Settings.
+    static void LoadPrintSettings();
 
     // Set by the caller before showing.
     int Tag = 0;
@@ -127,6 +133,9 @@ private:
     bool TakeCorrections();
     // False, with the message shown, when payslips or the ledger have no employee chosen.
     bool HasEmployeesToPrint();
+    // False, with the message shown and the field focused, when the pay date of payslips is no day of its
+    // year ("支給月の入力に誤りがあります。", "支給日の入力に誤りがあります。"); other reports print today's date.
+    bool PayDateAccepted();
     QString PdfBaseName() const;
     // The save dialog of the CSV exports, offering the proposed path; false when it was cancelled.
     bool AskCsvPath(const QString& proposed, QString& path);
@@ -139,6 +148,7 @@ private:
     QWidget* pnPayDate_ = nullptr;  // the era and the three pay-date fields
     QLabel* lbPayEra_ = nullptr;
     QString reportName_;            // the caption as the caller set it
+    TYearToDateFile yearToDate_;    // the yearly file's blocks that the payslips of the current job sum
     std::unique_ptr<TSelectAllTimer> Timer1;
     bool ignoreMemoChange_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/common_settings.h"
+#include "shared/core/settings_folder.h"
 #include "shared/ui/named_controls.h"
 
 #include <QCheckBox>
@@ -101,7 +102,7 @@ void TfmPrnItem::bbOkClick() {
     }
     TIniFile ini(IniFilePath);
     if (!StoreDaichoSelection(ini, selection)) {
-        MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
         return;
     }
     done(QDialog::Accepted);

@@ -1,8 +1,10 @@
 #include "payroll_print/ui/prn_form_grid.h"
 
+#include "payroll/core/main_window/item_values.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,8 +27,6 @@ constexpr int LabelWidth = 140;
 constexpr int ItemColumnWidth = 999;  // wider than the grid, so a label never wraps or shows a scroll bar
 
 const char* const PayFormTabs[PayFormCount] = {"月 給", "日 給", "時間給"};
-// The basic pay row of the salary layout is shown under the word of the tab's pay form.
-const char* const BasicPayWords[PayFormCount] = {"基本給", "日給計", "時給計"};
 
 QString GroupHeading(TItemGroup group) {
     switch (group) {
@@ -286,7 +286,7 @@ void TfmPrnFormBase::sbDefaultClick() {
 void TfmPrnFormBase::bbOkClick() {
     TIniFile ini(IniFilePath);
     if (!StoreItemLayout(ini, kind_)) {
-        MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
         return;
     }
     ApplyItemLayout(kind_);
@@ -314,15 +314,11 @@ void TfmPrnFormBase::FillGridLabels() {
 }
 
 void TfmPrnFormBase::RelabelBasicPay() {
-    const QString word = QString::fromUtf8(BasicPayWords[CurrentPayForm() - 1]);
+    // The basic pay row of the salary layout is shown under the word of the tab's pay form.
+    const QString word = BasicPayCaption(CurrentPayForm());
     for (int r = 0; r < sgSikyu->rowCount(); ++r) {
         QTableWidgetItem* cell = sgSikyu->item(r, 1);
-        for (const char* basicPay : BasicPayWords) {
-            if (cell->text() == QString::fromUtf8(basicPay)) {
-                cell->setText(word);
-                break;
-            }
-        }
+        if (IsBasicPayCaption(cell->text())) cell->setText(word);
     }
 }
 

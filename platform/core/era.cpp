@@ -1,5 +1,8 @@
 #include "platform/core/era.h"
 
+#include "platform/core/cp932.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -38,4 +41,24 @@ QString EraName(const QDate& date) {
 int EraYear(const QDate& date) {
     const Era* era = eraOf(date);
     return era ? date.year() - era->year + 1 : 0;
+}
+
+TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra) {
+    if (held.Era == heisei && held.Year == HeiseiLastYear && month >= 5) return {newEra, 1};
+    return held;
+}
+
+TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra) {
+    if (held.Era == heisei && held.Year == HeiseiLastYear) return {newEra, 2};
+    return {held.Era, held.Year + 1};
+}
+
+TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra) {
+    if (held.Era == newEra && newEra != heisei && held.Year == 2) return {heisei, HeiseiLastYear};
+    return {held.Era, held.Year - 1};
+}
+
+bool IsPlainEraName(const QString& name) {
+    if (name.isEmpty() || !cp932::canEncode(name) || cp932::byteLength(name) > EraNameBytes) return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
 }

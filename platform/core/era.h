@@ -9,3 +9,32 @@ QString EraName(const QDate& date);
 
 // Year of the date within its era (1 in the era's first calendar year); 0 when EraName is empty.
 int EraYear(const QDate& date);
+
+// An era name with a year of that era, e.g. 平成 31.
+struct TEraYear {
+    QString Era;
+    int Year = 0;
+    bool operator==(const TEraYear&) const = default;
+};
+
+// 平成 ends with its year 31 in April 2019. The data hold the calendar year 2019 whole as 平成31, with its months
+// May to December in year 1 of the new era; the year after it is the new era's year 2. heisei and newEra are the
+// names of the eras of 1989-01-08 and of 2019-05-01 as the program knows them.
+constexpr int HeiseiLastYear = 31;
+
+// The era and year that a month (1..12; 0 for none) of a held year is shown in: May to December of 平成31 are in
+// year 1 of the new era, every other month keeps its year.
+TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra);
+
+// The held year after another one: after 平成31 comes year 2 of the new era.
+TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra);
+
+// The held year before another one: before year 2 of the new era (when it differs from 平成) comes 平成31.
+TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra);
+
+// Bytes of an era name in the file names of the data folder (two double-byte characters).
+constexpr int EraNameBytes = 4;
+
+// True when the text can stand as an era name in a file name: one to EraNameBytes bytes of code page 932,
+// letters only, so no path separator, dot, blank, digit or control character.
+bool IsPlainEraName(const QString& name);

@@ -88,12 +88,6 @@ bool loadLines(const QString& fileName, IniLines& lines) {
     return true;
 }
 
-IniLines readLines(const QString& fileName) {
-    IniLines lines;
-    loadLines(fileName, lines);
-    return lines;
-}
-
 // Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
 // Windows leaves a read-only file alone whoever runs the program.
 bool saveLines(const QString& fileName, const IniLines& lines) {
@@ -130,8 +124,7 @@ std::optional<qsizetype> findKey(const IniLines& lines, const SectionRange& rang
     return std::nullopt;
 }
 
-std::optional<QString> lookup(const QString& fileName, const QString& section, const QString& ident) {
-    const IniLines lines = readLines(fileName);
+std::optional<QString> lookup(const IniLines& lines, const QString& section, const QString& ident) {
     const auto range = findSection(lines, section);
     if (!range) return std::nullopt;
     const auto key = findKey(lines, *range, ident);
@@ -201,14 +194,28 @@ std::optional<int> parseInteger(QString text) {
 
 }  // namespace
 
+struct TIniFile::TCache {
+    IniLines Lines;
+};
+
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
+// A file that exists but cannot be read gives no keys, so every read gives its default.
+const TIniFile::TCache& TIniFile::cached() const {
+    if (!cache_) {
+        auto cache = std::make_shared<TCache>();
+        loadLines(fileName_, cache->Lines);
+        cache_ = std::move(cache);
+    }
+    return *cache_;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
-    return lookup(fileName_, section, ident).value_or(defaultValue);
+    return lookup(cached().Lines, section, ident).value_or(defaultValue);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
-    const auto text = lookup(fileName_, section, ident);
+    const auto text = lookup(cached().Lines, section, ident);
     if (!text) return defaultValue;
     return parseInteger(*text).value_or(defaultValue);
 }
@@ -218,7 +225,7 @@ bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defau
 }
 
 double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
-    const auto text = lookup(fileName_, section, ident);
+    const auto text = lookup(cached().Lines, section, ident);
     if (!text) return defaultValue;
     bool ok = false;
     const double value = text->toDouble(&ok);  // "." decimal whatever the locale
@@ -235,6 +242,7 @@ bool TIniFile::WriteString(const QString& section, const QString& ident, const Q
 }
 
 bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values) {
+    cache_.reset();  // the next read sees the file as this write leaves it
     for (const TValue& value : values) {
         if (!CanHold(value.Value)) return false;
     }
@@ -264,11 +272,11 @@ bool TIniFile::SectionExists(const QString& section) const {
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
-    return lookup(fileName_, section, ident).has_value();
+    return lookup(cached().Lines, section, ident).has_value();
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
-    const IniLines lines = readLines(fileName_);
+    const IniLines& lines = cached().Lines;
     QStringList keys;
     if (const auto range = findSection(lines, section)) {
         for (qsizetype i = range->header + 1; i < range->end; ++i) {
@@ -280,6 +288,7 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 
 // Removes every section of the name with all its lines; nothing to remove leaves the file as it is.
 bool TIniFile::EraseSection(const QString& section) {
+    cache_.reset();  // the next read sees the file as this write leaves it
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
     bool changed = false;
@@ -291,6 +300,7 @@ bool TIniFile::EraseSection(const QString& section) {
 }
 
 bool TIniFile::DeleteKey(const QString& section, const QString& ident) {
+    cache_.reset();  // the next read sees the file as this write leaves it
     IniLines lines;
     if (!loadLines(fileName_, lines)) return false;
     const auto range = findSection(lines, section);

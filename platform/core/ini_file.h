@@ -3,10 +3,16 @@
 // to case, values in CP932, CR LF line ends. Every write updates the file at once (written to a temporary
 // file, then renamed), keeping the order, comments and blank lines of the lines it does not change; a
 // read-only file (its owner may not write it) is never written.
+//
+// An object reads the file once, at its first read, and answers the later reads from what it read then, until
+// it writes; each write starts from the file as it is on disk, and the next read reads the file again. Make one object for one use (a load
+// of many keys, a store), so that the next use sees what others wrote meanwhile.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class TIniFile {
 public:
@@ -50,5 +56,9 @@ public:
     bool DeleteKey(const QString& section, const QString& ident);
 
 private:
+    struct TCache;  // the lines of the file as last read or written by this object
+    const TCache& cached() const;
+
     QString fileName_;
+    mutable std::shared_ptr<const TCache> cache_;
 };

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
 
@@ -64,6 +65,7 @@ void TPrintEngine::SetupPrinterTarget(const TDeviceCaps& printer, QPainter* canv
     ThickPen = RoundHalfEven(printer.LogPixelsX / 360.0 * 5);
     PrnCanvas = canvas;
     Target = TPrintTarget::Printer;
+    glyphs_.Clear();
     if (canvas) canvas->setPen(QPen(Qt::black, ThinPen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
 }
 
@@ -128,34 +130,28 @@ void TPrintEngine::TextOutMm(const QByteArray& text, float x, float y) {
     if (!PrnCanvas) return;
     QPainter& canvas = *PrnCanvas;
     canvas.setBrush(Qt::NoBrush);
-
-    QFont font(PrnFont.FaceName);
-    font.setPixelSize(std::max(1, FontHeight()));
-    font.setWeight(PrnFont.Bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(PrnFont.Italic);
-    const QFont previousFont = canvas.font();
-    const QPen previousPen = canvas.pen();
-    canvas.setFont(font);
-    canvas.setPen(fontColor_);
-    const qreal ascent = QFontMetricsF(font, canvas.device()).ascent();
+    QPaintDevice* device = canvas.device();
+    TTextFont& font = glyphs_.Font(PrnFont, std::max(1, FontHeight()), device);
     const double stretch = NarrowStretch(PrnFont.Narrow);
 
+    // Each character's glyphs stand in its cell as if it were drawn on its own; a condensed text is drawn
+    // squeezed, so its cells are placed in the unsqueezed coordinates.
     const TTextLayout layout = LayoutText(text, x, y);
+    TPlacedGlyphs placed;
     for (const TTextCell& cell : layout.Cells) {
-        const QString character = cp932::decode(cell.Bytes);
+        const QString& character = glyphs_.Character(cell.Bytes);
         // Blanks leave their cell empty; a byte that is no character (a lead byte at the end) draws nothing.
         if (character.trimmed().isEmpty() || character.contains(QChar::ReplacementCharacter)) continue;
-        if (stretch == 1.0) {
-            canvas.drawText(QPointF(cell.At.x(), cell.At.y() + ascent), character);
-        } else {
-            canvas.save();
-            canvas.translate(cell.At.x(), cell.At.y());
-            canvas.scale(stretch, 1.0);
-            canvas.drawText(QPointF(0, ascent), character);
-            canvas.restore();
-        }
+        placed.Add(glyphs_.Glyphs(font, character, device), QPointF(cell.At.x() / stretch, cell.At.y() + font.Ascent));
     }
-    canvas.setFont(previousFont);
+    const QPen previousPen = canvas.pen();
+    canvas.setPen(fontColor_);
+    if (stretch != 1.0) {
+        canvas.save();
+        canvas.scale(stretch, 1.0);
+    }
+    for (const QGlyphRun& run : placed.Runs()) canvas.drawGlyphRun(QPointF(), run);
+    if (stretch != 1.0) canvas.restore();
     canvas.setPen(previousPen);
 
     if (PrnFont.Underline) {

@@ -4,6 +4,8 @@
 // (a printer, the preview's paint box or a picture). All targets share the one state below; only the
 // target set-up differs.
 
+#include "print/core/text_glyphs.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QLineF>
@@ -137,6 +139,7 @@ public:
 
 private:
     QColor fontColor_ = Qt::black;
+    TTextGlyphs glyphs_;  // of the current target; every target set-up starts afresh
 };
 
 // The face of vertical writing: the vertical variant of "ＭＳ 明朝".

@@ -176,8 +176,8 @@ double ParseHoursMinutes(const QString& text) {
     return StrictInt(hoursText) + minutes;
 }
 
-double ParseNumber(const QString& text, bool readsHoursMinutes) {
-    if (readsHoursMinutes && text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
+double ParseNumber(const QString& text) {
+    if (text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
     QString buffer;
     bool hasSign = false;
     bool hasPoint = false;
@@ -265,41 +265,52 @@ TCsvFields SplitCsvLine(const QString& line) {
     return SplitCsvLineChecked(line).Fields;
 }
 
+QList<QByteArray> SplitCsvFileLines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty()) lines.removeLast();  // what follows the end of the last line
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+    }
+    return lines;
+}
+
 TCsvLine SplitCsvLineChecked(const QString& line) {
     TCsvLine split;
-    TCsvFields& fields = split.Fields;
-    QString rest = line;
-    for (int i = 1; i <= fields.size(); ++i) {
+    const qsizetype length = line.size();
+    qsizetype pos = 0;  // where the rest of the line begins; each character is looked at once
+    bool separatorEnds = false;
+    for (int i = 1;; ++i) {
         QString field;
-        if (!rest.startsWith(QLatin1Char('"'))) {
-            qsizetype comma = rest.indexOf(QLatin1Char(','));
-            if (comma < 0) {
-                fields[i] = rest;
-                return split;
-            }
-            field = rest.left(comma);
-            rest = rest.mid(comma + 1);
+        separatorEnds = false;
+        if (pos >= length || line.at(pos) != QLatin1Char('"')) {
+            const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+            field = line.mid(pos, comma < 0 ? length - pos : comma - pos);
+            separatorEnds = comma >= 0;
+            pos = comma < 0 ? length : comma + 1;
         } else {
-            rest.remove(0, 1);
-            qsizetype quote = rest.indexOf(QLatin1Char('"'));
+            ++pos;
+            qsizetype quote = line.indexOf(QLatin1Char('"'), pos);
             // Each doubled quote gives one quote; this is its only unescaping.
-            while (quote >= 0 && quote + 1 < rest.size() && rest.at(quote + 1) == QLatin1Char('"')) {
-                field += rest.left(quote + 1);
-                rest = rest.mid(quote + 2);
-                quote = rest.indexOf(QLatin1Char('"'));
+            while (quote >= 0 && quote + 1 < length && line.at(quote + 1) == QLatin1Char('"')) {
+                field += QStringView(line).mid(pos, quote + 1 - pos);
+                pos = quote + 2;
+                quote = line.indexOf(QLatin1Char('"'), pos);
             }
             if (quote < 0) {  // no closing quote: the field runs to the end of the line
-                field += rest;
-                rest.clear();
+                field += QStringView(line).mid(pos);
+                pos = length;
                 split.WellFormed = false;
             } else {  // skip the closing quote and the separator after it
-                if (quote + 1 < rest.size() && rest.at(quote + 1) != QLatin1Char(',')) split.WellFormed = false;
-                field += rest.left(quote);
-                rest = rest.mid(quote + 2);
+                if (quote + 1 < length && line.at(quote + 1) != QLatin1Char(',')) split.WellFormed = false;
+                field += QStringView(line).mid(pos, quote - pos);
+                separatorEnds = quote + 1 < length;
+                pos = quote + 2;
             }
         }
-        fields[i] = field;
-        if (rest.isEmpty()) return split;
+        if (i <= split.Fields.size()) split.Fields[i] = field;
+        if (pos >= length) {
+            split.Count = separatorEnds ? i + 1 : i;
+            return split;
+        }
     }
-    return split;
 }

@@ -7,6 +7,8 @@
 
 #include "shared/core/records.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -60,11 +62,10 @@ int64_t ParseMyNumber(const QString& text);
 double ParseHoursMinutes(const QString& text);
 
 // A lenient signed decimal: commas and spaces are ignored, the first other character ends the number
-// (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes
-// unless readsHoursMinutes is false (then the ":" ends the number like any other character: 1:30 gives 1).
+// (12円 gives 12), a trailing sign is dropped (5- gives 5), a text with ":" is read as hours and minutes.
 // Raises EConvertError with "入力エラー" on a second sign or point, and with the conversion's message when
 // what is left is not a number (1-2, a lone point).
-double ParseNumber(const QString& text, bool readsHoursMinutes = true);
+double ParseNumber(const QString& text);
 
 // Hours for display by Settings.TimeStyle: 0 gives decimal hours ("%6.2f"), otherwise hours and minutes
 // ("%d:%.2d"), both right-aligned in six characters.
@@ -98,8 +99,16 @@ TCsvFields SplitCsvLine(const QString& line);
 // among them has its closing quote, and a comma or the end of the line follows it. SplitCsvLine takes the
 // rest of the line into a field without a closing quote and drops the character after a closing quote;
 // a reader that must not store such a field refuses a line that is not well formed.
+// Count is the number of fields the line holds, those after the fifteenth included; a line that ends with a
+// separator holds an empty field after it ("a," holds two fields). Splitting takes time in proportion to the
+// length of the line.
 struct TCsvLine {
     TCsvFields Fields;
     bool WellFormed = true;
+    int Count = 0;
 };
 TCsvLine SplitCsvLineChecked(const QString& line);
+
+// The lines of a CSV file, as bytes without their line ends: a line ends at LF, with or without CR before it,
+// and the last line may end without one.
+QList<QByteArray> SplitCsvFileLines(const QByteArray& bytes);

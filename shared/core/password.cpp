@@ -18,8 +18,6 @@ const QString ProtectedPrefix = QStringLiteral("pbkdf2-sha256$");
 
 constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
-// Larger work factors are refused rather than computed, so that a damaged value cannot stall the start.
-constexpr int MaxIterations = 10000000;
 // Shift of each character of the earlier stored form.
 constexpr int EarlierFormShift = 3;
 
@@ -54,7 +52,7 @@ bool ProtectedFormMatches(const QString& stored, const QString& typed) {
     const int iterations = parts[0].toInt(&numeric);
     const QByteArray salt = FromBase64(parts[1]);
     const QByteArray hash = FromBase64(parts[2]);
-    if (!numeric || iterations < 1 || iterations > MaxIterations || salt.isEmpty() || hash.size() != HashBytes) {
+    if (!numeric || iterations < 1 || iterations > MaxPasswordIterations || salt.isEmpty() || hash.size() != HashBytes) {
         return false;
     }
     return SameBytes(DeriveHash(typed, salt, iterations), hash);

@@ -16,6 +16,9 @@ class TIniFile;
 
 // Work factor of newly protected passwords.
 constexpr int PasswordIterations = 600000;
+// The most a stored value may ask for; a value that asks for more matches nothing, so that a damaged or
+// planted value cannot make each attempt take long.
+constexpr int MaxPasswordIterations = 2 * PasswordIterations;
 
 // The stored value of the start-up password; empty when none is set or the file is missing.
 QString ReadStoredPassword(const TIniFile& ini);

@@ -41,7 +41,7 @@ const char* const ItemKeys[ItemLabelCount] = {
 
 }  // namespace
 
-QString LabelledItemKey(int n) {
+const QString& LabelledItemKey(int n) {
     static const QStringList keys = [] {
         QStringList list;
         for (const char* key : ItemKeys) list << QString::fromUtf8(key);
@@ -74,10 +74,18 @@ void DeriveEraNames(const QDate& today, const QString& sinGengou) {
     EraNames[0] = EraName(QDate(1989, 1, 8));
     if (today.year() > 2018) {
         EraNames[1] = EraName(QDate(2019, 5, 1));
-        if (!sinGengou.isEmpty()) EraNames[1] = sinGengou;
+        if (!sinGengou.isEmpty() && !IsSinGengouRefused(today, sinGengou)) EraNames[1] = sinGengou;
     } else {
         EraNames[1] = EraNames[0];
     }
+}
+
+bool IsSinGengouRefused(const QDate& today, const QString& sinGengou) {
+    return today.year() > 2018 && !sinGengou.isEmpty() && !IsPlainEraName(sinGengou);
+}
+
+QString RefusedSinGengouLogText() {
+    return QStringLiteral("設定ファイルの新元号名(SinGengou)が正しくないため、既定の元号名を使用");
 }
 
 int YearFilePeriodOffset(int n) {
@@ -121,13 +129,8 @@ bool IsYearDataFileName(const QString& name) {
 }
 
 QString PrevYearDataFileName() {
-    QString era = CurrentSel.Era;
-    int year = CurrentSel.Year - 1;
-    if (CurrentSel.Year == 2 && era == EraNames[1] && EraNames[1] != EraNames[0]) {
-        era = EraNames[0];
-        year = 31;
-    }
-    return DataFolder + YearDataFileName(era, year);
+    const TEraYear previous = PreviousHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]);
+    return DataFolder + YearDataFileName(previous.Era, previous.Year);
 }
 
 void ClearPeriodRecords() {

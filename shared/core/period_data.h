@@ -320,8 +320,15 @@ extern QString ProgramFolder;
 extern bool OpenSettingsAfterSelect;
 
 // Sets EraNames as seen on today: [0] the era of 1989-01-08, [1] the era of 2019-05-01 (the same as [0]
-// before 2019); from 2019 a non-empty sinGengou replaces the name of [1].
+// before 2019); from 2019 a non-empty sinGengou replaces the name of [1] unless it is refused.
 void DeriveEraNames(const QDate& today, const QString& sinGengou);
+
+// True when DeriveEraNames refuses sinGengou as seen on today: it would name the new era but is not a plain
+// era name (IsPlainEraName), since it becomes part of the names of the yearly files; the built-in name stays.
+bool IsSinGengouRefused(const QDate& today, const QString& sinGengou);
+
+// The system log's line for a refused SinGengou.
+QString RefusedSinGengouLogText();
 
 // Byte offset of the block of the 0-based period index n; callers pass period - 1.
 int YearFilePeriodOffset(int n);
@@ -330,7 +337,7 @@ int YearFilePeriodOffset(int n);
 QString ItemKeyToLabel(const QString& key);
 
 // The key of display label n (1..41), e.g. "F所定労働日数".
-QString LabelledItemKey(int n);
+const QString& LabelledItemKey(int n);
 
 // True when the key of an attendance row (prefix letter and fixed item name, e.g. "V普通残業時間") names an
 // item that holds hours: 所定労働時間, 実働時間, the four overtime items and 遅刻早退時間. Their display labels

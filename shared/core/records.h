@@ -23,8 +23,12 @@ struct ShortString {
     uint8_t length;
     char bytes[N];
 
-    QByteArray raw() const { return QByteArray(bytes, length <= N ? length : N); }
+    QByteArray raw() const { return QByteArray(bytes, used()); }
     QString text() const { return cp932::decode(raw()); }
+    // True when both hold the same bytes (raw() == other.raw()), compared in place.
+    bool sameRaw(const ShortString& other) const {
+        return used() == other.used() && std::memcmp(bytes, other.bytes, static_cast<size_t>(used())) == 0;
+    }
 
     // Stores the text cut at the capacity without splitting a double-byte character.
     void setText(const QString& value) { setRaw(cp932::encode(value)); }
@@ -34,11 +38,12 @@ struct ShortString {
         std::memcpy(bytes, clipped.constData(), static_cast<size_t>(clipped.size()));
     }
     // Zeroes the bytes after the text (the stored text is unchanged).
-    void zeroTail() {
-        int used = length <= N ? length : N;
-        std::memset(bytes + used, 0, static_cast<size_t>(N - used));
-    }
+    void zeroTail() { std::memset(bytes + used(), 0, static_cast<size_t>(N - used())); }
     bool isEmpty() const { return length == 0; }
+
+private:
+    // The bytes of the text: a length byte above the capacity counts as the capacity.
+    int used() const { return length <= N ? length : N; }
 };
 
 // A Boolean of one byte: 0 is False, anything else True.

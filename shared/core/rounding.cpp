@@ -1,5 +1,6 @@
 #include "shared/core/rounding.h"
 
+#include "platform/core/era.h"
 #include "shared/core/period_data.h"
 
 #include <cmath>
@@ -71,8 +72,7 @@ void GetPaydayParts(QString& year, QString& month, QString& day) {
         ++m;
         if (m > 12) {
             m = 1;
-            ++y;
-            if (y == 32) y = 2;  // 平成 ends with its year 31; the next calendar year is the new era's year 2
+            y = NextHeldYear({CurrentSel.Era, y}, EraNames[0], EraNames[1]).Year;
         }
     }
     if (d == 0) d = 1;

@@ -35,5 +35,6 @@ int RoundPremium049(double x);
 int RoundPremium0499(double x);
 
 // Era year, month and day of the payday of the open monthly period (CurrentSel, PeriodHeader), each
-// formatted "%2d"; a payday of 31 is the last day of the month.
+// formatted "%2d"; a payday of 31 is the last day of the month. Pay in January after December of 平成31 falls in
+// the new era's year 2.
 void GetPaydayParts(QString& year, QString& month, QString& day);

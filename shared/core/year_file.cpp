@@ -1,14 +1,9 @@
 #include "shared/core/year_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -34,27 +29,21 @@ void copyIn(QByteArray& image, int offset, const void* source, size_t size) {
 
 // Opens the file for reading; a missing or unreadable file is an error, and so is one of another size than
 // the layout's, which no save may write over.
-void openWhole(QFile& file) {
+void openWhole(QFile& file, qint64 size) {
     const QString path = file.fileName();
     if (!file.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
     }
-    if (file.size() < YearFileSize) {
+    if (file.size() < size) {
         fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
     }
-    if (file.size() > YearFileSize) {
+    if (file.size() > size) {
         fail(QStringLiteral("ファイル[%1]が壊れています（長さが合いません）。").arg(path));
     }
 }
 
 [[noreturn]] void failWrite(const QString& path, const QString& reason) {
     fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason));
-}
-
-// Writes the whole file under its temporary name, on disk before it returns.
-bool writeSynced(QFile& file, const QByteArray& bytes) {
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-           file.flush() && ::fsync(file.handle()) == 0;
 }
 
 [[noreturn]] void failRead(const QFile& file) {
@@ -64,18 +53,22 @@ bool writeSynced(QFile& file, const QByteArray& bytes) {
 // Reads size bytes at offset of the file into target.
 void readRange(const QString& path, qint64 offset, void* target, qint64 size) {
     QFile file(path);
-    openWhole(file);
+    openWhole(file, YearFileSize);
     if (!file.seek(offset) || file.read(static_cast<char*>(target), size) != size) failRead(file);
 }
 
 }  // namespace
 
-QByteArray ReadYearFileImage(const QString& path) {
+QByteArray ReadFixedSizeFile(const QString& path, qint64 size) {
     QFile file(path);
-    openWhole(file);
-    QByteArray image = file.read(YearFileSize);
-    if (image.size() != YearFileSize) failRead(file);
-    return image;
+    openWhole(file, size);
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) failRead(file);
+    return bytes;
+}
+
+QByteArray ReadYearFileImage(const QString& path) {
+    return ReadFixedSizeFile(path, YearFileSize);
 }
 
 TYearFileHeader ReadYearFileHeader(const QString& path) {
@@ -109,39 +102,18 @@ void ZeroPeriodBlock(QByteArray& image, int period) {
 
 void WriteYearFileImage(const QString& path, const QByteArray& image) {
     checkImage(image);
-    // The file is replaced in one step by its complete copy; a save that is cut short leaves the copy behind,
-    // and RemoveStaleYearFileCopies clears it away.
-    const QString temporary = path + YearFileSavingSuffix;
-    QFile file(temporary);
-    if (!writeSynced(file, image)) {
-        const QString reason = file.errorString();
-        file.close();
-        QFile::remove(temporary);
-        failWrite(path, reason);
-    }
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error) {
-        QFile::remove(temporary);
-        failWrite(path, QString::fromLocal8Bit(error.message()));
-    }
-}
-
-QStringList RemoveStaleYearFileCopies(const QString& dataFolder) {
-    QStringList notRemoved;
-    const QString pattern = QLatin1Char('*') + YearFileSavingSuffix;
-    for (const QFileInfo& copy : QDir(dataFolder).entryInfoList(QStringList{pattern}, QDir::Files | QDir::Hidden)) {
-        if (!QFile::remove(copy.filePath())) notRemoved << copy.filePath();
-    }
-    return notRemoved;
-}
-
-QString NotRemovedMessage(const QStringList& paths) {
-    return QStringLiteral("次の一時ファイルを削除できませんでした。\r") + paths.join(QLatin1Char('\r'));
+    QString reason;
+    if (!WriteFileWhole(path, image, reason)) failWrite(path, reason);
 }
 
 void CreateYearDataImage(const QString& path) {
+    for (const QString& suffix : {StagedSuffix, ReplacedSuffix}) {
+        const QString copy = path + suffix;
+        if (QFileInfo(copy).isFile()) {
+            fail(QStringLiteral("中断された復元またはバックアップのファイル[%1]が残っているので、ファイル[%2]は作成しません。")
+                     .arg(copy, path));
+        }
+    }
     WriteYearFileImage(path, QByteArray(YearFileSize, '\0'));
 }
 

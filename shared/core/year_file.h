@@ -3,6 +3,8 @@
 // Each operation opens, reads or writes and closes the file; a save rewrites the file through a temporary
 // copy, so a failure never leaves half a file.
 
+#include "shared/core/saved_file.h"
+
 #include "shared/core/period_data.h"
 
 #include <QByteArray>
@@ -26,19 +28,18 @@ public:
 // The whole file; a missing or unreadable file, or one of another size than 1,782,128 bytes, raises
 // YearFileError.
 QByteArray ReadYearFileImage(const QString& path);
-// Replaces the file by the image, written first beside it under the name path + YearFileSavingSuffix; raises
-// YearFileError when it cannot be written.
+// Replaces the file by the image through a copy beside it (WriteFileWhole); a file that is a link is written
+// through to the file it points to. Raises YearFileError when it cannot be written.
 void WriteYearFileImage(const QString& path, const QByteArray& image);
 
-// The name a save gives the new copy of a yearly file until it replaces the file.
-inline const QString YearFileSavingSuffix = QStringLiteral(".saving");
-// Removes the copies that saves cut short (by a crash or a kill) left in the data folder; gives the paths of
-// those that could not be removed.
-QStringList RemoveStaleYearFileCopies(const QString& dataFolder);
-// The warning that names temporary files which could not be removed.
-QString NotRemovedMessage(const QStringList& paths);
-// Writes a new file of zero bytes, 1,782,128 long.
+// Writes a new file of zero bytes, 1,782,128 long. Raises YearFileError, writing nothing, while a copy of the
+// file from a restore or a backup that was cut short lies beside it: that copy, not an empty year, is the
+// file's data.
 void CreateYearDataImage(const QString& path);
+
+// The whole file, which must be exactly size bytes long: a missing or unreadable file, or one of another size
+// (a damaged file, which no save may write over), raises YearFileError.
+QByteArray ReadFixedSizeFile(const QString& path, qint64 size);
 
 void LoadYearHeader(const QByteArray& image, TYearFileHeader& header);
 void StoreYearHeader(QByteArray& image, const TYearFileHeader& header);

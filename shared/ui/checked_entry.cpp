@@ -63,6 +63,10 @@ bool KeyPress(QLineEdit* field, QKeyEvent* key, const TCharacterCheck& accepted,
         PasteChecked(field, QClipboard::Clipboard, accepted);
         return true;
     }
+    if (key->matches(QKeySequence::SelectAll)) {
+        field->selectAll();
+        return true;
+    }
     const QString text = key->text();
     if (text.isEmpty() || IsEditingKey(key->key())) return false;
     if (text.size() > 1) {  // several characters at once: as pasted

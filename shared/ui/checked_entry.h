@@ -3,8 +3,8 @@
 // character, a paste (by key, by the field's menu or by the middle button), dropped text and the text of the
 // input method all pass the field's character check, the same for all of them. A full-width digit or sign, as
 // a Japanese input method types it, counts as its half-width form. A refused character beeps and is dropped.
-// BackSpace, Tab, Enter, Esc and the keys that type nothing (arrows, Delete, Home, ...) keep their work; every
-// other control key (Ctrl+A, Ctrl+Z, ...) is refused like a character.
+// BackSpace, Tab, Enter, Esc and the keys that type nothing (arrows, Delete, Home, ...) keep their work, and
+// Ctrl+A selects the whole text; every other control key (Ctrl+Z, ...) is refused like a character.
 
 #include <functional>
 

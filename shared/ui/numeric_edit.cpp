@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include <algorithm>
@@ -104,15 +105,38 @@ TSelectAllTimer::TSelectAllTimer() {
 }
 
 void TSelectAllTimer::start(QLineEdit* target) {
+    stopWatchingClicks();
     target_ = target;
+    if (target != nullptr) target->installEventFilter(&firstClick_);
     timer_.start();
 }
 
 void TSelectAllTimer::stop() {
     timer_.stop();
+    stopWatchingClicks();
 }
 
 void TSelectAllTimer::selectTarget() {
     if (target_.isNull()) return;
     target_->setSelection(0, std::min(SelectAllLength, static_cast<int>(target_->text().size())));
+}
+
+void TSelectAllTimer::stopWatchingClicks() {
+    if (!target_.isNull()) target_->removeEventFilter(&firstClick_);
+}
+
+bool TSelectAllTimer::TFirstClick::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        owner_.stopWatchingClicks();
+        owner_.selectTarget();
+        return true;  // the caret stays out of the way: typing replaces the whole text
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        owner_.stopWatchingClicks();
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }

@@ -45,6 +45,8 @@ void ClipComboToMaxBytes(QComboBox* box);
 
 // The select-all delay of an entry form (one per form, 150 ms, one-shot): start(field) when a field is
 // entered and the AutoSelect setting is on; when it fires, the whole text of that field is selected.
+// Until the field is typed into or left, a click into it selects its whole text too, instead of putting the
+// caret where it landed: whether the field was entered by the mouse or by a key, typing replaces its text.
 class TSelectAllTimer {
 public:
     static constexpr int Interval = 150;
@@ -59,8 +61,20 @@ public:
     QLineEdit* target() const { return target_; }
 
 private:
+    // Watches the entered field for its first click.
+    class TFirstClick : public QObject {
+    public:
+        explicit TFirstClick(TSelectAllTimer& owner) : owner_(owner) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        TSelectAllTimer& owner_;
+    };
+
     void selectTarget();
+    void stopWatchingClicks();
 
     QTimer timer_;
     QPointer<QLineEdit> target_;
+    TFirstClick firstClick_{*this};
 };

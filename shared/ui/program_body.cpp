@@ -5,11 +5,16 @@
 #include "shared/core/settings_folder.h"
 
 #include <QFont>
+#include <QIcon>
 
 void SubstituteJapaneseFonts() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+void UseBuiltInStandardIcons() {
+    QIcon::setThemeSearchPaths({});
 }
 
 bool AcquireSingleInstance(SingleInstance& instance, const QString& title) {

@@ -8,6 +8,10 @@ class SingleInstance;
 // Maps the Windows font names that the windows and printouts ask for onto the installed Japanese faces.
 void SubstituteJapaneseFonts();
 
+// The windows' standard icons come from Qt's own set: the host's icon theme folders, which hold none of them
+// here, are not searched.
+void UseBuiltInStandardIcons();
+
 // Takes the program's single-instance lock. When another copy holds it: shows the title followed by
 // "は二重起動できません。" in a box captioned with the title, asks the running copy to bring its own main
 // window forward and returns false.

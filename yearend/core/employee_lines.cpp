@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 #include "shared/core/employee_texts.h"
 #include "shared/core/period_data.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/yearend_variants.h"
 
@@ -29,10 +30,9 @@ QByteArray threeDigits(int n) {
     return QByteArray::number(n).rightJustified(3, '0');
 }
 
-template <typename Record>
-QString statusWord(const Record& record) {
-    if (record.Person.Otsu) return QStringLiteral("不要");
-    switch (record.Status) {
+QString statusWord(bool otsuRule, uint8_t status) {
+    if (otsuRule) return QStringLiteral("不要");
+    switch (status) {
     case wsCalculated: return QStringLiteral("済み");
     case wsNotAdjusted: return QStringLiteral("対象外");
     default: return QStringLiteral("未処理");
@@ -58,8 +58,12 @@ QString sortKey(int mode, int slot) {
 }  // namespace
 
 QString WithholdingStatusWord(int slot) {
-    if (IsNewWithholdingFormat(CurrentSel.Path)) return statusWord(WithholdingRecords[slot]);
-    return statusWord(WithholdingRecordsOld[slot]);
+    if (IsNewWithholdingFormat(CurrentSel.Path)) {
+        const TWithholdingRecord& record = WithholdingRecords[slot];
+        return statusWord(OtsuRuleApplies(record, Employees[slot]), record.Status);
+    }
+    const TWithholdingRecordOld& record = WithholdingRecordsOld[slot];
+    return statusWord(OtsuRuleApplies(record), record.Status);
 }
 
 QString FormatEmployeeLine(int slot) {

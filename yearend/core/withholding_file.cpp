@@ -1,10 +1,10 @@
 #include "yearend/core/withholding_file.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/era.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -14,23 +14,10 @@ bool NewSpouseRules = false;
 
 namespace {
 
-constexpr int December = 12;
 constexpr int OtsuColumn = 1;  // TEmployeeRecord::TaxColumn of 乙欄
 
 [[noreturn]] void fail(const QString& text) {
     throw YearFileError(text.toStdString());
-}
-
-// The first size bytes of the file; a missing, unreadable or short file is an error.
-QByteArray readExactly(const QString& path, qint64 size) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(size);
-    if (file.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
-    }
-    if (bytes.size() != size) fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
-    return bytes;
 }
 
 template <typename T>
@@ -44,7 +31,7 @@ QByteArray bytesOf(const T& value) {
 }
 
 bool SameId(const ShortString<14>& a, const ShortString<14>& b) {
-    return a.raw() == b.raw();
+    return a.sameRaw(b);
 }
 
 QString twoDigits(int n) {
@@ -115,13 +102,10 @@ std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
 }  // namespace
 
 QString WithholdingFileName(int eraYear, bool carryOver) {
-    QString era = CurrentSel.Era;
-    if (carryOver && eraYear == 1) {
-        era = EraNames[0];
-        eraYear = 31;
-    }
+    TEraYear year{CurrentSel.Era, eraYear};
+    if (carryOver) year = PreviousHeldYear({CurrentSel.Era, eraYear + 1}, EraNames[0], EraNames[1]);
     const QString folder = QFileInfo(CurrentSel.Path).path() + QLatin1Char('/');
-    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, era, twoDigits(eraYear));
+    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, year.Era, twoDigits(year.Year));
 }
 
 std::unique_ptr<TWithholdingData> NewWithholdingData() {
@@ -132,7 +116,7 @@ std::unique_ptr<TWithholdingData> NewWithholdingData() {
 
 std::unique_ptr<TWithholdingData> ReadWithholdingFile(const QString& path) {
     const bool newFormat = IsNewWithholdingFormat(path);
-    const QByteArray bytes = readExactly(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
+    const QByteArray bytes = ReadFixedSizeFile(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
     std::unique_ptr<TWithholdingData> data = NewWithholdingData();
     copyOut(bytes, 0, data->Header);
     if (newFormat) {
@@ -174,12 +158,19 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
 }
 
 void TotalPayrollResults(int slot) {
-    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+    TotalPayrollResults(slot, ReadYearFileImage(CurrentSel.Path));
 }
 
 void TotalPayrollResultsOld(int slot) {
-    ApplyPayrollTotals(WithholdingRecordsOld[slot],
-                       SumPayrollResults(ReadYearFileImage(CurrentSel.Path), Employees[slot].Id));
+    TotalPayrollResultsOld(slot, ReadYearFileImage(CurrentSel.Path));
+}
+
+void TotalPayrollResults(int slot, const QByteArray& yearFileImage) {
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+}
+
+void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage) {
+    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
 }
 
 TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {
@@ -276,9 +267,12 @@ bool WithholdingDataChanged() {
 }
 
 void SaveWithholdingFile() {
-    const QByteArray image = WithholdingFileImage(*withholdingDataInMemory(), IsNewWithholdingFormat(WithholdingPath));
-    QSaveFile file(WithholdingPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(WithholdingPath, file.errorString()));
+    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
+    // A file of another size than its year's layout is damaged: it is kept as it is, never written over.
+    if (QFileInfo::exists(WithholdingPath)) ReadWithholdingFile(WithholdingPath);
+    const QByteArray image = WithholdingFileImage(*withholdingDataInMemory(), newFormat);
+    QString error;
+    if (!WriteFileWhole(WithholdingPath, image, error)) {
+        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(WithholdingPath, error));
     }
 }

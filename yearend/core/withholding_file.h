@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <memory>
 
+// The period of the pay data that the year-end program works on.
+constexpr int December = 12;
+
 // Full path of the open year's withholding data file, set when the pay data file is chosen.
 extern QString WithholdingPath;
 // "%s%d年分" of the open year's era name and era year, e.g. "平成30年分".
@@ -23,7 +26,7 @@ extern QString YearLabel;
 extern bool NewSpouseRules;
 
 // "%s源泉徴収(%s%.2d年).dat" of the folder of the chosen pay data file, the open year's era name and eraYear.
-// With carryOver and eraYear 1 it names the file of 平成31, the year before the new era's year 2.
+// With carryOver eraYear is the year before the open one, and the year before the new era's year 2 is 平成31.
 QString WithholdingFileName(int eraYear, bool carryOver);
 
 // The header and the records of a withholding data file in both formats; only the array of the file's format
@@ -59,6 +62,9 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
 // or into WithholdingRecordsOld [slot]. Raises YearFileError.
 void TotalPayrollResults(int slot);
 void TotalPayrollResultsOld(int slot);
+// The same from the image of the open pay data file, read once for a run over several slots.
+void TotalPayrollResults(int slot, const QByteArray& yearFileImage);
+void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage);
 
 // A previous year's 500-byte record as a current 1500-byte record: the person's data, dependants, insurance
 // and loan figures carry over; items 1-4 and 7, the 摘要 lines, the manual flags and the status start empty.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int December = 12;
-
 QByteArray nameBytes(const QString& path) {
     return cp932::encode(QFileInfo(path).fileName());
 }

@@ -2,6 +2,7 @@
 
 #include "shared/core/period_data.h"
 #include "shared/core/rounding.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
@@ -48,13 +49,11 @@ constexpr int WidowSpecialDeduction = 350'000;
 constexpr int WidowerDeduction = 270'000;
 constexpr int WorkingStudentDeduction = 270'000;
 
-constexpr int OnLeave = 2;  // employment status 休職
-
 // The fixed rules' 配偶者控除 (or the stored item 5), family and person deductions and 基礎控除, in the
 // order of the deduction table; the same fields in both record formats.
 template <typename Record>
-int FixedRuleDeductions(const Record& r) {
-    int sum = 0;
+int64_t FixedRuleDeductions(const Record& r) {
+    int64_t sum = 0;
     if (r.SpouseYes) {
         sum += r.SpouseElderly ? ElderlySpouseDeduction : SpouseDeduction;
     } else {
@@ -109,10 +108,54 @@ void SetAnnualTaxOfFixedRules(Record& r, int tax) {
     }
 }
 
-// Sets an auto item unless it was typed by hand.
+QString AmountOutOfRangeText(int slot) {
+    return QStringLiteral("%1の源泉徴収データに計算できない金額があります。\r金額は99,999,999円以内で入力して下さい。")
+        .arg(Employees[slot].Name.text().trimmed());
+}
+
+// Sets an auto item unless it was typed by hand. The amounts that go in were checked against
+// LargestAmount, so every sum of them fits the record's 32 bits.
 template <typename Record>
-void SetAutoItem(Record& r, int item, int32_t& amount, int value) {
-    if (!r.Manual[item]) amount = value;
+void SetAutoItem(Record& r, int item, int32_t& amount, int64_t value) {
+    if (!r.Manual[item]) amount = static_cast<int32_t>(value);
+}
+
+// 社会保険料等, 生命保険料 and 地震保険料 of either record format.
+template <typename Record>
+int64_t InsuranceDeductions(const Record& r) {
+    return int64_t{r.SocialInsurance} + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction;
+}
+
+// The taxable income of either record format: item 2 less item 3, at least 0.
+template <typename Record>
+int TaxableIncomeOf(const Record& r) {
+    return static_cast<int>(std::max<int64_t>(0, int64_t{r.PayAfterDeduction} - r.DeductionTotal));
+}
+
+// The largest amount that the entry forms take (eight characters); a damaged or taken-over file may hold more.
+constexpr int64_t LargestAmount = 99'999'999;
+
+// Raises YearEndAmountError, naming the slot's employee, when an amount of the record lies outside what the
+// entry forms take; nothing has been computed then.
+void RefuseAmounts(std::initializer_list<int32_t> amounts, int slot) {
+    for (int64_t amount : amounts) {
+        if (amount > LargestAmount || amount < -LargestAmount) throw YearEndAmountError(AmountOutOfRangeText(slot));
+    }
+}
+
+void RefuseAmountsOutOfRange(const TWithholdingRecord& r, int slot) {
+    RefuseAmounts({r.PayTotal, r.TaxWithheld, r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
+                   r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
+                   r.HousingLoanCredit, r.SpouseIncome, r.SmallBusinessMutualAid, r.OtherIncome,
+                   r.SpecificRelativeDeduction, r.IncomeAdjustmentDeduction, r.BasicDeduction},
+                  slot);
+}
+
+void RefuseAmountsOutOfRange(const TWithholdingRecordOld& r, int slot) {
+    RefuseAmounts({r.PayTotal, r.TaxWithheld, r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
+                   r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
+                   r.HousingLoanCredit, r.SpouseIncome},
+                  slot);
 }
 
 // The 乙欄 rule: no adjustment, whatever was typed by hand; the status stays as it was.
@@ -125,8 +168,8 @@ void ClearForOtsu(Record& r, int annualTax) {
 }
 
 // Family, disabled and person deductions of the year's table.
-int FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law, int totalIncome) {
-    int sum = r.Dependants.Specific * law.SpecificDependant;
+int64_t FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law) {
+    int64_t sum = r.Dependants.Specific * law.SpecificDependant;
     sum += r.Dependants.ElderlyLivingTogether * law.LivingTogetherAddition;
     sum += r.Dependants.Elderly * law.ElderlyDependant;
     sum += r.Dependants.Other * law.GeneralDependant;
@@ -135,15 +178,10 @@ int FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& la
     sum += r.Disabled.Other * law.Disabled;
     if (r.Person.DisabledSpecial) sum += law.SpecialDisabled;
     if (r.Person.DisabledOther) sum += law.Disabled;
-    // The flag bytes of 寡婦(特別) and 寡夫 both mean ひとり親 from 令和2年分 on.
-    if (totalIncome <= law.WidowIncomeLimit) {
-        if (r.Person.WidowSpecial || r.Person.Widower) {
-            sum += law.SingleParent;
-        } else if (r.Person.WidowGeneral) {
-            sum += law.Widow;
-        }
-    }
-    if (r.Person.WorkingStudent && totalIncome <= law.WorkingStudentIncomeLimit) sum += law.WorkingStudent;
+    const TGrantedPersonDeductions granted = GrantedPersonDeductions(r, law);
+    if (granted.SingleParent) sum += law.SingleParent;
+    if (granted.Widow) sum += law.Widow;
+    if (granted.WorkingStudent) sum += law.WorkingStudent;
     return sum;
 }
 
@@ -163,7 +201,7 @@ void LeaveNotAdjusted(TWithholdingRecord& r) {
 }
 
 void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, const TYearEndLaw& law) {
-    if (r.Person.Otsu && employee.Status != OnLeave) {
+    if (OtsuRuleApplies(r, employee)) {
         ClearForOtsu(r, r.TaxWithheld);
         r.IncomeAdjustmentDeduction = 0;
         r.BasicDeduction = 0;
@@ -178,21 +216,20 @@ void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, con
                 IncomeAdjustmentOf(law, r.PayTotal, r.IncomeAdjustmentDeclared));
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction,
                 std::max(0, EmploymentIncomeOf(law, r.PayTotal) - r.IncomeAdjustmentDeduction));
-    const int totalIncome = r.PayAfterDeduction + r.OtherIncome;  // 合計所得金額
+    const int64_t totalIncome = TotalIncomeOf(r);
     SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction,
                 SpouseDeductionOf(law, totalIncome, r.SpouseYes, r.SpouseElderly, r.SpouseIncome));
     SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, BasicDeductionOf(law, totalIncome));
-    const int specificRelative = law.SpecificRelativeDeduction ? r.SpecificRelativeDeduction : 0;
+    const int64_t specificRelative = law.SpecificRelativeDeduction ? r.SpecificRelativeDeduction : 0;
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
-                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
-                    r.SmallBusinessMutualAid + r.SpouseDeduction + specificRelative +
-                    FamilyAndPersonDeductions(r, law, totalIncome) + r.BasicDeduction);
+                InsuranceDeductions(r) + r.SmallBusinessMutualAid + r.SpouseDeduction + specificRelative +
+                    FamilyAndPersonDeductions(r, law) + r.BasicDeduction);
 
     if (r.Manual[aiAnnualTax]) {
         r.Status = wsCalculated;
         return;
     }
-    const int tax = AnnualTaxOf(law, std::max(0, r.PayAfterDeduction - r.DeductionTotal), r.HousingLoanCredit);
+    const int tax = AnnualTaxOf(law, TaxableIncomeOf(r), r.HousingLoanCredit);
     if (tax < 0) {
         r.AnnualTax = r.TaxWithheld;
         r.Status = wsNotAdjusted;
@@ -203,7 +240,7 @@ void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, con
 }
 
 void CalcByFixedRules(TWithholdingRecord& r, const TEmployeeRecord& employee, int slot) {
-    if (r.Person.Otsu && employee.Status != OnLeave) {
+    if (OtsuRuleApplies(r, employee)) {
         ClearForOtsu(r, 0);
         return;
     }
@@ -212,9 +249,8 @@ void CalcByFixedRules(TWithholdingRecord& r, const TEmployeeRecord& employee, in
     }
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGak(r.PayTotal));
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
-                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
-                    r.SmallBusinessMutualAid + FixedRuleDeductions(r));
-    SetAnnualTaxOfFixedRules(r, CalcNenzeiGaku(std::max(0, r.PayAfterDeduction - r.DeductionTotal), slot));
+                InsuranceDeductions(r) + r.SmallBusinessMutualAid + FixedRuleDeductions(r));
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGaku(TaxableIncomeOf(r), slot));
 }
 
 // The fixed rules' 給与所得控除後の給与等の金額 up to 9,999,999 (both record formats); a' is the normalised pay.
@@ -241,6 +277,22 @@ int64_t NormalisedPay(int a) {
 }
 
 }  // namespace
+
+int64_t TotalIncomeOf(const TWithholdingRecord& r) {
+    return int64_t{r.PayAfterDeduction} + r.OtherIncome;
+}
+
+TGrantedPersonDeductions GrantedPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law) {
+    const int64_t totalIncome = TotalIncomeOf(r);
+    const bool widowWithinLimit = totalIncome <= law.WidowIncomeLimit;
+    // The flag bytes of 寡婦(特別) and 寡夫 both mean ひとり親 from 令和2年分 on.
+    const bool singleParent = r.Person.WidowSpecial || r.Person.Widower;
+    TGrantedPersonDeductions granted;
+    granted.SingleParent = singleParent && widowWithinLimit;
+    granted.Widow = !singleParent && r.Person.WidowGeneral && widowWithinLimit;
+    granted.WorkingStudent = r.Person.WorkingStudent && totalIncome <= law.WorkingStudentIncomeLimit;
+    return granted;
+}
 
 int RoundHalfAway(long double x) {
     return TruncEps(static_cast<double>(x >= 0 ? x + 0.5L : x - 0.5L));
@@ -299,6 +351,7 @@ QString AutoCalcWarningText(int year) {
 
 void CalcYearEndAdjustment(int slot) {
     TWithholdingRecord& r = WithholdingRecords[slot];
+    RefuseAmountsOutOfRange(r, slot);
     if (const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear())) {
         CalcByYearTable(r, Employees[slot], *law);
     } else {
@@ -308,14 +361,13 @@ void CalcYearEndAdjustment(int slot) {
 
 void CalcYearEndAdjustmentOld(int slot) {
     TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
-    if (r.Person.Otsu) {
+    RefuseAmountsOutOfRange(r, slot);
+    if (OtsuRuleApplies(r)) {
         ClearForOtsu(r, 0);
         return;
     }
     SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, CalcHaiTokGak(r.SpouseIncome));
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGakOld(r.PayTotal));
-    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
-                r.SocialInsurance + r.LifeInsuranceDeduction + r.EarthquakeInsuranceDeduction +
-                    FixedRuleDeductions(r));
-    SetAnnualTaxOfFixedRules(r, CalcNenzeiGakuOld(std::max(0, r.PayAfterDeduction - r.DeductionTotal), slot));
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, InsuranceDeductions(r) + FixedRuleDeductions(r));
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGakuOld(TaxableIncomeOf(r), slot));
 }

@@ -11,6 +11,19 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <stdexcept>
+
+struct TWithholdingRecord;
+
+// An amount of a record outside what the entry forms take (from a damaged or taken-over file): the
+// calculation refuses the record, changes nothing and names the employee in the text.
+class YearEndAmountError : public std::runtime_error {
+public:
+    explicit YearEndAmountError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
 // TruncEps of x + 0.5 (x >= 0) or of x - 0.5.
 int RoundHalfAway(long double x);
 
@@ -35,8 +48,22 @@ bool IsSpouseDeductionAutoItem();
 // were used.
 QString AutoCalcWarningText(int year);
 
+// 合計所得金額 of a current record: item 2 and 給与所得以外の所得.
+int64_t TotalIncomeOf(const TWithholdingRecord& r);
+
+// The person deductions of the rules from 令和2年分 that a computed record gets, by its flags within the
+// income limits of the year: 寡婦 (the general flag), ひとり親 (the flags of 特別の寡婦 and 寡夫, before 寡婦)
+// and 勤労学生.
+struct TGrantedPersonDeductions {
+    bool Widow = false;
+    bool SingleParent = false;
+    bool WorkingStudent = false;
+};
+TGrantedPersonDeductions GrantedPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law);
+
 // Computes the slot's record after its inputs and year totals have been stored: items 2, 3, 4, 5 (and 8,
-// 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule.
+// 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule. Raises
+// YearEndAmountError for a record with an amount beyond 99,999,999 either way.
 void CalcYearEndAdjustment(int slot);
 // The same on the 500-byte record.
 void CalcYearEndAdjustmentOld(int slot);

@@ -126,7 +126,7 @@ const std::vector<TYearEndLaw>& LawTables() {
     return tables;
 }
 
-int AmountOfBand(const std::vector<TAmountBand>& bands, int income) {
+int AmountOfBand(const std::vector<TAmountBand>& bands, int64_t income) {
     for (const TAmountBand& band : bands) {
         if (income <= band.UpTo) return band.Amount;
     }
@@ -134,7 +134,7 @@ int AmountOfBand(const std::vector<TAmountBand>& bands, int income) {
 }
 
 // 0, 1 or 2 for the employee's income band of the spouse deductions; -1 above the last band.
-int EmployeeBandOf(const TYearEndLaw& law, int totalIncome) {
+int EmployeeBandOf(const TYearEndLaw& law, int64_t totalIncome) {
     for (int i = 0; i < static_cast<int>(law.EmployeeIncomeBands.size()); ++i) {
         if (totalIncome <= law.EmployeeIncomeBands[i]) return i;
     }
@@ -150,10 +150,6 @@ const TYearEndLaw* YearEndLawOf(int year) {
         if (law.Year == year) return &law;
     }
     return &tables.back();
-}
-
-int LastLawTableYear() {
-    return LawTables().back().Year;
 }
 
 int EmploymentIncomeOf(const TYearEndLaw& law, int pay) {
@@ -172,11 +168,11 @@ int IncomeAdjustmentOf(const TYearEndLaw& law, int pay, bool declared) {
     return (above + 9) / 10;
 }
 
-int BasicDeductionOf(const TYearEndLaw& law, int totalIncome) {
+int BasicDeductionOf(const TYearEndLaw& law, int64_t totalIncome) {
     return AmountOfBand(law.BasicDeduction, totalIncome);
 }
 
-int SpouseDeductionOf(const TYearEndLaw& law, int totalIncome, bool spouseClaimed, bool elderly, int spouseIncome) {
+int SpouseDeductionOf(const TYearEndLaw& law, int64_t totalIncome, bool spouseClaimed, bool elderly, int spouseIncome) {
     const int band = EmployeeBandOf(law, totalIncome);
     if (band < 0) return 0;
     if (spouseClaimed) return elderly ? law.ElderlySpouseDeduction[band] : law.SpouseDeduction[band];

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // A band of the year-end table of 給与所得控除後の給与等の金額: from pay From (inclusive) up to the From of
@@ -85,9 +86,6 @@ constexpr int FirstLawTableYear = 2020;
 // one. Null for earlier years.
 const TYearEndLaw* YearEndLawOf(int year);
 
-// The last calendar year that has a table of its own.
-int LastLawTableYear();
-
 // 給与所得控除後の給与等の金額 of the year's table, before 所得金額調整控除.
 int EmploymentIncomeOf(const TYearEndLaw& law, int pay);
 
@@ -95,11 +93,11 @@ int EmploymentIncomeOf(const TYearEndLaw& law, int pay);
 int IncomeAdjustmentOf(const TYearEndLaw& law, int pay, bool declared);
 
 // 基礎控除 of an employee's 合計所得金額.
-int BasicDeductionOf(const TYearEndLaw& law, int totalIncome);
+int BasicDeductionOf(const TYearEndLaw& law, int64_t totalIncome);
 
 // 配偶者控除 (spouseClaimed: the spouse is a 控除対象配偶者, elderly: 老人) or else 配偶者特別控除 by the
 // spouse's income, for an employee of the given 合計所得金額.
-int SpouseDeductionOf(const TYearEndLaw& law, int totalIncome, bool spouseClaimed, bool elderly, int spouseIncome);
+int SpouseDeductionOf(const TYearEndLaw& law, int64_t totalIncome, bool spouseClaimed, bool elderly, int spouseIncome);
 
 // The annual tax of a taxable income (cut to whole thousands) after the housing-loan credit, with the
 // surtax, fractions below 1 yen dropped; a credit larger than the tax gives 0. -1 when the income lies

@@ -1,6 +1,5 @@
 #include "yearend/core/yearend_variants.h"
 
-#include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 
@@ -15,10 +14,6 @@ bool IsSlotInUse(int slot) {
 }  // namespace
 
 namespace yearend {
-
-double ParseNumber(const QString& text) {
-    return ::ParseNumber(text, false);
-}
 
 bool IsEmployeeActive(int slot) {
     return IsSlotInUse(slot) && ::IsEmployeeActive(slot);

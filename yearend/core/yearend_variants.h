@@ -5,10 +5,6 @@
 
 namespace yearend {
 
-// The lenient number reading without hours and minutes: ":" ends the number, so 1:30 gives 1. Raises
-// EConvertError as ParseNumber does.
-double ParseNumber(const QString& text);
-
 // True when the slot (1..100) is in use and its employee is 在職.
 bool IsEmployeeActive(int slot);
 

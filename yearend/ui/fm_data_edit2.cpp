@@ -4,6 +4,8 @@
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "yearend/core/adjustment_scope.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
@@ -24,12 +26,6 @@
 #include <QVBoxLayout>
 
 TfmDataEdit2* fmDataEdit2 = nullptr;
-
-namespace {
-
-constexpr int OnLeave = 2;  // employment status 休職
-
-}  // namespace
 
 TfmDataEdit2::TfmDataEdit2(QWidget* parent) : TWithholdingEntryForm(parent) {
     setObjectName(QStringLiteral("fmDataEdit2"));
@@ -297,7 +293,7 @@ void TfmDataEdit2::ApplyYearRules() {
 void TfmDataEdit2::LoadRecord(int slot) {
     const TWithholdingRecord& r = WithholdingRecords[slot];
     const bool law = IsLawYear();
-    ShowEmployee(slot, r.Person.Otsu && Employees[slot].Status != OnLeave, r.Status);
+    ShowEmployee(slot, OtsuRuleApplies(r, Employees[slot]), r.Status);
     ApplyYearRules();
     ShowSharedFields(r);
     for (int i = 0; i < 5; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
@@ -402,17 +398,17 @@ void TfmDataEdit2::cbKafuClick(QCheckBox* clicked) {
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::SyuTaiDate() const {
     // The year of joining or leaving has no era of its own: up to 20 it is the new era's, above it 平成's.
-    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
+    return {.Name = SyuTaiDateName(), .Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
             .EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; }};
 }
 
 // The residence dates: 平成 up to its year 31.
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate1() const {
-    return {.Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = 31};
+    return {.Name = QStringLiteral("居住開始年月日(1回目)の"), .Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = 31};
 }
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate2() const {
-    return {.Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = 31};
+    return {.Name = QStringLiteral("居住開始年月日(2回目)の"), .Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = 31};
 }
 
 void TfmDataEdit2::edSyuTaiExit(QLineEdit* part) {
@@ -468,6 +464,6 @@ void TfmDataEdit2::btFamilyClick() {
 }
 
 int ExecuteDataEdit2(int slot) {
-    fmDataEdit2->EditSlot = slot;
+    Created(fmDataEdit2)->EditSlot = slot;
     return fmDataEdit2->exec();
 }

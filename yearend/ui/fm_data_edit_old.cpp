@@ -3,6 +3,8 @@
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
+#include "yearend/core/adjustment_scope.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
@@ -119,7 +121,7 @@ Bool8& TfmDataEdit::ManualFlag(int item) {
 
 void TfmDataEdit::LoadRecord(int slot) {
     const TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
-    ShowEmployee(slot, r.Person.Otsu, r.Status);
+    ShowEmployee(slot, OtsuRuleApplies(r), r.Status);
     ShowSharedFields(r);
     for (int i = 0; i < 3; ++i) edTekiyou[i]->setText(r.Summary[i + 1].text());
     for (const auto& [field, item] : AutoItemFields()) ShowAutoItem(field, r.Manual[item]);
@@ -159,7 +161,8 @@ void TfmDataEdit::cbKafuClick(QCheckBox* clicked) {
 // Dates: the year of joining or leaving is a 平成 year.
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit::SyuTaiDate() const {
-    return {.Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD, .EraOfYear = [](int) { return eiHeisei; }};
+    return {.Name = SyuTaiDateName(), .Year = edSyuTaiY, .Month = edSyuTaiM, .Day = edSyuTaiD,
+            .EraOfYear = [](int) { return eiHeisei; }};
 }
 
 void TfmDataEdit::edNengappiExit(QLineEdit* part) {
@@ -186,7 +189,7 @@ void TfmDataEdit::CalcAdjustment(int slot) {
 }
 
 int ExecuteDataEdit(int slot) {
-    fmDataEdit->EditSlot = slot;
+    Created(fmDataEdit)->EditSlot = slot;
     return fmDataEdit->exec();
 }
 

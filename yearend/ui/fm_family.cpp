@@ -7,6 +7,7 @@
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
+#include "shared/ui/windows_on_demand.h"
 #include "yearend/core/withholding_records.h"
 
 #include <QCheckBox>
@@ -383,6 +384,6 @@ bool TfmFamily::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int ExecuteFamily(int slot) {
-    fmFamily->EditSlot = slot;
+    Created(fmFamily)->EditSlot = slot;
     return fmFamily->exec();
 }

@@ -7,6 +7,7 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/main_window_steps.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
@@ -256,7 +257,12 @@ void TfmMain::FormCreate() {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
-    DeriveEraNames(QDate::currentDate(), ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString()));
+    const QDate today = QDate::currentDate();
+    const QString sinGengou = ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString());
+    DeriveEraNames(today, sinGengou);
+    if (IsSinGengouRefused(today, sinGengou) && QFileInfo(DataFolder).isDir()) {
+        WriteSystemLogText(RefusedSinGengouLogText());
+    }
 
     btDataInput->setEnabled(false);
     mnDataInput->setEnabled(false);
@@ -537,15 +543,15 @@ QList<int> TfmMain::CheckedSlots() const {
 }
 
 void TfmMain::mnCorpInfoClick() {
-    if (fmCorpInfo->exec() == mrOk) ShowStatusText();
+    if (Created(fmCorpInfo)->exec() == mrOk) ShowStatusText();
 }
 
 void TfmMain::mnConfigClick() {
-    fmOption->exec();
+    Created(fmOption)->exec();
 }
 
 void TfmMain::mnShowLogClick() {
-    fmShowLog->ShowModal();
+    Created(fmShowLog)->ShowModal();
 }
 
 void TfmMain::mnVerInfoClick() {

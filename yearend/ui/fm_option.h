@@ -20,8 +20,8 @@ public:
     QPushButton* btSysSave;
     QPushButton* btCancel;
 
-    // Loads WithholdingSettings from the settings file.
-    void FormCreate();
+    // Loads WithholdingSettings from the settings file; the program body runs it at start-up.
+    static void FormCreate();
     void FormShow();
     // Stores the controls into WithholdingSettings and the settings file and closes with OK; a settings file
     // that cannot be written shows its error and keeps the window open.

@@ -1,11 +1,15 @@
 #include "yearend/ui/program_start.h"
 
+#include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/program_body.h"
+#include "shared/ui/windows_on_demand.h"
+#include "yearend/core/withholding_settings.h"
 #include "yearend/ui/fm_corp_info.h"
 #include "yearend/ui/fm_data_edit2.h"
 #include "yearend/ui/fm_data_edit_old.h"
@@ -14,10 +18,12 @@
 #include "yearend/ui/fm_option.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 TYearEndProgram::TYearEndProgram(TYearEndStartOptions options) : options_(std::move(options)) {}
 
 TYearEndProgram::~TYearEndProgram() {
+    ForgetWindowMakers();
     fmCorpInfo = nullptr;
     yearend::fmDataEdit = nullptr;
     fmOption = nullptr;
@@ -31,6 +37,7 @@ TYearEndProgram::~TYearEndProgram() {
 
 bool TYearEndProgram::Start() {
     SubstituteJapaneseFonts();
+    UseBuiltInStandardIcons();
     IsWindowsNT6();
 
     instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
@@ -42,28 +49,50 @@ bool TYearEndProgram::Start() {
 
     if (!PrepareSettingsFolderOrRefuse()) return false;
     ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Withholding saves cut short leave their copies in the data folder.
+    const QStringList stale = RemoveStaleSavingCopies(QFileInfo(IniFilePath).path() + QStringLiteral("/Data/"));
+    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
     CreateWindows();
     fmMain_->show();
     return true;
 }
 
 void TYearEndProgram::CreateWindows() {
-    // A window's creation may rely only on the windows created before it.
     fmMain_ = std::make_unique<TfmMain>();
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
+    // The options that the options window loads on its creation take effect now; the windows come when first
+    // needed.
+    TfmOption::FormCreate();
+    MakeWindowsOnDemand();
+}
+
+void TYearEndProgram::MakeWindowsOnDemand() {
     TfmMain* main = fmMain_.get();
-    fmCorpInfo = new TfmCorpInfo(main);
-    yearend::fmDataEdit = new yearend::TfmDataEdit(main);
-    fmOption = new TfmOption(main);  // loads the year-end options
-    fmDataEdit2 = new TfmDataEdit2(main);
-    fmFamily = new TfmFamily(main);
-    fmShowLog = new TfmShowLog(main);
     // The entry forms keep the list's selection on the employee they show.
-    for (TWithholdingEntryForm* form : {static_cast<TWithholdingEntryForm*>(yearend::fmDataEdit),
-                                        static_cast<TWithholdingEntryForm*>(fmDataEdit2)}) {
+    auto entryForm = [main](TWithholdingEntryForm* form) {
         form->SelectListLine = [main](int slot) { main->SelectSlotLine(slot); };
-    }
-    fmPreView = new TfmPreView(main);
+    };
+    MakeOnDemand<TfmCorpInfo>(fmCorpInfo, [main] { return new TfmCorpInfo(main); });
+    MakeOnDemand<yearend::TfmDataEdit>(yearend::fmDataEdit, [main, entryForm] {
+        auto* form = new yearend::TfmDataEdit(main);
+        entryForm(form);
+        return form;
+    });
+    MakeOnDemand<TfmOption>(fmOption, [main] {
+        // What the options hold now (changed since, in this run) stays.
+        const auto current = WithholdingSettings;
+        auto* window = new TfmOption(main);
+        WithholdingSettings = current;
+        return window;
+    });
+    MakeOnDemand<TfmDataEdit2>(fmDataEdit2, [main, entryForm] {
+        auto* form = new TfmDataEdit2(main);
+        entryForm(form);
+        return form;
+    });
+    MakeOnDemand<TfmFamily>(fmFamily, [main] { return new TfmFamily(main); });
+    MakeOnDemand<TfmShowLog>(fmShowLog, [main] { return new TfmShowLog(main); });
+    MakeOnDemand<TfmPreView>(fmPreView, [main] { return new TfmPreView(main); });
 }
 
 int TYearEndProgram::Run() {

@@ -430,7 +430,12 @@ void TWithholdingEntryForm::btAutoCalcClick() {
         MessageDlg(error.text(), mtError, mbOK);
         return;
     }
-    CalcAdjustment(EditSlot);
+    try {
+        CalcAdjustment(EditSlot);
+    } catch (const YearEndAmountError& error) {
+        MessageDlg(error.text(), mtError, mbOK);
+        return;
+    }
     LoadRecord(EditSlot);
     ShowYearEndNotice(this, QStringLiteral("源泉徴収税額等の計算完了"));
 }
@@ -525,21 +530,27 @@ void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
         if (date.Year->text().isEmpty()) {
             date.Month->clear();
             FocusLater(date.Year);
-        } else if (month < 1 || month > 12) {
-            date.Month->clear();
+        } else {
+            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
         }
     } else if (part == date.Day && day != 0) {
         if (date.Month->text().isEmpty()) {
             date.Day->clear();
             FocusLater(date.Month);
-        } else if (day < 1 || day > DaysInMonth(EraToYear(era, year), month)) {
-            date.Day->clear();
+        } else {
+            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
         }
     }
 }
 
+void TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
+    if (refusal.Part == TDatePart::None) return;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    (refusal.Part == TDatePart::Month ? date.Month : date.Day)->clear();
+}
+
 TWithholdingEntryForm::TDateGroup TWithholdingEntryForm::SeinenDate() const {
-    return {.Era = cbGengou, .Year = edSeinenY, .Month = edSeinenM, .Day = edSeinenD};
+    return {.Name = QStringLiteral("生年月日の"), .Era = cbGengou, .Year = edSeinenY, .Month = edSeinenM, .Day = edSeinenD};
 }
 
 // Input handling of the fields.
@@ -673,7 +684,8 @@ std::vector<std::pair<QLineEdit*, int32_t Record::*>> SharedAmounts(const TWithh
     };
 }
 
-uint8_t CountValue(const QLineEdit* field) {
+// A count or a part of a date as the record keeps it: one byte.
+uint8_t FieldByte(const QLineEdit* field) {
     return static_cast<uint8_t>(ParseIntStripped(field->text()));
 }
 
@@ -733,11 +745,11 @@ void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
     uint8_t* counts[7] = {&r.Dependants.Specific, &r.Dependants.SpecificJuu, &r.Dependants.ElderlyLivingTogether,
                           &r.Dependants.Elderly,  &r.Dependants.ElderlyJuu,  &r.Dependants.Other,
                           &r.Dependants.OtherJuu};
-    for (int i = 0; i < 7; ++i) *counts[i] = CountValue(edFuyoKazu[i]);
-    r.Disabled.SpecialLivingTogether = CountValue(edSyouKazu[0]);
-    r.Disabled.Special = CountValue(edSyouKazu[1]);
-    r.Disabled.Other = CountValue(edSyouKazu[2]);
-    r.DependantsUnder16 = CountValue(edUnder16);
+    for (int i = 0; i < 7; ++i) *counts[i] = FieldByte(edFuyoKazu[i]);
+    r.Disabled.SpecialLivingTogether = FieldByte(edSyouKazu[0]);
+    r.Disabled.Special = FieldByte(edSyouKazu[1]);
+    r.Disabled.Other = FieldByte(edSyouKazu[2]);
+    r.DependantsUnder16 = FieldByte(edUnder16);
 
     Bool8* flags[11] = {&r.Person.Minor,        &r.Person.Otsu,         &r.Person.DisabledSpecial,
                         &r.Person.DisabledOther, &r.Person.WidowGeneral, &r.Person.WidowSpecial,
@@ -746,8 +758,8 @@ void TWithholdingEntryForm::StoreSharedFields(Record& r) const {
     for (int i = 0; i < 11; ++i) *flags[i] = cbTaisyou[i]->isChecked();
     r.MidYearHired = cbSyusyoku->isChecked();
     r.MidYearRetired = cbTaisyoku->isChecked();
-    r.HireRetireDate = {CountValue(edSyuTaiY), CountValue(edSyuTaiM), CountValue(edSyuTaiD)};
-    r.BirthDate = {ListIndex(cbGengou), CountValue(edSeinenY), CountValue(edSeinenM), CountValue(edSeinenD)};
+    r.HireRetireDate = {FieldByte(edSyuTaiY), FieldByte(edSyuTaiM), FieldByte(edSyuTaiD)};
+    r.BirthDate = {ListIndex(cbGengou), FieldByte(edSeinenY), FieldByte(edSeinenM), FieldByte(edSeinenD)};
 }
 
 template void TWithholdingEntryForm::ShowSharedFields(const TWithholdingRecord&);

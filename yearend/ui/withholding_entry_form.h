@@ -5,8 +5,9 @@
 // steps of 自動計算. The current-format form (TfmDataEdit2) and the old-format form (yearend::TfmDataEdit)
 // build their own windows and records on it.
 
-#include "shared/ui/numeric_edit.h"
+#include "shared/core/entry_dates.h"
 #include "shared/core/records.h"
+#include "shared/ui/numeric_edit.h"
 
 #include <QDialog>
 #include <QLineEdit>  // complete for the select-all timer's target
@@ -116,6 +117,7 @@ protected:
 
     // A date of the form: its three parts and how their values are checked when one of them is left.
     struct TDateGroup {
+        QString Name;                      // as its messages name it, the words before 月 and 日
         QComboBox* Era = nullptr;          // the era list; null for 就職・退職, whose era follows from the year
         QLineEdit* Year = nullptr;
         QLineEdit* Month = nullptr;
@@ -126,8 +128,12 @@ protected:
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
     // 就職 or 退職 is checked).
     void CheckDatePart(const TDateGroup& date, QLineEdit* part);
+    // A month or day that the date's check refuses is named in an error box and emptied.
+    void RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);
     // 生年月日: era list and parts.
     TDateGroup SeinenDate() const;
+    // The name of the 就職・退職 date in its messages.
+    static QString SyuTaiDateName() { return QStringLiteral("就職・退職年月日の"); }
 
     // Steps of the record format.
     virtual void TotalPayrollResults(int slot) = 0;

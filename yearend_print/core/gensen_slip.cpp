@@ -3,11 +3,13 @@
 #include "print/core/print_engine.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
+#include "yearend/core/yearend_calc.h"
 #include "yearend/core/yearend_law.h"
 #include "yearend_print/core/slip_drawing.h"
 
@@ -25,7 +27,7 @@ class TGensenSlip : TSlipPainter {
 public:
     TGensenSlip(TPrintEngine& engine, int slot, int copy)
         : TSlipPainter(engine), r(WithholdingRecords[slot]), employee(Employees[slot]), copy(copy),
-          boxes(SlipBoxesOfOpenYear()) {}
+          boxes(SlipBoxesOfOpenYear()), leftOut(IsLeftOutOfAdjustment(r, employee)) {}
 
     void Draw() {
         ResetSlipFont(e);
@@ -43,13 +45,14 @@ private:
     const TEmployeeRecord& employee;
     const int copy;
     const TSlipBoxes boxes;
+    const bool leftOut;  // the adjustment did not adjust the record: the tax withheld, no adjustment figures
 
     bool NumbersShown() const { return copy != scRecipient; }
 
     void TitleBlock() {
         e.SetFontPt(12);
         if (copy != scMunicipality) {
-            const QString year = CurrentSel.Era == QStringLiteral("平成") && CurrentSel.Year == 31
+            const QString year = IsOpenYearReiwaGannen()
                                      ? QStringLiteral("令和元年分")
                                      : QString::asprintf("%s %d 年分", qPrintable(CurrentSel.Era), CurrentSel.Year);
             Text(year, 46, 17);
@@ -195,7 +198,7 @@ private:
             {5, all, 94.5f, 36, "氏  名", 0, true}, {5, all, 92, 30.5f, "(役職名)"},
             {5, all, 96, 35.7f, "(フリガナ)", nwNarrower},
             {5, all, 27, 44, "種　　　　　別"}, {5, all, 53, 44, "支　払　金　額"},
-            {5, all, 74, 44, "給与所得控除後の金額"}, {5, all, 99, 44, "所得控除の額の合計額"},
+            {5, all, 99, 44, "所得控除の額の合計額"},
             {5, all, 124, 44, "源 泉 徴 収 税 額"},
             {5, all, 46, 47, "内"}, {5, all, 60, 47, "千"}, {5, all, 68.5f, 47, "円"}, {5, all, 85, 47, "千"},
             {5, all, 93.5f, 47, "円"}, {5, all, 109, 47, "千"}, {5, all, 118, 47, "円"}, {5, all, 120.5f, 47, "内"},
@@ -271,8 +274,18 @@ private:
             Text(QString::asprintf("控除区分(%d回目)", row + 1), 85.5f, lower);
             Text(QString::asprintf("年末残高(%d回目)", row + 1), 109, lower);
         }
+        PayAfterDeductionCaption();
         WidowCaptions();
         if (boxes.Deductions2020) DeductionRowCaptions();
+    }
+
+    // From 令和2年分 the box of item 2 holds the amount after 所得金額調整控除: the longer caption, narrower.
+    void PayAfterDeductionCaption() {
+        if (boxes.Deductions2020) {
+            DrawCaptions(e, {{5, OnAllCopies, 72.9f, 44, "給与所得控除後の金額（調整控除後）", nwNarrower}}, copy);
+        } else {
+            DrawCaptions(e, {{5, OnAllCopies, 74, 44, "給与所得控除後の金額"}}, copy);
+        }
     }
 
     void WidowCaptions() {
@@ -286,17 +299,22 @@ private:
         }
     }
 
-    // The row of 基礎控除の額, 所得金額調整控除額 and 特定親族特別控除の額: the grid of the insurance row above.
+    // The row of 基礎控除の額, 所得金額調整控除額 and 特定親族特別控除の額 under the insurance amounts, in the
+    // grid of that row: its captions and the 千 and 円 of its cells on one line at the top, the amounts below
+    // them; the 摘要 below the row.
     static constexpr float DeductionRowBottom = 86;
-    static constexpr float SummaryTop = DeductionRowBottom;
+    static constexpr float DeductionCaptionY = 79.8f;
+    static constexpr float DeductionAmountY = 82.3f;
+    static constexpr float SummaryTop = DeductionRowBottom + 0.3f;
 
     void DeductionRowCaptions() {
-        DrawCaptions(e, {{5, OnAllCopies, 28, 80, "基礎控除の額"}, {5, OnAllCopies, 35, 81.8f, "千"},
-                         {5, OnAllCopies, 50, 81.8f, "円"}, {5, OnAllCopies, 59, 80, "所得金額調整控除額"},
-                         {5, OnAllCopies, 65, 81.8f, "千"}, {5, OnAllCopies, 80, 81.8f, "円"}}, copy);
+        const float y = DeductionCaptionY;
+        DrawCaptions(e, {{4.5f, OnAllCopies, 22, y, "基礎控除の額", nwNarrower}, {5, OnAllCopies, 35, y, "千"},
+                         {5, OnAllCopies, 50, y, "円"}, {4.5f, OnAllCopies, 52.8f, y, "所得金額調整控除額", nwNarrower},
+                         {5, OnAllCopies, 65, y, "千"}, {5, OnAllCopies, 80, y, "円"}}, copy);
         if (boxes.SpecificRelative) {
-            DrawCaptions(e, {{5, OnAllCopies, 87, 80, "特定親族特別控除の額"}, {5, OnAllCopies, 95, 81.8f, "千"},
-                             {5, OnAllCopies, 111, 81.8f, "円"}}, copy);
+            DrawCaptions(e, {{4.5f, OnAllCopies, 82.8f, y, "特定親族特別控除の額", nwNarrower},
+                             {5, OnAllCopies, 95, y, "千"}, {5, OnAllCopies, 111, y, "円"}}, copy);
         }
     }
 
@@ -335,7 +353,7 @@ private:
 
     void MainAmounts() {
         if (r.PayTotal > 0) PrnAmount(e, 1, r.PayTotal, 44.5f, 49.5f);
-        if (IsNotAdjusted(r)) {
+        if (leftOut) {
             // Outside the adjustment: the tax withheld during the year, no deductions.
             PrnAmount(e, 1, r.TaxWithheld, 117, 49.5f);
             return;
@@ -348,20 +366,18 @@ private:
     void InsuranceRow() {
         if (r.SmallBusinessMutualAid > 0) PrnAmount(e, 3, r.SmallBusinessMutualAid, 21, 73.5f);
         if (r.SocialInsurance > 0 || r.SmallBusinessMutualAid > 0) {
-            PrnAmount(e, 3, r.SocialInsurance + r.SmallBusinessMutualAid, 21, 76);
+            PrnAmount(e, 3, int64_t{r.SocialInsurance} + r.SmallBusinessMutualAid, 21, 76);
         }
         if (r.LifeInsuranceDeduction > 0) PrnAmount(e, 3, r.LifeInsuranceDeduction, 51.5f, 76);
         if (r.EarthquakeInsuranceDeduction > 0) PrnAmount(e, 3, r.EarthquakeInsuranceDeduction, 83, 76);
         if (r.HousingLoanCredit > 0) PrnAmount(e, 3, r.HousingLoanCredit, 113, 76);
-        if (!boxes.Deductions2020 || IsNotAdjusted(r)) return;
+        if (!boxes.Deductions2020 || leftOut) return;
         if (r.BasicDeduction > 0) PrnAmount(e, 3, r.BasicDeduction, 21, DeductionAmountY);
         if (r.IncomeAdjustmentDeduction > 0) PrnAmount(e, 3, r.IncomeAdjustmentDeduction, 51.5f, DeductionAmountY);
         if (boxes.SpecificRelative && r.SpecificRelativeDeduction > 0) {
             PrnAmount(e, 3, r.SpecificRelativeDeduction, 83, DeductionAmountY);
         }
     }
-    static constexpr float DeductionAmountY = 82.8f;
-
     void Summary() {
         if (!boxes.Deductions2020) {
             e.SetFontPt(5);
@@ -370,11 +386,10 @@ private:
             for (int i = 1; i <= 5; ++i) Text(r.Summary[i].raw(), 22, 82 + 2.7f * (i - 1));
             return;
         }
-        // Below the added row the five lines keep 10.5 mm: a smaller size and pitch.
+        // Below the added row the five lines keep 10.5 mm: 5 pt on a 2 mm pitch, beside the caption.
         e.SetFontPt(5);
-        Text(QStringLiteral("(摘要)"), 21.5f, SummaryTop + 0.1f);
-        e.SetFontPt(5.5f);
-        for (int i = 1; i <= 5; ++i) Text(r.Summary[i].raw(), 22, SummaryTop + 1.95f + 1.64f * (i - 1));
+        Text(QStringLiteral("(摘要)"), 21.5f, SummaryTop);
+        for (int i = 1; i <= 5; ++i) Text(r.Summary[i].raw(), 27.5f, SummaryTop + 2.f * (i - 1));
     }
 
     void InsuranceBreakdown() {
@@ -454,15 +469,17 @@ private:
         Mark(p.Otsu, 43.6f, 175.5f);
         Mark(p.DisabledSpecial, 48.8f, 175.5f);
         Mark(p.DisabledOther, 54, 175.5f);
-        Mark(p.WidowGeneral, 59.2f, 175.5f);
         if (boxes.Deductions2020) {
-            // The bytes of 特別の寡婦 and 寡夫 both mean ひとり親 from 令和2年分.
-            Mark(p.WidowSpecial || p.Widower, 64.4f, 175.5f);
+            const TGrantedPersonDeductions marks = PersonMarksFrom2020();
+            Mark(marks.Widow, 59.2f, 175.5f);
+            Mark(marks.SingleParent, 64.4f, 175.5f);
+            Mark(marks.WorkingStudent, 74.8f, 175.5f);
         } else {
+            Mark(p.WidowGeneral, 59.2f, 175.5f);
             Mark(p.WidowSpecial, 64.4f, 175.5f);
             Mark(p.Widower, 69.6f, 175.5f);
+            Mark(p.WorkingStudent, 74.8f, 175.5f);
         }
-        Mark(p.WorkingStudent, 74.8f, 175.5f);
         Mark(r.MidYearHired, 80.4f, 175.5f);
         Mark(r.MidYearRetired, 85.8f, 175.5f);
         if (r.MidYearHired || r.MidYearRetired) {
@@ -474,6 +491,14 @@ private:
             Mark(true, 107.4f + 5.4f * (era - 1), 175.5f);
             DrawDateDigits(e, r.BirthDate.Year, r.BirthDate.Month, r.BirthDate.Day, {129, 134.4f, 139.8f}, 175.5f);
         }
+    }
+
+    // The marks of 寡婦, ひとり親 and 勤労学生 from 令和2年分: what the adjustment granted; a record left out of
+    // the adjustment shows them as declared (ひとり親 for the bytes of 特別の寡婦 and 寡夫).
+    TGrantedPersonDeductions PersonMarksFrom2020() const {
+        const TPersonFlags& p = r.Person;
+        if (leftOut) return {p.WidowGeneral != 0, p.WidowSpecial || p.Widower, p.WorkingStudent != 0};
+        return GrantedPersonDeductions(r, *YearEndLawOf(OpenDataCalendarYear()));
     }
 
     void Payer() {

@@ -189,13 +189,10 @@ private:
         e.SetFontPt(8);
         Text(WithholdingSettings.Syubetu, 36, 38);
         e.SetFontPt(10);
-        const bool notAdjusted = IsNotAdjusted(r);
         Text(FormatAmount(11, r.PayTotal), 58, 38.5f);
-        if (!notAdjusted) {
-            Text(FormatAmount(11, r.PayAfterDeduction), 83, 38.5f);
-            Text(FormatAmount(11, r.DeductionTotal), 107.5f, 38.5f);
-        }
-        Text(FormatAmount(11, notAdjusted ? r.TaxWithheld : r.AnnualTax), 132, 38.5f);
+        Text(FormatAmount(11, r.PayAfterDeduction), 83, 38.5f);
+        Text(FormatAmount(11, r.DeductionTotal), 107.5f, 38.5f);
+        Text(FormatAmount(11, r.AnnualTax), 132, 38.5f);
         e.SetFontPt(6);
         const bool spouse[] = {r.SpouseYes, r.SpouseNo, r.SpouseJuuYes, r.SpouseJuuNo, r.SpouseElderly};
         const float spouseX[] = {34.2f, 36.6f, 38.6f, 40.8f, 43.3f};
@@ -263,53 +260,4 @@ private:
 void PrintGensenSlipOld(TPrintEngine& e, int slot, int copy) {
     if (slot < 1 || slot > WithholdingSlotCount) return;
     TGensenSlipOld(e, slot, copy).Draw();
-}
-
-TKanpukinFigures KanpukinFigures(int slot, bool newFormat) {
-    TKanpukinFigures figures;
-    if (newFormat) {
-        const TWithholdingRecord& r = WithholdingRecords[slot];
-        figures = {r.PayTotal, r.TaxWithheld, r.AnnualTax, 0};
-    } else {
-        const TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
-        figures = {r.PayTotal, r.TaxWithheld, r.AnnualTax, 0};
-    }
-    figures.Difference = figures.AnnualTax - figures.TaxWithheld;
-    return figures;
-}
-
-void PrintKanpukin(TPrintEngine& e, int slot, bool newFormat) {
-    if (slot < 1 || slot > WithholdingSlotCount) return;
-    ResetSlipFont(e);
-    e.SetFontPt(20);
-    e.TextOutMm(QStringLiteral("還付金通知書"), 50, 20);
-    e.SetFontPt(16);
-    const QString year = CurrentSel.Era == QStringLiteral("平成") && CurrentSel.Year == 31
-                             ? QStringLiteral(" (令和元年分)")
-                             : QString::asprintf("(%s%d年分)", qPrintable(CurrentSel.Era), CurrentSel.Year);
-    e.TextOutMm(year, 95, 21);
-    e.PrnFont.FaceName = GothicFace;
-    e.SetFontPt(10);
-    e.TextOutMm(QStringLiteral("会社名"), 40, 34);
-    e.TextOutMm(QStringLiteral("氏  名"), 40, 42);
-    e.TextOutMm(QStringLiteral("殿"), 100, 42);
-    e.PrnFont.FaceName = MinchoFace;
-    e.TextOutMm(PeriodHeader.CompanyName.raw(), 55, 34);
-    e.TextOutMm(Employees[slot].Name.raw(), 55, 42);
-    e.SetPenWidth(e.ThinPen);
-    e.FrameRectMm(30, 55, 150, 69);
-    e.LineMm(30, 62, 150, 62);
-    for (float x : {60.f, 90.f, 120.f}) e.LineMm(x, 55, x, 69);
-    const TKanpukinFigures figures = KanpukinFigures(slot, newFormat);
-    const struct {
-        const char* Caption;
-        float CaptionX;
-        float ValueX;
-        int Value;
-    } cells[] = {{"総 支 給 額", 35, 38, figures.PayTotal}, {"徴 収 税 額", 65, 68, figures.TaxWithheld},
-                 {"確 定 税 額", 95, 98, figures.AnnualTax}, {"過不足税額", 127, 128, figures.Difference}};
-    for (const auto& cell : cells) {
-        e.TextOutMm(QString::fromUtf8(cell.Caption), cell.CaptionX, 57);
-        e.TextOutMm(FormatAmount(11, cell.Value), cell.ValueX, 64);
-    }
 }

@@ -12,10 +12,10 @@ void ResetSlipFont(TPrintEngine& e) {
     e.PrnFont.Narrow = nwNormal;
 }
 
-void PrnAmount(TPrintEngine& e, int mode, int amount, float x, float y) {
-    const int millions = amount / 1'000'000;
-    const int thousands = amount / 1000 % 1000;
-    const int units = amount % 1000;
+void PrnAmount(TPrintEngine& e, int mode, int64_t amount, float x, float y) {
+    const int millions = static_cast<int>(amount / 1'000'000);
+    const int thousands = static_cast<int>(amount / 1000 % 1000);
+    const int units = static_cast<int>(amount % 1000);
     float p = x + 25;
     float step = 9;
     if (mode == 2) {
@@ -116,10 +116,6 @@ void DrawPayer(TPrintEngine& e, const TPayerPlace& place) {
     e.TextOutMm(WithholdingHeader.Phone.raw(), place.PhoneX, place.NameY);
 }
 
-bool IsNotAdjusted(const TWithholdingRecord& record) {
-    return record.Person.Otsu || record.Status == wsNotAdjusted;
-}
-
-bool IsNotAdjusted(const TWithholdingRecordOld& record) {
-    return record.Person.Otsu || record.Status == wsNotAdjusted;
+bool IsOpenYearReiwaGannen() {
+    return CurrentSel.Era == EraNames[0] && CurrentSel.Year == 31;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the slip layouts share: the two faces, font resets, a yen amount in 千/円 cells, numbers one digit per
-// cell, captions and rules kept as tables, and which employees the year-end adjustment covers.
+// cell, captions and rules kept as tables, the payer, and the title of the year 平成31.
 
 #include <QByteArray>
 #include <QString>
@@ -9,8 +9,6 @@
 #include <initializer_list>
 
 class TPrintEngine;
-struct TWithholdingRecord;
-struct TWithholdingRecordOld;
 
 inline const QString MinchoFace = QStringLiteral("ＭＳ 明朝");
 inline const QString GothicFace = QStringLiteral("ＭＳ ゴシック");
@@ -27,7 +25,7 @@ void ResetSlipFont(TPrintEngine& e);
 
 // How PrnAmount lays out the cells: 1 the main amounts, 2 配偶者(特別)控除, 3 the insurance row (millions
 // with a comma).
-void PrnAmount(TPrintEngine& e, int mode, int amount, float x, float y);
+void PrnAmount(TPrintEngine& e, int mode, int64_t amount, float x, float y);
 
 // An individual number (mode 1 the recipient, 2 a family member) or the payer's corporate number (mode 3, 13
 // cells, a leading zero skipped), one digit per cell in "ＭＳ ゴシック". 0 prints nothing.
@@ -89,7 +87,5 @@ struct TPayerPlace {
 // The payer's address, company name and telephone number in the current font.
 void DrawPayer(TPrintEngine& e, const TPayerPlace& place);
 
-// An employee that the year-end adjustment leaves out: 乙欄, or 年調対象外. The slip shows the tax withheld
-// during the year as 源泉徴収税額 and no refund notice is printed.
-bool IsNotAdjusted(const TWithholdingRecord& record);
-bool IsNotAdjusted(const TWithholdingRecordOld& record);
+// True when the open year is 平成31, which the slips and the refund notice title 令和元年分.
+bool IsOpenYearReiwaGannen();

@@ -1,17 +1,12 @@
 #include "yearend_print/core/slip_pages.h"
 
 #include "print/core/print_engine.h"
-#include "shared/core/period_data.h"
-#include "yearend/core/withholding_records.h"
 #include "yearend_print/core/gensen_slip.h"
 #include "yearend_print/core/gensen_slip_old.h"
+#include "yearend_print/core/refund_notice.h"
 #include "yearend_print/core/slip_drawing.h"
 
 namespace {
-
-bool IsSlot(int slot) {
-    return slot >= 1 && slot <= WithholdingSlotCount;
-}
 
 void SetOrigin(TPrintEngine& e, float x, float y) {
     e.OriginX = x;
@@ -44,21 +39,6 @@ TSlipSheet SlipSheet(int kind, int page, const QList<int>& chosen) {
 
 QString SlipPrinterSection(int kind) {
     return QStringLiteral("PrintInfo%1").arg(kind);
-}
-
-QList<int> KanpukinSlots(const QList<int>& chosen, bool newFormat, QStringList* leftOut) {
-    QList<int> kept;
-    for (int slot : chosen) {
-        if (!IsSlot(slot)) continue;
-        const bool notAdjusted = newFormat ? IsNotAdjusted(WithholdingRecords[slot])
-                                           : IsNotAdjusted(WithholdingRecordsOld[slot]);
-        if (!notAdjusted) {
-            kept.append(slot);
-        } else if (leftOut) {
-            leftOut->append(Employees[slot].Name.text().trimmed());
-        }
-    }
-    return kept;
 }
 
 void DrawSlipPage(TPrintEngine& e, const TSlipPageOptions& options, int first, int second) {

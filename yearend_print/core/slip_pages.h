@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class TPrintEngine;
 
@@ -31,10 +30,6 @@ TSlipSheet SlipSheet(int kind, int page, const QList<int>& chosen);
 
 // The settings-file section of the kind's printer: "PrintInfo%d".
 QString SlipPrinterSection(int kind);
-
-// The employees a refund notice goes to: the chosen slots in order without those the year-end adjustment leaves out
-// (乙欄, 年調対象外), whose names go to leftOut.
-QList<int> KanpukinSlots(const QList<int>& chosen, bool newFormat, QStringList* leftOut);
 
 struct TSlipPageOptions {
     int Kind = spkGensenSlip;

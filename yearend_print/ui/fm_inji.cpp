@@ -10,11 +10,14 @@
 #include "print/ui/print_dialog_steps.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_variants.h"
+#include "yearend_print/core/refund_notice.h"
 #include "yearend_print/core/slip_pages.h"
 
 #include <QApplication>
@@ -86,7 +89,7 @@ void TfmInji::CollectSlots() {
     QStringList leftOut;
     slots_ = KanpukinSlots(slots_, NewFormat, &leftOut);
     if (leftOut.isEmpty()) return;
-    MessageDlg(QStringLiteral("年末調整の対象外(乙欄・年調対象外)のため、次の方の還付金通知書は印刷しません。\r") +
+    MessageDlg(QStringLiteral("年末調整をしていない(乙欄・年調対象外・未処理)ため、次の方の還付金通知書は印刷しません。\r") +
                    leftOut.join(QStringLiteral("、")),
                mtInformation, mbOK);
 }
@@ -136,7 +139,7 @@ bool TfmInji::SavePrinterSettings() {
     const bool written =
         WriteSavedPrinterInfo(ini, SlipPrinterSection(PrintKind), CurrentPrinterInfo(Printer())) &&
         WriteCorrections(ini, WithholdingSettings.PrAdjustH, WithholdingSettings.PrAdjustV);
-    if (!written) MessageDlg(QStringLiteral("設定ファイルに書き込み出来ません。"), mtError, mbOK);
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     return written;
 }
 
@@ -169,7 +172,7 @@ void TfmInji::btPreViewClick() {
     job.ThickPen = 2;
     job.FunctionKeys = true;
     job.ToolBarShown = PreviewToolBar;
-    const int result = fmPreView ? fmPreView->ShowModal(job) : mrCancel;
+    const int result = Created(fmPreView) ? fmPreView->ShowModal(job) : mrCancel;
     if (isVisible()) activateWindow();
     if (result == mrOk) done(QDialog::Accepted);
 }

@@ -58,9 +58,6 @@ public:
     bool btOkClick();
     void DrawPage(int first, int second);
 
-    // The slots the job prints, in list order.
-    const QList<int>& JobSlots() const { return slots_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

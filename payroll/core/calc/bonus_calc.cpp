@@ -91,8 +91,9 @@ int BonusPremium(int standardAmount, long double ratePercent) {
 
 class TBonusCalculation : TPayCalculation {
 public:
-    TBonusCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction)
-        : TPayCalculation(employee, payment, deduction) {}
+    TBonusCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction,
+                      const TPayFormRows& rows)
+        : TPayCalculation(employee, payment, deduction, rows) {}
 
     // True when the income tax was determined automatically.
     bool Run() {
@@ -192,7 +193,7 @@ bool CalcBonus(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeduct
     if (!PrepareCalculation(employee, payment, deduction)) return true;
     TPaymentRecord newPayment = payment;
     TDeductionRecord newDeduction = deduction;
-    const bool automatic = TBonusCalculation(employee, newPayment, newDeduction).Run();
+    const bool automatic = TBonusCalculation(employee, newPayment, newDeduction, TPayFormRows(employee.PayType)).Run();
     payment = newPayment;
     deduction = newDeduction;
     return automatic;

@@ -112,7 +112,7 @@ QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
 }
 
 // The payment and deduction rows of the live layout for one pay form, turned into labels once per
-// calculation.
+// calculation, or once per pass over the slots.
 struct TPayFormRows {
     explicit TPayFormRows(int payForm)
         : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
@@ -124,8 +124,10 @@ struct TPayFormRows {
 // form holds, which amounts are kept as entered by hand, and where each amount counts.
 class TPayCalculation {
 protected:
-    TPayCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction)
-        : employee_(employee), payment_(payment), deduction_(deduction), rows_(employee.PayType) {}
+    // rows: those of the employee's pay form.
+    TPayCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction,
+                    const TPayFormRows& rows)
+        : employee_(employee), payment_(payment), deduction_(deduction), rows_(rows) {}
 
     // Where a payment counts besides 支給合計.
     struct TPaymentCounts {
@@ -260,7 +262,7 @@ protected:
     const TEmployeeRecord& employee_;
     TPaymentRecord& payment_;
     TDeductionRecord& deduction_;
-    const TPayFormRows rows_;
+    const TPayFormRows& rows_;
 
     TTotal taxableTotal_;        // 課税支給合計
     TTotal total_;               // 支給合計

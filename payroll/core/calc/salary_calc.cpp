@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 
@@ -36,8 +37,8 @@ constexpr int June = 6;
 class TSalaryCalculation : TPayCalculation {
 public:
     TSalaryCalculation(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
-                       TDeductionRecord& deduction)
-        : TPayCalculation(employee, payment, deduction), attendance_(attendance) {}
+                       TDeductionRecord& deduction, const TPayFormRows& rows)
+        : TPayCalculation(employee, payment, deduction, rows), attendance_(attendance) {}
 
     void Run() {
         CalcPayments();
@@ -212,14 +213,38 @@ bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
     return rows.contains(label);
 }
 
+namespace {
+
+// The rows of each pay form, turned into labels when a slot of that form is first calculated.
+class TLayoutRows {
+public:
+    const TPayFormRows& Of(int payForm) {
+        for (const auto& [form, rows] : forms_) {
+            if (form == payForm) return rows;
+        }
+        return forms_.emplace_back(payForm, TPayFormRows(payForm)).second;
+    }
+
+private:
+    std::deque<std::pair<int, TPayFormRows>> forms_;  // a deque keeps the rows in place as forms are added
+};
+
 void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
-                TDeductionRecord& deduction) {
+                TDeductionRecord& deduction, TLayoutRows& layoutRows) {
     if (!PrepareCalculation(employee, payment, deduction)) return;
     TPaymentRecord newPayment = payment;
     TDeductionRecord newDeduction = deduction;
-    TSalaryCalculation(employee, attendance, newPayment, newDeduction).Run();
+    TSalaryCalculation(employee, attendance, newPayment, newDeduction, layoutRows.Of(employee.PayType)).Run();
     payment = newPayment;
     deduction = newDeduction;
+}
+
+}  // namespace
+
+void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+                TDeductionRecord& deduction) {
+    TLayoutRows layoutRows;
+    CalcSalary(employee, attendance, payment, deduction, layoutRows);
 }
 
 void CalcSalary(int slot) {
@@ -246,7 +271,10 @@ void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
 
 void RecalcAllSalaries() {
     TPeriodAmountsRollback rollback;
-    for (int slot = 1; slot <= SlotCount; ++slot) CalcSalary(slot);
+    TLayoutRows layoutRows;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot], layoutRows);
+    }
     rollback.Commit();
 }
 

@@ -20,9 +20,15 @@ const QString HeaderId = QStringLiteral("ユーザーＩＤ");
 const QString HeaderName = QStringLiteral("氏名");
 const QString HeaderGroup = QStringLiteral("グループ");
 
-bool IsHeaderLine(const QByteArray& line) {
-    const TCsvFields fields = SplitCsvLine(cp932::decode(line));
+bool IsHeaderLine(const QString& line) {
+    const TCsvFields fields = SplitCsvLine(line);
     return fields[1] == HeaderId && fields[2] == HeaderName && fields[3] == HeaderGroup;
+}
+
+QString NotCp932TextRefusal(int lineNumber) {
+    return QStringLiteral("社員情報データはShift_JIS(CP932)のテキストでなければなりません。\r"
+                          "%1行目がShift_JIS(CP932)のテキストではないので処理を中断しました。")
+        .arg(lineNumber);
 }
 
 // The letter of a date or time part: 'A' for 1, '@' for 0.
@@ -103,21 +109,24 @@ bool ExportEmployeeCsv(const QString& fileName, QString& error) {
 TEmployeeCsvRead ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines, QString& refusal) {
     lines.clear();
     refusal.clear();
-    if (!cp932::isValid(bytes)) return TEmployeeCsvRead::NotEmployeeFile;
-    // Lines end at CR LF only: a lone CR or LF stays inside its line.
-    const qsizetype headerEnd = bytes.indexOf(LineEnd);
-    if (!IsHeaderLine(headerEnd < 0 ? bytes : bytes.left(headerEnd))) return TEmployeeCsvRead::NotEmployeeFile;
-    // Every line ends with CR LF; anything after the last one is a line cut short.
-    if (!bytes.endsWith(LineEnd)) return TEmployeeCsvRead::NotEmployeeFile;
+    const QList<QByteArray> fileLines = SplitCsvFileLines(bytes);
+    for (int index = 0; index < fileLines.size(); ++index) {
+        if (!cp932::isValid(fileLines[index])) {
+            refusal = NotCp932TextRefusal(index + 1);
+            return TEmployeeCsvRead::NotCp932Text;
+        }
+    }
+    if (fileLines.isEmpty()) return TEmployeeCsvRead::NotEmployeeFile;
+    if (!IsHeaderLine(cp932::decode(fileLines.first()))) {
+        // The header written as UTF-8 decodes as other CP932 characters.
+        if (!IsHeaderLine(QString::fromUtf8(fileLines.first()))) return TEmployeeCsvRead::NotEmployeeFile;
+        refusal = NotCp932TextRefusal(1);
+        return TEmployeeCsvRead::NotCp932Text;
+    }
 
-    int lineNumber = 1;
-    for (qsizetype start = headerEnd + 2; start < bytes.size();) {
-        const qsizetype end = bytes.indexOf(LineEnd, start);
-        const QByteArray line = bytes.mid(start, end - start);
-        start = end + 2;
-        ++lineNumber;
-        const TCsvLine split = SplitCsvLineChecked(cp932::decode(line));
-        const TEmployeeCsvLine employee{split.Fields[1], split.Fields[2], split.Fields[3], lineNumber};
+    for (int index = 1; index < fileLines.size(); ++index) {
+        const TCsvLine split = SplitCsvLineChecked(cp932::decode(fileLines[index]));
+        const TEmployeeCsvLine employee{split.Fields[1], split.Fields[2], split.Fields[3], index + 1};
         if (split.WellFormed && TrimBlanks(employee.Code).isEmpty() && TrimBlanks(employee.Name).isEmpty() &&
             TrimBlanks(employee.Group).isEmpty()) {
             continue;  // an empty line is no employee

@@ -31,12 +31,13 @@ struct TEmployeeCsvLine {
 enum class TEmployeeCsvRead {
     Ok,
     CannotOpen,
-    NotEmployeeFile,  // not CP932 text, a wrong header, or a last line without CR LF (a file cut short)
+    NotEmployeeFile,  // empty, or a wrong header
+    NotCp932Text,     // a line that is not CP932 text; the refusal names the first
     BadLine,          // a line that cannot be taken as an employee; the refusal names it
 };
 
-// Reads an import file into its employee lines. The header's first three fields must be "ユーザーＩＤ", "氏名",
-// "グループ". Empty lines, and lines whose three fields are all blank, are left out. A line is refused when a
+// Reads an import file into its employee lines. Lines end in CR LF or LF alone, and the last line may end
+// without either. The header's first three fields must be "ユーザーＩＤ", "氏名", "グループ". Empty lines, and lines whose three fields are all blank, are left out. A line is refused when a
 // quoted field is not closed properly, when one of its three fields holds a control character, or when its
 // code is longer than the stored code holds or is only blanks; refusal is then the message naming it and no
 // line is given.

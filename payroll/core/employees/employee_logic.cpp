@@ -62,6 +62,35 @@ TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, cons
     return {};
 }
 
+TDateRefusal BirthDateRefusal(int era, int year, int month, int day) {
+    if (year == 0) return {};
+    return DateRefusal(QStringLiteral("生年月日の"), EraToYear(era, year), month, day);
+}
+
+void StoreBirthDate(TEmployeeRecord& record, int era, int year, int month, int day) {
+    const bool dated = year != 0;
+    record.BirthYear = static_cast<uint8_t>(year);
+    record.BirthEra = static_cast<uint8_t>(dated ? era : 0);
+    record.BirthMonth = static_cast<uint8_t>(dated ? month : 0);
+    record.BirthDay = static_cast<uint8_t>(dated ? day : 0);
+}
+
+void StoreCategory(TEmployeeRecord& record, const QString& text) {
+    record.Category = static_cast<uint8_t>(KubunNames().indexOf(text) + 1);
+    record.CategoryText.setText(text);
+}
+
+int ShownCategoryIndex(TEmployeeRecord& record) {
+    const QString kubun = ItemOfCode(KubunNames(), record.Category);
+    if (kubun.isEmpty()) return -1;
+    record.CategoryText.setText(kubun);
+    return record.Category - 1;
+}
+
+QString MyNumberText(int64_t myNumber) {
+    return myNumber != 0 ? QStringLiteral("%1").arg(myNumber, 12, 10, QLatin1Char('0')) : QString();
+}
+
 bool AddMemberRecord(const TEmployeeRecord& record) {
     const int slot = FirstFreeSlot();
     if (slot == 0) return false;

@@ -5,6 +5,7 @@
 
 #include "payroll/core/calc/shipped_tables.h"
 #include "shared/core/employee_texts.h"
+#include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
 
 #include <QDateTime>
@@ -32,6 +33,25 @@ struct TMemberCheck {
 // are stored, trimmed.
 TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, const QString& code,
                               const ShortString<14>& ownId);
+
+// The check of a birth date typed into the editor (era 1 明治 .. 4 平成 as cbBirthG lists them): a year of
+// 0 is no date and is not checked; otherwise the month and the day must be a day of that era year
+// ("生年月日の月の入力に誤りがあります。", "生年月日の日の入力に誤りがあります。").
+TDateRefusal BirthDateRefusal(int era, int year, int month, int day);
+
+// The birth date as the record keeps it: a year of 0 is no date, so era, month and day are stored as 0 too.
+void StoreBirthDate(TEmployeeRecord& record, int era, int year, int month, int day);
+
+// The category as the record keeps it: the code of the cbKubun item that the text names, 0 for a text typed
+// freely; the text itself in CategoryText (cut at its capacity).
+void StoreCategory(TEmployeeRecord& record, const QString& text);
+
+// The category as the editor shows it: a code with an item first puts that item's text into CategoryText.
+// Returns the item's index in cbKubun, -1 for a category typed freely.
+int ShownCategoryIndex(TEmployeeRecord& record);
+
+// The individual number as the editor shows it: twelve digits, empty for 0.
+QString MyNumberText(int64_t myNumber);
 
 // Puts the record into the first free slot among 1..MaxEmployees; in a salary month a monthly-paid
 // employee's attendance gets the period's scheduled days and hours. False when every slot is in use (the

@@ -1,6 +1,7 @@
 #include "payroll/core/main_window/data_edit_logic.h"
 
 #include "payroll/core/calc/bonus_calc.h"
+#include "payroll/core/main_window/item_values.h"
 #include "payroll/core/main_window/main_grid.h"
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/periods/period_selection.h"
@@ -11,18 +12,15 @@
 
 #include <QStringList>
 
-#include <utility>
 
 namespace {
 
 // Numbers of the display labels in Settings.ItemLabels.
-constexpr int FirstAttendanceLabel = 1;   // labels 1..15 are attendance slots 0..14
-constexpr int LastAttendanceLabel = 15;
+constexpr int FirstAttendanceLabel = 1;   // labels 1..15 are the attendance items
 constexpr int LastDayCountLabel = 6;      // 所定労働日数 .. 特別休暇日数 are counted in days
 constexpr int BasicPayLabel = 16;
 constexpr int AbsenceDeductionLabel = 25;
 constexpr int LatenessDeductionLabel = 26;
-constexpr int Other1Label = 39;
 
 constexpr int DayCountTag = 52;
 constexpr int SevenDigitAmountTag = 90;
@@ -44,73 +42,8 @@ bool IsTotalLabel(const QString& label) {
     return label == Utf8("課税支給合計") || label == Utf8("社会保険料計") || label == Utf8("社保控除後計");
 }
 
-// The attendance slot (0..14) of a label; -1 for none.
-int AttendanceSlotOfLabel(const QString& label) {
-    for (int n = FirstAttendanceLabel; n <= LastAttendanceLabel; ++n) {
-        if (label == Label(n)) return n - FirstAttendanceLabel;
-    }
-    return -1;
-}
-
-// The payment slot of a label: the basic pay under any of its captions and the bonus, 役員報酬 and
-// 課税支給合計 by their fixed names, every other payment item by its current label; -1 for none.
-int PaymentSlotOfLabel(const QString& label) {
-    for (const char* name : {"賞与", "基本給", "日給計", "時給計"}) {
-        if (label == Utf8(name)) return psBasicPay;
-    }
-    if (label == Utf8("役員報酬")) return psPositionAllowance;
-    if (label == Utf8("課税支給合計")) return psTaxableTotal;
-    static const std::pair<int, int> labelled[] = {
-        {17, psPositionAllowance},    {18, psFamilyAllowance},       {27, psFixedAllowance1},
-        {28, psFixedAllowance1 + 1},  {29, psFixedAllowance1 + 2},   {19, psNormalOvertimePay},
-        {20, psNightOvertimePay},     {21, psHolidayOvertimePay},    {22, psHolidayNightOvertimePay},
-        {23, psTaxFreeCommute},       {24, psTaxableCommute},        {30, psVariableAllowance1},
-        {31, psVariableAllowance1 + 1}, {32, psVariableAllowance1 + 2}, {25, psAbsenceDeduction},
-        {26, psLatenessDeduction},
-    };
-    for (const auto& [n, slot] : labelled) {
-        if (label == Label(n)) return slot;
-    }
-    return -1;
-}
-
-// The deduction slot of a label: the premiums, totals and taxes by their fixed names, the free deductions by
-// their current labels; -1 for none.
-int DeductionSlotOfLabel(const QString& label) {
-    static const std::pair<const char*, int> named[] = {
-        {"健康保険料", dsHealth},       {"厚生年金保険", dsPension},     {"厚生年金基金", dsPensionFund},
-        {"雇用保険料", dsEmployment},   {"介護保険料", dsCare},          {"社会保険料計", dsSocialTotal},
-        {"社保控除後計", dsAfterSocial}, {"所得税", dsIncomeTax},        {"住民税", dsResidentTax},
-    };
-    for (const auto& [name, slot] : named) {
-        if (label == Utf8(name)) return slot;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (label == Label(33 + i)) return dsFixedDeduction1 + i;
-        if (label == Label(36 + i)) return dsVariableDeduction1 + i;
-    }
-    return -1;
-}
-
-// その他１-３ (0..2) of a label; -1 for none.
-int OtherItemOfLabel(const QString& label) {
-    for (int i = 0; i < 3; ++i) {
-        if (label == Label(Other1Label + i)) return i;
-    }
-    return -1;
-}
-
 bool IsActiveSlot(int slot) {
     return !Employees[slot].Id.isEmpty() && IsEmployeeActive(slot);
-}
-
-// The caption of the basic pay row by pay type: what the pay is the sum of.
-QString BasicPayCaption(int payType) {
-    switch (payType) {
-    case 2: return Utf8("日給計");
-    case 3: return Utf8("時給計");
-    default: return Label(BasicPayLabel);
-    }
 }
 
 QString AttendanceText(const QString& label, double value) {
@@ -126,7 +59,6 @@ void AddGroupRows(TDetailRows& rows, TItemGroup group, const TLayoutKeys<Rows>& 
     for (std::size_t r = 0; r < Rows; ++r) {
         TDetailRow row;
         row.Group = group;
-        row.Number = static_cast<int>(r) + 1;
         const QString key = payForm >= 1 && payForm <= PayFormCount ? layout[payForm][r] : QStringLiteral("F");
         row.Label = ItemKeyToLabel(key).mid(1);
         row.Fixed = key.startsWith(QLatin1Char('F'));
@@ -136,32 +68,24 @@ void AddGroupRows(TDetailRows& rows, TItemGroup group, const TLayoutKeys<Rows>& 
 
 void ShowValue(TDetailRow& row, int slot) {
     if (!row.Visible()) return;
+    const double value = ItemValueOfLabel(row.Group, row.Label, slot);
+    row.Text = row.IsAttendance() ? AttendanceText(row.Label, value) : AmountText(value);
     switch (row.Group) {
-    case igKintai: {
-        const int attendanceSlot = AttendanceSlotOfLabel(row.Label);
-        row.Text = AttendanceText(row.Label, attendanceSlot >= 0 ? Attendance[slot].Value[attendanceSlot] : 0);
-        break;
-    }
     case igSikyu: {
-        const int paymentSlot = PaymentSlotOfLabel(row.Label);
-        row.Text = AmountText(paymentSlot >= 0 ? Payments[slot].Amount[paymentSlot] : 0);
         const int flag = SikyuFlagIndex(row.Label);
         row.Manual = flag > 0 && Payments[slot].Manual[flag];
-        if (row.Label == Label(BasicPayLabel)) row.Label = BasicPayCaption(Employees[slot].PayType);
+        const QString caption = BasicPayCaption(Employees[slot].PayType);
+        if (row.Label == Label(BasicPayLabel) && !caption.isEmpty()) row.Label = caption;
         break;
     }
     case igKoujo: {
-        const int deductionSlot = DeductionSlotOfLabel(row.Label);
-        row.Text = AmountText(deductionSlot >= 0 ? Deductions[slot].Amount[deductionSlot] : 0);
         const int flag = KoujoFlagIndex(row.Label);
         row.Manual = flag > 0 && Deductions[slot].Manual[flag];
         break;
     }
-    case igSonota: {
-        const int other = OtherItemOfLabel(row.Label);
-        row.Text = AmountText(other >= 0 ? Payments[slot].Amount[psOther1 + other] : 0);
+    case igKintai:
+    case igSonota:
         break;
-    }
     }
 }
 

@@ -16,7 +16,6 @@
 // One row of the form: a label and an edit field.
 struct TDetailRow {
     TItemGroup Group = igKintai;
-    int Number = 0;          // 1-based within its group, as in the control names lbKintai1, edKintai1, ...
     QString Label;           // the caption; empty: the row is hidden and stores nothing
     bool Fixed = false;      // a fixed or computed item (key "F..."): read-only unless entered by hand
     bool Manual = false;     // its manual-entry flag is set: red, and editable although fixed

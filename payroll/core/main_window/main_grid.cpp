@@ -1,35 +1,20 @@
 #include "payroll/core/main_window/main_grid.h"
 
+#include "payroll/core/main_window/item_values.h"
 #include "payroll/core/periods/period_selection.h"
 #include "shared/core/entry.h"
 
 namespace {
 
 // Display labels (Settings.ItemLabels) that the grid reads.
-constexpr int FirstAttendanceLabel = 1;   // 所定労働日数 .. 有休残日数 are labels 1..15, attendance slots 0..14
-constexpr int LastAttendanceLabel = 15;
 constexpr int PaidLeaveDaysLabel = 3;     // 有休日数
 constexpr int PaidLeaveLeftLabel = 15;    // 有休残日数
 constexpr int FirstDayCountLabel = 2;     // 出勤日数 .. 特別休暇日数
 constexpr int LastDayCountLabel = 6;
-constexpr int VariableAllowance1Label = 30;  // 変動手当１-３
-constexpr int VariableDeduction1Label = 36;  // 変動控除１-３
-constexpr int Other1Label = 39;              // その他１-３
 
 constexpr int AmountTag = 90;
 constexpr int DayCountTag = 52;
 constexpr int HoursTag = 62;
-
-const QString BonusLabel = QStringLiteral("賞与");
-const QString DirectorsPayLabel = QStringLiteral("役員報酬");
-
-// n, n + 1 or n + 2 when label is one of the three labels from n, else -1.
-int IndexOfThreeLabels(const QString& label, int first) {
-    for (int i = 0; i < 3; ++i) {
-        if (Settings.ItemLabels[first + i] == label) return i;
-    }
-    return -1;
-}
 
 template <std::size_t Rows>
 void AddLayoutRows(QList<TGridItemRow>& rows, TItemGroup group, const TLayoutKeys<Rows>& layout) {
@@ -112,30 +97,8 @@ void SetRowTables(TGridRowTables& tables, const QList<TGridItemRow>& rows) {
     }
 }
 
-double GridItemValue(const TGridItemRow& row, int slot, bool bonusPeriod) {
-    switch (row.Group) {
-    case igKintai:
-        for (int n = FirstAttendanceLabel; n <= LastAttendanceLabel; ++n) {
-            if (Settings.ItemLabels[n] == row.Label) return Attendance[slot].Value[n - FirstAttendanceLabel];
-        }
-        return 0;
-    case igSikyu:
-        if (int i = IndexOfThreeLabels(row.Label, VariableAllowance1Label); i >= 0) {
-            return Payments[slot].Amount[psVariableAllowance1 + i];
-        }
-        if (bonusPeriod && row.Label == BonusLabel) return Payments[slot].Amount[psBasicPay];
-        if (bonusPeriod && row.Label == DirectorsPayLabel) return Payments[slot].Amount[psPositionAllowance];
-        return 0;
-    case igKoujo:
-        if (int i = IndexOfThreeLabels(row.Label, VariableDeduction1Label); i >= 0) {
-            return Deductions[slot].Amount[dsVariableDeduction1 + i];
-        }
-        return 0;
-    case igSonota:
-        if (int i = IndexOfThreeLabels(row.Label, Other1Label); i >= 0) return Payments[slot].Amount[psOther1 + i];
-        return 0;
-    }
-    return 0;
+double GridItemValue(const TGridItemRow& row, int slot) {
+    return ItemValueOfLabel(row.Group, row.Label, slot);
 }
 
 QString GridCellText(const TGridItemRow& row, double value) {
@@ -150,7 +113,7 @@ TMainGridContent BuildMainGrid(bool bonusPeriod) {
     content.Slots = GridEmployeeSlots();
     for (int slot : content.Slots) {
         QStringList column;
-        for (const TGridItemRow& row : content.Rows) column.append(GridCellText(row, GridItemValue(row, slot, bonusPeriod)));
+        for (const TGridItemRow& row : content.Rows) column.append(GridCellText(row, GridItemValue(row, slot)));
         content.Cells.append(column);
     }
     return content;

@@ -60,9 +60,9 @@ QList<TGridItemRow> GridItemRows(bool bonusPeriod);
 // is reset first, while pay types 0 and 4 keep their creation value.
 void SetRowTables(TGridRowTables& tables, const QList<TGridItemRow>& rows);
 
-// The record value that a row shows for slot: attendance by labels 1..15, 変動手当１-３, 変動控除１-３ and
-// その他１-３ by their labels, and in a bonus period 賞与 and 役員報酬; 0 for any other label.
-double GridItemValue(const TGridItemRow& row, int slot, bool bonusPeriod);
+// The record value that a row shows for slot, by its group and label (ItemValueOfLabel). The rows are the
+// entered items: attendance, 変動手当１-３, 変動控除１-３, その他１-３, and in a bonus period 賞与 and 役員報酬.
+double GridItemValue(const TGridItemRow& row, int slot);
 
 // A value in a row's format: hours (IsTimeItemLabel) by the time style, other attendance with two
 // decimals in six characters, amounts with thousands separators in seven.

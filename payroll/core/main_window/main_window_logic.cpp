@@ -35,32 +35,36 @@ TEmployeeRecord withoutStringTails(TEmployeeRecord e) {
 
 }  // namespace
 
+QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits, const QString& thirdBonus) {
+    switch (period) {
+    case 13: return QStringLiteral("夏期賞与");
+    case 14: return QStringLiteral("冬期賞与");
+    case 15: return thirdBonus;
+    default:
+        if (digits == TMonthDigits::FullWidthBelowTen && period < 10) {
+            return monthPattern.arg(QChar(char16_t(u'０' + period)));
+        }
+        return monthPattern.arg(period);
+    }
+}
+
 TEraInfo TodayEraOf(const QDate& today) {
     if (today >= QDate(2019, 5, 1)) return TEraInfo{EraNames[1], twoDigits(today.year() - 2018)};
     return TEraInfo{EraNames[0], twoDigits(today.year() - 1988)};
 }
 
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
-    if (today.year() == 2019) return YearDataFileName(EraNames[0], 31);
+    if (today.year() == 2019) return YearDataFileName(EraNames[0], HeiseiLastYear);
     return YearDataFileName(todayEra.Era, todayEra.YearText.toInt());
 }
 
 QString OpenPeriodText() {
     const int period = CurrentSel.Period;
-    QString era = CurrentSel.Era;
-    int year = CurrentSel.Year;
-    int month = IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
-    if (era == EraNames[0] && year == 31 && month > 4) {
-        era = EraNames[1];
-        year = 1;
-    }
-    QString text = QStringLiteral("%1%2年").arg(era).arg(year);
-    switch (period) {
-    case 13: return text + QStringLiteral("・夏期賞与");
-    case 14: return text + QStringLiteral("・冬期賞与");
-    case 15: return text + QStringLiteral("・") + Settings.TokuSyoyo;
-    default: return text + QStringLiteral("%1月分給与").arg(period);
-    }
+    const int month = IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
+    const TEraYear shown = ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, month, EraNames[0], EraNames[1]);
+    const QString separator = IsBonusPeriod(period) ? QStringLiteral("・") : QString();
+    return QStringLiteral("%1%2年").arg(shown.Era).arg(shown.Year) + separator +
+           PeriodWord(period, QStringLiteral("%1月分給与"));
 }
 
 QString MainWindowCaption(const QString& title) {

@@ -1,8 +1,9 @@
 #include "payroll/core/migration/legacy_migration.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/periods/backup_restore.h"
-#include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 #include "shared/core/year_file.h"
 #include "yearend/core/withholding_records.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cstring>
 #include <memory>
@@ -40,29 +40,28 @@ public:
     throw LegacyFileError(text.toStdString());
 }
 
-// True when the first eight bytes of the name in code page 932 are the four double-byte characters of word.
-bool NameBeginsWith(const QString& name, const QString& word) {
-    return cp932::encode(name).left(8) == cp932::encode(word);
-}
-
-// The whole file, which must hold at least minimumSize bytes. The file is opened for reading only.
-QByteArray ReadLegacyFile(const QString& path, qint64 minimumSize) {
+// The whole file, which must be exactly size bytes long, the size of the earlier product's layout: a file of
+// another size (for example one of this system's 100-slot layout) is not converted. The file is opened for
+// reading only.
+QByteArray ReadLegacyFile(const QString& path, qint64 size) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
     }
-    if (bytes.size() < minimumSize) fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
+    if (bytes.size() < size) fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
+    if (bytes.size() > size) {
+        fail(QStringLiteral("ファイル[%1]は%2のデータの形式ではない（長さが合わない）ので移行しませんでした。")
+                 .arg(path, LegacyProductName));
+    }
     return bytes;
 }
 
 // Replaces path by bytes once they have been written whole.
 void WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, file.errorString()));
-    }
+    QString error;
+    if (!WriteFileWhole(path, bytes, error)) fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, error));
 }
 
 // The employees of a yearly file left out, one entry per employee ID in the order first met.
@@ -148,19 +147,9 @@ void CopyUnchanged(const QString& source, const QString& destination) {
     if (!CopyFileWhole(source, destination)) fail(QStringLiteral("ファイル[%1]をコピーできません。").arg(source));
 }
 
-// The name of a period in the list of employees left out.
-QString PeriodName(int period) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return QStringLiteral("特別賞与");
-    default: return QStringLiteral("%1月").arg(period);
-    }
-}
-
 QString DroppedEmployeeLine(const TDroppedEmployee& employee) {
     QStringList periods;
-    for (int period : employee.Periods) periods << PeriodName(period);
+    for (int period : employee.Periods) periods << PeriodWord(period, QStringLiteral("%1月"), TMonthDigits::HalfWidth, QStringLiteral("特別賞与"));
     const QString person = employee.Code.isEmpty() ? employee.Name : employee.Code + QLatin1Char(' ') + employee.Name;
     return QStringLiteral("　%1（%2）").arg(person, periods.join(QStringLiteral("･")));
 }
@@ -223,23 +212,45 @@ void ConvertLegacyDataFile(const QString& source, const QString& destination, TM
     }
 }
 
+QString TakeoverPendingPath() {
+    return DataFolder + TakeoverPendingName;
+}
+
+bool TakeoverPending() {
+    return QFileInfo::exists(TakeoverPendingPath());
+}
+
+bool MarkTakeoverPending() {
+    QString error;
+    return WriteFileWhole(TakeoverPendingPath(), QByteArray(), error);
+}
+
+void MarkTakeoverDone() {
+    QFile::remove(TakeoverPendingPath());
+}
+
 TMigrationResult MigrateLegacyData() {
     TMigrationResult result;
-    if (QFileInfo::exists(IniFilePath)) return result;
+    const bool resumed = TakeoverPending();
+    if (!resumed && QFileInfo::exists(IniFilePath)) return result;
     result.Ran = true;
 
     const QString folder = LegacyDataFolder();
     if (QFileInfo(folder).isDir()) {
         const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& name : names) {
-            if (IsDatFileName(name)) ConvertLegacyDataFile(folder + name, DataFolder + name, result);
+            // A takeover cut short goes on with the files it had not written yet; each written one is whole.
+            if (!IsDatFileName(name) || QFileInfo::exists(DataFolder + name)) continue;
+            ConvertLegacyDataFile(folder + name, DataFolder + name, result);
         }
     } else {
         result.Failures << QStringLiteral("%1のデータフォルダー[%2]が見つかりません。").arg(LegacyProductName, folder);
     }
 
     const QString settings = LegacySettingsFilePath();
-    if (!CopyFileWhole(settings, IniFilePath)) {
+    if (CopyFileWhole(settings, IniFilePath)) {
+        MarkTakeoverDone();
+    } else {
         result.Failures << QStringLiteral("設定ファイル[%1]をコピーできません。").arg(settings);
     }
     return result;

@@ -50,9 +50,18 @@ struct TMigrationResult {
 // year), anything else a yearly pay data file. A failure, and what could not be carried over, go to result.
 void ConvertLegacyDataFile(const QString& source, const QString& destination, TMigrationResult& result);
 
-// Runs the takeover into DataFolder and IniFilePath: nothing when the settings file IniFilePath exists;
-// otherwise every "*.dat" of LegacyDataFolder(), then the settings file. A failed file does not stop the
-// others.
+// The mark in the data folder of a takeover that was offered and has not finished: made with the data folder
+// (when there is no settings file yet), removed once the takeover has taken the settings file over, or was
+// declined. While it is there, every start offers the takeover again.
+inline const QString TakeoverPendingName = QStringLiteral("Quillet4移行中.chk");
+bool TakeoverPending();
+// False when the mark cannot be written.
+bool MarkTakeoverPending();
+void MarkTakeoverDone();
+
+// Runs the takeover into DataFolder and IniFilePath: nothing when the settings file IniFilePath exists and no
+// takeover is pending; otherwise every "*.dat" of LegacyDataFolder() that the data folder does not hold yet,
+// then the settings file, after which the takeover is done. A failed file does not stop the others.
 TMigrationResult MigrateLegacyData();
 
 // What the main window tells the user after a takeover that ran.

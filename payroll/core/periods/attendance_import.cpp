@@ -1,5 +1,6 @@
 #include "payroll/core/periods/attendance_import.h"
 
+#include "payroll/core/main_window/main_grid.h"
 #include "payroll/core/periods/period_selection.h"
 #include "platform/core/cp932.h"
 #include "shared/core/entry.h"
@@ -8,7 +9,7 @@
 
 #include <QFile>
 
-#include <optional>
+#include <algorithm>
 
 namespace {
 
@@ -20,9 +21,10 @@ constexpr std::array<AttendanceSlot, ImportedColumnCount> ColumnSlots = {
 };
 constexpr int PaidLeaveDaysColumn = 3;
 constexpr int PaidLeaveLeftColumn = 14;
-// A line holds the code and columns 2..13, and may hold column 14.
-constexpr int MinColumns = 13;
-constexpr int MaxColumns = 14;
+// A line holds at most 15 fields; the fields it leaves out are empty.
+constexpr int MaxColumns = 15;
+// Longer than any line of attendance figures.
+constexpr qsizetype MaxLineBytes = 64 * 1024;
 // Unreadable lines named in the message at most; the rest are counted.
 constexpr int ListedErrors = 10;
 
@@ -37,18 +39,8 @@ public:
     throw LineError(text.toStdString());
 }
 
-// The fields of a line, or nothing when the line holds more fields than the splitter takes or ends inside
-// quotes. The splitter leaves the fields beyond the end of a line empty, so a marker field appended to the
-// line shows where the line ended.
-std::optional<QStringList> SplitLine(const QString& line) {
-    const QString marker = QStringLiteral("\x01");
-    const TCsvFields split = SplitCsvLine(line + QLatin1Char(',') + marker);
-    QStringList fields;
-    for (int i = 1; i <= split.size(); ++i) {
-        if (split[i] == marker) return fields;
-        fields << split[i];
-    }
-    return std::nullopt;
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 // The slot of the first employee whose code is code, searching up to the first free slot; 0 when none.
@@ -59,13 +51,21 @@ int SlotOfCode(const QString& code) {
     return 0;
 }
 
-double ParseColumn(const QStringList& fields, int column) {
-    const QString& text = fields[column - 1];
+// The figure of a column, within the range that the grid takes for its item; only 有休残日数 may be negative.
+double ParseColumn(const TCsvFields& fields, int column) {
+    const QString& text = fields[column];
+    const int slot = ColumnSlots[column - 2];
+    double value = 0;
+    TCheckedText checked;
     try {
-        return ParseNumber(text);
+        value = ParseNumber(text);
+        checked = CheckNumericEntry(text, GridCellTag(true, Settings.ItemLabels[slot + 1]));
     } catch (const EConvertError&) {
         fail(QStringLiteral("%1列目の[%2]は数値ではありません。").arg(column).arg(text));
     }
+    if (!checked.Message.isEmpty()) fail(QStringLiteral("%1列目の[%2]: %3").arg(column).arg(text, checked.Message));
+    if (value < 0 && slot != atPaidLeaveLeft) fail(QStringLiteral("%1列目の[%2]はマイナスの値です。").arg(column).arg(text));
+    return value;
 }
 
 // 有休残日数 of a line that leaves it empty: the previous period's figure less the days taken now, or 0
@@ -82,22 +82,25 @@ double PaidLeaveLeftFromPreviousPeriod(int slot, double daysTaken) {
 
 // Reads one line after the header into import.
 void ReadLine(const QByteArray& bytes, int lineNumber, TAttendanceImport& import) {
+    if (bytes.size() > MaxLineBytes) fail(QStringLiteral("行が長すぎます（%1バイトまで）。").arg(MaxLineBytes));
     if (!cp932::isValid(bytes)) fail(QStringLiteral("シフトJISの文字として読めない部分があります。"));
-    const std::optional<QStringList> fields = SplitLine(cp932::decode(bytes));
-    if (fields && fields->first().isEmpty()) return;  // no employee code: no employee's line
-    if (!fields || fields->size() < MinColumns || fields->size() > MaxColumns) {
-        fail(QStringLiteral("項目の数が正しくありません。"));
-    }
+    const TCsvLine split = SplitCsvLineChecked(cp932::decode(bytes));
+    if (!split.WellFormed) fail(QStringLiteral("引用符(\")の閉じ方が正しくありません。"));
+    if (split.Count > MaxColumns) fail(QStringLiteral("項目の数が正しくありません。"));
+    const TCsvFields& fields = split.Fields;
+    const QString& code = fields[1];
+    if (HasControlCharacter(code)) fail(QStringLiteral("社員コードに制御文字が含まれています。"));
+    if (code.isEmpty()) return;  // no employee code: no employee's line
 
     TAttendanceImportEntry entry;
     entry.Line = lineNumber;
-    for (int column = 2; column < PaidLeaveLeftColumn; ++column) entry.Values[column - 2] = ParseColumn(*fields, column);
-    const bool leftGiven = fields->size() == MaxColumns && !fields->last().isEmpty();
-    if (leftGiven) entry.Values[PaidLeaveLeftColumn - 2] = ParseColumn(*fields, PaidLeaveLeftColumn);
+    for (int column = 2; column < PaidLeaveLeftColumn; ++column) entry.Values[column - 2] = ParseColumn(fields, column);
+    const bool leftGiven = !fields[PaidLeaveLeftColumn].isEmpty();
+    if (leftGiven) entry.Values[PaidLeaveLeftColumn - 2] = ParseColumn(fields, PaidLeaveLeftColumn);
 
-    entry.Slot = SlotOfCode(fields->first());
+    entry.Slot = SlotOfCode(code);
     if (entry.Slot == 0) {
-        import.UnknownCodes << fields->first();
+        import.UnknownCodes << code;
         return;
     }
     if (!leftGiven) {
@@ -111,14 +114,11 @@ void ReadLine(const QByteArray& bytes, int lineNumber, TAttendanceImport& import
 
 TAttendanceImport ReadAttendanceCsv(const QByteArray& bytes) {
     TAttendanceImport import;
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the end of the last line
+    const QList<QByteArray> lines = SplitCsvFileLines(bytes);
     for (int index = 1; index < lines.size(); ++index) {  // line 1 is the header
-        QByteArray line = lines[index];
-        if (line.endsWith('\r')) line.chop(1);
         const int lineNumber = index + 1;
         try {
-            ReadLine(line, lineNumber, import);
+            ReadLine(lines[index], lineNumber, import);
         } catch (const LineError& e) {
             import.Errors << QStringLiteral("%1行目: %2").arg(lineNumber).arg(e.text());
         }

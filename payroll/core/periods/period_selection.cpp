@@ -5,7 +5,6 @@
 #include "platform/core/ini_file.h"
 #include "shared/core/year_file.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 #include <cstring>
@@ -96,11 +95,8 @@ void LoadPeriodData(const QString& path, int period) {
     LoadPeriodBlock(ReadYearFileImage(path), period);
 }
 
-QString BonusDateRefusal(int month, int day) {
-    if (month < 1 || month > 12) return QStringLiteral("支給月の入力に誤りがあります。");
-    const int daysInMonth = QDate(CalendarYear(CurrentSel.Era, CurrentSel.Year), month, 1).daysInMonth();
-    if (day < 1 || day > daysInMonth) return QStringLiteral("支給日の入力に誤りがあります。");
-    return QString();
+TDateRefusal BonusDateRefusal(int month, int day) {
+    return DateRefusal(QStringLiteral("支給"), CalendarYear(CurrentSel.Era, CurrentSel.Year), month, day);
 }
 
 TCarryOverSource ChooseCarryOverSource(int period) {

@@ -5,6 +5,7 @@
 // Reads and writes the process-wide records of the open period; read and write errors on a yearly file raise
 // YearFileError.
 
+#include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
 
 #include <QString>
@@ -38,9 +39,9 @@ void ReadRoundingSettings(const TIniFile& ini, bool bonus);
 // Loads the block of period from the yearly file path into the period records.
 void LoadPeriodData(const QString& path, int period);
 
-// The message that refuses a bonus payment date of the open year (CurrentSel), or an empty text: a month
-// outside 1..12 gives "支給月の入力に誤りがあります。", a day outside that month "支給日の入力に誤りがあります。".
-QString BonusDateRefusal(int month, int day);
+// The date check (DateRefusal) of a bonus payment date in the open year (CurrentSel): a month outside 1..12
+// gives "支給月の入力に誤りがあります。", a day outside that month "支給日の入力に誤りがあります。".
+TDateRefusal BonusDateRefusal(int month, int day);
 
 // Where a new period takes its company data and employees from: Block 0 = nowhere.
 struct TCarryOverSource {

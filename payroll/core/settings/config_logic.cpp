@@ -6,6 +6,9 @@
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int AttendanceLabels[] = {1, 15};
@@ -38,17 +41,49 @@ QStringList ReservedNames() {
 
 }  // namespace
 
-double EmploymentRateOfClass(bool generalBusiness) {
-    return generalBusiness ? GeneralBusinessEmploymentRate : OtherBusinessEmploymentRate;
+TRateDefaults RateDefaultsOf(TPremiumMonth month) {
+    const auto from = [month](int year, int firstMonth) {
+        return month.Year * 100 + month.Month >= year * 100 + firstMonth;
+    };
+    TRateDefaults defaults;
+    const bool newEmploymentRates = from(2026, 4);
+    defaults.GeneralEmployment = newEmploymentRates ? 0.50 : 0.55;
+    defaults.OtherEmployment = newEmploymentRates ? 0.60 : 0.65;
+    defaults.Care = from(2026, 3) ? 0.81 : 0.795;
+    defaults.Pension = 9.15;
+    return defaults;
 }
 
-void ApplyRateDefaults(TPeriodHeader& header) {
+double EmploymentRateOfClass(bool generalBusiness, TPremiumMonth month) {
+    const TRateDefaults defaults = RateDefaultsOf(month);
+    return generalBusiness ? defaults.GeneralEmployment : defaults.OtherEmployment;
+}
+
+void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month) {
+    const TRateDefaults defaults = RateDefaultsOf(month);
     if (header.EmploymentRate == 0) {
         header.GeneralBusiness = true;
-        header.EmploymentRate = EmploymentRateOfClass(true);
+        header.EmploymentRate = defaults.GeneralEmployment;
     }
-    if (header.CareRate == 0) header.CareRate = DefaultCareRate;
-    if (header.PensionRate == 0) header.PensionRate = DefaultPensionRate;
+    if (header.CareRate == 0) header.CareRate = defaults.Care;
+    if (header.PensionRate == 0) header.PensionRate = defaults.Pension;
+}
+
+TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMonth month, double healthRate) {
+    const double levy = IncludedLevyRate(list, month);
+    if (levy != 0) {
+        // Rates are entered and stored with three decimals. A rate that is one prefecture's with the levy and
+        // another's without it is taken as including it.
+        const auto isHalfRateOfALine = [&list, healthRate](double levyRate) {
+            return std::any_of(list.Lines.begin(), list.Lines.end(), [healthRate, levyRate](const THealthRateLine& line) {
+                return std::abs(healthRate - PickerHalfRate(line, levyRate)) < 0.0005;
+            });
+        };
+        if (isHalfRateOfALine(0) && !isHalfRateOfALine(levy)) {
+            return {QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）"), true};
+        }
+    }
+    return {LevyIndication(list, month), false};
 }
 
 QString CorporateNumberText(int64_t number) {
@@ -155,9 +190,6 @@ TCommonSettings ShownSettings(const TIniFile& ini) {
     return shown;
 }
 
-QString CannotWriteSettingsText() {
-    return QStringLiteral("設定ファイルに書き込み出来ません。");
-}
 
 bool StoreChosenSettings(TIniFile& ini, const TCommonSettings& chosen, double hoursPerDay, bool bonusPeriod) {
     if (!StoreCommonSettings(ini, chosen, hoursPerDay)) return false;

@@ -3,6 +3,7 @@
 // none, the company data of the period header as the window enters them, the checks of its OK, the rules of
 // the renameable item names, and the store of the confirmed settings in [Option] and in Settings.
 
+#include "payroll/core/settings/health_rate_list.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 
@@ -13,19 +14,35 @@
 
 class TIniFile;
 
-// Employee's shares in percent that a rate of 0 gets when the window shows a period (the 2026 figures):
-// employment insurance by office class (一般の事業; 農林水産・清酒製造 and 建設), nursing care and welfare
-// pension. Health insurance and pension fund stay 0: they depend on the company.
-constexpr double GeneralBusinessEmploymentRate = 0.5;
-constexpr double OtherBusinessEmploymentRate = 0.6;
-constexpr double DefaultCareRate = 0.81;
-constexpr double DefaultPensionRate = 9.15;
+// The rates that a period without rates gets when the window shows it: the employee's shares in percent
+// that apply in its premium month (OpenPeriodPremiumMonth). Employment insurance by office class (一般の事業;
+// それ以外: 農林水産・清酒製造 and 建設) is 0.55 % and 0.65 % before the April 2026 premium month and 0.50 % and
+// 0.60 % from it; nursing care 0.795 % before March 2026 and 0.81 % from it; welfare pension 9.15 %. Health
+// insurance and pension fund stay 0: they depend on the company.
+struct TRateDefaults {
+    double GeneralEmployment = 0;
+    double OtherEmployment = 0;
+    double Care = 0;
+    double Pension = 0;
+};
+TRateDefaults RateDefaultsOf(TPremiumMonth month);
 
-// The employment-insurance rate of an office class.
-double EmploymentRateOfClass(bool generalBusiness);
+// The employment-insurance rate of an office class in a premium month.
+double EmploymentRateOfClass(bool generalBusiness, TPremiumMonth month);
 
-// Gives the rates of 0 their defaults: employment insurance 0 makes the office 一般事業所 with its rate.
-void ApplyRateDefaults(TPeriodHeader& header);
+// Gives the rates of 0 the figures of the premium month: employment insurance 0 makes the office 一般事業所
+// with its rate.
+void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month);
+
+// What the window shows beside the health rate (the employee's share in percent) of a period of this premium
+// month: whether the rate includes the 子ども・子育て支援金 (LevyIndication), or, when the levy is due and
+// the rate is half of a prefecture's rate without it (and of none with it), in red that it does not and that
+// the rate picker 健康保険料率選択 sets it.
+struct TLevyIndication {
+    QString Text;
+    bool LevyMissing = false;  // shown in red
+};
+TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMonth month, double healthRate);
 
 // The corporate number as the window shows it: 13 digits, empty for 0.
 QString CorporateNumberText(int64_t number);
@@ -103,9 +120,6 @@ TItemNamesCheck CheckAllItemNames(const TItemNames& names);
 // The settings as the window shows them: Settings, with the rounding modes of the salary keys of [Option]
 // (while a bonus period is open, Settings holds that period's own modes).
 TCommonSettings ShownSettings(const TIniFile& ini);
-
-// The message of a settings file that cannot be written.
-QString CannotWriteSettingsText();
 
 // OK's store: writes the chosen settings and the hours per day (DefJikanD) into [Option] in one step. Only when
 // that succeeds do they become Settings, and the rounding modes in memory are read again for the open period,

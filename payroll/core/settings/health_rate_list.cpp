@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cmath>
+#include <utility>
+
 THealthRateList HealthRateList;
 
 namespace {
@@ -15,15 +18,16 @@ constexpr int NameBytes = 10;
 constexpr int RateBytes = 5;
 constexpr int MonthColumn = 16;  // 0-based start of "yyyy-mm" in the levy's line
 
-// Columns 11-15 as a decimal number.
+// Columns 11-15 as a decimal number; a rate that is no finite number or is negative is none.
 std::optional<double> RateOfLine(const QByteArray& line) {
     if (line.size() < NameBytes + RateBytes) return std::nullopt;
     bool ok = false;
     const double rate = QString::fromLatin1(line.mid(NameBytes, RateBytes)).trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok || !std::isfinite(rate) || rate < 0) return std::nullopt;
     return rate;
 }
 
+// The levy's line; none when its rate or its first month ("yyyy-mm", a year of four digits) cannot be read.
 std::optional<TChildSupportLevy> LevyOfLine(const QByteArray& line) {
     const std::optional<double> rate = RateOfLine(line);
     const QStringList month = QString::fromLatin1(line.mid(MonthColumn)).trimmed().split(QLatin1Char('-'));
@@ -31,7 +35,9 @@ std::optional<TChildSupportLevy> LevyOfLine(const QByteArray& line) {
     bool yearOk = false;
     bool monthOk = false;
     TChildSupportLevy levy{*rate, month[0].toInt(&yearOk), month[1].toInt(&monthOk)};
-    if (!yearOk || !monthOk) return std::nullopt;
+    if (!yearOk || !monthOk || levy.FromYear < 1 || levy.FromYear > 9999 || levy.FromMonth < 1 || levy.FromMonth > 12) {
+        return std::nullopt;
+    }
     return levy;
 }
 
@@ -66,7 +72,8 @@ TPremiumMonth OpenPeriodPremiumMonth() {
 
 double IncludedLevyRate(const THealthRateList& list, TPremiumMonth month) {
     if (!list.Levy) return 0;
-    const bool collected = month.Year * 100 + month.Month >= list.Levy->FromYear * 100 + list.Levy->FromMonth;
+    const bool collected =
+        std::pair(month.Year, month.Month) >= std::pair(list.Levy->FromYear, list.Levy->FromMonth);
     return collected ? list.Levy->Rate : 0;
 }
 

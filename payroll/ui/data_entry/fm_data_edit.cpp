@@ -186,7 +186,6 @@ void TfmDataEdit::FormShow() {
     pnAutoSet->setPalette(legend);
     // The field entered in an earlier showing belongs to what was shown then.
     CurrentEdit = nullptr;
-    CurrentLabel = nullptr;
     sbBackNextDataClick(nullptr);
 }
 
@@ -368,7 +367,6 @@ void TfmDataEdit::InputItemEnter(QLineEdit* edit) {
     const int index = IndexOf(edit);
     if (index < 0) return;
     CurrentEdit = edit;
-    CurrentLabel = RowLabels[index];
     // A figure with separators fills the field: the separators can be typed over.
     if (edit->text().size() == 10) edit->setMaxLength(10);
     if (Settings.AutoSelect) Timer1.start(edit);

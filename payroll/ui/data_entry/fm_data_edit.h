@@ -37,8 +37,7 @@ public:
     // The 55 rows in one order: attendance 1-16, payments 1-18, deductions 1-18, other items 1-3.
     QList<QLabel*> RowLabels;
     QList<QLineEdit*> RowEdits;
-    // The row entered last: the target of the calculator and of 修正ON/OFF.
-    QLabel* CurrentLabel = nullptr;
+    // The field entered last: the target of the calculator and of 修正ON/OFF.
     QLineEdit* CurrentEdit = nullptr;
 
     QLabel* lbSimei;

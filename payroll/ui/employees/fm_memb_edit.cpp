@@ -12,6 +12,7 @@
 #include "shared/ui/fm_notice.h"
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QCheckBox>
@@ -461,8 +462,7 @@ void TfmMembEdit::ShowAmount(QLineEdit* field, double value) {
 void TfmMembEdit::LoadRecord(int slot) {
     if (slot > 0) EditBuffer = Employees[slot];
     TEmployeeRecord& record = EditBuffer;
-    const QString kubun = ItemOfCode(KubunNames(), record.Category);
-    if (!kubun.isEmpty()) record.CategoryText.setText(kubun);
+    const int kubunIndex = ShownCategoryIndex(record);
     EditOriginal = EditBuffer;
 
     edSyaCod->setText(record.Code.text());
@@ -480,7 +480,7 @@ void TfmMembEdit::LoadRecord(int slot) {
         edBirthM->clear();
         edBirthD->clear();
     }
-    cbKubun->setCurrentIndex(kubun.isEmpty() ? -1 : record.Category - 1);
+    cbKubun->setCurrentIndex(kubunIndex);
     cbKubun->setEditText(record.CategoryText.text());
     cbKeitai->setCurrentIndex(record.PayType - 1);
     cbSyugyo->setCurrentIndex(record.Status - 1);
@@ -504,8 +504,7 @@ void TfmMembEdit::LoadRecord(int slot) {
     rbChochi->setChecked(record.AccountType == 2);
     rbFutuu->setChecked(record.AccountType != 1 && record.AccountType != 2);
     edKouzaNo->setText(record.AccountNumber.text());
-    edMyNo->setText(record.MyNumber != 0 ? QStringLiteral("%1").arg(record.MyNumber, 12, 10, QLatin1Char('0'))
-                                         : QString());
+    edMyNo->setText(MyNumberText(record.MyNumber));
 
     cbKeitaiChange();
     cbKenkouClick();
@@ -524,17 +523,9 @@ void TfmMembEdit::StoreRecord(TEmployeeRecord& record) {
     record.Kana.setText(TrimmedEntry(edSimeiF->text()));
     record.Department.setText(TrimmedEntry(edBusyo->text()));
 
-    const int birthYear = ParseIntStripped(edBirthY->text());
-    const int birthMonth = ParseIntStripped(edBirthM->text());
-    const int birthDay = ParseIntStripped(edBirthD->text());
-    record.BirthYear = static_cast<uint8_t>(birthYear);
-    record.BirthEra = static_cast<uint8_t>(birthYear != 0 ? cbBirthG->currentIndex() + 1 : 0);
-    record.BirthMonth = static_cast<uint8_t>(birthYear != 0 ? birthMonth : 0);
-    record.BirthDay = static_cast<uint8_t>(birthYear != 0 ? birthDay : 0);
-
-    const QString kubunText = cbKubun->currentText();
-    record.Category = static_cast<uint8_t>(KubunNames().indexOf(kubunText) + 1);
-    record.CategoryText.setText(kubunText);
+    StoreBirthDate(record, cbBirthG->currentIndex() + 1, ParseIntStripped(edBirthY->text()),
+                   ParseIntStripped(edBirthM->text()), ParseIntStripped(edBirthD->text()));
+    StoreCategory(record, cbKubun->currentText());
     record.PayType = static_cast<uint8_t>(cbKeitai->currentIndex() + 1);
     record.Status = static_cast<uint8_t>(cbSyugyo->currentIndex() + 1);
     record.TaxColumn = rbZeigaku0->isChecked() ? 0 : 1;
@@ -612,6 +603,7 @@ void TfmMembEdit::bbOkClick() {
     }
     TEmployeeRecord stored = EditBuffer;
     try {
+        if (!BirthDateAccepted()) return;
         StoreRecord(stored);
     } catch (const EConvertError& error) {
         MessageDlg(error.text(), mtError, mbOK);
@@ -628,6 +620,17 @@ void TfmMembEdit::bbOkClick() {
     }
     EditBuffer = stored;
     done(mrOk);
+}
+
+bool TfmMembEdit::BirthDateAccepted() {
+    const TDateRefusal refusal =
+        BirthDateRefusal(cbBirthG->currentIndex() + 1, ParseIntStripped(edBirthY->text()),
+                         ParseIntStripped(edBirthM->text()), ParseIntStripped(edBirthD->text()));
+    if (refusal.Part == TDatePart::None) return true;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    pcEdit->setCurrentWidget(tsKihon);
+    (refusal.Part == TDatePart::Month ? edBirthM : edBirthD)->setFocus();
+    return false;
 }
 
 void TfmMembEdit::bbCancelClick() {
@@ -655,6 +658,7 @@ void TfmMembEdit::sbNewBaseClick() {
         TEmployeeRecord base;
         std::memset(&base, 0, sizeof base);
         try {
+            if (!BirthDateAccepted()) return;
             StoreRecord(base);
         } catch (const EConvertError& convertError) {
             MessageDlg(convertError.text(), mtError, mbOK);
@@ -689,7 +693,7 @@ void TfmMembEdit::sbAutoSetClick() {
         }
         GradeConfirmPending = false;
     }
-    fmKenhoHyo->SelGrade = SelGrade;
+    Created(fmKenhoHyo)->SelGrade = SelGrade;
     if (fmKenhoHyo->exec() != mrOk) return;
     SelGrade = fmKenhoHyo->SelGrade;
     SetPremiumsOfGrade(SelGrade);
@@ -836,7 +840,7 @@ QLineEdit* TfmMembEdit::DigitsOnlyEdit(QWidget* control) const {
 }
 
 int ExecuteMembEdit(int slot) {
-    fmMembEdit->EditSlot = slot;
+    Created(fmMembEdit)->EditSlot = slot;
     const int result = fmMembEdit->exec();
     if (result == mrOk) WriteSystemLog(slot < 0 ? slMemberAdded : slMemberUpdated);
     return result;

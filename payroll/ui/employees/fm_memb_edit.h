@@ -158,6 +158,10 @@ private:
     void UpdateNavigationButtons();
     void UpdateAutoSetButton();
     void FocusLastInput();
+    // The birth date's check before the record is stored: a refused date is named in an error box and its
+    // month or day field gets the focus.
+    // Raises EConvertError when a part's text is not a number.
+    bool BirthDateAccepted();
     void ShowText(QLineEdit* field, const QString& text);
     void ShowAmount(QLineEdit* field, double value);
     void SetPremiumsOfGrade(int grade);

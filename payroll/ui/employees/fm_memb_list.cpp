@@ -385,6 +385,7 @@ void TfmMembList::btInportClick() {
     case TEmployeeCsvRead::NotEmployeeFile:
         MessageDlg(QStringLiteral("不正なデータファイルなので処理を中断しました。"), mtError, mbOK);
         return;
+    case TEmployeeCsvRead::NotCp932Text:
     case TEmployeeCsvRead::BadLine:
         MessageDlg(refusal, mtError, mbOK);
         return;

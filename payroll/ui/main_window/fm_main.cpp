@@ -5,6 +5,7 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/migration/legacy_migration.h"
 #include "payroll/core/periods/attendance_import.h"
+#include "payroll/core/periods/backup_restore.h"
 #include "payroll/core/periods/period_selection.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
@@ -30,6 +31,7 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/fm_version.h"
 #include "shared/ui/online_manual.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 
 #include <QApplication>
@@ -93,8 +95,6 @@ void TfmMain::buildToolBar() {
     pnToolBar->setObjectName(QStringLiteral("pnToolBar"));
     pnToolBar->setFixedHeight(ToolBarHeight);
     pnToolBar->setAutoFillBackground(true);
-
-    for (int i = 0; i < ToolbarBitmapCount; ++i) ImageList[i] = ToolbarBitmap(i);
 
     imFileSave = addImage(QStringLiteral("imFileSave"), 8, 0);
     imSyainEdit = addImage(QStringLiteral("imSyainEdit"), 116, 2);
@@ -207,8 +207,11 @@ void TfmMain::buildGrid() {
 
 void TfmMain::FormCreate() {
     const QDate today = QDate::currentDate();
+    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
+    finishInterruptedRestore();
     const TIniFile ini(IniFilePath);
-    DeriveEraNames(today, ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString()));
+    const QString sinGengou = ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString());
+    DeriveEraNames(today, sinGengou);
     TodayEra = TodayEraOf(today);
     NoDataLoaded = true;
     SkipCloseSave = false;
@@ -216,10 +219,11 @@ void TfmMain::FormCreate() {
     ProgramFolder = programFolder_;
     if (!loadShippedTables()) return;
 
-    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
     CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
     if (!prepareDataFolder()) return;
-    const QStringList stale = RemoveStaleYearFileCopies(DataFolder);
+    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
+    // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
+    const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
     if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 
     try {
@@ -249,16 +253,29 @@ bool TfmMain::loadShippedTables() {
            load(HealthGradeTableFileName, HealthGradeTable);
 }
 
+void TfmMain::finishInterruptedRestore() {
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    const TRecovery recovery = CompleteInterruptedRun(settingsFolder, {settingsFolder, DataFolder});
+    const QString message = InterruptedRunMessage(recovery, QStringLiteral("復元"));
+    if (!message.isEmpty()) MessageDlg(message, recovery.Run == TInterruptedRun::Failed ? mtError : mtInformation, mbOK);
+}
+
 bool TfmMain::prepareDataFolder() {
-    if (QFileInfo(DataFolder).isDir()) return true;
-    if (!QDir().mkpath(DataFolder)) {
-        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
-        EndedWhileCreating = true;
-        return false;
+    // The data of the earlier product are offered on the start that creates the data folder, and again on every
+    // start until that takeover has finished or was declined.
+    if (QFileInfo(DataFolder).isDir()) {
+        if (!TakeoverPending()) return true;
+    } else {
+        if (!QDir().mkpath(DataFolder)) {
+            MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
+            EndedWhileCreating = true;
+            return false;
+        }
+        if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
     }
-    // The data of the earlier product can be taken over only on the start that creates the data folder.
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
                    mtConfirmation, mbYesNo) != mrYes) {
+        MarkTakeoverDone();
         return true;
     }
     const TMigrationResult migration = MigrateLegacyData();
@@ -321,7 +338,7 @@ void TfmMain::FormActivate() {
 }
 
 int TfmMain::ShowPeriodSelection() {
-    return fmSelData->ShowModal();
+    return Created(fmSelData)->ShowModal();
 }
 
 void TfmMain::ApplyPeriodSelection() {
@@ -449,7 +466,7 @@ bool TfmMain::FormCloseQuery() {
         if (answer != mrYes) break;
         if (!sbFileSaveClick(nullptr)) return false;
     }
-    if (fmSelData->Tag == 0) {
+    if (Created(fmSelData)->Tag == 0) {
         return MessageDlg(ProductTitle + QStringLiteral("を終了しますか？"), mtConfirmation, mbYesNo) == mrYes;
     }
     if (ShowPeriodSelection() == mrOk) {
@@ -463,7 +480,7 @@ void TfmMain::FormClose() {
     if (SkipCloseSave) return;
     TIniFile ini(IniFilePath);
     bool written = WriteWindowPlacement(ini, TWindowPlacement{isMaximized(), x(), y(), width(), height()});
-    if (written && fmMembList) {
+    if (written && Created(fmMembList)) {
         written = ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width()) &&
                   ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
     }
@@ -472,9 +489,14 @@ void TfmMain::FormClose() {
 
 // ---- tool bar ----
 
+const QPixmap& TfmMain::ToolbarPicture(int index) {
+    if (ImageList[index].isNull()) ImageList[index] = ToolbarBitmap(index);
+    return ImageList[index];
+}
+
 void TfmMain::LoadToolbarImages() {
     TImage* const images[] = {imFileSave, imSyainEdit, imSetup, imPrint, imDataEdit, imReturn, imInformation};
-    for (int i = 0; i < 7; ++i) images[i]->setPixmap(ImageList[2 * i]);
+    for (int i = 0; i < 7; ++i) images[i]->setPixmap(ToolbarPicture(2 * i));
 }
 
 void TfmMain::HidePopupPanels(TImage* except) {
@@ -482,7 +504,7 @@ void TfmMain::HidePopupPanels(TImage* except) {
         if (image->Tag != 1) continue;
         if (image != except) {
             image->Tag = 0;
-            image->setPixmap(ImageList[image->BaseBitmap]);
+            image->setPixmap(ToolbarPicture(image->BaseBitmap));
         }
         image->Panel->hide();
     }
@@ -494,13 +516,13 @@ void TfmMain::togglePanel(TImage* image) {
     image->Tag = image->Tag == 1 ? 0 : 1;
     image->Panel->setVisible(image->Tag == 1);
     image->Panel->raise();
-    image->setPixmap(ImageList[image->BaseBitmap + image->Tag]);
+    image->setPixmap(ToolbarPicture(image->BaseBitmap + image->Tag));
 }
 
 void TfmMain::imageMouseDown(TImage* image) {
     if (image->Panel) return;
     HidePopupPanels(image);
-    image->setPixmap(ImageList[image->Tag + 1]);
+    image->setPixmap(ToolbarPicture(image->Tag + 1));
 }
 
 void TfmMain::imageMouseUp(TImage* image, bool inside) {
@@ -508,13 +530,13 @@ void TfmMain::imageMouseUp(TImage* image, bool inside) {
         if (inside) togglePanel(image);
         return;
     }
-    image->setPixmap(ImageList[image->Tag]);
+    image->setPixmap(ToolbarPicture(image->Tag));
     if (image == imFileSave && inside) {
         sbFileSaveClick(imFileSave);
     } else if (image == imSyainEdit) {
         imSyainEdit_Click(imSyainEdit);
     } else if (image == imReturn) {
-        fmSelData->Tag = 1;
+        Created(fmSelData)->Tag = 1;
         close();
     }
 }
@@ -538,7 +560,7 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfmMain::sbShowLogClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
-    fmShowLog->ShowModal();
+    Created(fmShowLog)->ShowModal();
 }
 
 void TfmMain::sbVerInfoClick(QObject* sender) {
@@ -556,12 +578,12 @@ void TfmMain::sbManualClick(QObject* sender) {
 // ---- the grid ----
 
 void TfmMain::FillSalaryGrid(QObject* sender) {
-    if (sender && (!fmPrnFormK || fmPrnFormK->ShowModal() != mrOk)) return;
+    if (sender && (!Created(fmPrnFormK) || fmPrnFormK->ShowModal() != mrOk)) return;
     showGridContent(BuildMainGrid(false));
 }
 
 void TfmMain::FillBonusGrid(QObject* sender) {
-    if (sender && (!fmPrnFormS || fmPrnFormS->ShowModal() != mrOk)) return;
+    if (sender && (!Created(fmPrnFormS) || fmPrnFormS->ShowModal() != mrOk)) return;
     showGridContent(BuildMainGrid(true));
 }
 
@@ -604,7 +626,7 @@ void TfmMain::showGridContent(const TMainGridContent& content) {
 void TfmMain::imSyainEdit_Click(QObject* sender) {
     if (sender) {
         if (!CommitGridAndRecalc()) return;
-        if (fmMembList) {
+        if (Created(fmMembList)) {
             fmMembList->Tag = 0;
             fmMembList->ShowModal();
         }
@@ -746,7 +768,7 @@ void TfmMain::sbDataEditClick(QObject* sender) {
 }
 
 void TfmMain::ShowDataEdit(int slot) {
-    if (fmDataEdit == nullptr) return;
+    if (Created(fmDataEdit) == nullptr) return;
     fmDataEdit->EditSlot = slot;
     fmDataEdit->ShowModal();
 }
@@ -765,7 +787,7 @@ void TfmMain::Timer2Timer() {
 void TfmMain::sbConfigClick(QObject* sender) {
     if (sender) HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
-    if (fmConfig && fmConfig->ShowModal() == mrOk) {
+    if (Created(fmConfig) && fmConfig->ShowModal() == mrOk) {
         // Company name, third bonus name and item names may have changed.
         setWindowTitle(MainWindowCaption(applicationTitle()));
         FillPeriodGrid();
@@ -777,7 +799,7 @@ void TfmMain::sbConfigClick(QObject* sender) {
 // ---- the print commands ----
 
 void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
-    if (!fmInji) return;
+    if (!Created(fmInji)) return;
     fmInji->setWindowTitle(caption);
     fmInji->Tag = tag;
     fmInji->ShowModal();
@@ -786,7 +808,7 @@ void TfmMain::ShowPrintDialog(const QString& caption, int tag) {
 void TfmMain::sbMeisaihyoClick() {
     HidePopupPanels(nullptr);
     if (!StrGridExit()) return;  // a wrong entry is corrected first
-    if (!fmMembList) return;
+    if (!Created(fmMembList)) return;
     fmMembList->Tag = 1;
     if (fmMembList->ShowModal() != mrOk) return;
     if (!CommitGridAndRecalc()) return;
@@ -801,7 +823,7 @@ void TfmMain::sbKyuyoDaichoClick() {
                               mbOKCancel) == mrCancel) {
         return;
     }
-    if (!fmMembList) return;
+    if (!Created(fmMembList)) return;
     fmMembList->Tag = 2;
     if (fmMembList->ShowModal() == mrOk) ShowPrintDialog(QStringLiteral("社員別給与台帳"), 499);
 }
@@ -824,7 +846,7 @@ void TfmMain::sbKinsyuListClick() {
 void TfmMain::sbDaichoClick() {
     HidePopupPanels(nullptr);
     if (!CommitGridAndRecalc()) return;
-    if (fmPrnItem) fmPrnItem->ShowModal();
+    if (Created(fmPrnItem)) fmPrnItem->ShowModal();
     StrGrid->SelectCell(1, 1);
 }
 

@@ -58,7 +58,7 @@ public:
     TImage* imDataEdit;
     TImage* imReturn;
     TImage* imInformation;
-    std::array<QPixmap, 14> ImageList;
+    std::array<QPixmap, 14> ImageList;  // each drawn the first time it is shown (ToolbarPicture)
 
     QFrame* pnSetup;
     QToolButton* sbConfig;
@@ -180,6 +180,7 @@ private:
     // The print dialog with the report's caption and Tag.
     void ShowPrintDialog(const QString& caption, int tag);
     TImage* addImage(const QString& name, int left, int bitmap);
+    const QPixmap& ToolbarPicture(int index);
     QFrame* addPanel(const QString& name, TImage* image);
     QToolButton* addPanelButton(QFrame* panel, const QString& name, const QString& caption);
     void buildGrid();
@@ -194,6 +195,8 @@ private:
     void ShowDataEdit(int slot);
     // False when a table file is damaged (shown); missing files are only not counted.
     bool loadShippedTables();
+    // Completes or takes back a restore that was cut short, before anything reads the settings or the data.
+    void finishInterruptedRestore();
     bool prepareDataFolder();
     void togglePanel(TImage* image);
     void imageMouseDown(TImage* image);

@@ -12,6 +12,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/checked_entry.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -396,10 +397,10 @@ bool TfmSelData::ConfirmPeriod() {
     if (bonus) {
         const int month = ParseIntStripped(edSikyuM->text());
         const int day = ParseIntStripped(edSikyuD->text());
-        const QString refusal = BonusDateRefusal(month, day);
-        if (!refusal.isEmpty()) {
-            MessageDlg(refusal, mtError, mbOK);
-            (month < 1 || month > 12 ? edSikyuM : edSikyuD)->setFocus();
+        const TDateRefusal refusal = BonusDateRefusal(month, day);
+        if (refusal.Part != TDatePart::None) {
+            MessageDlg(refusal.Message, mtError, mbOK);
+            (refusal.Part == TDatePart::Month ? edSikyuM : edSikyuD)->setFocus();
             return false;
         }
         // In memory only; the dates reach the file with the next save.
@@ -436,7 +437,7 @@ void TfmSelData::StartNewPeriodFromEarlier(int period) {
         if (PeriodHeader.CompanyName.isEmpty()) OpenSettingsAfterSelect = true;
         return;
     }
-    fmRefData->NewerDataExists = start.NewerDataExists;
+    Created(fmRefData)->NewerDataExists = start.NewerDataExists;
     if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
 }
 
@@ -494,7 +495,7 @@ bool TfmSelData::FormCloseQuery() {
 // ---- creating a yearly file ----
 
 void TfmSelData::mnCreateClick() {
-    if (fmInpDlg->ShowModal() != mrOk) return;
+    if (Created(fmInpDlg)->ShowModal() != mrOk) return;
     const QString previousPath = CurrentSel.Path;
     const QString name = YearDataFileName(fmInpDlg->Gengo, fmInpDlg->Year);
     CurrentSel.Path = DataFolder + name;
@@ -513,10 +514,17 @@ void TfmSelData::mnCreateClick() {
 // ---- backup and restore ----
 
 void TfmSelData::mnDataBackupClick() {
-    fmFolder->btMkDir->setEnabled(true);
+    Created(fmFolder)->btMkDir->setEnabled(true);
     fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
     const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
+    // A backup into this folder that was cut short is finished first; one that cannot be stops the backup.
+    const QString earlier = InterruptedRunMessage({result.Earlier, result.NotRemoved}, QStringLiteral("バックアップ"));
+    if (result.Earlier == TInterruptedRun::Failed) {
+        MessageDlg(earlier, mtError, mbOK);
+        return;
+    }
+    if (!earlier.isEmpty()) MessageDlg(earlier, mtInformation, mbOK);
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
@@ -524,7 +532,8 @@ void TfmSelData::mnDataBackupClick() {
         return;
     case TCopyOutcome::PartlyDone:
         MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
-                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。"),
+                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。\r"
+                                  "次のバックアップで残りのファイルを置き換えます。"),
                    mtError, mbOK);
         return;
     case TCopyOutcome::Done:
@@ -540,7 +549,7 @@ void TfmSelData::mnDataRestoreClick() {
     if (MessageDlg(QStringLiteral("復元を行うと現在の設定内容とデータは上書きされます。"), mtConfirmation, mbYesNo) != mrYes) {
         return;
     }
-    fmFolder->btMkDir->setEnabled(false);
+    Created(fmFolder)->btMkDir->setEnabled(false);
     fmFolder->setWindowTitle(QStringLiteral("復元するデータファイルの場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
 
@@ -558,7 +567,8 @@ void TfmSelData::mnDataRestoreClick() {
     case TCopyOutcome::PartlyDone:
         // The records in memory no longer match the files: nothing more may be written.
         MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
-                                  "一部のファイルだけが復元されたので、プログラムを終了します。"),
+                                  "一部のファイルだけが復元されたので、プログラムを終了します。\r"
+                                  "次の起動で残りのファイルを復元します。"),
                    mtError, mbOK);
         break;
     case TCopyOutcome::Done:

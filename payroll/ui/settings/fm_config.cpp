@@ -8,6 +8,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
+#include "shared/core/settings_folder.h"
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
 
@@ -320,7 +321,7 @@ void TfmConfig::showEvent(QShowEvent* event) {
 
 void TfmConfig::FormShow() {
     SelectAllTimer.stop();
-    ApplyRateDefaults(PeriodHeader);
+    ApplyRateDefaults(PeriodHeader, OpenPeriodPremiumMonth());
     FillCompanyPage();
     ShownRates = {ParseNumber(edKenRitu->text()), ParseNumber(edKaiRitu->text()), ParseNumber(edNenRitu->text()),
                   ParseNumber(edKknRitu->text())};
@@ -343,7 +344,7 @@ void TfmConfig::FillCompanyPage() {
     edKaiRitu->setText(FormatFixed(6, 3, header.CareRate));
     edNenRitu->setText(FormatFixed(6, 3, header.PensionRate));
     edKknRitu->setText(FormatFixed(6, 3, header.PensionFundRate));
-    lbKenRituSien->setText(LevyIndication(HealthRateList, OpenPeriodPremiumMonth()));
+    ShowLevyIndication(header.HealthRate);
 }
 
 void TfmConfig::FillSettingsPages(const TCommonSettings& shown) {
@@ -372,12 +373,20 @@ QLineEdit* TfmConfig::NameField(int label) const {
 
 // ---- the company page's buttons ----
 
+void TfmConfig::ShowLevyIndication(double healthRate) {
+    const TLevyIndication indication = HealthRateLevyIndication(HealthRateList, OpenPeriodPremiumMonth(), healthRate);
+    lbKenRituSien->setText(indication.Text);
+    lbKenRituSien->setStyleSheet(indication.LevyMissing ? QStringLiteral("color: red") : QString());
+}
+
 void TfmConfig::rbJigyoClick() {
-    edKoyRitu->setText(FormatFixed(6, 3, EmploymentRateOfClass(rbJigyo->isChecked())));
+    edKoyRitu->setText(FormatFixed(6, 3, EmploymentRateOfClass(rbJigyo->isChecked(), OpenPeriodPremiumMonth())));
 }
 
 void TfmConfig::btKenRituClick() {
-    if (fmKenRitu->ShowModal() == mrOk) edKenRitu->setText(FormatFixed(6, 3, fmKenRitu->HalfRate));
+    if (fmKenRitu->ShowModal() != mrOk) return;
+    edKenRitu->setText(FormatFixed(6, 3, fmKenRitu->HalfRate));
+    ShowLevyIndication(fmKenRitu->HalfRate);
 }
 
 void TfmConfig::btSetPassClick() {
@@ -485,7 +494,7 @@ void TfmConfig::btSysSaveClick() {
     // The settings file first: when it cannot be written, nothing changes and the window stays open.
     TIniFile ini(IniFilePath);
     if (!StoreChosenSettings(ini, ChosenSettings(), company.HoursPerDay, IsBonusPeriod(CurrentSel.Period))) {
-        MessageDlg(CannotWriteSettingsText(), mtError, mbOK);
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
         return;
     }
     StoreCompanyEntry(company, PeriodHeader);
@@ -529,11 +538,12 @@ bool TfmConfig::IsCompanyNumericEdit(const QObject* control) const {
 bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    // The hours, the rates and the payday are checked and reformatted when left, and selected when entered.
+    // The numeric fields are selected when entered; the hours, the rates and the payday are checked and
+    // reformatted when left.
     const bool formatted = edit != nullptr && edit != edHouNo && IsCompanyNumericEdit(edit);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (formatted && Settings.AutoSelect) SelectAllTimer.start(edit);
+        if (edit != nullptr && IsCompanyNumericEdit(edit) && Settings.AutoSelect) SelectAllTimer.start(edit);
         break;
     case QEvent::FocusOut: {
         // Only leaving the field counts, not another window or a pop-up taking the focus for a while.
@@ -565,6 +575,7 @@ void TfmConfig::NumericEditExit(QLineEdit* field) {
     }
     const int tag = EditTag(field);
     field->setText(field == edJikanD ? FormatHours(value).mid(1) : FormatFixed(tag / 10, tag % 10, value));
+    if (field == edKenRitu) ShowLevyIndication(value);
 }
 
 bool TfmConfig::InputKeyPress(QWidget* control, QKeyEvent* key) {

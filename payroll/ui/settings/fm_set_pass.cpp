@@ -5,6 +5,7 @@
 #include "platform/ui/message_dlg.h"
 #include "shared/core/password.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void TfmSetPass::btOkClick() {
     TIniFile ini(IniFilePath);
     if (!StorePassword(ini, password)) {
         // The password in force stays as it was; the window stays open.
-        MessageDlg(CannotWriteSettingsText(), mtError, mbOK);
+        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
         return;
     }
     MessageDlg(setting ? QStringLiteral("パスワードを設定しました。") : QStringLiteral("パスワード設定を解除しました。"),

@@ -10,6 +10,7 @@
 #include "payroll_print/support/report_fixture_support.h"
 
 #include <QFile>
+#include <QMap>
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(DaichoRowsTest, DefaultPageHasFortyRowsWithTheTotalsMarked) {
     DaichoAddFlags[15] = true;  // the position without an item never adds a row
     const QList<TDaichoRow> rows = PrintedDaichoRows();
     EXPECT_EQ(labelsOf(rows), DefaultRowLabels);
-    EXPECT_EQ(CountDaichoRows().Total, 40);
+    EXPECT_EQ(rows.size(), 40);
 
     QStringList bold, boxed, ruled;
     for (const TDaichoRow& row : rows) {
@@ -119,10 +120,7 @@ TEST_F(DaichoRowsTest, AddedAttendanceRowsComeFirstAndRemovedRowsAreGone) {
     expected.prepend("出勤日数");
     EXPECT_EQ(labelsOf(rows), expected);
 
-    const TDaichoRowCounts counts = CountDaichoRows();
-    EXPECT_EQ(counts.Added, 2);
-    EXPECT_EQ(counts.Others, 2);
-    EXPECT_EQ(counts.Total, 40);
+    EXPECT_EQ(rows.size(), 40);
     EXPECT_TRUE(rowLabelled(rows, "実働時間").RuleBelow);
     EXPECT_FALSE(rowLabelled(rows, "出勤日数").RuleBelow);
     EXPECT_TRUE(rowLabelled(rows, "その他２").RuleBelow);
@@ -135,18 +133,20 @@ TEST_F(DaichoRowsTest, AddedAttendanceRowsComeFirstAndRemovedRowsAreGone) {
     EXPECT_EQ(ruled, QStringList({"実働時間", "社保算定合計"}));
 }
 
-TEST_F(DaichoRowsTest, RowTestByLine) {
+TEST_F(DaichoRowsTest, PrintedLines) {
     DaichoAddFlags[1] = true;
     DaichoDelFlags[2] = DaichoDelFlags[5] = DaichoDelFlags[9] = DaichoDelFlags[10] = DaichoDelFlags[14] = true;
+    QList<int> printed;
+    for (const TDaichoRow& row : PrintedDaichoRows()) printed << row.Line;
     const struct {
         int line;
         bool printed;
     } cases[] = {
-        {1, true},   {2, true},   {3, false},  {16, false}, {17, true},  {20, true},  {21, false}, {22, true},
+        {2, true},   {3, false},  {16, false}, {17, true},  {20, true},  {21, false}, {22, true},
         {29, true},  {31, true},  {32, false}, {35, true},  {45, true},  {47, false}, {48, false}, {49, true},
-        {52, true},  {53, true},  {54, false}, {55, true},  {56, true},  {57, true},
+        {52, true},  {53, true},  {54, false}, {55, true},  {56, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsDaichoRowPrinted(c.line), c.printed) << "line " << c.line;
+    for (const auto& c : cases) EXPECT_EQ(printed.contains(c.line), c.printed) << "line " << c.line;
 }
 
 TEST_F(DaichoRowsTest, LabelsAreTheCurrentDisplayNames) {
@@ -161,17 +161,16 @@ TEST_F(DaichoRowsTest, LabelsAreTheCurrentDisplayNames) {
     EXPECT_EQ(PrintedDaichoRows().first().Label, "出社日数");
 
     DaichoDelFlags[1] = false;
-    std::array<QString, DaichoLastLine> labels;
-    EXPECT_EQ(BuildCsvRowLabels(labels), 55);
-    EXPECT_EQ(labels[2], "出社日数,");
-    EXPECT_EQ(labels[15], ",");
-    EXPECT_EQ(labels[16], "基本給,");
-    EXPECT_EQ(labels[19], "住宅手当,");
-    EXPECT_EQ(labels[34], "支給項目合計,");
-    EXPECT_EQ(labels[50], "控除項目合計,");
-    EXPECT_EQ(labels[51], "社保算定合計,");
-    EXPECT_EQ(labels[54], "その他３,");
-    EXPECT_EQ(labels[55], "差引支給額,");
+    QMap<int, QString> labelOfLine;
+    for (const TDaichoRow& row : PrintedDaichoRows()) labelOfLine[row.Line] = row.Label;
+    EXPECT_EQ(labelOfLine.value(3), "出社日数");
+    EXPECT_EQ(labelOfLine.value(17), "基本給");
+    EXPECT_EQ(labelOfLine.value(20), "住宅手当");
+    EXPECT_EQ(labelOfLine.value(35), "支給項目合計");
+    EXPECT_EQ(labelOfLine.value(51), "控除項目合計");
+    EXPECT_EQ(labelOfLine.value(52), "社保算定合計");
+    EXPECT_EQ(labelOfLine.value(55), "その他３");
+    EXPECT_EQ(labelOfLine.value(56), "差引支給額");
 }
 
 TEST_F(DaichoRowsTest, AttendanceValuesShowAsDaysOrHours) {

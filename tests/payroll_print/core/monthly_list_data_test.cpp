@@ -43,7 +43,7 @@ protected:
 TEST_F(MonthlyListTest, PlainListOfTenHasASecondPageWithOnlyTheTotal) {
     for (int slot = 1; slot <= 11; ++slot) putFigures(slot, "");
     Employees[4].Status = 3;  // 退職: neither a column nor in the sums
-    ASSERT_EQ(MonthlyListPageCount(CountUngrouped(pkMonthlyList).EmployeeCount), 2);
+    ASSERT_EQ(MonthlyListPageCount(CountActiveEmployees()), 2);
 
     const TListPage first = BuildListPage({1, 2, lgNormal, {}, {}, false});
     EXPECT_EQ(columnSlots(first), QList<int>({1, 2, 3, 5, 6, 7, 8, 9, 10, 11}));
@@ -62,7 +62,7 @@ TEST_F(MonthlyListTest, PlainListOfTenHasASecondPageWithOnlyTheTotal) {
     EXPECT_EQ(second.Total.last(), FormatAmount(10, second.Sum.NetPay()));
 
     Employees[11].Status = 2;  // nine active: one page with the total
-    EXPECT_EQ(MonthlyListPageCount(CountUngrouped(pkMonthlyList).EmployeeCount), 1);
+    EXPECT_EQ(MonthlyListPageCount(CountActiveEmployees()), 1);
     EXPECT_TRUE(BuildListPage({1, 1, lgNormal, {}, {}, false}).HasTotal);
 }
 

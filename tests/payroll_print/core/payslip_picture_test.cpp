@@ -63,10 +63,11 @@ protected:
         putEmployee(3, "260401_130003", "..");
     }
 
-    // Draws each slot's picture in a colour of its own.
-    static QImage drawBySlot(int slot) {
-        return pictureWithBlock(QColor::fromHsv(slot * 90, 255, 200));
-    }
+    // A colour of each slot's own.
+    static QColor slotColor(int slot) { return QColor::fromHsv(slot * 50 % 360, 255, 200); }
+
+    // Draws each slot's picture in its colour.
+    static QImage drawBySlot(int slot) { return pictureWithBlock(slotColor(slot)); }
 
     QString pictures_;
 };
@@ -119,7 +120,7 @@ TEST_F(PayslipPictureTest, FileNamesCarryThePeriodAndTheName) {
         CurrentSel.Period = c.period;
         EXPECT_EQ(PayslipPicturePath(pictures_, 1), pictures_ + "/" + QString::fromUtf8(c.file));
     }
-    EXPECT_EQ(PictureDoneMessage(pictures_), "下記の場所に明細書をJPEG画像として保存しました。\r【" + pictures_ + "】");
+    EXPECT_EQ(PictureDoneMessage(pictures_, 3), "下記の場所に明細書をJPEG画像として保存しました。\r【" + pictures_ + "】\r（3件）");
 }
 
 TEST_F(PayslipPictureTest, OnePicturePerEmployeeInsideTheFolder) {
@@ -136,16 +137,34 @@ TEST_F(PayslipPictureTest, OnePicturePerEmployeeInsideTheFolder) {
         const QImage decoded(PayslipPicturePath(pictures_, slot));  // the earlier picture is replaced silently
         ASSERT_FALSE(decoded.isNull()) << slot;
         EXPECT_EQ(decoded.size(), QSize(PayslipPictureWidth, PayslipPictureHeight));
-        expectNear(meanColor(decoded, QRect(110, 90, 180, 20)), QColor::fromHsv(slot * 90, 255, 200));
+        expectNear(meanColor(decoded, QRect(110, 90, 180, 20)), slotColor(slot));
     }
 }
 
-TEST_F(PayslipPictureTest, TwoEmployeesOfOneNameShareOnePicture) {
-    Employees[2].Name.setText(QStringLiteral("山田太郎"));
-    ASSERT_TRUE(ExportPayslipPictures(pictures_, {1, 2}, drawBySlot).Ok);
-    EXPECT_EQ(entriesOf(pictures_), QStringList({"給与08-04[山田太郎].jpg"}));
-    expectNear(meanColor(QImage(PayslipPicturePath(pictures_, 1)), QRect(110, 90, 180, 20)),
-               QColor::fromHsv(180, 255, 200));
+// Employees whose names make one file name each get a picture of their own, told apart by the employee code,
+// and by a number when the codes do not tell them apart either; only the pictures written are listed.
+TEST_F(PayslipPictureTest, EmployeesWhoseNamesMakeOneFileNameGetAPictureEach) {
+    putEmployee(4, "260401_130004", "a_b");
+    putEmployee(5, "260401_130005", "山田太郎");
+    putEmployee(6, "260401_130006", "A/B");
+    putEmployee(7, "260401_130007", "山田太郎");
+    Employees[1].Code.setText(QStringLiteral("A01"));
+    Employees[4].Code.setText(QStringLiteral("B04"));
+    Employees[5].Code.setText(QStringLiteral("C05"));
+    Employees[6].Code.setText(QStringLiteral("D06"));
+    Employees[7].Code.setText(QStringLiteral("C05"));
+    const TPictureExportResult result = ExportPayslipPictures(pictures_, {1, 2, 4, 5, 6, 7}, drawBySlot);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    const QStringList expected{"給与08-04[山田太郎].jpg",     "給与08-04[a_b].jpg",          "給与08-04[a_b](B04).jpg",
+                               "給与08-04[山田太郎](C05).jpg", "給与08-04[A_B](D06).jpg",
+                               "給与08-04[山田太郎](C05)_2.jpg"};
+    ASSERT_EQ(result.Written.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(result.Written[i], pictures_ + "/" + expected[i]);
+    EXPECT_EQ(entriesOf(pictures_).size(), expected.size());
+    const int order[] = {1, 2, 4, 5, 6, 7};
+    for (int i = 0; i < expected.size(); ++i) {
+        expectNear(meanColor(QImage(result.Written[i]), QRect(110, 90, 180, 20)), slotColor(order[i]));
+    }
 }
 
 TEST_F(PayslipPictureTest, AFailedPictureStopsTheExportAndLeavesNoPartOfIt) {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <deque>
 #include <map>
@@ -380,3 +381,35 @@ TEST_F(ReportCsvTest, ListExportAsksBeforeReplacingTheChosenFile) {
     EXPECT_EQ(asked, "同名のファイルが存在します。上書きしますか？\r\r" + path);
     EXPECT_EQ(readFile(path), ListCsvBytes(lgNormal, {}));
 }
+
+namespace {
+
+// An export cut short left its copy: the next export of that file replaces it and leaves none; a link planted
+// as the copy is removed, never written through; a list file that is a link stays one and gets the new bytes.
+TEST_F(ReportCsvTest, ExportReplacesALeftoverCopyAndWritesThroughALinkedFile) {
+    makeLedgerYear();
+    const QString path = folder() + "/一覧.csv";
+    const QString copy = path + ".saving";
+    const QString victim = folder() + "/victim.txt";
+    writeFile(victim, "keep me");
+    const auto yes = [](const QString&) { return true; };
+
+    writeFile(copy, "left by an export that was cut short");
+    EXPECT_EQ(ExportIchiranCsv(path, lgNormal, {}, yes).Outcome, TCsvExportOutcome::Done);
+    EXPECT_FALSE(QFile::exists(copy));
+
+    ASSERT_TRUE(QFile::link(victim, copy));
+    EXPECT_EQ(ExportIchiranCsv(path, lgNormal, {}, yes).Outcome, TCsvExportOutcome::Done);
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+
+    const QString kept = folder() + "/Data/kept.csv";
+    writeFile(kept, "old");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(kept, path));
+    EXPECT_EQ(ExportIchiranCsv(path, lgNormal, {}, yes).Outcome, TCsvExportOutcome::Done);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readFile(kept), ListCsvBytes(lgNormal, {}));
+}
+
+}  // namespace

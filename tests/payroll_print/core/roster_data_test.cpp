@@ -36,7 +36,7 @@ TEST_F(RosterTest, TenEmployeesAPage) {
     for (const auto& c : cases) {
         ClearPeriodRecords();
         putEmployees(c.employees);
-        const int pages = CountUngrouped(pkRoster).PageCount;
+        const int pages = CountRoster().PageCount;
         EXPECT_EQ(pages, c.pages) << c.employees;
         const TRosterPage last = BuildRosterPage(pages, pages);
         EXPECT_EQ(last.Columns.size(), c.lastPageColumns) << c.employees;

@@ -186,6 +186,8 @@ TEST_F(PrintDialogTest, PayDateAndItsEra) {
         {"平成", 31, 4, 0, 0, 25, "31", " 4", "25", "平成    年    月    日"},
         {"令和", 8, 13, 0, 0, 25, " 8", " 0", " 0", "令和    年    月    日"},  // no payment date yet
         {"平成", 31, 14, 12, 10, 25, " 1", "12", "10", "令和    年    月    日"},
+        {"令和", 31, 5, 0, 0, 25, "31", " 5", "25", "令和    年    月    日"},  // only 平成 ends with its 31
+        {"令和", 31, 13, 7, 10, 25, "31", " 7", "10", "令和    年    月    日"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
@@ -215,6 +217,53 @@ TEST_F(PrintDialogTest, PayDatePrintedOnThePayslip) {
     EXPECT_EQ(PayDateDay, QStringLiteral(" 1"));
     const QDate today = QDate::currentDate();
     EXPECT_EQ(PrintDateText, QStringLiteral("令和  8年 %1月 %2日").arg(today.month()).arg(today.day()));
+}
+
+// 令和8年13月40日 is no pay date: printing, the preview and the pictures name the field and make nothing.
+TEST_F(PrintDialogTest, APayDateThatIsNoDayIsRefused) {
+    const struct {
+        const char *mm, *dd;
+        const char* message;
+        QLineEdit* TfmInji::*focused;
+    } cases[] = {
+        {"13", "40", "支給月の入力に誤りがあります。", &TfmInji::edPrnDateMM},
+        {"", "25", "支給月の入力に誤りがあります。", &TfmInji::edPrnDateMM},
+        {" 2", "29", "支給日の入力に誤りがあります。", &TfmInji::edPrnDateDD},  // 2026
+        {" 6", "31", "支給日の入力に誤りがあります。", &TfmInji::edPrnDateDD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto dialog = Shown(299, {1});
+        bool folderAsked = false;
+        dialog->ChoosePictureFolder = [&folderAsked](QString&) { return folderAsked = true; };
+        dialog->edPrnDateMM->setText(QString::fromUtf8(c.mm));
+        dialog->edPrnDateDD->setText(QString::fromUtf8(c.dd));
+        ScriptedFiles noDialog;
+        ScriptedMessages messages({mrOk, mrOk, mrOk});
+        EXPECT_FALSE(dialog->btPrintClick());
+        dialog->btPreViewClick();
+        dialog->btCsvFileClick();
+        EXPECT_EQ(messages.texts(), QStringList(3, QString::fromUtf8(c.message)));
+        EXPECT_EQ(messages.requests().front().type, mtError);
+        EXPECT_TRUE(noDialog.requests().empty());
+        EXPECT_FALSE(folderAsked);
+        EXPECT_EQ(dialog->focusWidget(), dialog.get()->*c.focused);
+    }
+    // The ledger prints today's date: its fields are not its.
+    auto ledger = Shown(499, {1});
+    ledger->edPrnDateMM->setText(QStringLiteral("13"));
+    ScriptedMessages none;
+    ledger->btPreViewClick();
+}
+
+TEST_F(PrintDialogTest, APayDateOfTheLeapDayIsADayInALeapYear) {
+    CurrentSel.Year = 6;  // 2024
+    CurrentSel.Period = 2;
+    auto dialog = Shown(299, {1});
+    dialog->edPrnDateMM->setText(QStringLiteral(" 2"));
+    dialog->edPrnDateDD->setText(QStringLiteral("29"));
+    ScriptedMessages none;
+    dialog->btPreViewClick();
 }
 
 TEST_F(PrintDialogTest, PayDateFieldsTakeDigitsAndBlanks) {

@@ -161,6 +161,42 @@ TEST_F(PayslipTest, YearToDateSumsOfTheEarlierPeriodsAndTheOpenMonth) {
     EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("累"), 155, y + 127.2));
 }
 
+// A word of a payslip job as the fixture holds it: the form type, the page, the box in millimetres and the text.
+QString WordLine(int formType, const TPdfWord& word) {
+    const QRectF& b = word.Box;
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
+        .arg(formType)
+        .arg(word.Page)
+        .arg(b.left(), 0, 'f', 3)
+        .arg(b.top(), 0, 'f', 3)
+        .arg(b.right(), 0, 'f', 3)
+        .arg(b.bottom(), 0, 'f', 3)
+        .arg(word.Text);
+}
+
+// The words of the five employees' payslips in both layouts on plain paper, two a sheet with the year-to-date
+// box, read back at the places recorded from the engine that drew each character on its own (within 0.1 mm).
+TEST_F(PayslipTest, EveryWordStandsWhereTheRecordedJobHadIt) {
+    QStringList printed;
+    for (const int formType : {3, 7}) {
+        for (const TPdfWord& word : Print(formType, {1, 2, 3, 4, 5}).Words) printed << WordLine(formType, word);
+    }
+    QFile file(QStringLiteral(TAVENOR_TEST_FIXTURES "payslip_words.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList recorded = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), recorded.size());
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        const QStringList want = recorded[i].split(QLatin1Char('\t'));
+        const QStringList got = printed[i].split(QLatin1Char('\t'));
+        SCOPED_TRACE(recorded[i].toStdString());
+        ASSERT_EQ(got.size(), 7);
+        EXPECT_EQ(got[0], want[0]);  // form type
+        EXPECT_EQ(got[1], want[1]);  // page
+        EXPECT_EQ(got[6], want[6]);  // text
+        for (int k = 2; k <= 5; ++k) EXPECT_NEAR(got[k].toDouble(), want[k].toDouble(), 0.1) << printed[i].toStdString();
+    }
+}
+
 TEST_F(PayslipTest, YearToDateNeedsTheYearlyFile) {
     QFile::remove(CurrentSel.Path);
     Settings.FormType = 3;
@@ -273,6 +309,8 @@ TEST_F(PayslipTest, TitleOfTheOpenPeriod) {
         {"平成", 31, 13, 7, "令和1年 夏期賞与", "令和1年夏期 賞与"},           // a bonus paid in July
         {"平成", 31, 14, 0, "平成31年 冬期賞与", "平成31年冬期 賞与"},         // no payment month
         {"令和", 8, 15, 12, "令和8年 特別賞与", "令和8年特別賞与"},
+        {"令和", 31, 5, 0, "令和31年 5月分給与", "令和31年 5月分給与"},       // only 平成 ends with its 31
+        {"令和", 31, 13, 7, "令和31年 夏期賞与", "令和31年夏期 賞与"},
     };
     for (const Case& c : cases) {
         CurrentSel.Era = QString::fromUtf8(c.era);

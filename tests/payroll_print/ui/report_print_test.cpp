@@ -304,7 +304,8 @@ TEST_F(ReportPrintTest, PayslipPicturesAreThePayslipsDrawnOnAPicture) {
     };
     ScriptedMessages messages{mrOk};
     dialog->btCsvFileClick();
-    EXPECT_EQ(messages.texts(), QStringList{PictureDoneMessage(pictures)});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("下記の場所に明細書をJPEG画像として保存しました。\r【%1】\r（2件）")
+                                                .arg(QDir::toNativeSeparators(pictures))});
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({QStringLiteral("給与08-04[a_b].jpg"), QStringLiteral("給与08-04[山田太郎].jpg")}));
 

@@ -31,4 +31,48 @@ INSTANTIATE_TEST_SUITE_P(EraChanges, EraTest, ::testing::Values(
     EraCase{QDate(2026, 12, 31), u"令和", 8},
     EraCase{QDate(), u"", 0}));
 
+// Years as the data hold them: 2019 is 平成31 whole, its months from May shown in the new era's year 1.
+TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
+    const QString heisei = QStringLiteral("平成");
+    const QString reiwa = QStringLiteral("令和");
+    struct Case {
+        TEraYear held;
+        int month;
+        TEraYear shown;
+        TEraYear next;
+        TEraYear previous;
+    };
+    const Case cases[] = {
+        {{heisei, 31}, 4, {heisei, 31}, {reiwa, 2}, {heisei, 30}},
+        {{heisei, 31}, 5, {reiwa, 1}, {reiwa, 2}, {heisei, 30}},
+        {{heisei, 31}, 0, {heisei, 31}, {reiwa, 2}, {heisei, 30}},  // a bonus without a month
+        {{reiwa, 2}, 5, {reiwa, 2}, {reiwa, 3}, {heisei, 31}},
+        {{reiwa, 31}, 5, {reiwa, 31}, {reiwa, 32}, {reiwa, 30}},
+        {{reiwa, 32}, 1, {reiwa, 32}, {reiwa, 33}, {reiwa, 31}},
+        {{heisei, 2}, 5, {heisei, 2}, {heisei, 3}, {heisei, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held.Era.toStdString() << c.held.Year << " month " << c.month);
+        EXPECT_EQ(ShownEraYearOfMonth(c.held, c.month, heisei, reiwa), c.shown);
+        EXPECT_EQ(NextHeldYear(c.held, heisei, reiwa), c.next);
+        EXPECT_EQ(PreviousHeldYear(c.held, heisei, reiwa), c.previous);
+    }
+    // Before 2019 both names are 平成, and 平成2 follows 平成1.
+    EXPECT_EQ(PreviousHeldYear({heisei, 2}, heisei, heisei), (TEraYear{heisei, 1}));
+}
+
+// An era name becomes part of file names: only one or two letters (four CP932 bytes at most) are plain.
+TEST(PlainEraName, LettersOfFourBytesAtMost) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"令和", true}, {"新", true}, {"AB", true}, {"ｱｲｳｴ", true},
+        {"", false}, {"新元号", false}, {"ABCDE", false}, {"..", false}, {".", false}, {"a/b", false},
+        {"a\\b", false}, {"../../../outside/x", false}, {"新\x01", false}, {"新\t", false}, {"新 ", false},
+        {"R1", false}, {"a:b", false}, {"😀", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPlainEraName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}
+
 }  // namespace

@@ -66,6 +66,23 @@ TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("WINDOW")));
 }
 
+// One object reads the file once: its later reads answer from that reading, not from the file as it is
+// changed behind it; its own write reads the file again, and a new object reads it anew.
+TEST_F(IniFileTest, AnObjectReadsTheFileOnceUntilItWrites) {
+    writeFile(path(), "[Option]\r\nA=1\r\nB=1\r\n");
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
+
+    writeFile(path(), "[Option]\r\nA=2\r\nB=2\r\n");
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 1);
+    EXPECT_EQ(TIniFile(path()).ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
+
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("C"), 3));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 2);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("C"), 0), 3);
+    EXPECT_EQ(readFileIfExists(path()), "[Option]\r\nA=2\r\nB=2\r\nC=3\r\n");
+}
+
 TEST_F(IniFileTest, WritingOneKeyKeepsTheRestOfTheFile) {
     writeFile(path(), foreignFile());
     TIniFile ini(path());

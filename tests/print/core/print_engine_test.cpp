@@ -6,6 +6,8 @@
 #include "common/pdf_text.h"
 #include "platform/core/cp932.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -226,6 +230,107 @@ TEST(PrintEngineTargets, ShadeIsTheSameLightBlueOnPictureScreenAndPdf) {
 
 // Text on a PDF lands where the layout puts it on the paper: the first cell's top-left corner at (x, y),
 // after the printer's margin in whole millimetres and the corrections.
+// Each character drawn on its own with the platform's text-out at its cell's top-left corner: how the fixed
+// pitch is defined, to hold the engine's output against.
+void DrawEachCharacterAlone(QPainter& painter, const TPrintEngine& engine, const QString& text, float x, float y) {
+    QFont font(engine.PrnFont.FaceName);
+    font.setPixelSize(engine.FontHeight());
+    font.setWeight(engine.PrnFont.Bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(engine.PrnFont.Italic);
+    painter.setFont(font);
+    const qreal ascent = QFontMetricsF(font, painter.device()).ascent();
+    const double stretch = engine.PitchMm() / (engine.PrnFont.SizeMm / 2);
+    for (const TTextCell& cell : engine.LayoutText(cp932::encode(text), x, y).Cells) {
+        const QString character = cp932::decode(cell.Bytes);
+        if (character.trimmed().isEmpty()) continue;
+        if (engine.PrnFont.Narrow == nwNormal) {
+            painter.drawText(QPointF(cell.At.x(), cell.At.y() + ascent), character);
+            continue;
+        }
+        painter.save();
+        painter.translate(cell.At.x(), cell.At.y());
+        painter.scale(stretch, 1.0);
+        painter.drawText(QPointF(0, ascent), character);
+        painter.restore();
+    }
+}
+
+TEST(PrintEngineTargets, TextOnAPdfReadsAsEachCharacterDrawnAlone) {
+    struct Case {
+        const char* face;
+        int points;
+        bool bold, italic;
+        uint8_t narrow;
+    };
+    const Case cases[] = {
+        {"IPAMincho", 10, false, false, nwNormal}, {"IPAGothic", 16, true, false, nwNormal},
+        {"IPAMincho", 9, false, true, nwNormal},   {"IPAGothic", 10, false, false, nwNarrow},
+        {"IPAMincho", 8, true, false, nwNarrower},
+    };
+    // Figures, kanji and kana of both widths, blanks of both widths, symbols and the NEC special characters.
+    const QStringList texts = {QStringLiteral("1,234,567"), QStringLiteral("給与明細書 令和８年"),
+                               QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼｬ　テスト"), QStringLiteral("①㈱№∑ ￥-1,000"),
+                               QStringLiteral("Aa(b)/C.d")};
+    QTemporaryDir dir;
+    const auto print = [&dir](const QString& name, const std::function<void(QPainter&, TPrintEngine&)>& draw) {
+        const QString path = dir.filePath(name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setFullPage(true);
+        QPainter painter(&printer);
+        TPrintEngine engine;
+        engine.SetupPrinterTarget(DeviceCapsOf(printer), &painter);
+        draw(painter, engine);
+        painter.end();
+        return ReadPdfText(path);
+    };
+    const auto drawCases = [&](bool alone) {
+        return [&, alone](QPainter& painter, TPrintEngine& engine) {
+            float y = 10;
+            for (const Case& c : cases) {
+                engine.PrnFont = {QString::fromLatin1(c.face), 0, c.bold, false, c.italic, c.narrow};
+                engine.SetFontPt(static_cast<float>(c.points));
+                for (const QString& text : texts) {
+                    if (alone) {
+                        DrawEachCharacterAlone(painter, engine, text, 10, y);
+                    } else {
+                        engine.TextOutMm(text, 10, y);
+                    }
+                    y += 8;
+                }
+            }
+        };
+    };
+    const TPdfText expected = print(QStringLiteral("alone.pdf"), drawCases(true));
+    const TPdfText printed = print(QStringLiteral("engine.pdf"), drawCases(false));
+    // The same characters, and every word read from the characters drawn alone inside a word of the engine's
+    // page at its place. (Bold characters drawn alone read back one word each; the engine's bold text reads
+    // back whole.)
+    const auto allText = [](const TPdfText& pdf) {
+        QString text;
+        for (const TPdfWord& word : pdf.Words) text += word.Text;
+        return text;
+    };
+    ASSERT_FALSE(expected.Words.isEmpty());
+    EXPECT_EQ(allText(printed), allText(expected));
+    for (const TPdfWord& want : expected.Words) {
+        const bool covered = std::any_of(printed.Words.begin(), printed.Words.end(), [&want](const TPdfWord& got) {
+            const QRectF& g = got.Box;
+            const QRectF& w = want.Box;
+            return got.Text.contains(want.Text) && std::abs(g.top() - w.top()) <= 0.1 &&
+                   std::abs(g.bottom() - w.bottom()) <= 0.1 && g.left() <= w.left() + 0.1 && w.right() <= g.right() + 0.1;
+        });
+        EXPECT_TRUE(covered) << want.Text.toStdString() << " at (" << want.Box.left() << ", " << want.Box.top() << ")";
+    }
+    for (const TPdfWord& got : printed.Words) {
+        const auto startsHere = [&got](const TPdfWord& w) { return std::abs(w.Box.left() - got.Box.left()) <= 0.1; };
+        const auto endsHere = [&got](const TPdfWord& w) { return std::abs(w.Box.right() - got.Box.right()) <= 0.1; };
+        EXPECT_TRUE(std::any_of(expected.Words.begin(), expected.Words.end(), startsHere)) << got.Text.toStdString();
+        EXPECT_TRUE(std::any_of(expected.Words.begin(), expected.Words.end(), endsHere)) << got.Text.toStdString();
+    }
+}
+
 TEST(PrintEngineTargets, TextOnAPdfStandsAtItsMillimetres) {
     struct Case {
         double marginMm;  // the printer's unprintable margin, left and top

@@ -324,4 +324,35 @@ TEST(SplitCsvLineChecked, MarksLinesWhoseQuotesAreNotClosedProperly) {
     }
 }
 
+// The number of fields a line holds, beyond the fifteen kept too: a separator at the end begins one more.
+TEST(SplitCsvLineChecked, CountsTheFieldsOfTheLine) {
+    const struct {
+        const char* line;
+        int count;
+    } cases[] = {
+        {"", 1},
+        {"a", 1},
+        {"a,", 2},
+        {",", 2},
+        {"\"a,b\"", 1},
+        {"\"a\",", 2},
+        {"\"a\",b", 2},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,", 15},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", 16},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,", 18},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitCsvLineChecked(QString::fromUtf8(c.line)).Count, c.count) << c.line;
+}
+
+// A field of a million doubled quotes comes out whole, as one quote each.
+TEST(SplitCsvLineChecked, SplitsAVeryLongLineOfQuotes) {
+    constexpr int Quotes = 1000000;
+    const QString line = QLatin1Char('"') + QString(2 * Quotes, QLatin1Char('"')) + QStringLiteral("\",x");
+    const TCsvLine split = SplitCsvLineChecked(line);
+    EXPECT_TRUE(split.WellFormed);
+    EXPECT_EQ(split.Count, 2);
+    EXPECT_EQ(split.Fields[1], QString(Quotes, QLatin1Char('"')));
+    EXPECT_EQ(split.Fields[2], QStringLiteral("x"));
+}
+
 }  // namespace

@@ -60,6 +60,13 @@ TEST(Password, DamagedProtectedValuesMatchNothing) {
     for (const QString& stored : cases) EXPECT_FALSE(PasswordMatches(stored, QStringLiteral("password"))) << stored.toStdString();
 }
 
+// A stored value may not ask for more work than twice what this program writes: one that does is refused
+// before any hashing, even when its hash is right.
+TEST(Password, AValueAskingForTooManyIterationsMatchesNothing) {
+    const QString stored = ProtectPassword(QStringLiteral("pw"), MaxPasswordIterations + 1);
+    EXPECT_FALSE(PasswordMatches(stored, QStringLiteral("pw")));
+}
+
 TEST(Password, EarlierFormIsReadShiftedBack) {
     const QString stored = QStringLiteral("Sdvv534");  // "Pass201" as the earlier form stores it
     EXPECT_FALSE(IsProtectedPassword(stored));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     writeFile(dir.filePath(QStringLiteral("令和07年給与･賞与.dat.saving")), QByteArray(100, 'x'));
     writeFile(dir.filePath(QStringLiteral("システムログ.dat")), "log");
     writeFile(dir.filePath(QStringLiteral("メモ.saving.txt")), "note");
-    EXPECT_TRUE(RemoveStaleYearFileCopies(dir.path()).isEmpty());
+    EXPECT_TRUE(RemoveStaleSavingCopies(dir.path()).isEmpty());
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("システムログ.dat"), QStringLiteral("メモ.saving.txt"),
@@ -171,7 +172,7 @@ TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
     writeFile(stale, QByteArray(100, 'x'));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
-    const QStringList notRemoved = folderLocked ? RemoveStaleYearFileCopies(dir.path()) : QStringList();
+    const QStringList notRemoved = folderLocked ? RemoveStaleSavingCopies(dir.path()) : QStringList();
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!folderLocked) GTEST_SKIP() << "this user may change any folder";
     EXPECT_EQ(notRemoved, QStringList{stale});
@@ -185,4 +186,47 @@ TEST_F(YearFileTest, UnwritableTargetIsAnError) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_THROW(CreateYearDataImage(blocked + QStringLiteral("/x.dat")), YearFileError);
+}
+
+// The copy of a save is made new: a link planted under its name is removed, never written through, and the
+// file it points to stays as it was.
+TEST_F(YearFileTest, SaveNeverWritesThroughALinkPlantedAsItsCopy) {
+    CreateYearDataImage(path);
+    const QString victim = dir.filePath(QStringLiteral("outside.txt"));
+    writeFile(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".saving")));
+
+    WriteYearFileImage(path, patternedImage());
+    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
+    EXPECT_EQ(readFile(path), patternedImage());
+    EXPECT_FALSE(QFileInfo(path + QStringLiteral(".saving")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".saving")));
+}
+
+// A yearly file kept elsewhere behind a link stays a link: the save changes the file it points to.
+TEST_F(YearFileTest, YearlyFileThatIsALinkIsWrittenThrough) {
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = elsewhere + QStringLiteral("/令和08年給与･賞与.dat");
+    CreateYearDataImage(real);
+    ASSERT_TRUE(QFile::link(real, path));
+
+    WriteYearFileImage(path, patternedImage());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readFile(real), patternedImage());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
+}
+
+// While a copy of the file from a restore or a backup cut short lies beside it, that copy holds the year's
+// data: no empty year is made in its place.
+TEST_F(YearFileTest, NoEmptyYearIsMadeWhileACopyFromAnInterruptedRunIsLeft) {
+    for (const char* suffix : {".staged", ".replaced"}) {
+        SCOPED_TRACE(suffix);
+        const QString copy = path + QString::fromLatin1(suffix);
+        writeFile(copy, patternedImage());
+        EXPECT_THROW(CreateYearDataImage(path), YearFileError);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(readFile(copy), patternedImage());
+        ASSERT_TRUE(QFile::remove(copy));
+    }
 }

@@ -65,9 +65,15 @@ TEST(CheckedEntry, TypedKeysPassTheCheckInTheirHalfWidthForms) {
         {"letters and signs are refused", "1", 1, [](QLineEdit* f) { TypeText(f, QStringLiteral("a-.ａ，")); }, "1"},
         {"BackSpace keeps its work", "12", 2, [](QLineEdit* f) { Key(f, Qt::Key_Backspace, QStringLiteral("\b")); }, "1"},
         {"Delete keeps its work", "12", 0, [](QLineEdit* f) { Key(f, Qt::Key_Delete, QString()); }, "2"},
-        {"Ctrl+A is refused", "12", 2,
+        {"Ctrl+A selects all, so a digit replaces the text", "12", 2,
          [](QLineEdit* f) {
              Key(f, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+             TypeText(f, QStringLiteral("3"));
+         },
+         "3"},
+        {"other control keys are refused", "12", 2,
+         [](QLineEdit* f) {
+             Key(f, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
              TypeText(f, QStringLiteral("3"));
          },
          "123"},

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,53 @@ TEST(TSelectAllTimer, SelectsTheWholeTextOfTheEnteredFieldOnce) {
     ASSERT_TRUE(WaitUntil([&] { return edit.hasSelectedText(); }));
     EXPECT_EQ(edit.selectedText(), QStringLiteral("12,345"));
     EXPECT_FALSE(timer.isActive());
+}
+
+void Click(QLineEdit* field) {
+    const QPointF at(field->width() - 10, field->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, field->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &release);
+}
+
+void Type(QLineEdit* field, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &key);
+    }
+}
+
+// A field showing an amount of 0 that was entered by a key or by a click: a click into it must not put the caret
+// before the 0, or typing 2467 gives 24670.
+TEST(TSelectAllTimer, TheFirstClickIntoTheEnteredFieldSelectsItsWholeText) {
+    QLineEdit edit(QStringLiteral("        0"));
+    edit.setAlignment(Qt::AlignRight);
+    edit.resize(120, 24);
+    TSelectAllTimer timer;
+    timer.start(&edit);
+    Click(&edit);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("        0"));
+    Type(&edit, QStringLiteral("2467"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2467"));
+
+    // Once typed into, a click puts the caret where it lands.
+    Click(&edit);
+    EXPECT_FALSE(edit.hasSelectedText());
+
+    // A second click after entering places the caret too, and so does any click after the field was left.
+    edit.setText(QStringLiteral("5"));
+    timer.start(&edit);
+    Click(&edit);
+    EXPECT_TRUE(edit.hasSelectedText());
+    Click(&edit);
+    EXPECT_FALSE(edit.hasSelectedText());
+    timer.start(&edit);
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&edit, &left);
+    Click(&edit);
+    EXPECT_FALSE(edit.hasSelectedText());
+    timer.stop();
 }
 
 TEST(TSelectAllTimer, AStoppedTimerSelectsNothing) {

@@ -3,6 +3,7 @@
 #include "yearend/core/employee_lines.h"
 
 #include "platform/core/cp932.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/withholding_file.h"
 
 #include "yearend/year_fixture.h"
@@ -63,6 +64,19 @@ TEST_F(EmployeeLinesTest, StatusWordsOfBothFormats) {
     WithholdingRecordsOld[1].Status = wsUnprocessed;
     WithholdingRecordsOld[1].Person.Otsu = false;
     EXPECT_EQ(WithholdingStatusWord(1), QStringLiteral("未処理"));
+}
+
+// The 乙欄 rule spares an employee on leave (休職) in the current records: the calculation adjusts him, and the
+// list shows his status; the old records know no such exception.
+TEST_F(EmployeeLinesTest, AnOtsuEmployeeOnLeaveShowsHisStatusInTheCurrentRecords) {
+    PutEmployee(1, QStringLiteral("A"), QStringLiteral("A")).Status = OnLeave;
+    WithholdingRecords[1].Person.Otsu = true;
+    WithholdingRecords[1].Status = wsCalculated;
+    WithholdingRecordsOld[1].Person.Otsu = true;
+    WithholdingRecordsOld[1].Status = wsCalculated;
+    EXPECT_EQ(WithholdingStatusWord(1), QStringLiteral("済み"));
+    CurrentSel.Path = QStringLiteral("/d/平成27年給与･賞与.dat");
+    EXPECT_EQ(WithholdingStatusWord(1), QStringLiteral("不要"));
 }
 
 TEST_F(EmployeeLinesTest, Orders) {

@@ -10,6 +10,7 @@
 #include "yearend/year_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,9 @@ TEST(WithholdingLayoutTest, FileNameOfAYear) {
     CurrentSel.Era = QStringLiteral("平成");
     CurrentSel.Year = 30;
     EXPECT_EQ(WithholdingFileName(29, true), QStringLiteral("/d/Data/源泉徴収(平成29年).dat"));
+    // Only the new era's year 2 follows 平成31, as the previous year's pay file does.
+    CurrentSel.Year = 2;
+    EXPECT_EQ(WithholdingFileName(1, true), QStringLiteral("/d/Data/源泉徴収(平成01年).dat"));
 }
 
 // ---- conversion ----
@@ -492,6 +496,10 @@ TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {
          [] {
              writeFile(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"), QByteArray(150299, '\x01'));
          }},
+        {"a withholding file longer than its layout",
+         [] {
+             writeFile(DataFolder + QStringLiteral("源泉徴収(令和08年).dat"), QByteArray(150301, '\x01'));
+         }},
         {"last year's withholding file without last year's pay data",
          [] {
              writeFile(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"), QByteArray(150300, '\0'));
@@ -553,6 +561,46 @@ TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
 
     WithholdingRecords[100].Status = wsCalculated;
     EXPECT_TRUE(WithholdingDataChanged());
+}
+
+// A 平成27 file of the 1,500-byte layout is not that year's file: it is refused as damaged and the save never
+// cuts it to the 500-byte layout.
+TEST_F(WithholdingSaveTest, AFileOfAnotherLayoutIsRefusedAndNeverWrittenOver) {
+    const QString heisei27 = QStringLiteral("平成27年給与･賞与.dat");
+    WritePayFile(heisei27, [](int) {
+        PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+        return true;
+    });
+    OpenYear(heisei27);
+    const QByteArray otherLayout(150300, '\x05');
+    writeFile(WithholdingPath, otherLayout);
+
+    EXPECT_THROW(LoadYearRecords(), YearFileError);
+    EXPECT_THROW(SaveWithholdingFile(), YearFileError);
+    EXPECT_EQ(readFile(WithholdingPath), otherLayout);
+}
+
+// A save's copy is made new under the name of the file followed by ".saving": a copy left by a save that was
+// cut short is replaced, a link planted there is removed without writing through it, and none is left.
+TEST_F(WithholdingSaveTest, SaveReplacesALeftoverCopyAndNeverWritesThroughALink) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    const QString copy = WithholdingPath + QStringLiteral(".saving");
+    const QString victim = DataFolder + QStringLiteral("victim.txt");
+    writeFile(victim, "keep me");
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        if (link) {
+            ASSERT_TRUE(QFile::link(victim, copy));
+        } else {
+            writeFile(copy, "left by a save that was cut short");
+        }
+        SaveWithholdingFile();
+        EXPECT_FALSE(QFileInfo::exists(copy) || QFileInfo(copy).isSymLink());
+        EXPECT_EQ(readFile(victim), QByteArray("keep me"));
+        EXPECT_FALSE(WithholdingDataChanged());
+    }
 }
 
 TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {

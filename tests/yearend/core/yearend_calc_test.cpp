@@ -260,13 +260,66 @@ TEST(FixedRules, OldRecordDifferences) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Amounts from a damaged or taken-over file.
+
+// Amounts beyond what the entry forms take wrapped in the 32-bit sums, and the tax was computed on a wrong base.
+// The calculation refuses such a record, names the employee and leaves the record as it was; the largest amount
+// the forms take is still computed.
+TEST(DamagedAmounts, AreRefusedNamingTheEmployeeAndChangeNothing) {
+    const struct {
+        const char* what;
+        std::function<void(TWithholdingRecord&)> put;
+        bool refused;
+    } current[] = {
+        {"insurance sums past 32 bits", [](TWithholdingRecord& r) {
+             r.SocialInsurance = 2'000'000'000;
+             r.LifeInsuranceDeduction = 500'000'000;
+         }, true},
+        {"total income past 32 bits", [](TWithholdingRecord& r) {
+             r.Manual[aiPayAfterDeduction] = true;
+             r.PayAfterDeduction = 2'000'000'000;
+             r.OtherIncome = 2'000'000'000;
+         }, true},
+        {"a spouse deduction far below zero", [](TWithholdingRecord& r) { r.SpouseDeduction = -2'100'000'000; }, true},
+        {"the largest typed amounts", [](TWithholdingRecord& r) {
+             r.SocialInsurance = 99'999'999;
+             r.LifeInsuranceDeduction = 99'999'999;
+         }, false},
+    };
+    for (int eraYear : {8, 0}) {  // 令和8年分 by its table, 平成30年分 by the fixed rules
+        for (const auto& c : current) {
+            SCOPED_TRACE(std::string(c.what) + (eraYear ? " 令和8" : " 平成30"));
+            OpenYearOfOne(eraYear ? QStringLiteral("令和") : QStringLiteral("平成"), eraYear ? eraYear : 30);
+            Record().PayTotal = 3'000'000;
+            c.put(Record());
+            const TWithholdingRecord before = Record();
+            try {
+                CalcYearEndAdjustment(Slot);
+                EXPECT_FALSE(c.refused) << "computed";
+            } catch (const YearEndAmountError& error) {
+                EXPECT_TRUE(c.refused);
+                EXPECT_TRUE(error.text().startsWith(QStringLiteral("山田の"))) << error.text().toStdString();
+                EXPECT_EQ(std::memcmp(&before, &Record(), sizeof before), 0) << "the record changed";
+            }
+        }
+    }
+
+    OpenYearOfOne(QStringLiteral("平成"), 27);
+    OldRecord().PayTotal = 3'000'000;
+    OldRecord().SocialInsurance = 2'000'000'000;
+    OldRecord().EarthquakeInsuranceDeduction = 500'000'000;
+    const TWithholdingRecordOld before = OldRecord();
+    EXPECT_THROW(CalcYearEndAdjustmentOld(Slot), YearEndAmountError);
+    EXPECT_EQ(std::memcmp(&before, &OldRecord(), sizeof before), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // 令和2年分 on: the law of the year.
 
 TEST(YearTables, EveryYearFromReiwa2HasItsTableAndLaterYearsTakeTheLast) {
     EXPECT_EQ(YearEndLawOf(2019), nullptr);
     for (int year = 2020; year <= 2026; ++year) EXPECT_EQ(YearEndLawOf(year)->Year, year);
     EXPECT_EQ(YearEndLawOf(2027)->Year, 2026);
-    EXPECT_EQ(LastLawTableYear(), 2026);
 }
 
 TEST(YearTables, EmploymentIncomeTables) {

@@ -1,41 +1,13 @@
-// The year-end program's forms of the shared routines: number reading, the active and retired tests and the
-// log's own event.
+// The year-end program's forms of the shared routines: the active and retired tests and the log's own event.
 
 #include "yearend/core/yearend_variants.h"
 
-#include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(YearEndVariantsTest, NumbersAreReadWithoutHoursAndMinutes) {
-    const struct {
-        const char* text;
-        double yearEnd;
-        double payroll;
-    } cases[] = {
-        {"1:30", 1, 1.5},
-        {"-0:30", 0, -0.5},
-        {"12.5", 12.5, 12.5},
-        {"1,234円", 1234, 1234},
-        {"3-", 3, 3},
-    };
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(yearend::ParseNumber(QString::fromUtf8(c.text)), c.yearEnd) << c.text;
-        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.payroll) << c.text;
-    }
-    for (const char* repeated : {"1.2.3", "+-1"}) {
-        try {
-            yearend::ParseNumber(QString::fromUtf8(repeated));
-            ADD_FAILURE() << repeated << " was read";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("入力エラー")) << repeated;
-        }
-    }
-}
 
 TEST(YearEndVariantsTest, ActiveAndRetiredNeedASlotInUse) {
     ClearPeriodRecords();

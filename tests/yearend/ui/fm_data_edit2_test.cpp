@@ -263,6 +263,22 @@ TEST_F(DataEdit2Test, TypedAmountSurvivesAutoCalcAndNotAdjustedShowsTaxWithheld)
     EXPECT_EQ(form->lbStatus->text(), QStringLiteral("計算済"));
 }
 
+// An amount of a damaged file that the form shows but no sum can hold: 自動計算 names the employee and
+// computes nothing.
+TEST_F(DataEdit2Test, AutoCalcRefusesAnAmountBeyondTheFormsRange) {
+    WithholdingRecords[1].SocialInsurance = 2'000'000'000;
+    WithholdingRecords[1].Manual[aiSocialInsurance] = true;
+    WithholdingRecords[1].LifeInsuranceDeduction = 500'000'000;
+    Show(1);
+    TfmDataEdit2::AutoCalcWarned = true;
+    ScriptedMessages messages({mrOk});
+    form->btAutoCalcClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("山田太郎の"))) << messages.texts()[0].toStdString();
+    EXPECT_EQ(WithholdingRecords[1].Status, wsUnprocessed);
+    EXPECT_EQ(WithholdingRecords[1].DeductionTotal, 0);
+}
+
 TEST_F(DataEdit2Test, PostalCodeLookUpFromTheFile) {
     WithholdingSettings.YubinDat = 2;
     writeFile(DataFolder + QStringLiteral("YubinNo.dat"),
@@ -307,6 +323,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
         std::function<void()> input;
         QLineEdit* TfmDataEdit2::*part;
         QString shown;
+        QString message = QString();  // the message that names the refused date
     };
     const Case cases[] = {
         {"明治 46 is past the era", [&] { form->cbGengou->setCurrentIndex(1); TypeInto(form->edSeinenY, QStringLiteral("46")); },
@@ -322,7 +339,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM1, QStringLiteral("2"));
              TypeInto(form->edKyojuD1, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD1, QString()},
+         &TfmDataEdit2::edKyojuD1, QString(), QStringLiteral("居住開始年月日(1回目)の日の入力に誤りがあります。")},
         {"平成 28 Feb 29 is a day",
          [&] {
              form->cbKyojuG2->setCurrentIndex(4);
@@ -346,7 +363,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM2, QStringLiteral("2"));
              TypeInto(form->edKyojuD2, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD2, QString()},
+         &TfmDataEdit2::edKyojuD2, QString(), QStringLiteral("居住開始年月日(2回目)の日の入力に誤りがあります。")},
         {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
@@ -360,7 +377,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
          },
          &TfmDataEdit2::edSeinenD, QString()},
         {"month 13", [&] { form->cbGengou->setCurrentIndex(3); TypeInto(form->edSeinenY, QStringLiteral("60")); TypeInto(form->edSeinenM, QStringLiteral("13")); },
-         &TfmDataEdit2::edSeinenM, QString()},
+         &TfmDataEdit2::edSeinenM, QString(), QStringLiteral("生年月日の月の入力に誤りがあります。")},
         {"joining day by the new era up to year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -368,7 +385,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edSyuTaiM, QStringLiteral("2"));
              TypeInto(form->edSyuTaiD, QStringLiteral("29"));  // 2026 is no leap year
          },
-         &TfmDataEdit2::edSyuTaiD, QString()},
+         &TfmDataEdit2::edSyuTaiD, QString(), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
         {"joining day by 平成 above year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -381,8 +398,10 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->LoadRecord(1);
+        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
         c.input();
         EXPECT_EQ((form.get()->*c.part)->text(), c.shown);
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
     // The focus goes back to the month after a day typed before it.
     form->LoadRecord(1);

@@ -135,6 +135,7 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
         std::function<void()> input;
         QLineEdit* TfmDataEdit::*part;
         QString shown;
+        QString message = QString();  // the message that names the refused date
     };
     const Case cases[] = {
         {"month 13",
@@ -142,7 +143,7 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
              form->cbSyusyoku->click();
              TypeInto(form->edSyuTaiM, QStringLiteral("13"));
          },
-         &TfmDataEdit::edSyuTaiM, QString()},
+         &TfmDataEdit::edSyuTaiM, QString(), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。")},
         {"平成 28 Feb 30",
          [&] {
              form->cbTaisyoku->click();
@@ -150,7 +151,7 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
              TypeInto(form->edSyuTaiM, QStringLiteral("2"));
              TypeInto(form->edSyuTaiD, QStringLiteral("30"));
          },
-         &TfmDataEdit::edSyuTaiD, QString()},
+         &TfmDataEdit::edSyuTaiD, QString(), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
         {"平成 28 Feb 29",
          [&] {
              form->cbTaisyoku->click();
@@ -167,8 +168,10 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->LoadRecord(1);
+        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
         c.input();
         EXPECT_EQ((form.get()->*c.part)->text(), c.shown);
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 
     form->LoadRecord(1);

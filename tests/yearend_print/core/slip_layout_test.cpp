@@ -7,15 +7,23 @@
 
 #include "common/pdf_text.h"
 #include "print/core/printer.h"
+#include "shared/core/period_data.h"
+#include "yearend/core/adjustment_scope.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
-#include "yearend_print/core/gensen_slip_old.h"
+#include "yearend_print/core/refund_notice.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -76,7 +84,7 @@ const std::initializer_list<TExpectedWord> ExampleBFigures = {
     {"○", 23.5, 65},           {"1", 65, 65},                                        // spouse, 特定扶養 1 人
     {"380", 45, 65},           {"000", 54.5, 65},                                    // 配偶者控除
     {"800", 30.5, 76},         {"000", 45.5, 76},                                    // 社会保険料等
-    {"1,", 27.86, 82.8},       {"040", 30.5, 82.8},      {"000", 45.5, 82.8},        // 基礎控除の額
+    {"1,", 27.86, 82.3},       {"040", 30.5, 82.3},      {"000", 45.5, 82.3},        // 基礎控除の額
 };
 
 TEST_F(SlipLayoutTest, ExampleBFiguresInTheirBoxesOnBothHalves) {
@@ -87,7 +95,7 @@ TEST_F(SlipLayoutTest, ExampleBFiguresInTheirBoxesOnBothHalves) {
     EXPECT_NEAR(pdf.Pages[0].WidthMm, 297, 1);
     ExpectWords(pdf, ExampleBFigures, LeftHalf);
     ExpectWords(pdf, ExampleBFigures, RightHalf);
-    ExpectWords(pdf, {{"給与所得の源泉徴収票", 75, 17}, {"山田太郎", 98, 39}, {"基礎控除の額", 28, 80}}, LeftHalf);
+    ExpectWords(pdf, {{"給与所得の源泉徴収票", 75, 17}, {"山田太郎", 98, 39}, {"基礎控除の額", 22, 79.8}}, LeftHalf);
     ExpectWords(pdf, {{"給与所得の源泉徴収票", 75, 17}, {"山田太郎", 98, 39}}, RightHalf);
     // 令和8年分 has 特定親族特別控除 and ひとり親; 寡夫 is gone.
     EXPECT_FALSE(pdf.Find(QStringLiteral("特定親族特別控除の額")).isEmpty());
@@ -138,6 +146,234 @@ TEST_F(SlipLayoutTest, NotAdjustedEmployeeShowsTheTaxWithheldAndNoDeductions) {
     EXPECT_EQ(leftOut, QStringList{QStringLiteral("乙野次郎")});
 }
 
+// 源泉徴収税額 (mode 1 at 117): the thousands at 127.5 ("%3d", a two-digit figure from 128.93), the units at 136.5
+// ("  0" puts its digit at 139.36).
+constexpr double TaxThousands = 128.93;
+constexpr double TaxUnits = 136.5;
+constexpr double TaxZero = 139.36;
+
+// From 令和2年分 a record the adjustment did not adjust shows the tax withheld and blank adjustment boxes, and
+// gets no refund notice; up to 令和元年分 every record prints as the form of those years always did, item 4
+// included, and gets its refund notice.
+TEST_F(SlipLayoutTest, TheAdjustmentBoxesShowWhatTheAdjustmentDid) {
+    const struct {
+        const char* what;
+        const char* era;
+        int eraYear;
+        std::function<void(TWithholdingRecord&, TEmployeeRecord&)> put;
+        std::vector<TExpectedWord> tax;
+        bool adjustmentBoxes;
+        bool refundNotice;
+    } cases[] = {
+        {"令和8: 乙欄 on leave, adjusted", "令和", 8,
+         [](TWithholdingRecord& r, TEmployeeRecord& e) {
+             r.Person.Otsu = true;
+             e.Status = OnLeave;
+         },
+         {{"56", TaxThousands, AmountRow}, {"600", TaxUnits, AmountRow}}, true, true},
+        {"令和8: a leaver still 未処理", "令和", 8,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.Status = wsUnprocessed;
+             r.AnnualTax = 0;
+         },
+         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false, false},
+        {"令和8: pay over 20,000,000", "令和", 8,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.PayTotal = 25'000'000;
+             r.AnnualTax = r.TaxWithheld;
+             r.Status = wsNotAdjusted;
+         },
+         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false, false},
+        {"平成30: 乙欄 at work", "平成", 30,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.Person.Otsu = true;
+             r.AnnualTax = 0;
+             r.Status = wsUnprocessed;
+         },
+         {{"0", TaxZero, AmountRow}}, true, true},
+        {"平成30: the housing credit above the tax", "平成", 30,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.AnnualTax = 0;
+             r.Status = wsNotAdjusted;
+         },
+         {{"0", TaxZero, AmountRow}}, true, true},
+        {"令和元年分: a leaver still 未処理", "平成", 31,
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.Status = wsUnprocessed;
+             r.AnnualTax = 0;
+         },
+         {{"0", TaxZero, AmountRow}}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSlipYear(QString::fromUtf8(c.era), c.eraYear);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        Employees[1].Status = 1;
+        c.put(WithholdingRecords[1], Employees[1]);
+        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+        for (const TExpectedWord& word : c.tax) {
+            EXPECT_TRUE(WordAt(pdf, 1, QString::fromUtf8(word.Text), LeftHalf + word.X, word.Y));
+        }
+        // 給与所得控除後の金額 and 所得控除の額の合計額.
+        EXPECT_EQ(WordsIn(pdf, 66 + LeftHalf, 48.5, 112 + LeftHalf, 51).isEmpty(), !c.adjustmentBoxes);
+        QStringList leftOut;
+        EXPECT_EQ(KanpukinSlots({1}, true, &leftOut), c.refundNotice ? QList<int>{1} : QList<int>());
+        EXPECT_EQ(leftOut, c.refundNotice ? QStringList() : QStringList{QStringLiteral("山田太郎")});
+    }
+}
+
+// The old four-up form prints its four amounts whatever the status and the 乙欄 mark say, and every record
+// gets its refund notice.
+TEST_F(SlipLayoutTest, OldFormPrintsItsFourAmountsForEveryRecord) {
+    OpenSlipYear(QStringLiteral("平成"), 27);
+    PutOldRecord(1, QStringLiteral("古川三郎"), 3'000'000, 60'000, 50'000);
+    TWithholdingRecordOld& r = WithholdingRecordsOld[1];
+    r.PayAfterDeduction = 1'920'000;
+    r.DeductionTotal = 830'000;
+    r.Person.Otsu = true;
+    r.Status = wsNotAdjusted;
+    const TPdfText pdf = Print(spkGensenSlip, false, {{1, 0}});
+    // The reading splits an amount after its commas.
+    const QString page = pdf.PageText(1);
+    for (const char* amount : {"3, 000, 000", "1, 920, 000", "830, 000", "50, 000"}) {
+        EXPECT_EQ(page.count(QString::fromUtf8(amount)), 4) << amount;
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("60, 000")));
+    EXPECT_EQ(KanpukinSlots({1}, false, nullptr), QList<int>{1});
+}
+
+// From 令和2年分 the marks of 寡婦, ひとり親 and 勤労学生 show what the adjustment granted: the income limits of
+// the year (令和8年分: 5,000,000 for both widows, 890,000 for 勤労学生) on 合計所得金額; a record left out of the
+// adjustment shows them as declared.
+TEST_F(SlipLayoutTest, PersonMarksShowWhatWasGranted) {
+    constexpr double Widow = 59.2, SingleParent = 64.4, WorkingStudent = 74.8;
+    const struct {
+        const char* what;
+        std::function<void(TWithholdingRecord&)> put;
+        std::vector<double> marks;
+    } cases[] = {
+        {"寡婦 within the limit", [](TWithholdingRecord& r) { r.Person.WidowGeneral = true; r.PayAfterDeduction = 5'000'000; },
+         {Widow}},
+        {"寡婦 above the limit", [](TWithholdingRecord& r) { r.Person.WidowGeneral = true; r.PayAfterDeduction = 5'000'001; },
+         {}},
+        {"ひとり親 above the limit with other income",
+         [](TWithholdingRecord& r) { r.Person.Widower = true; r.OtherIncome = 1'100'000; }, {}},
+        {"ひとり親 within the limit", [](TWithholdingRecord& r) { r.Person.WidowSpecial = true; }, {SingleParent}},
+        {"勤労学生 within the limit",
+         [](TWithholdingRecord& r) { r.Person.WorkingStudent = true; r.PayAfterDeduction = 890'000; }, {WorkingStudent}},
+        {"勤労学生 above the limit",
+         [](TWithholdingRecord& r) { r.Person.WorkingStudent = true; r.PayAfterDeduction = 890'001; }, {}},
+        {"not adjusted: as declared",
+         [](TWithholdingRecord& r) {
+             r.Person.WidowGeneral = r.Person.WorkingStudent = true;
+             r.PayAfterDeduction = 6'000'000;
+             r.Status = wsUnprocessed;
+         },
+         {Widow, WorkingStudent}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSlipYear(QStringLiteral("令和"), 8);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        c.put(WithholdingRecords[1]);
+        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+        std::vector<double> shown;
+        for (const TPdfWord& word : pdf.Find(QStringLiteral("○"), 1)) {
+            const double x = word.Box.left() - LeftHalf;
+            if (std::abs(word.Box.top() - 175.5) < 0.5 && x > 55 && x < 78) shown.push_back(std::round(x * 10) / 10);
+        }
+        EXPECT_EQ(shown, c.marks);
+    }
+}
+
+// From 令和2年分 the box of item 2 holds the amount after 所得金額調整控除, and says so.
+TEST_F(SlipLayoutTest, CaptionOfItemTwoFromReiwa2) {
+    const QString adjusted = QStringLiteral("給与所得控除後の金額（調整控除後）");
+    for (const auto& [eraYear, era, fromReiwa2] : {std::tuple{2, "令和", true}, std::tuple{31, "平成", false}}) {
+        OpenSlipYear(QString::fromUtf8(era), eraYear);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
+        EXPECT_EQ(pdf.Find(adjusted).size(), fromReiwa2 ? 2 : 0) << eraYear;
+        EXPECT_EQ(pdf.Find(QStringLiteral("給与所得控除後の金額")).size(), fromReiwa2 ? 0 : 2) << eraYear;
+        for (const TPdfWord& word : pdf.Find(adjusted)) {
+            EXPECT_GE(word.Box.left(), 70.5 + LeftHalf);  // inside its box, 70.5 to 95.5
+            EXPECT_LE(word.Box.right(), 95.5 + RightHalf);
+        }
+    }
+}
+
+// Nothing printed overlaps: the largest amount each box holds (eight digits where the box has a millions cell,
+// six in 配偶者(特別)控除の額) and five full 摘要 lines, read back against the form printed without figures.
+TEST_F(SlipLayoutTest, LargestFiguresAndFiveSummaryLinesOverlapNoCaption) {
+    for (int eraYear : {2, 8}) {
+        SCOPED_TRACE(eraYear);
+        OpenSlipYear(QStringLiteral("令和"), eraYear);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        Employees[2].Name.setText(QStringLiteral("山田太郎"));
+        const TPdfText form = Print(spkGensenSlip, true, {{2, 0}});
+
+        TWithholdingRecord& r = WithholdingRecords[1];
+        for (int32_t* amount : {&r.PayTotal, &r.PayAfterDeduction, &r.DeductionTotal, &r.AnnualTax,
+                                &r.SocialInsurance, &r.SmallBusinessMutualAid, &r.LifeInsuranceDeduction,
+                                &r.EarthquakeInsuranceDeduction, &r.HousingLoanCredit, &r.BasicDeduction,
+                                &r.IncomeAdjustmentDeduction, &r.SpecificRelativeDeduction}) {
+            *amount = 99'999'999;
+        }
+        r.SocialInsurance = 49'999'999;  // 社会保険料等 prints with 小規模企業共済等掛金 added
+        r.SmallBusinessMutualAid = 50'000'000;
+        r.SpouseDeduction = 999'999;
+        const QString line = QString(42, QChar(0x6458)) + QLatin1Char('9');  // 85 bytes of 摘
+        for (int i = 1; i <= 5; ++i) r.Summary[i].setText(line);
+        const TPdfText filled = Print(spkGensenSlip, true, {{1, 0}});
+
+        auto isOfTheForm = [&form](const TPdfWord& word) {
+            for (const TPdfWord& printed : form.Words) {
+                if (printed.Text == word.Text && (printed.Box.topLeft() - word.Box.topLeft()).manhattanLength() < 0.05) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // The 内 of 社会保険料等 stands on the line of its row's 千 and 円, as the form has always placed it.
+        auto isOnTheInnerLine = [](const TPdfWord& word) { return std::abs(word.Box.top() - 73.5) < 0.3; };
+        QList<TPdfWord> figures;
+        for (const TPdfWord& word : filled.Words) {
+            if (!isOfTheForm(word) && !isOnTheInnerLine(word)) figures.append(word);
+        }
+        ASSERT_GE(figures.size(), 20);
+        // Boxes that meet at an edge do not overlap; a sliver of 0.05 mm is the reading's rounding.
+        auto overlap = [](const QRectF& a, const QRectF& b) {
+            return a.adjusted(0.05, 0.05, -0.05, -0.05).intersects(b.adjusted(0.05, 0.05, -0.05, -0.05));
+        };
+        auto where = [](const TPdfWord& word) {
+            return QStringLiteral("%1 (%2, %3)-(%4, %5)")
+                .arg(word.Text)
+                .arg(word.Box.left(), 0, 'f', 2)
+                .arg(word.Box.top(), 0, 'f', 2)
+                .arg(word.Box.right(), 0, 'f', 2)
+                .arg(word.Box.bottom(), 0, 'f', 2)
+                .toStdString();
+        };
+        // The empty record's own figures (its 0 amounts, the payer's numbers) are no captions.
+        QList<TPdfWord> captions;
+        for (const TPdfWord& word : form.Words) {
+            if (!word.Text.contains(QRegularExpression(QStringLiteral("^[-0-9,]+$")))) captions.append(word);
+        }
+        for (const TPdfWord& figure : figures) {
+            for (const TPdfWord& caption : captions) {
+                EXPECT_FALSE(overlap(figure.Box, caption.Box)) << where(figure) << " over " << where(caption);
+            }
+        }
+        const QList<TPdfWord> summary = filled.Find(line);
+        ASSERT_EQ(summary.size(), 10);
+        for (int i = 0; i < summary.size(); ++i) {
+            for (int j = i + 1; j < summary.size(); ++j) {
+                EXPECT_FALSE(overlap(summary[i].Box, summary[j].Box)) << where(summary[i]) << " over " << where(summary[j]);
+            }
+        }
+    }
+}
+
 TEST_F(SlipLayoutTest, YearsUpToReiwaGannenPrintTheFormWithoutTheAddedBoxes) {
     OpenSlipYear(QStringLiteral("平成"), 31);
     PutExampleB(1, QStringLiteral("山田太郎"));
@@ -158,7 +394,7 @@ TEST_F(SlipLayoutTest, Reiwa2HasTheDeductionRowWithoutTheSpecificRelativeBox) {
     WithholdingRecords[1].SpecificRelativeDeduction = 200'000;
     WithholdingRecords[1].IncomeAdjustmentDeduction = 150'000;
     const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
-    ExpectWords(pdf, {{"所得金額調整控除額", 59, 80}, {"150", 61, 82.8}}, LeftHalf);
+    ExpectWords(pdf, {{"所得金額調整控除額", 52.8, 79.8}, {"150", 61, 82.3}}, LeftHalf);
     EXPECT_TRUE(pdf.Find(QStringLiteral("特定親族特別控除の額")).isEmpty());
     EXPECT_TRUE(pdf.Find(QStringLiteral("200")).isEmpty());
 }
@@ -261,9 +497,11 @@ TEST_F(SlipLayoutTest, RefundNoticesTwoPerB5Sheet) {
 
 TEST(KanpukinFigures, DifferenceIsDeterminedTaxMinusTaxWithheld) {
     struct Case {
-        int withheld, annualTax, difference;
+        int withheld, annualTax;
+        int64_t difference;
     };
-    const Case cases[] = {{72'000, 56'600, -15'400}, {30'000, 41'000, 11'000}, {0, 0, 0}};
+    const Case cases[] = {{72'000, 56'600, -15'400}, {30'000, 41'000, 11'000}, {0, 0, 0},
+                          {2'000'000'000, -2'000'000'000, -4'000'000'000}};  // a damaged file's figures
     OpenSlipYear(QStringLiteral("令和"), 8);
     for (const Case& c : cases) {
         WithholdingRecords[5].TaxWithheld = c.withheld;

@@ -84,10 +84,8 @@ TEST_F(SlipPrintDialogTest, CountsSheetsAndEmployeesByKind) {
             // The 乙欄 employee gets no refund notice, and is named.
             ASSERT_EQ(messages.texts().size(), 1);
             EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("乙野次郎")));
-            EXPECT_EQ(dialog->JobSlots(), (QList<int>{1, 2}));
         } else {
             EXPECT_TRUE(messages.texts().isEmpty());
-            EXPECT_EQ(dialog->JobSlots(), (QList<int>{1, 3, 2}));
         }
     }
 }

@@ -327,16 +327,58 @@ TEST(EmployeeCsvFile, FilesThatAreNoEmployeeFilesAreRefused) {
         {"empty", QByteArray()},
         {"wrong header", Cp932(QStringLiteral("ユーザーID,氏名,グループ,\r\n")) + line},
         {"header fields in another order", Cp932(QStringLiteral("氏名,ユーザーＩＤ,グループ,\r\n")) + line},
-        {"UTF-8", (QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\n") + QStringLiteral("A01,山田,総務\r\n")).toUtf8()},
-        {"last line without CR LF", Header + line + Cp932(QStringLiteral("A02,佐藤,総"))},
-        {"cut inside a character", Header + line + Cp932(QStringLiteral("A02,佐藤")).chopped(1)},
-        {"only LF", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\nA01,山田,総務\n"))},
-        {"not CP932", Header + QByteArray("A01,\x82\r\n")},
+        {"only line ends", QByteArray("\r\n\n")},
     };
     for (const auto& c : cases) {
         QList<TEmployeeCsvLine> lines{{QStringLiteral("old"), QString(), QString()}};
         QString refusal;
         EXPECT_EQ(ParseEmployeeCsv(c.bytes, lines, refusal), TEmployeeCsvRead::NotEmployeeFile) << c.what;
+        EXPECT_TRUE(lines.isEmpty()) << c.what;
+    }
+}
+
+// Lines may end in LF alone, as editors here write them, and the last line may end without a line end.
+TEST(EmployeeCsvFile, LinesEndingInLineFeedAndALastLineWithoutALineEndAreTaken) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"CR LF", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\nA01,山田,総務\r\nA02,佐藤,\r\n"))},
+        {"LF", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\nA01,山田,総務\nA02,佐藤,\n"))},
+        {"mixed", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\nA01,山田,総務\nA02,佐藤,\r\n"))},
+        {"no line end at the end", Cp932(QStringLiteral("ユーザーＩＤ,氏名,グループ,\nA01,山田,総務\r\nA02,佐藤,"))},
+    };
+    for (const auto& c : cases) {
+        const QList<TEmployeeCsvLine> lines = Parsed(c.bytes);
+        ASSERT_EQ(lines.size(), 2) << c.what;
+        EXPECT_EQ(lines[0].Group, QStringLiteral("総務")) << c.what;
+        EXPECT_EQ(lines[1].Code, QStringLiteral("A02")) << c.what;
+        EXPECT_EQ(lines[1].Name, QStringLiteral("佐藤")) << c.what;
+        EXPECT_EQ(lines[1].LineNumber, 3) << c.what;
+    }
+}
+
+// A file that is not CP932 text is refused, naming the first line that is not.
+TEST(EmployeeCsvFile, AFileThatIsNotCp932TextIsRefusedNamingItsFirstSuchLine) {
+    const QByteArray line = Cp932(QStringLiteral("A01,山田,総務\r\n"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int line;
+    } cases[] = {
+        {"UTF-8", QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\nA01,山田,総務\r\n").toUtf8(), 1},
+        {"UTF-8 after the header", Header + line + QStringLiteral("A02,髙橋,営業\r\n").toUtf8() + line, 3},
+        {"a lone lead byte", Header + line + line + QByteArray("A04,\x82\r\n"), 4},
+        {"cut inside a character", Header + line + Cp932(QStringLiteral("A02,佐藤")).chopped(1), 3},
+    };
+    for (const auto& c : cases) {
+        QList<TEmployeeCsvLine> lines{{QStringLiteral("old"), QString(), QString()}};
+        QString refusal;
+        EXPECT_EQ(ParseEmployeeCsv(c.bytes, lines, refusal), TEmployeeCsvRead::NotCp932Text) << c.what;
+        EXPECT_EQ(refusal, QStringLiteral("社員情報データはShift_JIS(CP932)のテキストでなければなりません。\r"
+                                          "%1行目がShift_JIS(CP932)のテキストではないので処理を中断しました。")
+                               .arg(c.line))
+            << c.what;
         EXPECT_TRUE(lines.isEmpty()) << c.what;
     }
 }

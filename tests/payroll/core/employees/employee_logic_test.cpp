@@ -107,6 +107,59 @@ TEST_F(RegisterTest, ChecksInTheirOrderWithTheirMessages) {
 
 // Adding a record.
 
+TEST(BirthDate, IsCheckedByItsEraYearAndStoredOnlyWithAYear) {
+    struct Case {
+        int era, year, month, day;
+        TDatePart refused;
+    };
+    const Case cases[] = {
+        {eiShowa, 56, 13, 40, TDatePart::Month}, {eiShowa, 56, 4, 31, TDatePart::Day},
+        {eiShowa, 59, 2, 29, TDatePart::None},   // 1984
+        {eiHeisei, 7, 2, 29, TDatePart::Day},    // 1995
+        {eiMeiji, 33, 2, 29, TDatePart::Day},    // 1900 is no leap year
+        {eiTaisho, 5, 2, 29, TDatePart::None},   // 1916
+        {eiShowa, 0, 13, 40, TDatePart::None},   // no year: no date to check
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BirthDateRefusal(c.era, c.year, c.month, c.day).Part, c.refused)
+            << c.era << " " << c.year << "/" << c.month << "/" << c.day;
+    }
+
+    TEmployeeRecord record = Employee("1");
+    StoreBirthDate(record, eiShowa, 56, 4, 1);
+    EXPECT_EQ(record.BirthEra, eiShowa);
+    EXPECT_EQ(record.BirthYear, 56);
+    EXPECT_EQ(record.BirthMonth, 4);
+    EXPECT_EQ(record.BirthDay, 1);
+    StoreBirthDate(record, eiShowa, 0, 4, 1);
+    EXPECT_EQ(record.BirthEra, 0);
+    EXPECT_EQ(record.BirthMonth, 0);
+    EXPECT_EQ(record.BirthDay, 0);
+}
+
+TEST(Category, AnItemIsStoredByItsCodeAndAFreeTextByItself) {
+    TEmployeeRecord record = Employee("1");
+    StoreCategory(record, QStringLiteral("パート"));
+    EXPECT_EQ(record.Category, 4);
+    EXPECT_EQ(record.CategoryText.text(), QStringLiteral("パート"));
+    EXPECT_EQ(ShownCategoryIndex(record), 3);
+
+    StoreCategory(record, QStringLiteral("嘱託"));
+    EXPECT_EQ(record.Category, 0);
+    EXPECT_EQ(record.CategoryText.text(), QStringLiteral("嘱託"));
+    EXPECT_EQ(ShownCategoryIndex(record), -1);
+
+    // A code with an item shows that item's text, whatever text the record held.
+    record.Category = 1;
+    EXPECT_EQ(ShownCategoryIndex(record), 0);
+    EXPECT_EQ(record.CategoryText.text(), QStringLiteral("役員"));
+}
+
+TEST(MyNumber, IsShownInTwelveDigitsOrNotAtAll) {
+    EXPECT_EQ(MyNumberText(98765432109LL), QStringLiteral("098765432109"));
+    EXPECT_EQ(MyNumberText(0), QString());
+}
+
 TEST_F(RegisterTest, AddTakesTheFirstFreeSlotAndFillsAMonthlyEmployeesAttendance) {
     CurrentSel.Period = 4;
     PeriodHeader.ScheduledDays = 21;

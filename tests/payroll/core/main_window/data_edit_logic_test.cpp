@@ -53,8 +53,9 @@ protected:
 
     // The row of a group and number (1-based) among the form's rows.
     static TDetailRow& RowAt(TDetailRows& rows, TItemGroup group, int number) {
+        int n = 0;
         for (TDetailRow& row : rows) {
-            if (row.Group == group && row.Number == number) return row;
+            if (row.Group == group && ++n == number) return row;
         }
         ADD_FAILURE() << "no row " << number << " in group " << group;
         return rows.first();

@@ -173,31 +173,30 @@ TEST_F(MainGridTest, CellsShowTheRecordValuesInTheRowsFormats) {
     struct Case {
         const char* label;
         TItemGroup group;
-        bool bonus;
         int timeStyle;
         const char* text;
     };
+    // The grid's rows are the entered items; in a bonus period 賞与 and 役員報酬 among them.
     const Case cases[] = {
-        {"出勤日数", igKintai, false, 1, " 20.00"},
-        {"遅刻早退回数", igKintai, false, 1, "  2.00"},
-        {"有休残日数", igKintai, false, 1, " 12.50"},
-        {"実働時間", igKintai, false, 1, "161:30"},
-        {"実働時間", igKintai, false, 0, "161.50"},
-        {"変動手当１", igSikyu, false, 1, "1,234,567"},
-        {"変動控除３", igKoujo, false, 1, " -3,000"},
-        {"その他２", igSonota, false, 1, "    777"},
-        {"賞与", igSikyu, true, 1, "300,000"},
-        {"役員報酬", igSikyu, true, 1, " 50,000"},
-        {"賞与", igSikyu, false, 1, "      0"},  // only a bonus period has a bonus
-        {"基本給", igSikyu, false, 1, "      0"},  // an item the grid does not enter
+        {"出勤日数", igKintai, 1, " 20.00"},
+        {"遅刻早退回数", igKintai, 1, "  2.00"},
+        {"有休残日数", igKintai, 1, " 12.50"},
+        {"実働時間", igKintai, 1, "161:30"},
+        {"実働時間", igKintai, 0, "161.50"},
+        {"変動手当１", igSikyu, 1, "1,234,567"},
+        {"変動控除３", igKoujo, 1, " -3,000"},
+        {"その他２", igSonota, 1, "    777"},
+        {"賞与", igSikyu, 1, "300,000"},
+        {"役員報酬", igSikyu, 1, " 50,000"},
+        {"変動手当１", igKoujo, 1, "      0"},  // a label looked up in another group names nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.label) + (c.bonus ? " (bonus)" : ""));
+        SCOPED_TRACE(c.label);
         Settings.TimeStyle = c.timeStyle;
         TGridItemRow row;
         row.Label = QString::fromUtf8(c.label);
         row.Group = c.group;
-        EXPECT_EQ(GridCellText(row, GridItemValue(row, 1, c.bonus)), QString::fromUtf8(c.text));
+        EXPECT_EQ(GridCellText(row, GridItemValue(row, 1)), QString::fromUtf8(c.text));
     }
 }
 
@@ -266,13 +265,13 @@ TEST_F(MainGridTest, AnHoursRowStaysAnHoursRowWhateverItsName) {
     const QList<TGridItemRow> rows = GridItemRows(false);
 
     const TGridItemRow& early = RowOf(rows, QStringLiteral("早出"));
-    EXPECT_EQ(GridCellText(early, GridItemValue(early, 1, false)), QStringLiteral("  1:30"));
+    EXPECT_EQ(GridCellText(early, GridItemValue(early, 1)), QStringLiteral("  1:30"));
     EXPECT_EQ(CommittedCellText(QStringLiteral("  1:30"), true, early.Label).Text, QStringLiteral("  1:30"));
     EXPECT_EQ(CommittedCellText(QStringLiteral("2.25"), true, early.Label).Text, QStringLiteral("  2:15"));
     EXPECT_TRUE(GridKeyAccepted(QLatin1Char(':'), true, early.Label));
 
     const TGridItemRow& days = RowOf(rows, QStringLiteral("出勤時間帯"));
-    EXPECT_EQ(GridCellText(days, GridItemValue(days, 1, false)), QStringLiteral(" 20.00"));
+    EXPECT_EQ(GridCellText(days, GridItemValue(days, 1)), QStringLiteral(" 20.00"));
     EXPECT_EQ(CommittedCellText(QStringLiteral("3.5"), true, days.Label).Text, QStringLiteral("  3.50"));
     EXPECT_FALSE(GridKeyAccepted(QLatin1Char(':'), true, days.Label));
 }

@@ -251,6 +251,52 @@ TEST_F(LegacyMigrationTest, NothingIsTakenOverWhenTheSettingsFileExists) {
     EXPECT_EQ(readFile(IniFilePath), QByteArray("[Option]\r\n"));
 }
 
+// A file of another layout than the earlier product's (here already of this system's 100 slots) is named and
+// left alone; the others are still converted.
+TEST_F(LegacyMigrationTest, FilesOfAnotherLayoutAreReportedNotConverted) {
+    const QString yearFile = legacyDataFile("平成26年給与･賞与.dat");
+    const QString withholding = legacyDataFile("源泉徴収(平成28年).dat");
+    writeFile(yearFile, QByteArray(1782128, '\x01'));
+    writeFile(withholding, QByteArray(300 + 100 * 1500, '\x02'));
+    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(3));
+    writeLegacySettings();
+
+    const TMigrationResult result = MigrateLegacyData();
+    const QString notOfThatLayout = QStringLiteral("ファイル[%1]は｢Quillet4｣のデータの形式ではない（長さが合わない）ので移行しませんでした。");
+    EXPECT_EQ(result.Failures, (QStringList{notOfThatLayout.arg(yearFile), notOfThatLayout.arg(withholding)}));
+    EXPECT_FALSE(QFile::exists(converted("平成26年給与･賞与.dat")));
+    EXPECT_FALSE(QFile::exists(converted("源泉徴収(平成28年).dat")));
+    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+}
+
+// A takeover cut short is pending: the next one converts what the data folder lacks and leaves what was
+// converted (each file was written whole), and only the settings file makes it done.
+TEST_F(LegacyMigrationTest, PendingTakeoverGoesOnWithWhatIsMissing) {
+    writeFile(legacyDataFile("平成26年給与･賞与.dat"), legacyYearFile(3));
+    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(4));
+    writeLegacySettings();
+    ASSERT_TRUE(MarkTakeoverPending());
+    const QByteArray convertedBefore(1782128, '\x07');
+    writeFile(converted("平成26年給与･賞与.dat"), convertedBefore);
+    writeFile(IniFilePath, "[Window]\r\n");  // written by the start that was cut short
+
+    const TMigrationResult result = MigrateLegacyData();
+    EXPECT_TRUE(result.Ran);
+    EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join('\n').toStdString();
+    EXPECT_EQ(readFile(converted("平成26年給与･賞与.dat")), convertedBefore);
+    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+    EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+    EXPECT_FALSE(TakeoverPending());
+}
+
+TEST_F(LegacyMigrationTest, TakeoverWithoutTheSettingsFileStaysPending) {
+    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(4));
+    ASSERT_TRUE(MarkTakeoverPending());
+    MigrateLegacyData();
+    EXPECT_TRUE(TakeoverPending());
+    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+}
+
 TEST_F(LegacyMigrationTest, OffsetsOfTheEarlierBlocks) {
     EXPECT_EQ(LegacyPeriodOffset(0), 128);
     EXPECT_EQ(LegacyPeriodOffset(14), 128 + 14 * 95120);

@@ -108,14 +108,24 @@ TEST_F(AttendanceImportTest, ABrokenLineIsNamedAndNothingIsTaken) {
     const QByteArray good = "002,1,0,0,0,0,0,0,0,0,0,0,0,0";
     const Case cases[] = {
         {"not CP932", QByteArray("001,1,0,0,0,0,0,0,0,0,0,0,0,\x82"), "シフトJISの文字として読めない部分があります。"},
-        {"12 columns", "001,1,0,0,0,0,0,0,0,0,0,0", "項目の数が正しくありません。"},
-        {"15 columns", "001,1,0,0,0,0,0,0,0,0,0,0,0,0,0", "項目の数が正しくありません。"},
-        {"an open quote", "001,\"1,0,0,0,0,0,0,0,0,0,0,0,0", "項目の数が正しくありません。"},
+        {"16 columns", "001,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "項目の数が正しくありません。"},
+        {"15 columns and a comma", "001,1,0,0,0,0,0,0,0,0,0,0,0,0,,", "項目の数が正しくありません。"},
+        {"an open quote", "001,\"1,0,0,0,0,0,0,0,0,0,0,0,0", "引用符(\")の閉じ方が正しくありません。"},
+        {"text after a closing quote", "001,\"1\"2,0,0,0,0,0,0,0,0,0,0,0,0", "引用符(\")の閉じ方が正しくありません。"},
+        {"a control character for a code", "\x01", "社員コードに制御文字が含まれています。"},
+        {"a control character in a code", "0\x1f""01,1,0,0,0,0,0,0,0,0,0,0,0,0", "社員コードに制御文字が含まれています。"},
         {"not a number", "001,1,0,0,0,0,0,1-2,0,0,0,0,0,0", "8列目の[1-2]は数値ではありません。"},
         {"an unknown code's number", "999,1,0,0,0,0,0,0,0,0,0,0,0,1-2", "14列目の[1-2]は数値ではありません。"},
         {"a second point", "001,1.2.3,0,0,0,0,0,0,0,0,0,0,0,0", "2列目の[1.2.3]は数値ではありません。"},
         {"a second sign", "001,1,0,+-2,0,0,0,0,0,0,0,0,0,0", "4列目の[+-2]は数値ではありません。"},
         {"a second colon", "001,1,0,0,0,0,7:30:00,0,0,0,0,0,0,0", "7列目の[7:30:00]は数値ではありません。"},
+        {"negative days", "001,-3,0,0,0,0,0,0,0,0,0,0,0,0", "2列目の[-3]はマイナスの値です。"},
+        {"negative hours", "001,1,0,0,0,0,0,-0:30,0,0,0,0,0,0", "8列目の[-0:30]はマイナスの値です。"},
+        {"days of three digits", "001,100,0,0,0,0,0,0,0,0,0,0,0,0", "2列目の[100]: 入力した数値が上限を超えました。"},
+        {"hours of four digits", "001,1,0,0,0,0,1000,0,0,0,0,0,0,0", "7列目の[1000]: 入力した数値が上限を超えました。"},
+        {"32 digits", "001,1,0,0,0,0,0,0,0,0,0,0,99999999999999999999999999999999,0",
+         "13列目の[99999999999999999999999999999999]: 入力した数値が上限を超えました。"},
+        {"minutes above 59", "001,1,0,0,0,0,7:75,0,0,0,0,0,0,0", "7列目の[7:75]: 分の入力が59を超えています。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,14 +139,14 @@ TEST_F(AttendanceImportTest, ABrokenLineIsNamedAndNothingIsTaken) {
 
 TEST_F(AttendanceImportTest, ErrorMessageNamesTheFirstTenLinesAndCountsTheRest) {
     QStringList lines;
-    for (int i = 0; i < 12; ++i) lines << QStringLiteral("001,x:y:z");
+    for (int i = 0; i < 12; ++i) lines << QStringLiteral("001,x");
     const TAttendanceImport import = ReadAttendanceCsv(attendanceCsv(lines));
     ASSERT_EQ(import.Errors.size(), 12);
     const QStringList shown = AttendanceReadErrorText(import).split(QLatin1Char('\r'));
     ASSERT_EQ(shown.size(), 12);
     EXPECT_EQ(shown[0], QStringLiteral("勤怠データファイルを読み込めませんでした。勤怠データはインポートしていません。"));
-    EXPECT_EQ(shown[1], QStringLiteral("2行目: 項目の数が正しくありません。"));
-    EXPECT_EQ(shown[10], QStringLiteral("11行目: 項目の数が正しくありません。"));
+    EXPECT_EQ(shown[1], QStringLiteral("2行目: 2列目の[x]は数値ではありません。"));
+    EXPECT_EQ(shown[10], QStringLiteral("11行目: 2列目の[x]は数値ではありません。"));
     EXPECT_EQ(shown[11], QStringLiteral("ほかに2行読み込めません。"));
 }
 
@@ -152,6 +162,62 @@ TEST_F(AttendanceImportTest, LinesEndingInLineFeedOnlyAreReadToo) {
     ASSERT_TRUE(import.Errors.isEmpty());
     EXPECT_EQ(ApplyAttendanceImport(import), 1);
     EXPECT_EQ(Attendance[2].Value[atWorkDays], 5);
+}
+
+// Up to 15 fields are taken; the columns a line leaves out are empty, so their figures are 0 and 有休残日数 is
+// worked out from the previous period.
+TEST_F(AttendanceImportTest, ALineMayLeaveOutColumnsOrEndWithAComma) {
+    struct Case {
+        const char* line;
+        double workDays;
+        double lateness;  // 遅刻早退時間, column 13
+        double left;
+    };
+    const Case cases[] = {
+        {"001,20,3,0,0,0,160,0,0,0,0,0,0:30,4,", 20, 0.5, 4},   // 14 columns and a comma: 15 fields
+        {"001,20,3,0,0,0,160,0,0,0,0,0,0:30,4,x", 20, 0.5, 4},  // a 15th field is not read
+        {"001,20,3,0,0,0,160,0,0,0,0,0,0:30", 20, 0.5, 7},      // 13 columns
+        {"001,20,3", 20, 0, 7},                                 // three columns
+        {"001,20,3,", 20, 0, 7},
+        {"001", 0, 0, 10},                                      // the code alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Attendance[1].Value[atLatenessHours] = -5;
+        const TAttendanceImport import = ReadAttendanceCsv(attendanceCsv({QString::fromUtf8(c.line)}));
+        ASSERT_TRUE(import.Errors.isEmpty()) << import.Errors.join('\n').toStdString();
+        EXPECT_EQ(ApplyAttendanceImport(import), 1);
+        EXPECT_EQ(Attendance[1].Value[atWorkDays], c.workDays);
+        EXPECT_EQ(Attendance[1].Value[atLatenessHours], c.lateness);
+        EXPECT_EQ(Attendance[1].Value[atPaidLeaveLeft], c.left);
+    }
+}
+
+// The largest figures the grid takes are taken; 有休残日数 may be negative, as the grid works it out.
+TEST_F(AttendanceImportTest, FiguresUpToTheGridsLimitsAreTaken) {
+    const TAttendanceImport import =
+        ReadAttendanceCsv(attendanceCsv({QStringLiteral("002,99.99,0,0,0,0,999:59,999.99,0,0,0,999,0,-2.5")}));
+    ASSERT_TRUE(import.Errors.isEmpty()) << import.Errors.join('\n').toStdString();
+    EXPECT_EQ(ApplyAttendanceImport(import), 1);
+    EXPECT_EQ(Attendance[2].Value[atWorkDays], 99.99);
+    EXPECT_NEAR(Attendance[2].Value[atWorkedHours], 999 + 59.0 / 60, 1e-9);
+    EXPECT_EQ(Attendance[2].Value[atNormalOvertime], 999.99);
+    EXPECT_EQ(Attendance[2].Value[atLatenessCount], 999);
+    EXPECT_EQ(Attendance[2].Value[atPaidLeaveLeft], -2.5);
+}
+
+// A line longer than 64 KB is refused by its number, however it is made; the lines around it are read.
+TEST_F(AttendanceImportTest, AnOverlongLineIsRefused) {
+    const QByteArray good = "002,1,0,0,0,0,0,0,0,0,0,0,0,0";
+    const QByteArray quotes(1 << 20, '"');
+    const QByteArray padded = "002,1,0,0,0,0,0,0,0,0,0,0,0," + QByteArray(64 * 1024, '0');
+    for (const QByteArray& line : {quotes, padded}) {
+        const QByteArray bytes = cp932::encode(AttendanceCsvHeader) + "\r\n" + good + "\r\n" + line + "\r\n" + good;
+        const TAttendanceImport import = ReadAttendanceCsv(bytes);
+        EXPECT_EQ(import.Errors, QStringList(QStringLiteral("3行目: 行が長すぎます（65536バイトまで）。")));
+        EXPECT_EQ(import.Entries.size(), 2);
+        EXPECT_EQ(ApplyAttendanceImport(import), 0);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Backup and restore of the data files and the settings file, without the window: which files go, that they
-// arrive whole, and that a restore which fails part-way leaves every file as it was.
+// arrive whole, that a restore which fails part-way leaves every file as it was, and that a run stopped at any
+// step (as by a kill) is finished by the next start or backup to one whole set.
 
 #include "payroll/core/periods/backup_restore.h"
 
+#include "common/qstring_printer.h"
 #include "common/test_files.h"
+#include "shared/core/period_data.h"
 #include "platform/core/cp932.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -31,11 +35,12 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir().mkpath(dataFolder));
         ASSERT_TRUE(QDir().mkpath(backupFolder));
+        EraNames[0] = QStringLiteral("平成");
         writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n")));
         writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(1));
         writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(2));
         writeFile(dataFolder + QStringLiteral("システムログ.dat"), "2026/01/05 09:00  Pelmoraを起動\r\n");
-        writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(3, 4000));
+        writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(3, 150300));
         writeFile(dataFolder + QStringLiteral("YubinNo.dat"), "1000001\r\n");
         writeFile(dataFolder + QStringLiteral("社員一覧.csv"), "a,b\r\n");
     }
@@ -58,13 +63,13 @@ TEST(BackupFileNames, NamesAreMatchedAsWindowsMatchesThem) {
     EXPECT_FALSE(IsWithholdingFileName(QStringLiteral("旧源泉徴収.dat")));
 }
 
-TEST_F(BackupRestoreTest, BackupLeavesOutWithholdingAndPostalDataAndRestoreTakesThePostalData) {
+TEST_F(BackupRestoreTest, BackupTakesTheWithholdingDataAndLeavesOutThePostalDataWhichRestoreTakes) {
     writeFile(dataFolder + QStringLiteral("古い給与.DAT"), "x");
     ASSERT_TRUE(QDir().mkpath(dataFolder + QStringLiteral("フォルダ.dat")));
-    EXPECT_EQ(BackupFileNames(dataFolder),
-              (QStringList{"システムログ.dat", "令和07年給与･賞与.dat", "令和08年給与･賞与.dat", "古い給与.DAT"}));
+    EXPECT_EQ(BackupFileNames(dataFolder), (QStringList{"システムログ.dat", "令和07年給与･賞与.dat", "令和08年給与･賞与.dat",
+                                                        "古い給与.DAT", "源泉徴収(令和07年).dat"}));
     EXPECT_EQ(RestoreFileNames(dataFolder), (QStringList{"YubinNo.dat", "システムログ.dat", "令和07年給与･賞与.dat",
-                                                         "令和08年給与･賞与.dat", "古い給与.DAT"}));
+                                                         "令和08年給与･賞与.dat", "古い給与.DAT", "源泉徴収(令和07年).dat"}));
     writeFile(backupFolder + QStringLiteral("/tavenor.INI"), "");
     EXPECT_EQ(SettingsFileIn(backupFolder, QStringLiteral("Tavenor.ini")), QStringLiteral("tavenor.INI"));
     EXPECT_EQ(SettingsFileIn(dataFolder, QStringLiteral("Tavenor.ini")), QString());
@@ -73,11 +78,13 @@ TEST_F(BackupRestoreTest, BackupLeavesOutWithholdingAndPostalDataAndRestoreTakes
 TEST_F(BackupRestoreTest, BackupThenRestoreBringsEveryFileBackByteForByte) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
-    EXPECT_EQ(backup.keys(), (QStringList{"Tavenor.ini", "システムログ.dat", "令和07年給与･賞与.dat", "令和08年給与･賞与.dat"}));
+    EXPECT_EQ(backup.keys(), (QStringList{"Tavenor.ini", "システムログ.dat", "令和07年給与･賞与.dat", "令和08年給与･賞与.dat",
+                                          "源泉徴収(令和07年).dat"}));
     const QMap<QString, QByteArray> saved = contentsOf(settingsFolder);
 
     // The data change after the backup; the restore brings back what was saved.
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(9));
+    writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(10, 150300));
     writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=別の会社\r\n[Window]\r\nState=wsNormal\r\n")));
     ASSERT_TRUE(QFile::remove(dataFolder + QStringLiteral("令和08年給与･賞与.dat")));
     writeFile(backupFolder + QStringLiteral("/yubinno.dat"), "1500001\r\n");
@@ -190,6 +197,10 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
          QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
         {"a settings file with a NUL", [&] { writeFile(settingsFile, QByteArray("[Option]\r\nA=1\0\r\n", 16)); },
          QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
+        // 平成27 has the 500-byte records: a file of the 1,500-byte layout is no file of that year.
+        {"a withholding file of the other layout",
+         [&] { writeFile(backupFolder + QStringLiteral("/源泉徴収(平成27年).dat"), pattern(2, 150300)); },
+         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(backupFolder + QStringLiteral("/源泉徴収(平成27年).dat"))},
     };
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
@@ -221,4 +232,153 @@ TEST_F(BackupRestoreTest, RestoreThatFailsWhileReplacingPutsTheOriginalsBack) {
     EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::NothingChanged);
     EXPECT_EQ(contentsOf(settingsFolder), before);
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 6);
+}
+
+// A backup made before the withholding data were backed up holds none: it restores, and the withholding data
+// of the data folder stay as they are.
+TEST_F(BackupRestoreTest, BackupWithoutWithholdingDataStillRestores) {
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    ASSERT_TRUE(QFile::remove(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat")));
+    writeFile(dataFolder + QStringLiteral("源泉徴収(令和08年).dat"), pattern(11, 150300));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+
+    EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::Done);
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat")), pattern(3, 150300));
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("源泉徴収(令和08年).dat")), pattern(11, 150300));
+}
+
+// A link planted in the backup folder under the name of a backup's copy is removed, never written through.
+TEST_F(BackupRestoreTest, BackupNeverWritesThroughALinkPlantedAsItsCopy) {
+    const QString victim = root_.path() + QStringLiteral("/victim.txt");
+    writeFile(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, backupFolder + QStringLiteral("/令和07年給与･賞与.dat.staged")));
+
+    EXPECT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_FALSE(QFileInfo(backupFolder + QStringLiteral("/令和07年給与･賞与.dat.staged")).isSymLink());
+}
+
+namespace {
+
+struct Killed {};  // stands for the end of the program at a step of a run
+
+// Runs run with the run's step `n` (0-based) stopping it as a kill would; false when run ended before.
+bool StoppedAtStep(int n, const std::function<void()>& run) {
+    int count = 0;
+    BeforeCopyRunStep = [&count, n] {
+        if (count++ == n) throw Killed{};
+    };
+    bool stopped = false;
+    try {
+        run();
+    } catch (const Killed&) {
+        stopped = true;
+    }
+    BeforeCopyRunStep = nullptr;
+    return stopped;
+}
+
+// Makes folder hold exactly the files of contents.
+void ResetFolder(const QString& folder, const QMap<QString, QByteArray>& contents) {
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (auto file = contents.cbegin(); file != contents.cend(); ++file) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + file.key()).path()));
+        writeFile(folder + QLatin1Char('/') + file.key(), file.value());
+    }
+}
+
+}  // namespace
+
+// A restore or a backup stopped at any step leaves files that the next start (for a restore) or the next
+// backup finishes: the targets are afterwards the whole earlier set or the whole new one, nothing else is left,
+// and what was done is said.
+TEST_F(BackupRestoreTest, RunStoppedAtAnyStepIsFinishedToOneWholeSet) {
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    // The backup differs from the data: a changed year, a year the data folder lacks, another settings file.
+    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), pattern(20));
+    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(21));
+    writeFile(backupFolder + QStringLiteral("/Tavenor.ini"), "[Option]\r\nCorpName=Backup\r\n");
+    writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(22, 150300));
+
+    const struct {
+        const char* what;
+        QString target;  // the folder whose files the run replaces
+        std::function<void()> run;
+        std::function<TRecovery()> finish;
+    } runs[] = {
+        {"restore", settingsFolder, [&] { RestoreData(backupFolder, dataFolder, iniFilePath); },
+         [&] { return CompleteInterruptedRun(settingsFolder, {settingsFolder, dataFolder}); }},
+        {"backup", backupFolder, [&] { BackupData(dataFolder, iniFilePath, backupFolder); },
+         [&] { return CompleteInterruptedRun(backupFolder, {backupFolder}); }},
+    };
+    const QMap<QString, QByteArray> data = contentsOf(settingsFolder);
+    const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        r.run();
+        const QMap<QString, QByteArray> after = contentsOf(r.target);
+        ResetFolder(settingsFolder, data);
+        ResetFolder(backupFolder, backup);
+        const QMap<QString, QByteArray> before = contentsOf(r.target);
+        ASSERT_NE(before, after);
+
+        int completed = 0;
+        int rolledBack = 0;
+        int step = 0;
+        for (; StoppedAtStep(step, r.run); ++step) {
+            SCOPED_TRACE(step);
+            const TRecovery recovery = r.finish();
+            EXPECT_TRUE(recovery.NotRemoved.isEmpty());
+            const QMap<QString, QByteArray> now = contentsOf(r.target);
+            switch (recovery.Run) {
+            case TInterruptedRun::Completed:
+                ++completed;
+                EXPECT_EQ(now, after);
+                break;
+            case TInterruptedRun::RolledBack:
+            case TInterruptedRun::None:
+                rolledBack += recovery.Run == TInterruptedRun::RolledBack;
+                EXPECT_EQ(now, before);
+                break;
+            case TInterruptedRun::Failed:
+                ADD_FAILURE();
+                break;
+            }
+            EXPECT_EQ(r.finish().Run, TInterruptedRun::None);  // nothing is left for a second start
+            ResetFolder(settingsFolder, data);
+            ResetFolder(backupFolder, backup);
+        }
+        EXPECT_GT(step, 10);
+        EXPECT_GT(completed, 0);
+        EXPECT_GT(rolledBack, 0);
+        ResetFolder(settingsFolder, data);  // the last run went through
+        ResetFolder(backupFolder, backup);
+    }
+}
+
+// The next backup into a folder where a backup was stopped finishes that one first and then makes its own.
+TEST_F(BackupRestoreTest, NextBackupFinishesABackupStoppedBeforeIt) {
+    ASSERT_TRUE(StoppedAtStep(3, [&] { BackupData(dataFolder, iniFilePath, backupFolder); }));
+    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(30));
+    const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
+    EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+    EXPECT_EQ(result.Earlier, TInterruptedRun::RolledBack);
+    EXPECT_EQ(contentsOf(backupFolder).keys(), (QStringList{"Tavenor.ini", "システムログ.dat", "令和07年給与･賞与.dat",
+                                                          "令和08年給与･賞与.dat", "源泉徴収(令和07年).dat"}));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和08年給与･賞与.dat")), pattern(30));
+}
+
+// The list of a run names files inside its folder only: a line that leads out of it changes nothing there.
+TEST_F(BackupRestoreTest, ListOfARunReachesNoFileOutsideItsFolder) {
+    const QString outside = root_.path() + QStringLiteral("/outside.txt");
+    writeFile(outside, "keep me");
+    writeFile(outside + QStringLiteral(".staged"), "planted");
+    writeFile(backupFolder + QLatin1Char('/') + SwitchListName, "../outside.txt\n" + outside.toUtf8() + "\n");
+
+    CompleteInterruptedRun(backupFolder, {backupFolder});
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+    EXPECT_EQ(readFile(outside + QStringLiteral(".staged")), QByteArray("planted"));
 }

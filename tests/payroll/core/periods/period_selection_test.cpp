@@ -109,7 +109,7 @@ TEST_F(PeriodSelectionTest, BonusDateMustBeADayOfTheOpenYear) {
     for (const auto& c : cases) {
         CurrentSel.Era = QString::fromUtf8(c.era);
         CurrentSel.Year = c.year;
-        EXPECT_EQ(BonusDateRefusal(c.month, c.day), c.refusal) << c.era << c.year << " " << c.month << "/" << c.day;
+        EXPECT_EQ(BonusDateRefusal(c.month, c.day).Message, c.refusal) << c.era << c.year << " " << c.month << "/" << c.day;
     }
 }
 

@@ -23,15 +23,29 @@ TPeriodHeader BlankHeader() {
     return header;
 }
 
-TEST(RateDefaults, AFreshPeriodGetsThe2026FiguresAndLeavesHealthAndFundToTheUser) {
-    TPeriodHeader fresh = BlankHeader();
-    ApplyRateDefaults(fresh);
-    EXPECT_TRUE(fresh.GeneralBusiness);
-    EXPECT_DOUBLE_EQ(fresh.EmploymentRate, 0.5);
-    EXPECT_DOUBLE_EQ(fresh.HealthRate, 0);
-    EXPECT_DOUBLE_EQ(fresh.CareRate, 0.81);
-    EXPECT_DOUBLE_EQ(fresh.PensionRate, 9.15);
-    EXPECT_DOUBLE_EQ(fresh.PensionFundRate, 0);
+TEST(RateDefaults, AFreshPeriodGetsTheFiguresOfItsPremiumMonthAndLeavesHealthAndFundToTheUser) {
+    struct Case {
+        TPremiumMonth month;
+        double general, other, care;
+    };
+    const Case cases[] = {
+        {{2025, 12}, 0.55, 0.65, 0.795}, {{2026, 1}, 0.55, 0.65, 0.795}, {{2026, 2}, 0.55, 0.65, 0.795},
+        {{2026, 3}, 0.55, 0.65, 0.81},   {{2026, 4}, 0.50, 0.60, 0.81},  {{2027, 1}, 0.50, 0.60, 0.81},
+        {{2026, 0}, 0.55, 0.65, 0.795},  // a bonus without its payment month
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month.Year * 100 + c.month.Month);
+        TPeriodHeader fresh = BlankHeader();
+        ApplyRateDefaults(fresh, c.month);
+        EXPECT_TRUE(fresh.GeneralBusiness);
+        EXPECT_DOUBLE_EQ(fresh.EmploymentRate, c.general);
+        EXPECT_DOUBLE_EQ(fresh.HealthRate, 0);
+        EXPECT_DOUBLE_EQ(fresh.CareRate, c.care);
+        EXPECT_DOUBLE_EQ(fresh.PensionRate, 9.15);
+        EXPECT_DOUBLE_EQ(fresh.PensionFundRate, 0);
+        EXPECT_DOUBLE_EQ(EmploymentRateOfClass(true, c.month), c.general);
+        EXPECT_DOUBLE_EQ(EmploymentRateOfClass(false, c.month), c.other);
+    }
 
     // Rates that were entered stay, and so does the office class with them.
     TPeriodHeader entered = BlankHeader();
@@ -39,14 +53,38 @@ TEST(RateDefaults, AFreshPeriodGetsThe2026FiguresAndLeavesHealthAndFundToTheUser
     entered.EmploymentRate = 0.6;
     entered.CareRate = 0.9;
     entered.PensionRate = 9.0;
-    ApplyRateDefaults(entered);
+    ApplyRateDefaults(entered, {2026, 1});
     EXPECT_FALSE(entered.GeneralBusiness);
     EXPECT_DOUBLE_EQ(entered.EmploymentRate, 0.6);
     EXPECT_DOUBLE_EQ(entered.CareRate, 0.9);
     EXPECT_DOUBLE_EQ(entered.PensionRate, 9.0);
+}
 
-    EXPECT_DOUBLE_EQ(EmploymentRateOfClass(true), 0.5);
-    EXPECT_DOUBLE_EQ(EmploymentRateOfClass(false), 0.6);
+TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingIt) {
+    THealthRateList list;
+    list.Found = true;
+    list.Lines = {{QStringLiteral("東京都     9.85"), 9.85}, {QStringLiteral("大阪府    10.13"), 10.13},
+                  {QStringLiteral("熊本県    10.08"), 10.08}};
+    list.Levy = TChildSupportLevy{0.23, 2026, 4};
+    struct Case {
+        TPremiumMonth month;
+        double healthRate;
+        const char* text;
+        bool missing;
+    };
+    const Case cases[] = {
+        {{2026, 4}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
+        {{2026, 5}, 5.065, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
+        {{2026, 4}, 5.04, "子ども・子育て支援金 0.23% を含む", false},  // 東京都 with it, 熊本県 without
+        {{2026, 4}, 5.0, "子ども・子育て支援金 0.23% を含む", false},  // no prefecture's: as entered
+        {{2026, 3}, 4.925, "子ども・子育て支援金を含まない", false},
+    };
+    for (const Case& c : cases) {
+        const TLevyIndication indication = HealthRateLevyIndication(list, c.month, c.healthRate);
+        EXPECT_EQ(indication.Text, QString::fromUtf8(c.text)) << c.month.Month << " " << c.healthRate;
+        EXPECT_EQ(indication.LevyMissing, c.missing) << c.month.Month << " " << c.healthRate;
+    }
+    EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 4}, 4.925).Text, QString());
 }
 
 TEST(CorporateNumber, ThirteenDigitsInTwoParts) {
@@ -300,7 +338,6 @@ TEST_F(ChosenSettingsTest, AReadOnlySettingsFileIsLeftWholeAndSettingsStayAsThey
     EXPECT_EQ(readFile(IniFilePath), cp932::encode(QString::fromUtf8(before)));
     EXPECT_EQ(Settings.ItemLabels[27], QStringLiteral("固定手当１"));
     EXPECT_EQ(Settings.HasuuSik, 1);
-    EXPECT_EQ(CannotWriteSettingsText(), QStringLiteral("設定ファイルに書き込み出来ません。"));
 }
 
 }  // namespace

@@ -57,6 +57,35 @@ TEST(HealthRateList, AMissingFileIsEmptyAndLinesWithoutARateAreLeftOut) {
     EXPECT_FALSE(older.Levy.has_value());
 }
 
+// Rates that are no finite number or are negative are not listed; a levy whose first month is no month of a
+// year of four digits is not taken.
+TEST(HealthRateList, ImpossibleRatesAndLevyMonthsAreRefused) {
+    QTemporaryDir dir;
+    const THealthRateList rates = ReadHealthRateList(WriteList(
+        dir, QStringLiteral("大阪府      nan\r\n京都府      inf\r\n兵庫県     -inf\r\n奈良県    -1.00\r\n"
+                            "東京都     9.87\r\n")));
+    ASSERT_EQ(rates.Lines.size(), 1);
+    EXPECT_EQ(rates.Lines[0].Text, QStringLiteral("東京都     9.87"));
+
+    const struct {
+        const char* line;
+        bool taken;
+    } levies[] = {
+        {"子育て支援 0.23 2026-04", true},
+        {"子育て支援 0.23 2026-12", true},
+        {"子育て支援 0.23 2026-13", false},
+        {"子育て支援 0.23 2026-00", false},
+        {"子育て支援 0.23 2147483647-04", false},
+        {"子育て支援 0.23 -2026-04", false},
+        {"子育て支援  nan 2026-04", false},
+        {"子育て支援 -0.2 2026-04", false},
+    };
+    for (const auto& c : levies) {
+        const THealthRateList list = ReadHealthRateList(WriteList(dir, QString::fromUtf8(c.line) + QStringLiteral("\r\n")));
+        EXPECT_EQ(list.Levy.has_value(), c.taken) << c.line;
+    }
+}
+
 TEST(HealthRateList, TheLevyFromItsFirstPremiumMonthOn) {
     THealthRateList list;
     list.Levy = TChildSupportLevy{0.23, 2026, 4};
@@ -69,6 +98,7 @@ TEST(HealthRateList, TheLevyFromItsFirstPremiumMonthOn) {
         {2026, 3, 0}, {2026, 4, 0.23}, {2026, 5, 0.23}, {2027, 1, 0.23}, {2025, 12, 0},
         {2026, 0, 0},     // a bonus without a payment month in the year the levy begins
         {2027, 0, 0.23},  // and in a later year
+        {9999, 12, 0.23},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(IncludedLevyRate(list, {c.year, c.month}), c.levy) << c.year << "-" << c.month;

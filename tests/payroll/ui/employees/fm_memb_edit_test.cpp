@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -269,6 +270,59 @@ TEST_F(MembEditTest, OkRefusesWithItsMessagesAndStaysOpen) {
         EXPECT_TRUE(editor->isVisible());
         EXPECT_TRUE(Employees[2].Id.isEmpty());
     }
+}
+
+// 昭和56年13月40日 or a 31st of April is no birth date: OK and 基本に設定 name the field and store nothing.
+TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
+    const struct {
+        int era;  // cbBirthG index
+        const char *year, *month, *day;
+        const char* message;
+        QLineEdit* TfmMembEdit::*focused;
+    } cases[] = {
+        {2, "56", "13", "40", "生年月日の月の入力に誤りがあります。", &TfmMembEdit::edBirthM},
+        {2, "56", "4", "31", "生年月日の日の入力に誤りがあります。", &TfmMembEdit::edBirthD},
+        {3, "7", "2", "29", "生年月日の日の入力に誤りがあります。", &TfmMembEdit::edBirthD},  // 1995
+        {2, "56", "0", "1", "生年月日の月の入力に誤りがあります。", &TfmMembEdit::edBirthM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Employees[1] = FullRecord();
+        const TEmployeeRecord before = Employees[1];
+        Open(1);
+        editor->pcEdit->setCurrentWidget(editor->tsSikyu);
+        editor->cbBirthG->setCurrentIndex(c.era);
+        editor->edBirthY->setText(QString::fromUtf8(c.year));
+        editor->edBirthM->setText(QString::fromUtf8(c.month));
+        editor->edBirthD->setText(QString::fromUtf8(c.day));
+        {
+            ScriptedMessages boxes{mrOk};
+            editor->bbOkClick();
+            EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(boxes.requests().front().type, mtError);
+        }
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(std::memcmp(&Employees[1], &before, sizeof before), 0);
+        EXPECT_EQ(editor->pcEdit->currentWidget(), editor->tsKihon);
+        EXPECT_EQ(editor->focusWidget(), editor.get()->*c.focused);
+        {
+            ScriptedMessages boxes{mrYes, mrOk};
+            editor->sbNewBaseClick();
+            EXPECT_EQ(boxes.texts().value(1), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(QFile::exists(NewBaseFilePath()));
+        editor->hide();
+    }
+    // 平成4年2月29日 (1992) is a day.
+    Open(1);
+    editor->cbBirthG->setCurrentIndex(3);
+    editor->edBirthY->setText(QStringLiteral("4"));
+    editor->edBirthM->setText(QStringLiteral("2"));
+    editor->edBirthD->setText(QStringLiteral("29"));
+    ScriptedMessages none;
+    editor->bbOkClick();
+    EXPECT_EQ(Employees[1].BirthMonth, 2);
+    EXPECT_EQ(Employees[1].BirthDay, 29);
 }
 
 TEST_F(MembEditTest, APastedNonNumberIsReportedAndNothingStored) {
@@ -579,6 +633,31 @@ TEST_F(MembEditTest, KeysOfTheFields) {
               QStringList{QStringLiteral("この項目ではBackSpaceキーは使用できません。\rDeleteキーで編集を行って下さい。")});
     EXPECT_EQ(boxes.requests().front().type, mtInformation);
     EXPECT_EQ(editor->cbKubun->currentText(), category);
+}
+
+// An amount field showing 0: a click into it after entering it and Ctrl+A both select the whole text, so the
+// typed amount replaces the 0 instead of going before it.
+TEST_F(MembEditTest, TypingIntoAnEnteredAmountFieldReplacesItsText) {
+    Open(-1);
+    editor->pcEdit->setCurrentWidget(editor->tsSikyu);
+    QLineEdit* basicPay = editor->edChingin[0];
+    ASSERT_EQ(basicPay->text().trimmed(), QStringLiteral("0"));
+    SendFocus(basicPay, QEvent::FocusIn);
+    const QPointF at(basicPay->width() / 4, basicPay->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, basicPay->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(basicPay, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, basicPay->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(basicPay, &release);
+    for (const char* digit : {"2", "4", "6", "7"}) SendKey(basicPay, Qt::Key_unknown, QString::fromLatin1(digit));
+    EXPECT_EQ(basicPay->text(), QStringLiteral("2467"));
+
+    QLineEdit* allowance = editor->edTeate[0];
+    allowance->setText(FormatAmount(7, 12345));
+    allowance->setCursorPosition(7);
+    SendKey(allowance, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(allowance->selectedText(), QStringLiteral(" 12,345"));
+    SendKey(allowance, Qt::Key_9, QStringLiteral("9"));
+    EXPECT_EQ(allowance->text(), QStringLiteral("9"));
 }
 
 // Text fields stop at their byte limit while typing, so OK stores exactly what the field shows.

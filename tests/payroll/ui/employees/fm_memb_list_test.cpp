@@ -37,6 +37,8 @@ namespace {
 const QString NoSelection = QStringLiteral("印刷対象が選択されていません。");
 const QString NoLine = QStringLiteral("データが未選択です。");
 const QString BadFile = QStringLiteral("不正なデータファイルなので処理を中断しました。");
+const QString NotCp932Line = QStringLiteral("社員情報データはShift_JIS(CP932)のテキストでなければなりません。\r"
+                                            "%1行目がShift_JIS(CP932)のテキストではないので処理を中断しました。");
 
 TEmployeeRecord Employee(int n, const QString& name, int status = 1) {
     TEmployeeRecord e;
@@ -468,9 +470,10 @@ TEST_F(MembListTest, ImportRefusesWhatIsNoEmployeeFileAndChangesNothing) {
     } cases[] = {
         {"wrong header", WriteFile(QStringLiteral("a.csv"), cp932::encode(QStringLiteral("ID,氏名,グループ,\r\nX1,誰か,\r\n"))),
          BadFile},
-        {"cut short", WriteFile(QStringLiteral("b.csv"), header + cp932::encode(QStringLiteral("X1,誰か,\r\nX2,別の"))),
-         BadFile},
-        {"not CP932", WriteFile(QStringLiteral("c.csv"), header + QByteArray("X1,\xFD\xFD,\r\n")), BadFile},
+        {"cut inside a character",
+         WriteFile(QStringLiteral("b.csv"), header + cp932::encode(QStringLiteral("X1,誰か,\r\nX2,別の")).chopped(1)),
+         NotCp932Line.arg(3)},
+        {"not CP932", WriteFile(QStringLiteral("c.csv"), header + QByteArray("X1,\xFD\xFD,\r\n")), NotCp932Line.arg(2)},
         {"missing", DataFolder + QStringLiteral("無い.csv"), QStringLiteral("指定されたファイルが開けません。")},
         // Lines that cannot be taken are named; the lines before them are not taken either.
         {"junk after a closing quote",

@@ -1,5 +1,6 @@
-// The takeover of the earlier product's data offered when the main window creates the data folder: Yes takes
-// the data over and shows the outcome, No leaves everything as it is.
+// The takeover of the earlier product's data offered when the main window creates the data folder, and again
+// on every start until it has finished or was declined: Yes takes the data over and shows the outcome, No
+// leaves everything as it is.
 
 #include "payroll/core/migration/legacy_migration.h"
 #include "payroll/ui/main_window/fm_main.h"
@@ -87,6 +88,50 @@ TEST_F(LegacyMigrationWindowTest, NoTakesNothingOver) {
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_FALSE(QFile::exists(converted()));
     EXPECT_FALSE(QFile::exists(IniFilePath));
+}
+
+// A start that was ended at the question, or during the takeover, has made the data folder: the next start
+// offers the takeover again and takes over what is missing.
+TEST_F(LegacyMigrationWindowTest, UnfinishedTakeoverIsOfferedAgain) {
+    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+    writeLegacySettings();
+    // The first start made the data folder and was ended at its question.
+    DataFolder = SettingsFolder + QStringLiteral("Data/");
+    ASSERT_TRUE(QDir().mkpath(DataFolder));
+    ASSERT_TRUE(MarkTakeoverPending());
+
+    ScriptedMessages messages({mrYes, mrOk});
+    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
+    EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
+    EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+}
+
+TEST_F(LegacyMigrationWindowTest, TakeoverFinishedOrDeclinedIsNotOfferedAgain) {
+    const struct {
+        const char* what;
+        std::initializer_list<int> answers;
+    } cases[] = {
+        {"declined", {mrNo}},
+        {"finished", {mrYes, mrOk}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        QStringList refusal;
+        ASSERT_TRUE(PrepareSettingsFolder(refusal));
+        ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+        writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+        writeLegacySettings();
+        {
+            ScriptedMessages messages(c.answers);
+            TfmMain first(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        }
+        ScriptedMessages messages({});
+        TfmMain next(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
 
 }  // namespace

@@ -136,6 +136,20 @@ TEST(EraNames, NewEraFrom2019AndItsNameFromTheSettings) {
     EXPECT_EQ(EraNames[1], QStringLiteral("新元"));
 }
 
+// A setting that is not a plain era name would carry the yearly files out of the data folder: the built-in name
+// stays, and the program is told to log it.
+TEST(EraNames, ASettingThatIsNoPlainEraNameIsRefused) {
+    const QDate today(2026, 12, 14);
+    for (const char* name : {"../../../outside/x", "..", "新/元", "a\\b", "新\x01", "新元号", "新 "}) {
+        DeriveEraNames(today, QString::fromUtf8(name));
+        EXPECT_EQ(EraNames[1], QStringLiteral("令和")) << name;
+        EXPECT_TRUE(IsSinGengouRefused(today, QString::fromUtf8(name))) << name;
+    }
+    EXPECT_FALSE(IsSinGengouRefused(today, QString()));
+    EXPECT_FALSE(IsSinGengouRefused(today, QStringLiteral("新元")));
+    EXPECT_FALSE(IsSinGengouRefused(QDate(2018, 12, 31), QStringLiteral("..")));  // not used before 2019
+}
+
 TEST(EraNames, TodaysEraAndYearlyFile) {
     DeriveEraNames(QDate(2026, 1, 1), QString());
     struct Case {

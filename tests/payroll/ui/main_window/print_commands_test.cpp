@@ -122,7 +122,7 @@ TEST_F(PrintCommandsTest, CancelledEmployeeListOpensNoDialog) {
     WhenModal<TfmMembList>([](TfmMembList*) { fmMembList->reject(); });
     window->sbMeisaihyo->click();
     EXPECT_EQ(shown.tag, 0);
-    EXPECT_FALSE(fmInji->isVisible());
+    EXPECT_TRUE(fmInji == nullptr || !fmInji->isVisible());  // not made, or not shown
 }
 
 TEST_F(PrintCommandsTest, ListsAndTablesOfTheOpenPeriod) {

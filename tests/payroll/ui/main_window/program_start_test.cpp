@@ -6,13 +6,17 @@
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/program_start.h"
+#include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/ui/fm_inji.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/single_instance.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
@@ -88,10 +92,12 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
     // month opens with the common settings, which the user closes without company data; the start is logged.
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(window->isVisible());
-    // Every window exists once, the grade table among them.
-    const QList<TfmKenhoHyo*> gradeWindows = window->findChildren<TfmKenhoHyo*>();
-    ASSERT_EQ(gradeWindows.size(), 1);
-    EXPECT_EQ(gradeWindows[0], fmKenhoHyo);
+    // The other windows are made once, when first needed: the grade table among them.
+    EXPECT_TRUE(window->findChildren<TfmKenhoHyo*>().isEmpty());
+    TfmKenhoHyo* grades = Created(fmKenhoHyo);
+    ASSERT_NE(grades, nullptr);
+    EXPECT_EQ(Created(fmKenhoHyo), grades);
+    EXPECT_EQ(window->findChildren<TfmKenhoHyo*>(), QList<TfmKenhoHyo*>{grades});
     {
         ScriptedMessages firstRun({mrOk, mrOk, mrYes});
         ConfirmPeriodSelectionWhenShown();
@@ -103,7 +109,7 @@ TEST_F(ProgramStartTest, StartInANewHomeFolder) {
         EXPECT_TRUE(firstRun.texts()[2].startsWith(QStringLiteral("基本情報が未設定の状態では")));
     }
     EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
-    EXPECT_NE(fmDataEdit, nullptr);  // the detail entry form lives from the start
+    EXPECT_NE(Created(fmDataEdit), nullptr);  // the detail entry form is there when asked for
     const QDate today = QDate::currentDate();
     if (today.year() > 2019) {
         EXPECT_EQ(window->windowTitle(),
@@ -135,6 +141,35 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
     EXPECT_EQ(program.Run(), 0);
     EXPECT_EQ(quit.texts().mid(3), QStringList({QStringLiteral("データが変更されています。保存しますか？"),
                                                 QStringLiteral("Pelmoraを終了しますか？")}));
+}
+
+// The settings that the settings window and the print dialog read on their creation take effect at the start,
+// before either window is made; making them later keeps what the run changed since.
+TEST_F(ProgramStartTest, SettingsOfTheWindowsTakeEffectAtStart) {
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    QDir().mkpath(settingsFolder + QStringLiteral("Data"));
+    TIniFile ini(settingsFolder + QStringLiteral("Tavenor.ini"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("TokuSyoyo"), QStringLiteral("決算賞与"));
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("FormType"), 5);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), 15);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), -3);
+    Settings = TCommonSettings();
+    TPayrollProgram program(options());
+    ScriptedMessages none;
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(fmConfig, nullptr);
+    EXPECT_EQ(fmInji, nullptr);
+    EXPECT_EQ(Settings.TokuSyoyo, QStringLiteral("決算賞与"));
+    EXPECT_EQ(Settings.FormType, 5);
+    EXPECT_DOUBLE_EQ(Settings.PrAdjustV, 1.5);
+    EXPECT_DOUBLE_EQ(Settings.PrAdjustH, -0.3);
+
+    Settings.FormType = 2;
+    Settings.TokuSyoyo = QStringLiteral("特別賞与");
+    ASSERT_NE(Created(fmInji), nullptr);
+    ASSERT_NE(Created(fmConfig), nullptr);
+    EXPECT_EQ(Settings.FormType, 2);
+    EXPECT_EQ(Settings.TokuSyoyo, QStringLiteral("特別賞与"));
 }
 
 TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {

@@ -359,7 +359,7 @@ TEST_F(SelDataTest, FullWidthDigitsAreTakenAndPastesAreCheckedLikeTyping) {
     sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(form.edSikyuM->text(), QStringLiteral("16"));  // two characters at most
     sendKey(form.edSikyuM, QEvent::KeyPress, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-    EXPECT_EQ(form.edSikyuM->selectedText(), QString());  // Ctrl+A is not a key of these fields
+    EXPECT_EQ(form.edSikyuM->selectedText(), QStringLiteral("16"));  // Ctrl+A selects all, as in every entry field
 
     QTimer::singleShot(0, [] {
         fmInpDlg->edYear->clear();
@@ -799,7 +799,7 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     CreateYearDataImage(CurrentSel.Path);
     savePeriod(CurrentSel.Path, 4, month(21));
     savePeriod(yearFile("平成", 31), 12, month(20));
-    QFile::copy(CurrentSel.Path, DataFolder + QStringLiteral("源泉徴収(令和07年).dat"));
+    writeFile(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"), QByteArray(150300, '\x03'));
 
     const QString backup = makeBackupFolder();
     TfmSelData& form = show(4);
@@ -812,6 +812,7 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     // Later changes that the restore undoes.
     savePeriod(CurrentSel.Path, 5, month(20));
     QFile::remove(yearFile("平成", 31));
+    writeFile(DataFolder + QStringLiteral("源泉徴収(令和07年).dat"), QByteArray(150300, '\x04'));
     TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("後の会社"));
 
     const FolderCommandRun restore = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
@@ -820,7 +821,7 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     EXPECT_TRUE(restored_);
     EXPECT_FALSE(form.isVisible());  // closed without the quit question
     EXPECT_EQ(form.result(), mrCancel);
-    // The withholding file was not in the backup and stays as it is.
+    // The withholding file was backed up with the yearly files and comes back with them.
     QMap<QString, QByteArray> expected = saved;
     expected.remove(QStringLiteral("Tavenor.ini"));
     QMap<QString, QByteArray> now = contentsOf(SettingsFolder);

@@ -371,6 +371,68 @@ TEST_F(ConfigWindowTest, TheHealthRateIncludesTheChildSupportLevyFromTheApril202
     }
 }
 
+// A period without rates gets the figures of its premium month, not those of April 2026.
+TEST_F(ConfigWindowTest, APeriodWithoutRatesGetsTheFiguresOfItsMonth) {
+    struct Case {
+        int period, bonusMonth;
+        const char *general, *other, *care;
+    };
+    const Case cases[] = {
+        {1, 0, " 0.550", " 0.650", " 0.795"},
+        {2, 0, " 0.550", " 0.650", " 0.795"},
+        {3, 0, " 0.550", " 0.650", " 0.810"},
+        {4, 0, " 0.500", " 0.600", " 0.810"},
+        {12, 0, " 0.500", " 0.600", " 0.810"},
+        {13, 3, " 0.550", " 0.650", " 0.810"},   // a bonus by its payment month
+        {14, 12, " 0.500", " 0.600", " 0.810"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ClearPeriodRecords();
+        openPeriod(c.period, c.bonusMonth);
+        TfmConfig& window = showWindow();
+        EXPECT_EQ(window.edKoyRitu->text(), QString::fromLatin1(c.general));
+        EXPECT_EQ(window.edKaiRitu->text(), QString::fromLatin1(c.care));
+        EXPECT_EQ(window.edNenRitu->text(), QStringLiteral(" 9.150"));
+        window.rbIgai->click();
+        EXPECT_EQ(window.edKoyRitu->text(), QString::fromLatin1(c.other));
+        window.rbJigyo->click();
+        EXPECT_EQ(window.edKoyRitu->text(), QString::fromLatin1(c.general));
+        window.hide();
+    }
+}
+
+// An April period whose health rate came over from March without the levy says so in red.
+TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsShownInRed) {
+    const QString missing = QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）");
+    const QString included = QStringLiteral("子ども・子育て支援金 0.23% を含む");
+    openPeriod(4);
+    PeriodHeader.HealthRate = 4.925;  // half of 東京都 9.85 %
+    TfmConfig& window = showWindow();
+    EXPECT_EQ(window.lbKenRituSien->text(), missing);
+    EXPECT_TRUE(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")));
+
+    {
+        ScriptedMessages picked({mrOk});  // the picker says that half of the rate is set
+        pickRate(QStringLiteral("東京都"));
+    }
+    EXPECT_EQ(window.edKenRitu->text(), QStringLiteral(" 5.040"));
+    EXPECT_EQ(window.lbKenRituSien->text(), included);
+    EXPECT_FALSE(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")));
+
+    // Typing a rate without the levy again.
+    window.edKenRitu->setText(QStringLiteral("4.925"));
+    leave(window.edKenRitu);
+    EXPECT_EQ(window.lbKenRituSien->text(), missing);
+    window.hide();
+
+    // Before the levy the same rate is what it is to be.
+    ClearPeriodRecords();
+    openPeriod(3);
+    PeriodHeader.HealthRate = 4.925;
+    EXPECT_EQ(showWindow().lbKenRituSien->text(), QStringLiteral("子ども・子育て支援金を含まない"));
+}
+
 TEST_F(ConfigWindowTest, ABonusFromTheLevysFirstMonthHasItInItsHealthPremium) {
     DataFolder = SettingsFolder + QStringLiteral("Data/");
     ASSERT_TRUE(QDir().mkpath(DataFolder));

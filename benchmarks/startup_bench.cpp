@@ -1,0 +1,220 @@
+// Start-up and memory of the two programs against the bare baseline (startup_bare: a QMainWindow with a 40 x 12
+// QTableWidget), run alternately as fresh processes so that one run prints both and their ratio:
+//   - the time from starting the process until its first window is exposed, for Tavenor and TavenorG;
+//   - the peak resident memory of Tavenor with a month of 50 employees (December) open in its grid, against the
+//     baseline's once its table has been painted.
+// Run it under Xvfb (DISPLAY set) or with QT_QPA_PLATFORM=offscreen; `startup_bench [rounds]` (default 11).
+// The children run the programs' own start-up: Tavenor's is this file started with --child, TavenorG's is
+// startup_yearend.
+
+#include "first_expose.h"
+#include "payroll/support/five_employees.h"
+#include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/program_start.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/qt_translation.h"
+#include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// ---- the children ----
+
+
+QString instanceName(const char* program) {
+    return QStringLiteral("%1Bench-%2").arg(QString::fromLatin1(program)).arg(QCoreApplication::applicationPid());
+}
+
+int runPayroll(bool openDecember) {
+    TProgramStartOptions options;
+    options.InstanceName = instanceName("Tavenor");
+    options.ProgramFolder = QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR);
+    TPayrollProgram program(options);
+    if (!program.Start()) return 1;
+    if (openDecember) {
+        // As a user would: December confirmed in the period selection, then the grid painted.
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &program] {
+            if (fmSelData && fmSelData->isVisible() && fmSelData->InitialSetupDone) {
+                fmSelData->ListBox->setCurrentRow(11);
+                fmSelData->bbOkClick();
+            }
+            if (program.MainWindow()->FirstActivationDone) {
+                poll->stop();
+                QTimer::singleShot(300, [] { std::_Exit(0); });
+            }
+        });
+        poll->start(10);
+    }
+    return program.Run();
+}
+
+int runChild(int argc, char** argv, const std::string& what) {
+    QApplication app(argc, argv);
+    LoadQtJapaneseTranslation();
+    EndAtFirstExpose endAtExpose;
+    const bool december = what == "december";
+    if (!december) app.installEventFilter(&endAtExpose);
+    return runPayroll(december);
+}
+
+// ---- the home folder the children start in ----
+
+// Settings that open the program without a first-run hint, and this year's file with November and December of
+// 50 employees (the tests' five repeated over the register).
+void prepareHome(const QString& home) {
+    const QString settings = home + QStringLiteral("/Korvane/TavenorHome/");
+    QDir().mkpath(settings + QStringLiteral("Data"));
+    TIniFile ini(settings + QStringLiteral("Tavenor.ini"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ベンチ"));
+
+    const int year = QDate::currentDate().year();
+    const QString path = settings + QStringLiteral("Data/") +
+                         (year == 2019 ? QStringLiteral("平成31年給与･賞与.dat")
+                                       : QStringLiteral("令和%1年給与･賞与.dat").arg(year - 2018, 2, 10, QLatin1Char('0')));
+    CreateYearDataImage(path);
+    ClearPeriodRecords();
+    five_employees::PrepareMonth();
+    five_employees::HireEmployees();
+    PeriodHeader.CompanyName.setText(QStringLiteral("株式会社ベンチ"));
+    for (int slot = 1; slot <= MaxEmployees; ++slot) {
+        const int model = (slot - 1) % five_employees::ActiveCount + 1;
+        if (slot == five_employees::OnLeaveSlot || slot == model) continue;
+        Employees[slot] = Employees[model];
+        Attendance[slot] = Attendance[model];
+        Payments[slot] = Payments[model];
+        Deductions[slot] = Deductions[model];
+        Employees[slot].Id.setText(QStringLiteral("260101_%1").arg(slot, 6, 10, QLatin1Char('0')));
+    }
+    for (int period : {11, 12}) SavePeriod(path, period);
+}
+
+// ---- the runs ----
+
+struct TRun {
+    double Milliseconds = 0;
+    double PeakMegabytes = 0;
+    bool Ok = false;
+};
+
+// Starts argv with HOME set to home and, unless waitForExit, stops the clock at its "mapped" line.
+TRun run(std::vector<std::string> args, const std::string& home, bool waitForExit) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment{"HOME=" + home};
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, "HOME=", 5) != 0) environment.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    TRun result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    std::string said;
+    char buffer[64];
+    ssize_t n = 0;
+    while (said.find("mapped\n") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
+    const auto mapped = std::chrono::steady_clock::now();
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.Milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
+    result.PeakMegabytes = usage.ru_maxrss / 1024.0;
+    result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (waitForExit || said.find("mapped") != std::string::npos);
+    return result;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Runs subject and baseline alternately and prints the medians of both and of their paired ratios.
+void compare(const char* title, const char* unit, int rounds, const std::vector<std::string>& subject,
+             const std::vector<std::string>& baseline, const std::string& home, bool memory) {
+    std::vector<double> subjectValues, baselineValues, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const TRun base = run(baseline, home, memory);
+        const TRun measured = run(subject, home, memory);
+        if (!base.Ok || !measured.Ok) {
+            std::printf("%-44s a run failed\n", title);
+            return;
+        }
+        const double b = memory ? base.PeakMegabytes : base.Milliseconds;
+        const double s = memory ? measured.PeakMegabytes : measured.Milliseconds;
+        baselineValues.push_back(b);
+        subjectValues.push_back(s);
+        ratios.push_back(s / b);
+    }
+    std::printf("%-44s %8.1f %s  baseline %8.1f %s  ratio %.2fx\n", title, median(subjectValues), unit,
+                median(baselineValues), unit, median(ratios));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv, argv[2]);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    prepareHome(home.path());
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const QString folder = QCoreApplication::applicationDirPath();
+    const std::string bare = (folder + QStringLiteral("/startup_bare")).toStdString();
+    const std::string yearEnd = (folder + QStringLiteral("/startup_yearend")).toStdString();
+    const std::string homePath = home.path().toStdString();
+
+    std::printf("median of %d paired runs, baseline: QMainWindow with a 40 x 12 QTableWidget\n", rounds);
+    compare("start-up to first map, Tavenor", "ms", rounds, {self, "--child", "tavenor"}, {bare}, homePath, false);
+    compare("start-up to first map, TavenorG", "ms", rounds, {yearEnd}, {bare}, homePath, false);
+    compare("peak memory, Tavenor with 50-employee December", "MB", rounds, {self, "--child", "december"},
+            {bare, "--memory"}, homePath, true);
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "payroll/core/main_window/item_values.h"
+
+#include "shared/core/period_data.h"
+
+#include <utility>
+
+namespace {
+
+// Numbers of the display labels in Settings.ItemLabels.
+constexpr int FirstAttendanceLabel = 1;  // labels 1..15 are attendance slots 0..14
+constexpr int LastAttendanceLabel = 15;
+constexpr int FixedDeduction1Label = 33;  // 固定控除１-３, then 変動控除１-３
+constexpr int Other1Label = 39;           // その他１-３
+
+const QString& Label(int n) {
+    return Settings.ItemLabels[n];
+}
+
+const char* const BasicPayCaptions[] = {"基本給", "日給計", "時給計"};
+
+}  // namespace
+
+int AttendanceSlotOfLabel(const QString& label) {
+    for (int n = FirstAttendanceLabel; n <= LastAttendanceLabel; ++n) {
+        if (label == Label(n)) return n - FirstAttendanceLabel;
+    }
+    return -1;
+}
+
+int PaymentSlotOfLabel(const QString& label) {
+    if (label == QStringLiteral("賞与") || IsBasicPayCaption(label)) return psBasicPay;
+    if (label == QStringLiteral("役員報酬")) return psPositionAllowance;
+    if (label == QStringLiteral("課税支給合計")) return psTaxableTotal;
+    static const std::pair<int, int> labelled[] = {
+        {17, psPositionAllowance},      {18, psFamilyAllowance},        {27, psFixedAllowance1},
+        {28, psFixedAllowance1 + 1},    {29, psFixedAllowance1 + 2},    {19, psNormalOvertimePay},
+        {20, psNightOvertimePay},       {21, psHolidayOvertimePay},     {22, psHolidayNightOvertimePay},
+        {23, psTaxFreeCommute},         {24, psTaxableCommute},         {30, psVariableAllowance1},
+        {31, psVariableAllowance1 + 1}, {32, psVariableAllowance1 + 2}, {25, psAbsenceDeduction},
+        {26, psLatenessDeduction},
+    };
+    for (const auto& [n, slot] : labelled) {
+        if (label == Label(n)) return slot;
+    }
+    return -1;
+}
+
+int DeductionSlotOfLabel(const QString& label) {
+    static const std::pair<const char*, int> named[] = {
+        {"健康保険料", dsHealth},       {"厚生年金保険", dsPension},     {"厚生年金基金", dsPensionFund},
+        {"雇用保険料", dsEmployment},   {"介護保険料", dsCare},          {"社会保険料計", dsSocialTotal},
+        {"社保控除後計", dsAfterSocial}, {"所得税", dsIncomeTax},        {"住民税", dsResidentTax},
+    };
+    for (const auto& [name, slot] : named) {
+        if (label == QString::fromUtf8(name)) return slot;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (label == Label(FixedDeduction1Label + i)) return dsFixedDeduction1 + i;
+        if (label == Label(FixedDeduction1Label + 3 + i)) return dsVariableDeduction1 + i;
+    }
+    return -1;
+}
+
+int OtherItemOfLabel(const QString& label) {
+    for (int i = 0; i < 3; ++i) {
+        if (label == Label(Other1Label + i)) return i;
+    }
+    return -1;
+}
+
+double ItemValueOfLabel(TItemGroup group, const QString& label, int slot) {
+    switch (group) {
+    case igKintai: {
+        const int i = AttendanceSlotOfLabel(label);
+        return i < 0 ? 0 : Attendance[slot].Value[i];
+    }
+    case igSikyu: {
+        const int i = PaymentSlotOfLabel(label);
+        return i < 0 ? 0 : Payments[slot].Amount[i];
+    }
+    case igKoujo: {
+        const int i = DeductionSlotOfLabel(label);
+        return i < 0 ? 0 : Deductions[slot].Amount[i];
+    }
+    case igSonota: {
+        const int i = OtherItemOfLabel(label);
+        return i < 0 ? 0 : Payments[slot].Amount[psOther1 + i];
+    }
+    }
+    return 0;
+}
+
+QString BasicPayCaption(int payType) {
+    return payType >= 1 && payType <= 3 ? QString::fromUtf8(BasicPayCaptions[payType - 1]) : QString();
+}
+
+bool IsBasicPayCaption(const QString& label) {
+    for (const char* caption : BasicPayCaptions) {
+        if (label == QString::fromUtf8(caption)) return true;
+    }
+    return false;
+}

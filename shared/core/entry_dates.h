@@ -1,0 +1,28 @@
+#pragma once
+// Dates typed into entry fields: the Gregorian year of an era year, the days of a month and the one check of
+// a typed month and day that every date field of both programs makes before it keeps a date.
+
+#include <QString>
+
+// Era indexes of the records (the birth era of an employee, the eras of the withholding records).
+enum TEraIndex { eiNone = 0, eiMeiji = 1, eiTaisho = 2, eiShowa = 3, eiHeisei = 4, eiNewEra = 5 };
+
+// The Gregorian year of an era year: 明治 + 1867, 大正 + 1911, 昭和 + 1925, 平成 + 1988, the new era + 2018;
+// an index of 0 or less gives the year unchanged.
+int EraToYear(int era, int year);
+
+// 28 or 29 for February by the leap-year rule, 30 for April, June, September and November, else 31.
+int DaysInMonth(int year, int month);
+
+// The part of a typed date that its check refuses, and the message that says so.
+enum class TDatePart { None, Month, Day };
+struct TDateRefusal {
+    TDatePart Part = TDatePart::None;  // None: the date is one
+    QString Message;
+};
+
+// The check of a date typed into a field: a month outside 1..12 is refused with field +
+// "月の入力に誤りがあります。", a day that the month of calendarYear does not have with field +
+// "日の入力に誤りがあります。". field is the field's name as the words before 月 and 日 read: "支給" (支給月,
+// 支給日), "生年月日の".
+TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int day);

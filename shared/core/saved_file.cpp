@@ -1,0 +1,84 @@
+#include "shared/core/saved_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Links are followed this many times at most; a longer chain is taken as a loop and not followed further.
+constexpr int MaxLinks = 40;
+
+}  // namespace
+
+QString WriteTargetOf(const QString& path) {
+    QString target = path;
+    for (int i = 0; i < MaxLinks; ++i) {
+        const QFileInfo info(target);
+        if (!info.isSymLink()) break;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) break;
+        target = next;
+    }
+    return target;
+}
+
+bool OpenNewFile(QFile& file) {
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+bool WriteSynced(QFile& file, const QByteArray& bytes) {
+    return file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+}
+
+bool RenameReplacing(const QString& from, const QString& to, QString* error) {
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failure);
+    if (failure && error) *error = QString::fromLocal8Bit(failure.message());
+    return !failure;
+}
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error) {
+    const QString target = WriteTargetOf(path);
+    const QString copy = target + SavingSuffix;
+    // A copy left by a save cut short is ours to replace; a link planted under its name goes, not its target.
+    const QFileInfo stale(copy);
+    if (stale.isSymLink() || stale.isFile()) QFile::remove(copy);
+
+    QFile file(copy);
+    if (!OpenNewFile(file)) {
+        error = file.errorString();
+        return false;
+    }
+    const QFileInfo existing(target);
+    if (existing.exists()) file.setPermissions(existing.permissions());
+    if (!WriteSynced(file, bytes)) {
+        error = file.errorString();
+        file.close();
+        QFile::remove(copy);
+        return false;
+    }
+    file.close();
+    if (!RenameReplacing(copy, target, &error)) {
+        QFile::remove(copy);
+        return false;
+    }
+    return true;
+}
+
+QStringList RemoveStaleSavingCopies(const QString& folder) {
+    QStringList notRemoved;
+    const QStringList pattern{QLatin1Char('*') + SavingSuffix};
+    for (const QFileInfo& copy : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::remove(copy.filePath())) notRemoved << copy.filePath();
+    }
+    return notRemoved;
+}
+
+QString NotRemovedMessage(const QStringList& paths) {
+    return QStringLiteral("次の一時ファイルを削除できませんでした。\r") + paths.join(QLatin1Char('\r'));
+}

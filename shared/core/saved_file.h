@@ -1,0 +1,44 @@
+#pragma once
+// Writing a whole file so that a crash, a kill or a full disk leaves either the old file or the new one: the
+// new bytes go first into a copy beside the file, which then replaces the file in one step.
+//
+// A copy is always created new and for this program alone: never through an existing name or a link that
+// someone placed there. A file that is itself a link is written through to the file it points to, so the
+// link stays.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The name a save gives the new copy of a file until it replaces the file.
+inline const QString SavingSuffix = QStringLiteral(".saving");
+// The names a restore or a backup gives a file's new copy until it replaces the file, and the file's earlier
+// version while the copies replace their files.
+inline const QString StagedSuffix = QStringLiteral(".staged");
+inline const QString ReplacedSuffix = QStringLiteral(".replaced");
+
+// The file a write to path changes: path itself, or the file at the end of its chain of links.
+QString WriteTargetOf(const QString& path);
+
+// Creates the file of `file` new and opens it for writing; false when the name exists already (as a file, a
+// folder or a link) or cannot be created. A stale name of ours is to be removed first.
+bool OpenNewFile(QFile& file);
+
+// Writes bytes to the open file and forces them to the disk.
+bool WriteSynced(QFile& file, const QByteArray& bytes);
+
+// Replaces the file at path (through its link) by bytes, written whole into WriteTargetOf(path) + SavingSuffix
+// first; an existing file keeps its permissions. False with the reason in error when it cannot be written;
+// then the file is as it was and no copy is left.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error);
+
+// Renames from to to, replacing a file at to in one step.
+bool RenameReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+// Removes the copies that saves cut short (by a crash or a kill) left in folder; gives the paths of those that
+// could not be removed.
+QStringList RemoveStaleSavingCopies(const QString& folder);
+
+// The warning that names temporary files which could not be removed.
+QString NotRemovedMessage(const QStringList& paths);
