@@ -96,13 +96,13 @@ void applyFilter(QFileDialog& dialog, const QString& filter, int filterIndex) {
 std::optional<QString> runFileDialog(FileDialogKind kind, const TFileDialogOptions& options, QWidget* parent) {
     if (hook()) return hook()(FileDialogRequest{kind, options, QString()});
 
-    QFileDialog dialog(parent, options.Title);
+    // Opened on its folder at once: the program's working folder is never listed.
+    QFileDialog dialog(parent, options.Title, options.InitialDir);
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (kind == FileDialogKind::Save && !options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     applyFilter(dialog, options.Filter, options.FilterIndex);
     dialog.setDefaultSuffix(options.DefaultExt);
-    if (!options.InitialDir.isEmpty()) dialog.setDirectory(options.InitialDir);
     if (!options.FileName.isEmpty()) dialog.selectFile(options.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -10,6 +10,14 @@
 #include "shared/ui/fm_calc.h"
 #include "shared/ui/fm_inp_pass.h"
 #include "yearend/core/withholding_file.h"
+#include "print/ui/fm_pre_view.h"
+#include "shared/ui/fm_show_log.h"
+#include "shared/ui/windows_on_demand.h"
+#include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
+#include "yearend/ui/fm_family.h"
+#include "yearend/ui/fm_option.h"
 #include "yearend/ui/program_start.h"
 #include "yearend/ui/small_forms.h"
 #include "yearend_print/ui/fm_inji.h"
@@ -55,8 +63,10 @@ TEST(YearEndWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     ASSERT_TRUE(WaitUntil([main] { return !main->YearNotLoaded; }));
     EXPECT_TRUE(FitsSmallScreen(main));
 
-    // The windows created at start-up, and those opened on demand.
-    QList<QDialog*> windows = main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    // The windows the program makes when first needed, and those its commands open.
+    QList<QDialog*> windows = {Created(fmCorpInfo), Created(yearend::fmDataEdit), Created(fmOption),
+                               Created(fmDataEdit2), Created(fmFamily),          Created(fmShowLog),
+                               Created(fmPreView)};
     std::vector<std::unique_ptr<QDialog>> onDemand;
     onDemand.push_back(std::make_unique<TfmInji>(main));
     onDemand.push_back(std::make_unique<TfmYearEndVersion>(main));
@@ -65,7 +75,8 @@ TEST(YearEndWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     onDemand.push_back(std::make_unique<TfmCalc>(main, YearEndCalculator));
     onDemand.push_back(std::make_unique<TPrinterSetupDialog>(Printer(), main));
     for (const auto& window : onDemand) windows << window.get();
-    ASSERT_GE(windows.size(), 12);
+    ASSERT_EQ(windows.size(), 13);
+    ASSERT_FALSE(windows.contains(nullptr));
     for (QDialog* window : windows) {
         SCOPED_TRACE(window->metaObject()->className());
         window->show();

@@ -1,7 +1,23 @@
 // Every window of the payroll program is usable on a 1366 x 768 screen: the windows it creates at start-up,
 // with a month open, and those it opens when asked.
 
+#include "payroll/ui/data_entry/fm_data_edit.h"
+#include "payroll/ui/employees/fm_kenho_hyo.h"
+#include "payroll/ui/employees/fm_memb_edit.h"
+#include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/periods/fm_folder.h"
+#include "payroll/ui/periods/fm_inp_dlg.h"
+#include "payroll/ui/periods/fm_ref_data.h"
+#include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
+#include "payroll_print/ui/fm_inji.h"
+#include "payroll_print/ui/fm_prn_form_k.h"
+#include "payroll_print/ui/fm_prn_form_s.h"
+#include "payroll_print/ui/fm_prn_item.h"
+#include "print/ui/fm_pre_view.h"
+#include "shared/ui/fm_show_log.h"
+#include "shared/ui/windows_on_demand.h"
 #include "payroll/ui/program_start.h"
 #include "payroll/ui/settings/fm_ken_ritu.h"
 #include "payroll/ui/settings/fm_set_pass.h"
@@ -47,8 +63,11 @@ TEST(PayrollWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     }
     EXPECT_TRUE(FitsSmallScreen(main));
 
-    // The windows created at start-up, and those opened on demand.
-    QList<QDialog*> windows = main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    // The windows the program makes when first needed, and those its commands open.
+    QList<QDialog*> windows = {Created(fmSelData),  Created(fmMembList),  Created(fmConfig),   Created(fmInji),
+                               Created(fmPrnItem),  Created(fmPreView),   Created(fmPrnFormK), Created(fmMembEdit),
+                               Created(fmPrnFormS), Created(fmDataEdit),  Created(fmFolder),   Created(fmKenhoHyo),
+                               Created(fmRefData),  Created(fmInpDlg),    Created(fmShowLog)};
     std::vector<std::unique_ptr<QDialog>> onDemand;
     onDemand.push_back(std::make_unique<TfmSetPass>(main));
     onDemand.push_back(std::make_unique<TfmKenRitu>(main));
@@ -57,7 +76,8 @@ TEST(PayrollWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     onDemand.push_back(std::make_unique<TfmCalc>(main));
     onDemand.push_back(std::make_unique<TPrinterSetupDialog>(Printer(), main));
     for (const auto& window : onDemand) windows << window.get();
-    ASSERT_GE(windows.size(), 15);
+    ASSERT_EQ(windows.size(), 21);
+    ASSERT_FALSE(windows.contains(nullptr));
     ScriptedMessages none;
     for (QDialog* window : windows) {
         SCOPED_TRACE(window->metaObject()->className());
