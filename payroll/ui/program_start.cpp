@@ -65,7 +65,6 @@ bool TPayrollProgram::Start() {
         return false;
     }
     QCoreApplication::setApplicationName(ProductTitle);
-    PrintJobTitle = ProductTitle;
 
     if (!PrepareSettingsFolderOrRefuse()) return false;
     CreateWindows();

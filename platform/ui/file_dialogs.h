@@ -12,6 +12,7 @@ class QWidget;
 struct TFileDialogOptions {
     QString Title;                // empty: the toolkit's own caption
     QString Filter;               // pairs of description and patterns: "CSVﾌｧｲﾙ(*.csv)|*.csv|全て|*.csv;*.txt"
+    int FilterIndex = 1;          // the pair shown first, counted from 1
     QString DefaultExt;           // without the dot; added to a chosen name that has no extension
     QString InitialDir;           // empty: the toolkit's choice
     QString FileName;             // the name offered at first
@@ -27,9 +28,6 @@ bool GetSaveFileName(const TFileDialogOptions& options, QString& fileName, QWidg
 // Asks for one line of text (a name); value holds the default on entry and the answer on return. Without a
 // prompt the box shows its caption as the prompt. False, with value unchanged, when cancelled.
 bool InputQuery(const QString& caption, const QString& prompt, QString& value, QWidget* parent = nullptr);
-
-// The filter in the toolkit's form: "CSVﾌｧｲﾙ(*.csv)|*.csv" becomes "CSVﾌｧｲﾙ(*.csv) (*.csv)", pairs joined by ";;".
-QString ToQtFilter(const QString& filter);
 
 // What a dialog asked; handed to the test hook instead of showing a window.
 enum class FileDialogKind { Open, Save, Input };

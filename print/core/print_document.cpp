@@ -23,7 +23,7 @@ TPrintDocument::~TPrintDocument() {
 
 bool TPrintDocument::Begin() {
     QPrinter& device = printer_.Device();
-    device.setDocName(PrintJobTitle);
+    device.setDocName(PrintJobTitle());
     if (printer_.IsPdf() && device.outputFileName().isEmpty()) {
         error_ = CannotWriteText(QString());
         return false;

@@ -9,7 +9,7 @@ class TPrinter;
 
 class TPrintDocument {
 public:
-    // The job's title is PrintJobTitle. The PDF target needs its output file name set before.
+    // The job's title is PrintJobTitle(). The PDF target needs its output file name set before.
     explicit TPrintDocument(TPrinter& printer);
     ~TPrintDocument();
     TPrintDocument(const TPrintDocument&) = delete;

@@ -4,6 +4,7 @@
 #include "platform/core/ini_file.h"
 #include "shared/core/entry.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -11,7 +12,9 @@
 
 #include <cmath>
 
-QString PrintJobTitle;
+QString PrintJobTitle() {
+    return QCoreApplication::applicationName();
+}
 
 namespace {
 

@@ -20,8 +20,9 @@ constexpr int PaperB5 = 13;
 constexpr int OrientationPortrait = 1;
 constexpr int OrientationLandscape = 2;
 
-// The title of print jobs; the program sets it at start-up.
-extern QString PrintJobTitle;
+// The title of print jobs in both programs: the program's title, which it sets as the application's name at
+// start-up.
+QString PrintJobTitle();
 
 // The host's printers, then "PDF".
 QStringList AvailablePrinterNames();

@@ -79,6 +79,20 @@ TPdfText ReadPdfText(const QString& path) {
     return result;
 }
 
+QString ReadPdfTitle(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo failed on " << path.toStdString();
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("Title:"))) return line.mid(6).trimmed();
+    }
+    return {};
+}
+
 QImage RenderPdfPage(const QString& path, int page, int dpi) {
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("page"));

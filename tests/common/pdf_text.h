@@ -38,5 +38,8 @@ struct TPdfText {
 // Runs "pdftotext -bbox"; a file that cannot be read fails the test and gives no pages.
 TPdfText ReadPdfText(const QString& path);
 
+// The document's title as "pdfinfo" reads it (the print job's title); empty when it has none.
+QString ReadPdfTitle(const QString& path);
+
 // Page n (from 1) rendered by pdftoppm at the resolution; a null image when it cannot be rendered.
 QImage RenderPdfPage(const QString& path, int page, int dpi);

@@ -23,12 +23,20 @@ QString filterOf(const QString& era) {
     return QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(%1??年給与･賞与.dat)|%1*.dat").arg(era);
 }
 
+bool offersNewEra(const QDate& today) {
+    return today.year() >= 2020 && EraNames[1] != EraNames[0];
+}
+
 }  // namespace
 
 QString YearFileFilter(const QDate& today) {
     QString filter = filterOf(EraNames[0]);
-    if (today.year() >= 2020 && EraNames[1] != EraNames[0]) filter += QLatin1Char('|') + filterOf(EraNames[1]);
+    if (offersNewEra(today)) filter += QLatin1Char('|') + filterOf(EraNames[1]);
     return filter;
+}
+
+int YearFileFilterIndex(const QDate& today) {
+    return offersNewEra(today) ? 2 : 1;
 }
 
 TYearFileChoice CheckChosenYearFile(const QString& path) {

@@ -7,6 +7,8 @@
 
 // The open dialog's filter: the files of 平成, and from 2020 on also those of the new era when its name differs.
 QString YearFileFilter(const QDate& today);
+// The filter's pair that the open dialog starts on, counted from 1: that of the current era's files.
+int YearFileFilterIndex(const QDate& today);
 
 enum class TYearFileChoice {
     Accepted,

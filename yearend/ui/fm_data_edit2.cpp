@@ -206,11 +206,10 @@ void TfmDataEdit2::BuildLayout() {
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addWidget(summary);
-    layout->addLayout(LegendRow());
-    layout->addLayout(ButtonRow());
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(columns);
+    fields->addWidget(summary);
+    LayOutFields(fields);
 
     // Enter and Tab follow the layout.
     const std::vector<QWidget*> order = {
@@ -319,17 +318,15 @@ void TfmDataEdit2::LoadRecord(int slot) {
     ShowText(edHikyoju, QString::number(r.NonResidentRelatives));
     ShowText(edJuKariTek, QString::asprintf("%2d", r.HousingLoanCount));
 
-    const std::tuple<QComboBox*, QLineEdit*, QLineEdit*, QLineEdit*, int> residences[] = {
-        {cbKyojuG1, edKyojuY1, edKyojuM1, edKyojuD1, 1},
-        {cbKyojuG2, edKyojuY2, edKyojuM2, edKyojuD2, 2},
-    };
-    for (const auto& [era, y, m, d, n] : residences) {
+    const TDateGroup residences[] = {KyojuDate1(), KyojuDate2()};
+    for (int n = 1; n <= 2; ++n) {
+        const TDateGroup& fields = residences[n - 1];
         const TEraDate& date = r.MoveInDate[n];
-        ShowListIndex(era, date.Era);
+        ShowListIndex(fields.Era, date.Era);
         const bool shown = date.Era >= eiMeiji && date.Era <= eiNewEra;
-        ShowDatePart(y, date.Year, shown);
-        ShowDatePart(m, date.Month, shown);
-        ShowDatePart(d, date.Day, shown);
+        ShowDatePart(fields.Year, date.Year, shown);
+        ShowDatePart(fields.Month, date.Month, shown);
+        ShowDatePart(fields.Day, date.Day, shown);
     }
     ShowListIndex(cbJuKariKbn1, r.HousingLoanKind[1]);
     ShowListIndex(cbJuKariKbn2, r.HousingLoanKind[2]);
@@ -364,14 +361,12 @@ void TfmDataEdit2::SaveRecord(int slot) {
     r.NonResidentRelatives = static_cast<uint8_t>(ParseIntStripped(edHikyoju->text()));
     r.HousingLoanCount = ParseIntStripped(edJuKariTek->text());
 
-    const std::tuple<QComboBox*, QLineEdit*, QLineEdit*, QLineEdit*, int> residences[] = {
-        {cbKyojuG1, edKyojuY1, edKyojuM1, edKyojuD1, 1},
-        {cbKyojuG2, edKyojuY2, edKyojuM2, edKyojuD2, 2},
-    };
-    for (const auto& [era, y, m, d, n] : residences) {
-        r.MoveInDate[n] = {ListIndex(era), static_cast<uint8_t>(ParseIntStripped(y->text())),
-                           static_cast<uint8_t>(ParseIntStripped(m->text())),
-                           static_cast<uint8_t>(ParseIntStripped(d->text()))};
+    const TDateGroup residences[] = {KyojuDate1(), KyojuDate2()};
+    for (int n = 1; n <= 2; ++n) {
+        const TDateGroup& fields = residences[n - 1];
+        r.MoveInDate[n] = {ListIndex(fields.Era), static_cast<uint8_t>(ParseIntStripped(fields.Year->text())),
+                           static_cast<uint8_t>(ParseIntStripped(fields.Month->text())),
+                           static_cast<uint8_t>(ParseIntStripped(fields.Day->text()))};
     }
     r.HousingLoanKind[1] = ListIndex(cbJuKariKbn1);
     r.HousingLoanKind[2] = ListIndex(cbJuKariKbn2);
@@ -451,7 +446,7 @@ void TfmDataEdit2::CheckAllDates() {
 }
 
 void TfmDataEdit2::InnerCountEdited(QLineEdit* inner) {
-    (inner == edFuyoKazu[2] ? edFuyoKazu[3] : edSyouKazu[1])->setText(inner->text());
+    if (QLineEdit* persons = PersonsOf(inner)) persons->setText(inner->text());
 }
 
 // 自動計算 and the dialog.

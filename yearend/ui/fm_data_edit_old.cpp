@@ -85,10 +85,7 @@ void TfmDataEdit::BuildLayout() {
         {QString(), edTekiyou[1]},
         {QString(), edTekiyou[2]},
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(LegendRow());
-    layout->addLayout(ButtonRow());
+    LayOutFields(top);
 
     const std::vector<QWidget*> order = {
         edYubinNo, edJukyuNo, edJusyo1, edJusyo2, edYakusyoku, edFurigana, edSiharai, edSyoKouGak, edKouGakKei,

@@ -95,7 +95,7 @@ TfmFamily::TfmFamily(QWidget* parent) : QDialog(parent) {
     for (int n = 1; n <= 4; ++n) personGrid(under16Grid, n, Circled(n), U16[n - 1]);
 
     auto* remarks = new QGroupBox(QStringLiteral("備考"));
-    auto* remarksLayout = new QHBoxLayout(remarks);
+    auto* remarksLayout = new QVBoxLayout(remarks);
     auto* remarks1 = new QGroupBox(QStringLiteral("控除対象扶養親族"));
     auto* remarks1Layout = new QVBoxLayout(remarks1);
     for (QLineEdit* line : edBikou1) remarks1Layout->addWidget(line);
@@ -112,10 +112,13 @@ TfmFamily::TfmFamily(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     BuildMenu();
     layout->setMenuBar(MainMenu);
-    layout->addWidget(spouse);
-    layout->addWidget(dependants);
-    layout->addWidget(under16);
-    layout->addWidget(remarks);
+    // The remark lines beside the persons, so that the dialog fits a small screen.
+    auto* groups = new QGridLayout;
+    groups->addWidget(spouse, 0, 0);
+    groups->addWidget(dependants, 1, 0);
+    groups->addWidget(under16, 2, 0);
+    groups->addWidget(remarks, 0, 1, 3, 1);
+    layout->addLayout(groups);
     layout->addLayout(buttons);
 
     std::vector<QWidget*> order;
@@ -274,8 +277,10 @@ void TfmFamily::Timer1Timer() {
     if (kanjiEdit_ == nullptr || furiEdit_ == nullptr) return;
     const QString name = kanjiEdit_->text();
     if (name.isEmpty()) {
+        // Emptying the name empties its reading once; a reading typed next, before the name, stays.
         furiEdit_->clear();
         lastNameText_.clear();
+        Timer1->stop();
         return;
     }
     if (kanjiEdit_ != lastReadingSource_) lastNameText_.clear();

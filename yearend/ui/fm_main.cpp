@@ -45,9 +45,9 @@ namespace {
 
 constexpr int DesignWidth = 660;
 constexpr int DesignHeight = 520;
-constexpr int MaxWidth = 665;
 constexpr int MinHeight = 480;
 constexpr int LineHeight = 16;
+constexpr int LineCharacters = 83;  // half-width characters of an employee line
 constexpr int SortableSections = 5;
 
 const QString WindowSection = QStringLiteral("Window");
@@ -115,15 +115,19 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setMinimumSize(DesignWidth, MinHeight);
-    setMaximumWidth(MaxWidth);
     buildToolTray();
     buildMenu();
     buildList();
     StsBar = new QLabel(this);
     StsBar->setObjectName(QStringLiteral("StsBar"));
     statusBar()->addWidget(StsBar, 1);
-    resize(DesignWidth, DesignHeight);
+    // At least as wide as every column of the list; wider as the user makes it.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int columns = std::max(HeadCtrl->length(), ListBox->fontMetrics().horizontalAdvance(QString(LineCharacters, QLatin1Char('0'))) +
+                                                         style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8);
+    const int fullWidth = std::max(DesignWidth, columns + scrollBar + 2 * ListBox->frameWidth());
+    setMinimumSize(fullWidth, MinHeight);
+    resize(fullWidth, DesignHeight);
     FormCreate();
 }
 
@@ -262,6 +266,9 @@ void TfmMain::FormCreate() {
 
     btDataInput->setEnabled(false);
     mnDataInput->setEnabled(false);
+    // Nothing can be saved before a year has been loaded.
+    sbWrite->setEnabled(false);
+    mnSaveFile->setEnabled(false);
 }
 
 void TfmMain::FormActivate() {
@@ -304,6 +311,8 @@ void TfmMain::FormActivate() {
         SelectLine(0);
     }
     YearNotLoaded = false;
+    sbWrite->setEnabled(true);
+    mnSaveFile->setEnabled(true);
     if (!QFileInfo::exists(IniFilePath)) {
         MessageDlg(QStringLiteral("基本設定の各項目を設定して下さい。"), mtInformation, mbOK);
     }
@@ -317,6 +326,7 @@ bool TfmMain::ChooseYearFile() {
     TFileDialogOptions OpenDlg;
     OpenDlg.Title = QStringLiteral("12月分給与処理を完了した給与･賞与データファイルを選択");
     OpenDlg.Filter = YearFileFilter(QDate::currentDate());
+    OpenDlg.FilterIndex = YearFileFilterIndex(QDate::currentDate());
     OpenDlg.InitialDir = DataFolder;
     for (;;) {
         QString fileName;
@@ -561,6 +571,8 @@ void TfmMain::sbManualClick() {
 // ---- saving and closing ----
 
 bool TfmMain::mnSaveFileClick() {
+    // Without a loaded year the records in memory are not the year's: saving them would write over its file.
+    if (YearNotLoaded) return false;
     try {
         SaveWithholdingFile();
     } catch (const YearFileError& e) {

@@ -25,8 +25,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +42,8 @@
 namespace {
 
 constexpr int DigitFilterLength = 9;  // fields up to this many characters take digits only
+constexpr int NameCharacters = 8;     // of a name or department of 16 bytes
+constexpr QSize WindowFrame(16, 40);  // a window's title bar and borders, about
 
 bool IsTypedCharacter(const QString& text) {
     return text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
@@ -112,18 +118,26 @@ void TWithholdingEntryForm::ClipWhileTyping(QLineEdit* field) {
 }
 
 void TWithholdingEntryForm::CreateCommonControls() {
+    // The name, the department and the status keep their widths whatever they show, and so does the form.
     auto panel = [this](const char* name) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(140);
+        const int longest = label->fontMetrics().horizontalAdvance(QString(NameCharacters, QChar(0x6F22)));
+        label->setFixedWidth(std::max(140, longest + 2 * label->frameWidth() + 2 * label->margin() + 4));
         return label;
     };
     pnSimei = panel("pnSimei");
     pnBusyo = panel("pnBusyo");
     lbStatus = new QLabel(this);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    int widestStatus = 0;
+    for (const QString& status : {EntryStatusText(true, wsUnprocessed), EntryStatusText(false, wsUnprocessed),
+                                  EntryStatusText(false, wsCalculated), EntryStatusText(false, wsNotAdjusted)}) {
+        widestStatus = std::max(widestStatus, lbStatus->fontMetrics().horizontalAdvance(status));
+    }
+    lbStatus->setFixedWidth(widestStatus + 4);
 
     edYubinNo = NewEdit("edYubinNo", 8);
     edJukyuNo = NewEdit("edJukyuNo", 8);
@@ -276,21 +290,41 @@ void TWithholdingEntryForm::PaintSecondaryPayerFields() {
     }
 }
 
-QHBoxLayout* TWithholdingEntryForm::LegendRow() {
+void TWithholdingEntryForm::LayOutFields(QLayout* fields) {
     auto* legends = new QHBoxLayout;
     legends->addWidget(Legend(QStringLiteral("支給実績や自動計算により値がセットされる項目、｢修正ON/OFF｣により入力可能"),
                               AutoItemColour()));
     legends->addWidget(Legend(QStringLiteral("従たる給与の支払者の項目"), SecondaryPayerColour()));
     legends->addStretch();
-    return legends;
-}
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addLayout(fields);
+    contentLayout->addLayout(legends);
+    contentLayout->addStretch();
 
-QHBoxLayout* TWithholdingEntryForm::ButtonRow() {
+    sbFields = new QScrollArea(this);
+    sbFields->setObjectName(QStringLiteral("sbFields"));
+    sbFields->setFrameShape(QFrame::NoFrame);
+    sbFields->setWidgetResizable(true);
+    sbFields->setWidget(content);
+
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {sbBackData, sbNextData, btAutoCalc, sbManual, sbCalculator}) buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(btCancel);
-    return buttons;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sbFields, 1);
+    layout->addLayout(buttons);
+
+    // The whole of the fields, with room for the scroll bars, within the screen's free area less the window's
+    // title bar and borders.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = layout->contentsMargins();
+    QSize whole = content->sizeHint() + QSize(scrollBar + margins.left() + margins.right(),
+                                              scrollBar + margins.top() + margins.bottom() + layout->spacing() +
+                                                  buttons->sizeHint().height());
+    if (const QScreen* screen = this->screen()) whole = whole.boundedTo(screen->availableGeometry().size() - WindowFrame);
+    resize(whole);
 }
 
 void TWithholdingEntryForm::ChainTabOrder(const std::vector<QWidget*>& order) {
@@ -387,9 +421,7 @@ void TWithholdingEntryForm::btAutoCalcClick() {
         MessageDlg(AutoCalcWarningText(OpenDataCalendarYear()), mtWarning, mbOK);
         warned = true;
     }
-    for (auto [inner, persons] : {std::pair{edFuyoKazu[2], edFuyoKazu[3]}, std::pair{edSyouKazu[0], edSyouKazu[1]}}) {
-        if (!inner->text().trimmed().isEmpty() && persons->text().trimmed().isEmpty()) persons->setText(inner->text());
-    }
+    for (QLineEdit* inner : {edFuyoKazu[2], edSyouKazu[0]}) CopyInnerCount(inner);
     CheckAllDates();
     if (!TrySaveRecord()) return;
     try {
@@ -448,6 +480,19 @@ void TWithholdingEntryForm::cbSyuTaisyokuClick(QCheckBox* clicked) {
 }
 
 void TWithholdingEntryForm::InnerCountEdited(QLineEdit* /*inner*/) {}
+
+QLineEdit* TWithholdingEntryForm::PersonsOf(const QLineEdit* inner) const {
+    if (inner == edFuyoKazu[2]) return edFuyoKazu[3];
+    if (inner == edSyouKazu[0]) return edSyouKazu[1];
+    return nullptr;
+}
+
+void TWithholdingEntryForm::CopyInnerCount(QLineEdit* inner) {
+    QLineEdit* persons = PersonsOf(inner);
+    if (persons != nullptr && !inner->text().trimmed().isEmpty() && persons->text().trimmed().isEmpty()) {
+        persons->setText(inner->text());
+    }
+}
 
 // The postal code.
 
@@ -534,6 +579,7 @@ bool TWithholdingEntryForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TWithholdingEntryForm::InputItemEnter(QWidget* control) {
+    sbFields->ensureWidgetVisible(control);
     if (control->property("ImeClosed").toBool()) CloseInputMethod(control);
     const int item = GetAutoItemNo(control);
     sbManual->setEnabled(item != 0);
@@ -571,9 +617,7 @@ void TWithholdingEntryForm::NumericItemExit(QLineEdit* edit) {
     const int value = PartValue(edit);
     if (EditTag(edit) == CountTag && value == 0) return;
     ShowText(edit, FormatAmount(EditTag(edit) / 10, value));
-    for (auto [inner, persons] : {std::pair{edFuyoKazu[2], edFuyoKazu[3]}, std::pair{edSyouKazu[0], edSyouKazu[1]}}) {
-        if (edit == inner && persons->text().trimmed().isEmpty()) persons->setText(edit->text());
-    }
+    CopyInnerCount(edit);
 }
 
 bool TWithholdingEntryForm::InputItemKeyPress(QWidget* control, QKeyEvent* key) {

@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class TWithholdingEntryForm : public QDialog {
     Q_OBJECT
@@ -86,6 +87,7 @@ public:
     QPushButton* sbManual;
     QPushButton* sbCalculator;
     QPushButton* btCancel;
+    QScrollArea* sbFields;     // holds every field; the buttons stay below it
 
     // Record to fields and back, for the slot.
     virtual void LoadRecord(int slot) = 0;
@@ -143,6 +145,10 @@ protected:
     virtual void DateItemExit(QLineEdit* part) = 0;
     // A typed change of 老人 (内) or 障害者 特別 (内).
     virtual void InnerCountEdited(QLineEdit* inner);
+    // The 人 field of 老人 (内) and of 障害者 特別 (内); null for any other field.
+    QLineEdit* PersonsOf(const QLineEdit* inner) const;
+    // A count in 老人 (内) or 障害者 特別 (内) goes into its 人 field when that is empty.
+    void CopyInnerCount(QLineEdit* inner);
 
     // Field factories: name, Delphi-style limit of typed characters (bytes for text), Tag.
     QLineEdit* NewEdit(const char* name, int maxLength, int tag = 0);
@@ -189,9 +195,10 @@ protected:
     static QLabel* Legend(const QString& text, const QColor& colour);
     // The secondary payer's fields (the 従 counts) in their colour.
     void PaintSecondaryPayerFields();
-    // The legends of the two colours, and the buttons under the fields.
-    static QHBoxLayout* LegendRow();
-    QHBoxLayout* ButtonRow();
+    // Lays out the window: the fields with the legends of their two colours in a box that scrolls where the
+    // screen is smaller than they are, and below it the buttons, always in view. The window opens at the size of
+    // its fields, as far as the screen holds it.
+    void LayOutFields(QLayout* fields);
     // Enter and Tab go through the controls in this order.
     void ChainTabOrder(const std::vector<QWidget*>& order);
 

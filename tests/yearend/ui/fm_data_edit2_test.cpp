@@ -14,6 +14,7 @@
 
 #include "yearend/year_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -554,6 +555,36 @@ TEST_F(DataEdit2Test, FamilyButtonOpensTheDialogForTheSlot) {
     });
     form->btFamilyClick();
     EXPECT_EQ(shown, QStringLiteral("佐藤一郎"));
+}
+
+// The places of the form's fields and buttons, once its layout has settled.
+QList<QRect> FieldPlaces(QWidget* form) {
+    QApplication::processEvents();
+    QList<QRect> places;
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+        if (child->isVisible()) places << QRect(child->mapTo(form, QPoint(0, 0)), child->size());
+    }
+    return places;
+}
+
+// The geometry of the form does not depend on the employee it shows: neither a 乙欄 employee's longer status
+// (年調不要) nor a name of 16 bytes moves a field or button, and the buttons stay in view.
+TEST_F(DataEdit2Test, TheFormsGeometryDoesNotDependOnTheRecordShown) {
+    Employees[2].TaxColumn = 1;
+    WithholdingRecords[2].Person.Otsu = 1;
+    PutEmployee(3, QStringLiteral("E3"), QStringLiteral("長谷川長谷川長谷")).Department.setText(QStringLiteral("営業営業営業営業"));
+    WithholdingRecords[1].Status = wsCalculated;
+    Show(1);
+    const QList<QRect> first = FieldPlaces(form.get());
+    for (int slot : {2, 3, 1}) {
+        SCOPED_TRACE(slot);
+        form->EditSlot = slot;
+        form->FormShow();
+        EXPECT_EQ(FieldPlaces(form.get()), first);
+    }
+    EXPECT_EQ(form->lbStatus->text(), QStringLiteral("計算済"));
+    form->sbBackNextDataClick(+1);
+    EXPECT_EQ(form->lbStatus->text(), QStringLiteral("年調不要"));
 }
 
 }  // namespace

@@ -168,4 +168,19 @@ TEST_F(FamilyTest, ReadingFollowsTheTypedName) {
     EXPECT_EQ(dialog->U16[3].Name->text(), QStringLiteral("一二三四五六七八"));
 }
 
+// A name emptied empties its reading once: a reading typed next, before the name is typed again, stays.
+TEST_F(FamilyTest, AReadingTypedBeforeTheNameStays) {
+    dialog->Ko[0].Name->clear();
+    emit dialog->Ko[0].Name->textEdited(QString());
+    ASSERT_TRUE(WaitUntil([this] { return dialog->Ko[0].Furi->text().isEmpty(); }));
+
+    dialog->Ko[0].Furi->setText(QStringLiteral("ｺｲﾁ"));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(dialog->Ko[0].Furi->text(), QStringLiteral("ｺｲﾁ"));
+    dialog->Ko[0].Name->setText(QStringLiteral("子一"));
+    emit dialog->Ko[0].Name->textEdited(dialog->Ko[0].Name->text());
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(dialog->Ko[0].Furi->text(), QStringLiteral("ｺｲﾁ"));
+}
+
 }  // namespace

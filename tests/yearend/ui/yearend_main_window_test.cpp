@@ -325,6 +325,14 @@ TEST_F(YearEndMainWindowTest, TheCloseSequenceOffersToSave) {
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("PreViewBtn"), false));
 }
 
+// Every column of the list is in view at the window's first width, and the user can make it wider.
+TEST_F(YearEndMainWindowTest, TheWindowShowsEveryColumnAndGrowsWider) {
+    EXPECT_LE(window->HeadCtrl->length(), window->ListBox->viewport()->width());
+    const int width = window->width();
+    window->resize(width + 300, window->height());
+    EXPECT_TRUE(WaitUntil([&] { return window->width() == width + 300; }));
+}
+
 TEST_F(YearEndMainWindowTest, AfterSavingClosingAsksNothing) {
     WithholdingRecords[1].Summary[1].setText(QStringLiteral("摘要"));
     EXPECT_TRUE(window->mnSaveFileClick());

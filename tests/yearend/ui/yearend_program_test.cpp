@@ -16,13 +16,18 @@
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
+#include "yearend/ui/form_support.h"
 #include "yearend/year_fixture.h"
 
 #include <QAction>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -187,6 +192,58 @@ TEST_F(YearEndProgramTest, TheDialogIsOfferedAgainUntilAYearlyFileOfTheDataFolde
     EXPECT_TRUE(dialog.Filter.startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)|平成*.dat")));
 }
 
+// The names the file dialog lists in its starting folder, once the folder has been read.
+QStringList ListedFiles(QFileDialog* dialog) {
+    const auto* listing = dialog->proxyModel();
+    const auto* files = listing ? qobject_cast<const QFileSystemModel*>(listing->sourceModel()) : nullptr;
+    if (files == nullptr) return {};
+    const QModelIndex folder = listing->mapFromSource(files->index(dialog->directory().absolutePath()));
+    QStringList names;
+    for (int row = 0; row < listing->rowCount(folder); ++row) names << listing->index(row, 0, folder).data().toString();
+    names.sort();
+    return names;
+}
+
+// The real open dialog lists the yearly files of the current era without typing, the 平成 files under the
+// first filter, and nothing else of the data folder; the year opens from its listing.
+TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
+    writeYear(ThisYear);
+    writeYear(QStringLiteral("平成30年給与･賞与.dat"));
+    for (const QString& other : {QStringLiteral("源泉徴収(令和06年).dat"), QStringLiteral("YubinNo.dat")}) {
+        QFile file(DataFolder + other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+
+    QStringList currentEra;
+    QStringList heisei;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return !ListedFiles(dialog).isEmpty(); }));
+        currentEra = ListedFiles(dialog);
+        // The user picks the first filter from the list of filters.
+        QComboBox* filters = nullptr;
+        for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+            if (box->count() == 2 && box->itemText(0).startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ"))) filters = box;
+        }
+        if (filters != nullptr) {
+            EXPECT_EQ(filters->itemText(1), QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)"));
+            SendKey(filters, Qt::Key_Up);
+            EXPECT_TRUE(WaitUntil([&] { return !ListedFiles(dialog).isEmpty(); }));
+            heisei = ListedFiles(dialog);
+        }
+        dialog->selectFile(DataFolder + ThisYear);
+        static_cast<QDialog*>(dialog)->accept();  // the dialog's own open button
+    });
+    TYearEndProgram program(options());
+    ScriptedMessages none;
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
+    EXPECT_EQ(currentEra, QStringList(ThisYear));
+    EXPECT_EQ(heisei, QStringList(QStringLiteral("平成30年給与･賞与.dat")));
+    EXPECT_EQ(CurrentSel.Path, DataFolder + ThisYear);
+}
+
 TEST_F(YearEndProgramTest, TheLoadedYearListsItsEmployeesWithTheirStatus) {
     writeYear(ThisYear);
     // 山田 was computed in an earlier session.
@@ -223,6 +280,8 @@ TEST_F(YearEndProgramTest, TheLoadedYearListsItsEmployeesWithTheirStatus) {
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(window->StsBar->text(), QStringLiteral("株式会社ペルモラ 令和8年分"));
     EXPECT_TRUE(window->btDataInput->isEnabled());
+    EXPECT_TRUE(window->sbWrite->isEnabled());
+    EXPECT_TRUE(window->mnSaveFile->isEnabled());
     EXPECT_TRUE(window->sbPrnSiharai->isVisible());
     EXPECT_TRUE(window->mnPrintSiharai->isVisible());
     EXPECT_TRUE(cp932::decode(readFile(SystemLogFilePath())).endsWith(QStringLiteral("  Pelmora・源泉徴収印刷を起動\r\n")));
@@ -262,6 +321,11 @@ TEST_F(YearEndProgramTest, AnUnreadableWithholdingFileLoadsNothing) {
     EXPECT_TRUE(window->YearNotLoaded);
     EXPECT_EQ(window->ListBox->count(), 0);
     EXPECT_TRUE(Employees[1].Id.isEmpty()) << "nothing of the year is in memory";
+    // Nothing can be saved: the damaged file is never written over.
+    EXPECT_FALSE(window->sbWrite->isEnabled());
+    EXPECT_FALSE(window->mnSaveFile->isEnabled());
+    EXPECT_FALSE(window->mnSaveFileClick());
+    EXPECT_EQ(readFile(damaged.fileName()), QByteArray(1000, '\0'));
     // The window stays; closing it asks nothing and writes nothing.
     EXPECT_TRUE(window->isVisible());
     ScriptedMessages none;

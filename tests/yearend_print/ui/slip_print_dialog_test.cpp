@@ -98,12 +98,17 @@ TEST_F(SlipPrintDialogTest, RefundNoticesForNobodyDoNotOpenTheDialog) {
 }
 
 TEST_F(SlipPrintDialogTest, PrintsToPdfWritesItsLogEventAndKeepsItsPrinterSection) {
+    // The program's title, set at start-up, is the job's title.
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Pelmora･源泉徴収印刷"));
     ScriptedFiles files;
     const QString pdfPath = dir.filePath(QStringLiteral("slips.pdf"));
     files.answer(pdfPath);
     auto dialog = Open(199, QStringLiteral("源泉徴収票"), {1, 2, 4});
     WhenModal<TfmInji>([](TfmInji* shown) { shown->btOk->click(); });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
+    QCoreApplication::setApplicationName(testName);
+    EXPECT_EQ(ReadPdfTitle(pdfPath), QStringLiteral("Pelmora･源泉徴収印刷"));
     const TPdfText pdf = ReadPdfText(pdfPath);
     ASSERT_EQ(pdf.Pages.size(), 3);
     EXPECT_NEAR(pdf.Pages[0].WidthMm, 297, 1);
