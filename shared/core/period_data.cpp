@@ -108,8 +108,9 @@ bool IsEmployeeActive(int slot) {
 }
 
 bool IsLegacyYearData() {
-    return QDate::currentDate().year() >= 2013 && CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 &&
-           CurrentSel.Year <= 24;
+    // The open year is compared first: the calculation asks this for every employee, and the clock is slow to read.
+    return CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 && CurrentSel.Year <= 24 &&
+           QDate::currentDate().year() >= 2013;
 }
 
 QString YearDataFileName(const QString& era, int year) {
