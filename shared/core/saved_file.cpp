@@ -31,6 +31,12 @@ bool OpenNewFile(QFile& file) {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
+bool RemoveLeftoverCopy(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.isFile()) return true;
+    return QFile::remove(path);
+}
+
 bool WriteSynced(QFile& file, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
 }
@@ -46,8 +52,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
     const QString target = WriteTargetOf(path);
     const QString copy = target + SavingSuffix;
     // A copy left by a save cut short is ours to replace; a link planted under its name goes, not its target.
-    const QFileInfo stale(copy);
-    if (stale.isSymLink() || stale.isFile()) QFile::remove(copy);
+    RemoveLeftoverCopy(copy);
 
     QFile file(copy);
     if (!OpenNewFile(file)) {

@@ -25,6 +25,10 @@ QString WriteTargetOf(const QString& path);
 // folder or a link) or cannot be created. A stale name of ours is to be removed first.
 bool OpenNewFile(QFile& file);
 
+// Removes a copy of ours left under path: a file, or a link someone placed under its name (the link goes, never
+// the file it points to). False when one is left that cannot be removed.
+bool RemoveLeftoverCopy(const QString& path);
+
 // Writes bytes to the open file and forces them to the disk.
 bool WriteSynced(QFile& file, const QByteArray& bytes);
 

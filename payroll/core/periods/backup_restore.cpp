@@ -39,21 +39,16 @@ QStringList PathsEndingIn(const QString& folder, const QString& suffix) {
     return paths;
 }
 
-bool IsFileOrLink(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() || info.isFile();
-}
-
 // Removes a file of ours that is no longer needed (a link planted under its name goes, never its target); one
 // that stays is named in notRemoved.
 void RemoveFile(const QString& path, QStringList& notRemoved) {
-    if (IsFileOrLink(path) && !QFile::remove(path)) notRemoved << path;
+    if (!RemoveLeftoverCopy(path)) notRemoved << path;
 }
 
 // Creates target new (never through an existing name or link) and copies source into it, on the disk before it
 // returns; an empty source makes an empty file.
 bool CopyIntoNewFile(const QString& source, const QString& target) {
-    if (IsFileOrLink(target)) QFile::remove(target);
+    RemoveLeftoverCopy(target);
     QFile out(target);
     if (!OpenNewFile(out)) return false;
     step();
@@ -96,7 +91,7 @@ bool WriteSwitchList(const QString& root, const QList<TStagedFile>& files) {
     QStringList lines;
     for (const TStagedFile& file : files) lines << QDir(root).relativeFilePath(file.Target);
     step();
-    if (IsFileOrLink(SwitchListPath(root))) QFile::remove(SwitchListPath(root));
+    RemoveLeftoverCopy(SwitchListPath(root));
     QString error;
     return WriteFileWhole(SwitchListPath(root), lines.join(QLatin1Char('\n')).toUtf8(), error);
 }
