@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -204,6 +205,21 @@ QStringList ListedFiles(QFileDialog* dialog) {
     return names;
 }
 
+// Selects the listed file of that name in the dialog's listing, as a click on it does.
+void PickListedFile(QFileDialog* dialog, const QString& name) {
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    const QModelIndex folder = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(folder); ++row) {
+        const QModelIndex file = view->model()->index(row, 0, folder);
+        if (file.data().toString() == name) {
+            view->selectionModel()->select(file, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+    ADD_FAILURE() << name.toStdString() << " is not listed";
+}
+
 // The real open dialog lists the yearly files of the current era without typing, the 平成 files under the
 // first filter, and nothing else of the data folder; the year opens from its listing.
 TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
@@ -228,11 +244,18 @@ TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
         if (filters != nullptr) {
             EXPECT_EQ(filters->itemText(1), QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)"));
             SendKey(filters, Qt::Key_Up);
-            EXPECT_TRUE(WaitUntil([&] { return !ListedFiles(dialog).isEmpty(); }));
+            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) != currentEra; }));
             heisei = ListedFiles(dialog);
+            SendKey(filters, Qt::Key_Down);
+            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) == currentEra; }));
         }
-        dialog->selectFile(DataFolder + ThisYear);
+        // The user clicks the year in the listing and opens it.
+        PickListedFile(dialog, ThisYear);
         static_cast<QDialog*>(dialog)->accept();  // the dialog's own open button
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog did not take the picked file";
+            dialog->reject();
+        }
     });
     TYearEndProgram program(options());
     ScriptedMessages none;
