@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -124,6 +125,13 @@ struct TRun {
     bool Ok = false;
 };
 
+// The children end at once, leaving the lock file of their single-instance name (see instanceName) behind.
+void removeLockFilesOf(pid_t child) {
+    for (const char* program : {"Tavenor", "TavenorG"}) {
+        QFile::remove(QDir::tempPath() + QStringLiteral("/%1Bench-%2.lock").arg(QLatin1String(program)).arg(child));
+    }
+}
+
 // Starts argv with HOME set to home and, unless waitForExit, stops the clock at its "mapped" line.
 TRun run(std::vector<std::string> args, const std::string& home, bool waitForExit) {
     std::vector<char*> argv;
@@ -164,6 +172,7 @@ TRun run(std::vector<std::string> args, const std::string& home, bool waitForExi
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    removeLockFilesOf(child);
     result.Milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
     result.PeakMegabytes = usage.ru_maxrss / 1024.0;
     result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (waitForExit || said.find("mapped") != std::string::npos);

@@ -1,5 +1,6 @@
 #include "shared/core/saved_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,7 +79,9 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
 QStringList RemoveStaleSavingCopies(const QString& folder) {
     QStringList notRemoved;
     const QStringList pattern{QLatin1Char('*') + SavingSuffix};
+    const QDateTime underWaySince = QDateTime::currentDateTime().addSecs(-SaveUnderWaySeconds);
     for (const QFileInfo& copy : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (copy.lastModified() > underWaySince) continue;
         if (!QFile::remove(copy.filePath())) notRemoved << copy.filePath();
     }
     return notRemoved;

@@ -40,8 +40,12 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
 // Renames from to to, replacing a file at to in one step.
 bool RenameReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
-// Removes the copies that saves cut short (by a crash or a kill) left in folder; gives the paths of those that
-// could not be removed.
+// A copy written to this recently may belong to a save of the other program that is still under way (both
+// programs may run at once); it is left for that save, or for the next save of its file, which replaces it.
+inline constexpr int SaveUnderWaySeconds = 60;
+
+// Removes the copies that saves cut short (by a crash or a kill) left in folder, those last written to
+// SaveUnderWaySeconds ago or earlier; gives the paths of those that could not be removed.
 QStringList RemoveStaleSavingCopies(const QString& folder);
 
 // The warning that names temporary files which could not be removed.

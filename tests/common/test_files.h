@@ -29,6 +29,9 @@ QByteArray readFileIfExists(const QString& path);
 // Replaces a file by the bytes; a file that cannot be written fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// Replaces a file by the bytes and dates its last change an hour back: a file left there long ago.
+void writeOldFile(const QString& path, const QByteArray& bytes);
+
 // Every file under folder (hidden ones and those of sub-folders included) with its bytes, by its path inside
 // the folder.
 QMap<QString, QByteArray> contentsOf(const QString& folder);

@@ -58,8 +58,10 @@ double ParseColumn(const TCsvFields& fields, int column) {
     double value = 0;
     TCheckedText checked;
     try {
-        value = ParseNumber(text);
+        ParseNumber(text);  // throws for what is no number at all
         checked = CheckNumericEntry(text, GridCellTag(true, Settings.ItemLabels[slot + 1]));
+        // The figure the grid would keep: decimals beyond its places are cut, as when typed.
+        if (checked.Message.isEmpty() && !checked.Text.isEmpty()) value = ParseHoursMinutes(checked.Text);
     } catch (const EConvertError&) {
         fail(QStringLiteral("%1列目の[%2]は数値ではありません。").arg(column).arg(text));
     }

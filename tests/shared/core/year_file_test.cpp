@@ -161,21 +161,23 @@ TEST_F(YearFileTest, MissingFileOrOneOfAnotherSizeIsAnErrorAndNothingIsWritten) 
 }
 
 // A save writes the new file beside the old one and then puts it in its place; a save that was cut short
-// leaves that copy, which the next opening of the data folder removes, and only that.
+// leaves that copy, which the next opening of the data folder removes, and only that; a copy being written
+// just now may be the other program's save under way and stays.
 TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     CreateYearDataImage(path);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".saving")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
 
-    writeFile(path + QStringLiteral(".saving"), patternedImage());  // killed before the copy replaced the file
-    writeFile(dir.filePath(QStringLiteral("令和07年給与･賞与.dat.saving")), QByteArray(100, 'x'));
+    writeOldFile(path + QStringLiteral(".saving"), patternedImage());  // killed before the copy replaced the file
+    writeOldFile(dir.filePath(QStringLiteral("令和07年給与･賞与.dat.saving")), QByteArray(100, 'x'));
+    writeFile(dir.filePath(QStringLiteral("源泉徴収(令和08年).dat.saving")), QByteArray(100, 'x'));
     writeFile(dir.filePath(QStringLiteral("システムログ.dat")), "log");
     writeFile(dir.filePath(QStringLiteral("メモ.saving.txt")), "note");
     EXPECT_TRUE(RemoveStaleSavingCopies(dir.path()).isEmpty());
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("システムログ.dat"), QStringLiteral("メモ.saving.txt"),
-                                 QStringLiteral("令和08年給与･賞与.dat")}));
+                                 QStringLiteral("令和08年給与･賞与.dat"), QStringLiteral("源泉徴収(令和08年).dat.saving")}));
     EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
 
     // A copy that stands in the way of a save (a folder of that name) makes the save fail, not half-write.
@@ -187,7 +189,7 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
 // A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it.
 TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
     const QString stale = path + QStringLiteral(".saving");
-    writeFile(stale, QByteArray(100, 'x'));
+    writeOldFile(stale, QByteArray(100, 'x'));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
     const QStringList notRemoved = folderLocked ? RemoveStaleSavingCopies(dir.path()) : QStringList();

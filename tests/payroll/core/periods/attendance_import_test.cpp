@@ -206,6 +206,18 @@ TEST_F(AttendanceImportTest, FiguresUpToTheGridsLimitsAreTaken) {
     EXPECT_EQ(Attendance[2].Value[atPaidLeaveLeft], -2.5);
 }
 
+// Decimals beyond the grid's two places are cut as the grid cuts them when typed, in days, hours and the
+// remaining leave alike.
+TEST_F(AttendanceImportTest, FiguresKeepOnlyTheDecimalsTheGridKeeps) {
+    const TAttendanceImport import =
+        ReadAttendanceCsv(attendanceCsv({QStringLiteral("002,20.259,0,0,0,0,160.999,0,0,0,0,0,0,-1.005")}));
+    ASSERT_TRUE(import.Errors.isEmpty()) << import.Errors.join('\n').toStdString();
+    EXPECT_EQ(ApplyAttendanceImport(import), 1);
+    EXPECT_EQ(Attendance[2].Value[atWorkDays], 20.25);
+    EXPECT_EQ(Attendance[2].Value[atWorkedHours], 160.99);
+    EXPECT_EQ(Attendance[2].Value[atPaidLeaveLeft], -1.0);
+}
+
 // A line longer than 64 KB is refused by its number, however it is made; the lines around it are read.
 TEST_F(AttendanceImportTest, AnOverlongLineIsRefused) {
     const QByteArray good = "002,1,0,0,0,0,0,0,0,0,0,0,0,0";

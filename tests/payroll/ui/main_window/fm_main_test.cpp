@@ -561,7 +561,7 @@ TEST_F(MainWindowTest, PlacementThatCannotBeStoredIsShownOnceOnClosing) {
 TEST_F(MainWindowTest, CreationRemovesTheCopiesOfSavesCutShort) {
     auto first = createWindow();
     const QString stale = CurrentSel.Path + QStringLiteral(".saving");
-    writeFile(stale, QByteArray(YearFileSize, 'x'));
+    writeOldFile(stale, QByteArray(YearFileSize, 'x'));
     writeFile(DataFolder + QStringLiteral("メモ.txt"), "note");
     ScriptedMessages none;
     TfmMain second(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
