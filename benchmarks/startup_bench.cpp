@@ -125,10 +125,13 @@ struct TRun {
     bool Ok = false;
 };
 
-// The children end at once, leaving the lock file of their single-instance name (see instanceName) behind.
-void removeLockFilesOf(pid_t child) {
+// The children end at once, leaving the lock and socket files of their single-instance name (see instanceName;
+// the platform adds the user's number) behind in the temporary folder.
+void removeLeftoversOf(pid_t child) {
     for (const char* program : {"Tavenor", "TavenorG"}) {
-        QFile::remove(QDir::tempPath() + QStringLiteral("/%1Bench-%2.lock").arg(QLatin1String(program)).arg(child));
+        const QString name = QStringLiteral("%1/%2Bench-%3-%4").arg(QDir::tempPath(), QLatin1String(program)).arg(child).arg(getuid());
+        QFile::remove(name);
+        QFile::remove(name + QStringLiteral(".lock"));
     }
 }
 
@@ -172,7 +175,7 @@ TRun run(std::vector<std::string> args, const std::string& home, bool waitForExi
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    removeLockFilesOf(child);
+    removeLeftoversOf(child);
     result.Milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
     result.PeakMegabytes = usage.ru_maxrss / 1024.0;
     result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (waitForExit || said.find("mapped") != std::string::npos);
