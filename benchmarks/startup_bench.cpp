@@ -129,7 +129,8 @@ struct TRun {
 // the platform adds the user's number) behind in the temporary folder.
 void removeLeftoversOf(pid_t child) {
     for (const char* program : {"Tavenor", "TavenorG"}) {
-        const QString name = QStringLiteral("%1/%2Bench-%3-%4").arg(QDir::tempPath(), QLatin1String(program)).arg(child).arg(getuid());
+        const QString name =
+            QStringLiteral("%1/%2Bench-%3-%4").arg(QDir::tempPath(), QLatin1String(program)).arg(child).arg(getuid());
         QFile::remove(name);
         QFile::remove(name + QStringLiteral(".lock"));
     }
