@@ -177,7 +177,8 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("システムログ.dat"), QStringLiteral("メモ.saving.txt"),
-                                 QStringLiteral("令和08年給与･賞与.dat"), QStringLiteral("源泉徴収(令和08年).dat.saving")}));
+                                 QStringLiteral("令和08年給与･賞与.dat"),
+                                 QStringLiteral("源泉徴収(令和08年).dat.saving")}));
     EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
 
     // A copy that stands in the way of a save (a folder of that name) makes the save fail, not half-write.
