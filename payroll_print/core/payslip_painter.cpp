@@ -32,10 +32,6 @@ constexpr float CellPitch = 20.6f;     // GB1172: one cell
 constexpr float CellValueDown = 4.2f;  // GB1172: a cell's value below its label
 constexpr int CommentWrapBytes = 35;   // 210 pixels of 6-pixel half-width characters
 
-// Labels in Settings.ItemLabels.
-constexpr int PaidLeaveLeftLabel = 15;
-constexpr int BasicPayLabel = 16;
-
 // The Kazei flags of 固定控除１..３, 変動控除１..３.
 constexpr int FreeDeductionFlag1 = 7;
 

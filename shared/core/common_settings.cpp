@@ -17,7 +17,6 @@ const char* const LabelKeys[ItemLabelCount] = {
     "Sonota3",
 };
 
-constexpr int BasicPayLabel = 16;  // 基本給, never renamed
 
 QString LabelKey(int n) {
     return QString::fromLatin1(LabelKeys[n - 1]);

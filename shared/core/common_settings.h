@@ -8,6 +8,31 @@
 class TIniFile;
 
 constexpr int ItemLabelCount = 41;
+
+// Numbers of the display labels in Settings.ItemLabels: 1-15 name the attendance items in the order of their
+// slots (label n is attendance slot n - 1), 16-41 the pay items.
+constexpr int FirstAttendanceLabel = 1;    // 所定労働日数
+constexpr int WorkDaysLabel = 2;           // 出勤日数
+constexpr int PaidLeaveDaysLabel = 3;      // 有休日数
+constexpr int SpecialLeaveDaysLabel = 6;   // 特別休暇日数, the last of the items counted in days
+constexpr int PaidLeaveLeftLabel = 15;     // 有休残日数
+constexpr int LastAttendanceLabel = 15;
+constexpr int BasicPayLabel = 16;          // 基本給, never renamed
+constexpr int PositionAllowanceLabel = 17;
+constexpr int FamilyAllowanceLabel = 18;
+constexpr int NormalOvertimePayLabel = 19;
+constexpr int NightOvertimePayLabel = 20;
+constexpr int HolidayOvertimePayLabel = 21;
+constexpr int HolidayNightOvertimePayLabel = 22;
+constexpr int TaxFreeCommuteLabel = 23;
+constexpr int TaxableCommuteLabel = 24;
+constexpr int AbsenceDeductionLabel = 25;
+constexpr int LatenessDeductionLabel = 26;
+constexpr int FixedAllowance1Label = 27;
+constexpr int VariableAllowance1Label = 30;
+constexpr int FixedDeduction1Label = 33;
+constexpr int VariableDeduction1Label = 36;
+constexpr int Other1Label = 39;
 constexpr int FreeItemCount = 12;
 
 struct TCommonSettings {

@@ -62,8 +62,7 @@ bool IsHoursItemKey(const QString& key) {
 }
 
 bool IsHoursItemLabel(int n) {
-    constexpr int AttendanceLabels = 15;  // labels 1..15 are the attendance items
-    return n >= 1 && n <= AttendanceLabels && IsHoursItemKey(LabelledItemKey(n));
+    return n >= FirstAttendanceLabel && n <= LastAttendanceLabel && IsHoursItemKey(LabelledItemKey(n));
 }
 
 QString FixedItemName(int n) {

@@ -9,10 +9,6 @@ namespace {
 
 using namespace pay_items;
 
-// Numbers of the display labels in Settings.ItemLabels.
-constexpr int FirstAttendanceLabel = 1;  // labels 1..15 are attendance slots 0..14
-constexpr int LastAttendanceLabel = 15;
-
 const char* const BasicPayCaptions[] = {"基本給", "日給計", "時給計"};
 
 // The place (0..2) of a slot among the three from firstSlot; -1 outside them.

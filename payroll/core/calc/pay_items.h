@@ -16,24 +16,6 @@
 
 namespace pay_items {
 
-// Numbers of the display labels in Settings.ItemLabels.
-constexpr int BasicPayLabel = 16;
-constexpr int PositionAllowanceLabel = 17;
-constexpr int FamilyAllowanceLabel = 18;
-constexpr int NormalOvertimePayLabel = 19;
-constexpr int NightOvertimePayLabel = 20;
-constexpr int HolidayOvertimePayLabel = 21;
-constexpr int HolidayNightOvertimePayLabel = 22;
-constexpr int TaxFreeCommuteLabel = 23;
-constexpr int TaxableCommuteLabel = 24;
-constexpr int AbsenceDeductionLabel = 25;
-constexpr int LatenessDeductionLabel = 26;
-constexpr int FixedAllowance1Label = 27;
-constexpr int VariableAllowance1Label = 30;
-constexpr int FixedDeduction1Label = 33;
-constexpr int VariableDeduction1Label = 36;
-constexpr int Other1Label = 39;
-
 // The Kazei and Syaho flags of the free items: 固定手当１-３, 変動手当１-３, 固定控除１-３, 変動控除１-３.
 constexpr int FixedAllowanceFlag1 = 1;
 constexpr int VariableAllowanceFlag1 = 4;

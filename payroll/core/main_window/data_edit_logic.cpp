@@ -15,13 +15,6 @@
 
 namespace {
 
-// Numbers of the display labels in Settings.ItemLabels.
-constexpr int FirstAttendanceLabel = 1;   // labels 1..15 are the attendance items
-constexpr int LastDayCountLabel = 6;      // 所定労働日数 .. 特別休暇日数 are counted in days
-constexpr int BasicPayLabel = 16;
-constexpr int AbsenceDeductionLabel = 25;
-constexpr int LatenessDeductionLabel = 26;
-
 constexpr int DayCountTag = 52;
 constexpr int SevenDigitAmountTag = 90;
 
@@ -132,7 +125,7 @@ bool ManualSwitchAllowed(const TDetailRow& row) {
 
 int ExitValidationTag(const TDetailRow& row) {
     if (row.IsAttendance()) {
-        for (int n = FirstAttendanceLabel; n <= LastDayCountLabel; ++n) {
+        for (int n = FirstAttendanceLabel; n <= SpecialLeaveDaysLabel; ++n) {
             if (row.Label == Label(n)) return DayCountTag;
         }
         return AttendanceEditTag;

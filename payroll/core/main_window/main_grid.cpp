@@ -6,12 +6,6 @@
 
 namespace {
 
-// Display labels (Settings.ItemLabels) that the grid reads.
-constexpr int PaidLeaveDaysLabel = 3;     // 有休日数
-constexpr int PaidLeaveLeftLabel = 15;    // 有休残日数
-constexpr int FirstDayCountLabel = 2;     // 出勤日数 .. 特別休暇日数
-constexpr int LastDayCountLabel = 6;
-
 constexpr int AmountTag = 90;
 constexpr int DayCountTag = 52;
 constexpr int HoursTag = 62;
@@ -121,7 +115,7 @@ TMainGridContent BuildMainGrid(bool bonusPeriod) {
 
 int GridCellTag(bool attendanceRow, const QString& label) {
     if (!attendanceRow) return AmountTag;
-    for (int n = FirstDayCountLabel; n <= LastDayCountLabel; ++n) {
+    for (int n = WorkDaysLabel; n <= SpecialLeaveDaysLabel; ++n) {
         if (Settings.ItemLabels[n] == label) return DayCountTag;
     }
     return HoursTag;

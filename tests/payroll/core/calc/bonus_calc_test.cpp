@@ -514,9 +514,6 @@ struct SharedBonusLabelCase {
 };
 
 TEST_F(BonusTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
-    constexpr int VariableAllowance1Label = 30;
-    constexpr int VariableDeduction1Label = 36;
-    constexpr int Other1Label = 39;
     const SharedBonusLabelCase cases[] = {
         {"a deduction named like an allowance", VariableDeduction1Label, "変動手当１"},
         {"an allowance named like a deduction", VariableAllowance1Label, "変動控除１"},

@@ -510,10 +510,6 @@ struct SharedLabelCase {
 };
 
 TEST_F(SalaryTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
-    constexpr int WorkDaysLabel = 2;
-    constexpr int VariableAllowance1Label = 30;
-    constexpr int VariableDeduction1Label = 36;
-    constexpr int Other1Label = 39;
     const std::vector<SharedLabelCase> cases = {
         {"a deduction named like an allowance", {{VariableDeduction1Label, VariableAllowance1Label}}},
         {"an allowance named like a deduction", {{VariableAllowance1Label, VariableDeduction1Label}}},
