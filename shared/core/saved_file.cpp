@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -78,13 +79,28 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
 
 QStringList RemoveStaleSavingCopies(const QString& folder) {
     QStringList notRemoved;
-    const QStringList pattern{QLatin1Char('*') + SavingSuffix};
     const QDateTime underWaySince = QDateTime::currentDateTime().addSecs(-SaveUnderWaySeconds);
-    for (const QFileInfo& copy : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (copy.lastModified() > underWaySince) continue;
-        if (!QFile::remove(copy.filePath())) notRemoved << copy.filePath();
+    for (const QString& copy : PathsEndingIn(folder, SavingSuffix)) {
+        if (QFileInfo(copy).lastModified() > underWaySince) continue;
+        if (!QFile::remove(copy)) notRemoved << copy;
     }
     return notRemoved;
+}
+
+QStringList PathsEndingIn(const QString& folder, const QString& suffix) {
+    QStringList paths;
+    const QStringList pattern{QLatin1Char('*') + suffix};
+    for (const QFileInfo& file : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
+        paths << file.filePath();
+    }
+    return paths;
+}
+
+bool HasInterruptedSwitch(const QString& root, const QStringList& folders) {
+    if (QFileInfo(QDir(root).filePath(SwitchListName)).isFile()) return true;
+    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+        return !PathsEndingIn(folder, StagedSuffix).isEmpty() || !PathsEndingIn(folder, ReplacedSuffix).isEmpty();
+    });
 }
 
 QString NotRemovedMessage(const QStringList& paths) {

@@ -17,6 +17,8 @@ inline const QString SavingSuffix = QStringLiteral(".saving");
 // version while the copies replace their files.
 inline const QString StagedSuffix = QStringLiteral(".staged");
 inline const QString ReplacedSuffix = QStringLiteral(".replaced");
+// The list of the files a backup or restore is switching, in the folder that holds them all.
+inline const QString SwitchListName = QStringLiteral("Tavenor.switching");
 
 // The file a write to path changes: path itself, or the file at the end of its chain of links.
 QString WriteTargetOf(const QString& path);
@@ -47,6 +49,13 @@ inline constexpr int SaveUnderWaySeconds = 60;
 // Removes the copies that saves cut short (by a crash or a kill) left in folder, those last written to
 // SaveUnderWaySeconds ago or earlier; gives the paths of those that could not be removed.
 QStringList RemoveStaleSavingCopies(const QString& folder);
+
+// The files, and links, of folder (hidden ones included) whose names end in suffix.
+QStringList PathsEndingIn(const QString& folder, const QString& suffix);
+
+// True when a backup or restore into root that switches files in folders was cut short: its list in root, or
+// copies of its own in folders, are left.
+bool HasInterruptedSwitch(const QString& root, const QStringList& folders);
 
 // The warning that names temporary files which could not be removed.
 QString NotRemovedMessage(const QStringList& paths);

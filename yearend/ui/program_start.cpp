@@ -49,8 +49,16 @@ bool TYearEndProgram::Start() {
 
     if (!PrepareSettingsFolderOrRefuse()) return false;
     ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    const QString dataFolder = settingsFolder + QStringLiteral("/Data/");
+    // A restore cut short (or under way) leaves the year's files half switched; the payroll program's next start
+    // completes it or takes it back.
+    if (HasInterruptedSwitch(settingsFolder, {settingsFolder, dataFolder})) {
+        MessageDlg(InterruptedRestoreRefusal, mtError, mbOK);
+        return false;
+    }
     // Withholding saves cut short leave their copies in the data folder.
-    const QStringList stale = RemoveStaleSavingCopies(QFileInfo(IniFilePath).path() + QStringLiteral("/Data/"));
+    const QStringList stale = RemoveStaleSavingCopies(dataFolder);
     if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
     CreateWindows();
     fmMain_->show();

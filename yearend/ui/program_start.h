@@ -12,6 +12,9 @@ class TfmMain;
 
 // Title of the year-end program: the application title and the caption of its message boxes.
 inline const QString YearEndTitle = QStringLiteral("Pelmora･源泉徴収印刷");
+// The refusal of a start that finds a restore of the payroll program cut short or under way.
+inline const QString InterruptedRestoreRefusal =
+    QStringLiteral("中断されている復元があります。Pelmoraを起動して復元を終えてから起動して下さい。");
 
 struct TYearEndStartOptions {
     QString InstanceName = QStringLiteral("TavenorG");  // the name that keeps a second copy out
@@ -26,8 +29,8 @@ public:
     TYearEndProgram& operator=(const TYearEndProgram&) = delete;
 
     // Runs the start-up up to the shown main window, whose first activation follows in the message loop.
-    // False when the program ends at once: another copy runs (it has been asked to come to the front) or the
-    // settings folder cannot be used.
+    // False when the program ends at once: another copy runs (it has been asked to come to the front), the
+    // settings folder cannot be used, or a restore of the payroll program has not finished.
     bool Start();
     // The message loop; returns when the main window has closed.
     int Run();

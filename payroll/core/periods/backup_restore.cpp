@@ -29,16 +29,6 @@ QStringList FileNamesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The files, and links, of folder whose names end in suffix.
-QStringList PathsEndingIn(const QString& folder, const QString& suffix) {
-    QStringList paths;
-    const QStringList pattern{QLatin1Char('*') + suffix};
-    for (const QFileInfo& file : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
-        paths << file.filePath();
-    }
-    return paths;
-}
-
 // Removes a file of ours that is no longer needed (a link planted under its name goes, never its target); one
 // that stays is named in notRemoved.
 void RemoveFile(const QString& path, QStringList& notRemoved) {

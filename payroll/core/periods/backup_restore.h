@@ -13,6 +13,8 @@
 // A run that is cut short is finished by CompleteInterruptedRun, which the next start (for a restore) and the
 // next backup (for a backup) call: with the list it completes the switch, without it removes the copies.
 
+#include "shared/core/saved_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +40,6 @@ QStringList RestoreFileNames(const QString& backupFolder);
 // The name of the file in folder that is the settings file settingsFileName, matched without regard to case;
 // empty when the folder holds none.
 QString SettingsFileIn(const QString& folder, const QString& settingsFileName);
-
-// The list of the files a backup or restore is switching, in the folder that holds them all.
-inline const QString SwitchListName = QStringLiteral("Tavenor.switching");
 
 enum class TInterruptedRun {
     None,        // nothing was left from an earlier run

@@ -8,6 +8,7 @@
 #include "platform/ui/single_instance.h"
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/ui/fm_main.h"
@@ -169,6 +170,32 @@ TEST_F(YearEndProgramTest, RefusedStarts) {
         EXPECT_TRUE(window->YearNotLoaded);
         EXPECT_FALSE(windowSettingsWritten());
         EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+    }
+}
+
+// A restore of the payroll program that was cut short leaves the year's files half switched: the year-end
+// program does not start on them and leaves what it found for the payroll program's next start to finish.
+TEST_F(YearEndProgramTest, AnInterruptedRestoreIsLeftToThePayrollProgram) {
+    const struct {
+        const char* what;
+        QString left;  // in the settings folder
+    } cases[] = {
+        {"the list of a restore that was switching", SwitchListName},
+        {"a copy of a restore that was copying", QStringLiteral("Data/") + ThisYear + StagedSuffix},
+        {"the earlier settings file put aside", QStringLiteral("Tavenor.ini") + ReplacedSuffix},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        writeYear(ThisYear);
+        writeFile(QFileInfo(IniFilePath).path() + QLatin1Char('/') + c.left, "left");
+        const QMap<QString, QByteArray> before = contentsOf(home.path());
+        TYearEndProgram program(options());
+        ScriptedMessages messages({mrOk});
+        EXPECT_FALSE(program.Start());
+        EXPECT_EQ(messages.texts(), QStringList(InterruptedRestoreRefusal));
+        EXPECT_EQ(program.MainWindow(), nullptr);
+        EXPECT_EQ(contentsOf(home.path()), before);
     }
 }
 
