@@ -128,10 +128,15 @@ void TSelectAllTimer::stopWatchingClicks() {
 bool TSelectAllTimer::TFirstClick::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        // Entered by the mouse: the release decides, not the timer, which would undo a drag under way.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) owner_.timer_.stop();
+        return false;
+    case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
         owner_.stopWatchingClicks();
-        owner_.selectTarget();
-        return true;  // the caret stays out of the way: typing replaces the whole text
+        // A plain click selects the whole text, so that typing replaces it; a drag keeps what it selected.
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->hasSelectedText()) owner_.selectTarget();
+        return false;
     case QEvent::KeyPress:
     case QEvent::FocusOut:
         owner_.stopWatchingClicks();

@@ -46,7 +46,8 @@ void ClipComboToMaxBytes(QComboBox* box);
 // The select-all delay of an entry form (one per form, 150 ms, one-shot): start(field) when a field is
 // entered and the AutoSelect setting is on; when it fires, the whole text of that field is selected.
 // Until the field is typed into or left, a click into it selects its whole text too, instead of putting the
-// caret where it landed: whether the field was entered by the mouse or by a key, typing replaces its text.
+// caret where it landed: whether the field was entered by the mouse or by a key, typing replaces its text. A
+// drag keeps the part it selected.
 class TSelectAllTimer {
 public:
     static constexpr int Interval = 150;

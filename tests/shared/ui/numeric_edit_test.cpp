@@ -203,6 +203,32 @@ TEST(TSelectAllTimer, TheFirstClickIntoTheEnteredFieldSelectsItsWholeText) {
     timer.stop();
 }
 
+// A drag from the first press into the entered field selects what it crosses, as in any field, and keeps it.
+TEST(TSelectAllTimer, ADragIntoTheEnteredFieldKeepsWhatItSelects) {
+    const QString text = QStringLiteral("123456789");
+    QLineEdit edit(text);
+    edit.resize(200, 24);
+    TSelectAllTimer timer;
+    timer.start(&edit);
+    const qreal y = edit.height() / 2.0;
+    const qreal middle = 4 + edit.fontMetrics().horizontalAdvance(text.left(5));  // past the frame, five digits in
+    auto send = [&edit, y](QEvent::Type type, qreal x, Qt::MouseButtons held) {
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, edit.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &event);
+    };
+    send(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    send(QEvent::MouseMove, middle, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    const QString dragged = edit.selectedText();
+    EXPECT_FALSE(dragged.isEmpty());
+    EXPECT_NE(dragged, text);
+    EXPECT_TRUE(text.startsWith(dragged)) << dragged.toStdString();
+    QDeadlineTimer deadline(2 * TSelectAllTimer::Interval);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(edit.selectedText(), dragged);
+}
+
 TEST(TSelectAllTimer, AStoppedTimerSelectsNothing) {
     QLineEdit edit(QStringLiteral("123"));
     TSelectAllTimer timer;
