@@ -2,10 +2,10 @@
 
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -82,11 +82,8 @@ QByteArray SystemLogCsv(const QStringList& lines) {
 }
 
 bool ExportSystemLogCsv(const QStringList& lines, const QString& fileName, QString& error) {
-    QSaveFile file(fileName);
-    const QByteArray csv = SystemLogCsv(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        error = cannotWrite(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteFileWhole(fileName, SystemLogCsv(lines), reason)) return true;
+    error = cannotWrite(fileName, reason);
+    return false;
 }

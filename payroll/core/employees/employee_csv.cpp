@@ -5,9 +5,9 @@
 #include "platform/core/cp932.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
+#include "shared/core/saved_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -97,13 +97,10 @@ QByteArray EmployeeCsvBytes() {
 }
 
 bool ExportEmployeeCsv(const QString& fileName, QString& error) {
-    const QByteArray csv = EmployeeCsvBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteFileWhole(fileName, EmployeeCsvBytes(), reason)) return true;
+    error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(fileName, reason);
+    return false;
 }
 
 TEmployeeCsvRead ParseEmployeeCsv(const QByteArray& bytes, QList<TEmployeeCsvLine>& lines, QString& refusal) {

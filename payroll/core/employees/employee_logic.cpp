@@ -2,9 +2,9 @@
 
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
+#include "shared/core/saved_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -174,12 +174,10 @@ bool WriteNewBase(const TEmployeeRecord& record, QString& error) {
     TEmployeeRecord base = record;
     ClearPersonalFields(base);
     const QString path = NewBaseFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(RecordBytes(base)) != sizeof base || !file.commit()) {
-        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteFileWhole(path, RecordBytes(base), reason)) return true;
+    error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason);
+    return false;
 }
 
 bool DeleteNewBase(QString& error) {

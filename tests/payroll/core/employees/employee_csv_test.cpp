@@ -4,6 +4,7 @@
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -96,6 +97,7 @@ TEST(EmployeeCsvField, QuotesAreDoubledBlanksTrimmedAndTheFieldQuoted) {
     for (const auto& c : cases) EXPECT_EQ(CsvQuoteField(c.text), c.field) << c.text.toStdString();
 }
 
+// The export replaces the file whole; a copy that an export cut short left beside it goes.
 TEST_F(EmployeeCsvTest, ExportWritesHeaderAndSlotsUpToTheFirstFreeOne) {
     Employees[1] = Employee(QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("山田\"太郎\""),
                             QStringLiteral("総務部"));
@@ -107,11 +109,11 @@ TEST_F(EmployeeCsvTest, ExportWritesHeaderAndSlotsUpToTheFirstFreeOne) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("社員.csv"));
+    writeFile(path + QStringLiteral(".saving"), "left by an export that was cut short");
     QString error;
     ASSERT_TRUE(ExportEmployeeCsv(path, error)) << error.toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("社員.csv")));
 
     EXPECT_FALSE(ExportEmployeeCsv(dir.filePath(QStringLiteral("無い/社員.csv")), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("ファイル[")));
