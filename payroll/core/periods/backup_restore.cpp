@@ -223,6 +223,14 @@ bool IsSettingsText(const QByteArray& bytes) {
     return !hasControl && cp932::isValid(bytes);
 }
 
+// The result of a run that stops because an earlier backup into its folder could not be finished.
+TCopyResult EarlierBackupUnfinished(const TRecovery& earlier) {
+    TCopyResult failed;
+    failed.Earlier = earlier.Run;
+    failed.NotRemoved = earlier.NotRemoved;
+    return failed;
+}
+
 QString Damaged(const QString& path) {
     return QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(path);
 }
@@ -300,12 +308,7 @@ TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, co
     if (std::none_of(names.cbegin(), names.cend(), IsYearDataFileName)) return {};
 
     const TRecovery earlier = CompleteInterruptedRun(backupFolder, {backupFolder});
-    if (earlier.Run == TInterruptedRun::Failed) {
-        TCopyResult failed;
-        failed.Earlier = earlier.Run;
-        failed.NotRemoved = earlier.NotRemoved;
-        return failed;
-    }
+    if (earlier.Run == TInterruptedRun::Failed) return EarlierBackupUnfinished(earlier);
     QList<TStagedFile> files;
     for (const QString& name : names) files.append({dataFolder + name, JoinPath(backupFolder, name)});
     const QString settingsSource = QFileInfo::exists(iniFilePath) ? iniFilePath : QString();
@@ -339,8 +342,13 @@ QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileN
 }
 
 TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath) {
+    // A backup into the folder that was cut short holds a mix of two backups until it is finished.
+    const TRecovery earlier = CompleteInterruptedRun(backupFolder, {backupFolder});
+    if (earlier.Run == TInterruptedRun::Failed) return EarlierBackupUnfinished(earlier);
     const QString settingsFileName = QFileInfo(iniFilePath).fileName();
     TCopyResult refused;
+    refused.Earlier = earlier.Run;
+    refused.NotRemoved = earlier.NotRemoved;
     refused.Refusal = RestoreRefusal(backupFolder, settingsFileName);
     if (!refused.Refusal.isEmpty()) return refused;
 
@@ -349,7 +357,10 @@ TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, 
         files.append({JoinPath(backupFolder, name), dataFolder + name});
     }
     files.append({JoinPath(backupFolder, SettingsFileIn(backupFolder, settingsFileName)), iniFilePath});
-    return PutInPlace(QFileInfo(iniFilePath).path(), files);
+    TCopyResult result = PutInPlace(QFileInfo(iniFilePath).path(), files);
+    result.Earlier = earlier.Run;
+    result.NotRemoved = earlier.NotRemoved + result.NotRemoved;
+    return result;
 }
 
 QString InterruptedRunMessage(const TRecovery& recovery, const QString& what) {

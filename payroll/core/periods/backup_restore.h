@@ -11,7 +11,7 @@
 // 3. each target is put aside as target + ReplacedSuffix and its copy takes its place;
 // 4. the list is removed, then the earlier files put aside.
 // A run that is cut short is finished by CompleteInterruptedRun, which the next start (for a restore) and the
-// next backup (for a backup) call: with the list it completes the switch, without it removes the copies.
+// next backup or restore (for a backup) call: with the list it completes the switch, without it removes the copies.
 
 #include "shared/core/saved_file.h"
 
@@ -69,7 +69,7 @@ struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::NothingChanged;
     QString Refusal;         // why a restore was refused before anything was copied; empty otherwise
     QStringList NotRemoved;  // temporary copies, or files replaced, that could not be removed
-    TInterruptedRun Earlier = TInterruptedRun::None;  // what the backup found of an earlier backup cut short
+    TInterruptedRun Earlier = TInterruptedRun::None;  // what the run found of an earlier backup cut short
 };
 
 // Copies the data files and then the settings file into backupFolder, after finishing an earlier backup into
@@ -83,7 +83,8 @@ TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, co
 // file of another size than its layout, or a settings file that is no text in code page 932, is damaged.
 QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileName);
 
-// Restores the data files and the settings file from backupFolder unless RestoreRefusal refuses it. The data
+// Restores the data files and the settings file from backupFolder unless RestoreRefusal refuses it, after
+// finishing a backup into it that was cut short (one that cannot be finished stops the restore). The data
 // folder lies in the folder of the settings file, which holds the list while the files switch.
 TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath);
 

@@ -79,6 +79,18 @@ void ShowNotRemoved(const QStringList& notRemoved) {
     if (!notRemoved.isEmpty()) MessageDlg(NotRemovedMessage(notRemoved), mtWarning, mbOK);
 }
 
+// A backup into the chosen folder that was cut short is finished before a backup or restore; says what was
+// found. False when it could not be finished, which stops the run.
+bool ReportEarlierBackup(const TCopyResult& result) {
+    const QString earlier = InterruptedRunMessage({result.Earlier, result.NotRemoved}, QStringLiteral("バックアップ"));
+    if (result.Earlier == TInterruptedRun::Failed) {
+        MessageDlg(earlier, mtError, mbOK);
+        return false;
+    }
+    if (!earlier.isEmpty()) MessageDlg(earlier, mtInformation, mbOK);
+    return true;
+}
+
 }  // namespace
 
 TfmSelData::TfmSelData(QWidget* parent) : QDialog(parent) {
@@ -518,13 +530,7 @@ void TfmSelData::mnDataBackupClick() {
     fmFolder->setWindowTitle(QStringLiteral("データファイルのバックアップ場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
     const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
-    // A backup into this folder that was cut short is finished first; one that cannot be stops the backup.
-    const QString earlier = InterruptedRunMessage({result.Earlier, result.NotRemoved}, QStringLiteral("バックアップ"));
-    if (result.Earlier == TInterruptedRun::Failed) {
-        MessageDlg(earlier, mtError, mbOK);
-        return;
-    }
-    if (!earlier.isEmpty()) MessageDlg(earlier, mtInformation, mbOK);
+    if (!ReportEarlierBackup(result)) return;
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
@@ -554,6 +560,7 @@ void TfmSelData::mnDataRestoreClick() {
     if (fmFolder->ShowModal() != mrOk) return;
 
     const TCopyResult result = RestoreData(fmFolder->FolderPath, DataFolder, IniFilePath);
+    if (!ReportEarlierBackup(result)) return;
     if (!result.Refusal.isEmpty()) {
         MessageDlg(result.Refusal, mtError, mbOK);
         return;

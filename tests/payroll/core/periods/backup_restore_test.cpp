@@ -371,6 +371,44 @@ TEST_F(BackupRestoreTest, NextBackupFinishesABackupStoppedBeforeIt) {
     EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和08年給与･賞与.dat")), pattern(30));
 }
 
+// A restore from a folder where a backup was stopped at any step finishes that backup first: it restores one
+// whole backup, the earlier or the new one, never a mix of the two, and says what it found.
+TEST_F(BackupRestoreTest, RestoreFinishesABackupStoppedInItsFolderFirst) {
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    const QMap<QString, QByteArray> earlier = contentsOf(backupFolder);
+    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(40));
+    writeFile(iniFilePath, "[Option]\r\nCorpName=Later\r\n");
+    const QMap<QString, QByteArray> data = contentsOf(settingsFolder);
+    const auto backUp = [&] { BackupData(dataFolder, iniFilePath, backupFolder); };
+    backUp();
+    const QMap<QString, QByteArray> later = contentsOf(backupFolder);
+
+    int step = 0;
+    int mixedBeforeFinishing = 0;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        ResetFolder(backupFolder, earlier);
+        ResetFolder(settingsFolder, data);
+        if (!StoppedAtStep(step, backUp)) break;
+        const QMap<QString, QByteArray> left = contentsOf(backupFolder);
+        QMap<QString, QByteArray> restorable = left;
+        restorable.removeIf([](auto file) { return !IsDatFileName(file.key()) && file.key() != QStringLiteral("Tavenor.ini"); });
+        mixedBeforeFinishing += restorable != earlier && restorable != later;
+
+        const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+        const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
+        EXPECT_TRUE(backup == earlier || backup == later);
+        EXPECT_EQ(result.Earlier == TInterruptedRun::None, left == backup);
+        for (auto file = backup.cbegin(); file != backup.cend(); ++file) {
+            const QString restored = file.key() == QStringLiteral("Tavenor.ini") ? iniFilePath : dataFolder + file.key();
+            EXPECT_EQ(readFile(restored), file.value()) << file.key().toStdString();
+        }
+    }
+    EXPECT_GT(step, 10);
+    EXPECT_GT(mixedBeforeFinishing, 0);
+}
+
 // The list of a run names files inside its folder only: a line that leads out of it changes nothing there.
 TEST_F(BackupRestoreTest, ListOfARunReachesNoFileOutsideItsFolder) {
     const QString outside = root_.path() + QStringLiteral("/outside.txt");
