@@ -127,10 +127,16 @@ void TSelectAllTimer::stopWatchingClicks() {
 
 bool TSelectAllTimer::TFirstClick::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        // Entered by the mouse: the release decides, not the timer, which would undo a drag under way.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) owner_.timer_.stop();
-        return false;
+    case QEvent::MouseButtonPress: {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        owner_.timer_.stop();
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field == nullptr || !field->hasSelectedText()) return false;  // the release decides, after a drag
+        // Already selected whole (entered by a key): the caret stays out of the way, typing replaces the text.
+        owner_.stopWatchingClicks();
+        owner_.selectTarget();
+        return true;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
         owner_.stopWatchingClicks();

@@ -188,6 +188,12 @@ TEST(TSelectAllTimer, TheFirstClickIntoTheEnteredFieldSelectsItsWholeText) {
     Click(&edit);
     EXPECT_FALSE(edit.hasSelectedText());
 
+    // Entered by a key, the field is selected whole when the timer fires; a click into it keeps it so.
+    timer.start(&edit);
+    ASSERT_TRUE(WaitUntil([&] { return edit.hasSelectedText(); }));
+    Click(&edit);
+    EXPECT_EQ(edit.selectedText(), edit.text());
+
     // A second click after entering places the caret too, and so does any click after the field was left.
     edit.setText(QStringLiteral("5"));
     timer.start(&edit);
