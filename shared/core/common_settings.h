@@ -59,6 +59,11 @@ struct TCommonSettings {
 
 extern TCommonSettings Settings;
 
+// The display label of item label n (1..41).
+inline const QString& ItemLabel(int n) {
+    return Settings.ItemLabels[n];
+}
+
 // The fixed name of display label n (1..41), the label a missing key gives.
 QString FixedItemName(int n);
 

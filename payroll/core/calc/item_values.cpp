@@ -20,7 +20,7 @@ int PlaceAmongThree(int slot, int firstSlot) {
 
 int AttendanceSlotOfLabel(const QString& label) {
     for (int n = FirstAttendanceLabel; n <= LastAttendanceLabel; ++n) {
-        if (label == Label(n)) return n - FirstAttendanceLabel;
+        if (label == ItemLabel(n)) return n - FirstAttendanceLabel;
     }
     return -1;
 }
@@ -48,7 +48,7 @@ int PaymentSlotOfLabel(const QString& label) {
         {LatenessDeductionLabel, psLatenessDeduction},
     };
     for (const auto& [n, slot] : labelled) {
-        if (label == Label(n)) return slot;
+        if (label == ItemLabel(n)) return slot;
     }
     return -1;
 }
@@ -63,15 +63,15 @@ int DeductionSlotOfLabel(const QString& label) {
         if (label == QString::fromUtf8(name)) return slot;
     }
     for (int i = 0; i < 3; ++i) {
-        if (label == Label(FixedDeduction1Label + i)) return dsFixedDeduction1 + i;
-        if (label == Label(VariableDeduction1Label + i)) return dsVariableDeduction1 + i;
+        if (label == ItemLabel(FixedDeduction1Label + i)) return dsFixedDeduction1 + i;
+        if (label == ItemLabel(VariableDeduction1Label + i)) return dsVariableDeduction1 + i;
     }
     return -1;
 }
 
 int OtherItemOfLabel(const QString& label) {
     for (int i = 0; i < 3; ++i) {
-        if (label == Label(Other1Label + i)) return i;
+        if (label == ItemLabel(Other1Label + i)) return i;
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the salary and the bonus calculation share: the numbers of the item labels and of the free items'
-// flags, label look-ups, zeroing a record, the steps before a calculation and a grid commit, a range-checked
-// totals column, and the item rules with the steps that both calculations take.
+// What the salary and the bonus calculation share: the numbers of the free items' flags, zeroing a record, the
+// steps before a calculation and a grid commit, a range-checked totals column, and the item rules with the steps
+// that both calculations take.
 
 #include "payroll/core/calc/salary_calc.h"
 #include "shared/core/common_settings.h"
@@ -21,10 +21,6 @@ constexpr int FixedAllowanceFlag1 = 1;
 constexpr int VariableAllowanceFlag1 = 4;
 constexpr int FixedDeductionFlag1 = 7;
 constexpr int VariableDeductionFlag1 = 10;
-
-inline const QString& Label(int n) {
-    return Settings.ItemLabels[n];
-}
 
 template <typename Record>
 void Zero(Record& record) {
@@ -180,15 +176,15 @@ protected:
     // 固定手当１-３ from the employee record.
     void FixedAllowances() {
         for (int i = 0; i < 3; ++i) {
-            FixedPayment(psFixedAllowance1 + i, Label(FixedAllowance1Label + i), FreeItemCounts(FixedAllowanceFlag1 + i),
-                         [&] { return employee_.FixedAllowance[i + 1]; });
+            FixedPayment(psFixedAllowance1 + i, ItemLabel(FixedAllowance1Label + i),
+                         FreeItemCounts(FixedAllowanceFlag1 + i), [&] { return employee_.FixedAllowance[i + 1]; });
         }
     }
 
     // 変動手当１-３ as entered.
     void VariableAllowances() {
         for (int i = 0; i < 3; ++i) {
-            EnteredPayment(psVariableAllowance1 + i, Label(VariableAllowance1Label + i),
+            EnteredPayment(psVariableAllowance1 + i, ItemLabel(VariableAllowance1Label + i),
                            FreeItemCounts(VariableAllowanceFlag1 + i));
         }
     }
@@ -227,11 +223,11 @@ protected:
     // 固定控除１-３ from the employee record and 変動控除１-３ as entered.
     void FreeDeductions() {
         for (int i = 0; i < 3; ++i) {
-            FixedDeduction(dsFixedDeduction1 + i, Label(FixedDeduction1Label + i),
+            FixedDeduction(dsFixedDeduction1 + i, ItemLabel(FixedDeduction1Label + i),
                            FreeDeductionCounts(FixedDeductionFlag1 + i), [&] { return employee_.FixedDeduction[i + 1]; });
         }
         for (int i = 0; i < 3; ++i) {
-            EnteredDeduction(dsVariableDeduction1 + i, Label(VariableDeduction1Label + i),
+            EnteredDeduction(dsVariableDeduction1 + i, ItemLabel(VariableDeduction1Label + i),
                              FreeDeductionCounts(VariableDeductionFlag1 + i));
         }
     }

@@ -53,28 +53,29 @@ private:
 
     void CalcPayments() {
         const TPaymentCounts taxable{true, false};
-        FixedPayment(psBasicPay, Label(BasicPayLabel), taxable, [&] { return BasicPay(); });
-        FixedPayment(psPositionAllowance, Label(PositionAllowanceLabel), taxable,
+        FixedPayment(psBasicPay, ItemLabel(BasicPayLabel), taxable, [&] { return BasicPay(); });
+        FixedPayment(psPositionAllowance, ItemLabel(PositionAllowanceLabel), taxable,
                      [&] { return employee_.PositionAllowance; });
-        FixedPayment(psFamilyAllowance, Label(FamilyAllowanceLabel), taxable,
+        FixedPayment(psFamilyAllowance, ItemLabel(FamilyAllowanceLabel), taxable,
                      [&] { return employee_.FamilyAllowance; });
         FixedAllowances();
-        FixedPayment(psNormalOvertimePay, Label(NormalOvertimePayLabel), taxable,
+        FixedPayment(psNormalOvertimePay, ItemLabel(NormalOvertimePayLabel), taxable,
                      [&] { return RoundPayment(employee_.NormalOvertimeRate, Figure(atNormalOvertime)); });
-        FixedPayment(psNightOvertimePay, Label(NightOvertimePayLabel), taxable,
+        FixedPayment(psNightOvertimePay, ItemLabel(NightOvertimePayLabel), taxable,
                      [&] { return RoundPayment(employee_.NightOvertimeRate, Figure(atNightOvertime)); });
-        FixedPayment(psHolidayOvertimePay, Label(HolidayOvertimePayLabel), taxable,
+        FixedPayment(psHolidayOvertimePay, ItemLabel(HolidayOvertimePayLabel), taxable,
                      [&] { return RoundPayment(employee_.HolidayOvertimeRate, Figure(atHolidayOvertime)); });
-        FixedPayment(psHolidayNightOvertimePay, Label(HolidayNightOvertimePayLabel), taxable,
+        FixedPayment(psHolidayNightOvertimePay, ItemLabel(HolidayNightOvertimePayLabel), taxable,
                      [&] { return RoundPayment(employee_.HolidayNightOvertimeRate, Figure(atHolidayNightOvertime)); });
-        FixedPayment(psTaxFreeCommute, Label(TaxFreeCommuteLabel), {false, false},
+        FixedPayment(psTaxFreeCommute, ItemLabel(TaxFreeCommuteLabel), {false, false},
                      [&] { return employee_.TaxFreeCommute; });
-        FixedPayment(psTaxableCommute, Label(TaxableCommuteLabel), taxable, [&] { return employee_.TaxableCommute; });
+        FixedPayment(psTaxableCommute, ItemLabel(TaxableCommuteLabel), taxable,
+                     [&] { return employee_.TaxableCommute; });
         VariableAllowances();
         // The reductions are negative products; rounding up moves them toward zero.
-        FixedPayment(psAbsenceDeduction, Label(AbsenceDeductionLabel), taxable,
+        FixedPayment(psAbsenceDeduction, ItemLabel(AbsenceDeductionLabel), taxable,
                      [&] { return RoundReduction(-static_cast<double>(employee_.AbsenceDeduction), Figure(atAbsenceDays)); });
-        FixedPayment(psLatenessDeduction, Label(LatenessDeductionLabel), taxable, [&] {
+        FixedPayment(psLatenessDeduction, ItemLabel(LatenessDeductionLabel), taxable, [&] {
             return RoundReduction(-static_cast<double>(employee_.LatenessDeduction), Figure(atLatenessHours));
         });
         StorePaymentTotals();

@@ -22,10 +22,6 @@ constexpr int MemoLines = 5;
 constexpr int MemoCharacters = 170;
 constexpr int RemarksBytes = ShortString<175>::Capacity;
 
-const QString& Label(int n) {
-    return Settings.ItemLabels[n];
-}
-
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -68,7 +64,7 @@ void ShowValue(TDetailRow& row, int slot) {
         const int flag = SikyuFlagIndex(row.Label);
         row.Manual = flag > 0 && Payments[slot].Manual[flag];
         const QString caption = BasicPayCaption(Employees[slot].PayType);
-        if (row.Label == Label(BasicPayLabel) && !caption.isEmpty()) row.Label = caption;
+        if (row.Label == ItemLabel(BasicPayLabel) && !caption.isEmpty()) row.Label = caption;
         break;
     }
     case igKoujo: {
@@ -126,7 +122,7 @@ bool ManualSwitchAllowed(const TDetailRow& row) {
 int ExitValidationTag(const TDetailRow& row) {
     if (row.IsAttendance()) {
         for (int n = FirstAttendanceLabel; n <= SpecialLeaveDaysLabel; ++n) {
-            if (row.Label == Label(n)) return DayCountTag;
+            if (row.Label == ItemLabel(n)) return DayCountTag;
         }
         return AttendanceEditTag;
     }
@@ -144,7 +140,8 @@ QString CalculatorText(const TDetailRow& row, double value) {
     if (row.Group == igKoujo) {
         mode = Settings.HasuuKou;
     } else if (row.Group == igSikyu) {
-        const bool reduction = row.Label == Label(AbsenceDeductionLabel) || row.Label == Label(LatenessDeductionLabel);
+        const bool reduction =
+            row.Label == ItemLabel(AbsenceDeductionLabel) || row.Label == ItemLabel(LatenessDeductionLabel);
         mode = reduction ? Settings.HasuuGen : Settings.HasuuSik;
     }
     return AmountText(RoundByMode(mode, static_cast<float>(value)));

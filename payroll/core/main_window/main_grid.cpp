@@ -116,7 +116,7 @@ TMainGridContent BuildMainGrid(bool bonusPeriod) {
 int GridCellTag(bool attendanceRow, const QString& label) {
     if (!attendanceRow) return AmountTag;
     for (int n = WorkDaysLabel; n <= SpecialLeaveDaysLabel; ++n) {
-        if (Settings.ItemLabels[n] == label) return DayCountTag;
+        if (ItemLabel(n) == label) return DayCountTag;
     }
     return HoursTag;
 }
@@ -155,11 +155,11 @@ int NextEditableRow(const TGridRowTables& tables, int rowCount, int row, int pay
 }
 
 bool IsPaidLeaveDaysLabel(const QString& label) {
-    return Settings.ItemLabels[PaidLeaveDaysLabel] == label;
+    return ItemLabel(PaidLeaveDaysLabel) == label;
 }
 
 bool IsPaidLeaveLeftLabel(const QString& label) {
-    return Settings.ItemLabels[PaidLeaveLeftLabel] == label;
+    return ItemLabel(PaidLeaveLeftLabel) == label;
 }
 
 TCheckedText PaidLeaveLeftText(double previousLeft, const QString& takenText) {
