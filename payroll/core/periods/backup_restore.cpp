@@ -223,12 +223,12 @@ bool IsSettingsText(const QByteArray& bytes) {
     return !hasControl && cp932::isValid(bytes);
 }
 
-// The result of a run that stops because an earlier backup into its folder could not be finished.
-TCopyResult EarlierBackupUnfinished(const TRecovery& earlier) {
-    TCopyResult failed;
-    failed.Earlier = earlier.Run;
-    failed.NotRemoved = earlier.NotRemoved;
-    return failed;
+// The result of a run with what it found of an earlier backup into its folder cut short; a run that stops
+// because that backup could not be finished gives it with a default result.
+TCopyResult WithEarlierBackup(TCopyResult result, const TRecovery& earlier) {
+    result.Earlier = earlier.Run;
+    result.NotRemoved = earlier.NotRemoved + result.NotRemoved;
+    return result;
 }
 
 QString Damaged(const QString& path) {
@@ -308,15 +308,12 @@ TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, co
     if (std::none_of(names.cbegin(), names.cend(), IsYearDataFileName)) return {};
 
     const TRecovery earlier = CompleteInterruptedRun(backupFolder, {backupFolder});
-    if (earlier.Run == TInterruptedRun::Failed) return EarlierBackupUnfinished(earlier);
+    if (earlier.Run == TInterruptedRun::Failed) return WithEarlierBackup({}, earlier);
     QList<TStagedFile> files;
     for (const QString& name : names) files.append({dataFolder + name, JoinPath(backupFolder, name)});
     const QString settingsSource = QFileInfo::exists(iniFilePath) ? iniFilePath : QString();
     files.append({settingsSource, JoinPath(backupFolder, QFileInfo(iniFilePath).fileName())});
-    TCopyResult result = PutInPlace(backupFolder, files);
-    result.Earlier = earlier.Run;
-    result.NotRemoved = earlier.NotRemoved + result.NotRemoved;
-    return result;
+    return WithEarlierBackup(PutInPlace(backupFolder, files), earlier);
 }
 
 QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileName) {
@@ -344,23 +341,18 @@ QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileN
 TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath) {
     // A backup into the folder that was cut short holds a mix of two backups until it is finished.
     const TRecovery earlier = CompleteInterruptedRun(backupFolder, {backupFolder});
-    if (earlier.Run == TInterruptedRun::Failed) return EarlierBackupUnfinished(earlier);
+    if (earlier.Run == TInterruptedRun::Failed) return WithEarlierBackup({}, earlier);
     const QString settingsFileName = QFileInfo(iniFilePath).fileName();
     TCopyResult refused;
-    refused.Earlier = earlier.Run;
-    refused.NotRemoved = earlier.NotRemoved;
     refused.Refusal = RestoreRefusal(backupFolder, settingsFileName);
-    if (!refused.Refusal.isEmpty()) return refused;
+    if (!refused.Refusal.isEmpty()) return WithEarlierBackup(refused, earlier);
 
     QList<TStagedFile> files;
     for (const QString& name : RestoreFileNames(backupFolder)) {
         files.append({JoinPath(backupFolder, name), dataFolder + name});
     }
     files.append({JoinPath(backupFolder, SettingsFileIn(backupFolder, settingsFileName)), iniFilePath});
-    TCopyResult result = PutInPlace(QFileInfo(iniFilePath).path(), files);
-    result.Earlier = earlier.Run;
-    result.NotRemoved = earlier.NotRemoved + result.NotRemoved;
-    return result;
+    return WithEarlierBackup(PutInPlace(QFileInfo(iniFilePath).path(), files), earlier);
 }
 
 QString InterruptedRunMessage(const TRecovery& recovery, const QString& what) {
