@@ -123,8 +123,9 @@ TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
     statusBar()->addWidget(StsBar, 1);
     // At least as wide as every column of the list; wider as the user makes it.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int columns = std::max(HeadCtrl->length(), ListBox->fontMetrics().horizontalAdvance(QString(LineCharacters, QLatin1Char('0'))) +
-                                                         style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8);
+    const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    const int line = ListBox->fontMetrics().horizontalAdvance(QString(LineCharacters, QLatin1Char('0')));
+    const int columns = std::max(HeadCtrl->length(), line + checkBox);
     const int fullWidth = std::max(DesignWidth, columns + scrollBar + 2 * ListBox->frameWidth());
     setMinimumSize(fullWidth, MinHeight);
     resize(fullWidth, DesignHeight);
