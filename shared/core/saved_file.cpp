@@ -80,17 +80,18 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
 QStringList RemoveStaleSavingCopies(const QString& folder) {
     QStringList notRemoved;
     const QDateTime underWaySince = QDateTime::currentDateTime().addSecs(-SaveUnderWaySeconds);
-    for (const QString& copy : PathsEndingIn(folder, SavingSuffix)) {
+    for (const QString& copy : PathsEndingIn(folder, {SavingSuffix})) {
         if (QFileInfo(copy).lastModified() > underWaySince) continue;
         if (!QFile::remove(copy)) notRemoved << copy;
     }
     return notRemoved;
 }
 
-QStringList PathsEndingIn(const QString& folder, const QString& suffix) {
+QStringList PathsEndingIn(const QString& folder, const QStringList& suffixes) {
     QStringList paths;
-    const QStringList pattern{QLatin1Char('*') + suffix};
-    for (const QFileInfo& file : QDir(folder).entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
+    QStringList patterns;
+    for (const QString& suffix : suffixes) patterns << QLatin1Char('*') + suffix;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
         paths << file.filePath();
     }
     return paths;
@@ -99,7 +100,7 @@ QStringList PathsEndingIn(const QString& folder, const QString& suffix) {
 bool HasInterruptedSwitch(const QString& root, const QStringList& folders) {
     if (QFileInfo(QDir(root).filePath(SwitchListName)).isFile()) return true;
     return std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
-        return !PathsEndingIn(folder, StagedSuffix).isEmpty() || !PathsEndingIn(folder, ReplacedSuffix).isEmpty();
+        return !PathsEndingIn(folder, {StagedSuffix, ReplacedSuffix}).isEmpty();
     });
 }
 

@@ -50,8 +50,8 @@ inline constexpr int SaveUnderWaySeconds = 60;
 // SaveUnderWaySeconds ago or earlier; gives the paths of those that could not be removed.
 QStringList RemoveStaleSavingCopies(const QString& folder);
 
-// The files, and links, of folder (hidden ones included) whose names end in suffix.
-QStringList PathsEndingIn(const QString& folder, const QString& suffix);
+// The files, and links, of folder (hidden ones included) whose names end in one of suffixes.
+QStringList PathsEndingIn(const QString& folder, const QStringList& suffixes);
 
 // True when a backup or restore into root that switches files in folders was cut short: its list in root, or
 // copies of its own in folders, are left.

@@ -182,7 +182,7 @@ TCopyResult PutInPlace(const QString& root, QList<TStagedFile>& files) {
 QStringList TargetsOfCopies(const QStringList& folders, const QString& suffix) {
     QStringList targets;
     for (const QString& folder : folders) {
-        for (const QString& copy : PathsEndingIn(folder, suffix)) targets << copy.chopped(suffix.size());
+        for (const QString& copy : PathsEndingIn(folder, {suffix})) targets << copy.chopped(suffix.size());
     }
     return targets;
 }
