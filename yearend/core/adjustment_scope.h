@@ -3,6 +3,8 @@
 // is on leave (休職; the 500-byte records know no such exception): the calculation, the entry forms' 年調不要,
 // the list's 不要, the slips and the refund notices all ask the one rule below.
 
+#include <cstdint>
+
 struct TEmployeeRecord;
 struct TWithholdingRecord;
 struct TWithholdingRecordOld;
@@ -15,9 +17,12 @@ bool OtsuRuleApplies(const TWithholdingRecord& record, const TEmployeeRecord& em
 // The 500-byte records: the 乙欄 flag alone.
 bool OtsuRuleApplies(const TWithholdingRecordOld& record);
 
-// True when, from 令和2年分 on, the adjustment of the open year did not adjust the record: the 乙欄 rule
-// applies, the pay lies above the year's limit, or the record is not 計算済 (未処理, for example an employee
+// True when the pay of the year lies above what the year-end adjustment of the open year takes: 20,000,000
+// in every year (from 令和2年分 as the year's table says).
+bool IsPayAboveAdjustmentLimit(int64_t pay);
+
+// True when the adjustment of the open year did not adjust the record (1500-byte records, every year): the
+// 乙欄 rule applies, the pay lies above the limit, or the record is not 計算済 (未処理, for example an employee
 // who left during the year, or 年調対象外). Its slip shows the tax withheld during the year as 源泉徴収税額
-// with the adjustment's boxes blank, and it gets no refund notice. Always false up to 令和元年分, whose
-// slips and refund notices print every record as the form of those years always did.
+// with the adjustment's boxes blank, and it gets no refund notice.
 bool IsLeftOutOfAdjustment(const TWithholdingRecord& record, const TEmployeeRecord& employee);

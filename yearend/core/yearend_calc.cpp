@@ -76,14 +76,14 @@ int64_t FixedRuleDeductions(const Record& r) {
     return sum;
 }
 
-// The fixed rules' annual tax: -1 above the table.
+// The fixed rules' annual tax: -1 above the table, 0 when the housing-loan credit exceeds the tax.
 int NenzeiOfFixedRules(int taxableIncome, int housingLoanCredit, bool withSurtax) {
     const int t = TruncEps(taxableIncome / 1000.0) * 1000;
     for (const TNenchoZeiRow& row : NenchoZeiTable) {
         if (row.UpTo < t) continue;
         long double v = static_cast<long double>(t) * row.Rate - row.Subtract - housingLoanCredit;
         if (withSurtax) v *= 1.021L;
-        return TruncEps(static_cast<double>(v));
+        return std::max(0, TruncEps(static_cast<double>(v)));
     }
     return -1;
 }
@@ -94,13 +94,13 @@ int CutByHasuuSetting(int tax) {
 }
 
 // Item 4 and the status from the computed tax of the fixed rules (both record formats): a tax typed by
-// hand counts as computed; a taxable income above the table or a credit above the tax is not adjusted.
+// hand counts as computed; a taxable income above the table is not adjusted and keeps the tax withheld.
 template <typename Record>
 void SetAnnualTaxOfFixedRules(Record& r, int tax) {
     if (r.Manual[aiAnnualTax]) {
         r.Status = wsCalculated;
     } else if (tax < 0) {
-        r.AnnualTax = 0;
+        r.AnnualTax = r.TaxWithheld;
         r.Status = wsNotAdjusted;
     } else {
         r.AnnualTax = CutByHasuuSetting(tax);
@@ -113,7 +113,7 @@ QString AmountOutOfRangeText(int slot) {
         .arg(Employees[slot].Name.text().trimmed());
 }
 
-// Sets an auto item unless it was typed by hand. The amounts that go in were checked against
+// Sets an auto item unless it was typed by hand. The amounts that go into a sum were checked against
 // LargestAmount, so every sum of them fits the record's 32 bits.
 template <typename Record>
 void SetAutoItem(Record& r, int item, int32_t& amount, int64_t value) {
@@ -136,7 +136,8 @@ int TaxableIncomeOf(const Record& r) {
 constexpr int64_t LargestAmount = 99'999'999;
 
 // Raises YearEndAmountError, naming the slot's employee, when an amount of the record lies outside what the
-// entry forms take; nothing has been computed then.
+// entry forms take; nothing has been computed then. 支払金額 and 徴収税額 are the year's totals of the pay data,
+// which no form limits, and they go into no sum: a pay of 100,000,000 is simply not adjusted.
 void RefuseAmounts(std::initializer_list<int32_t> amounts, int slot) {
     for (int64_t amount : amounts) {
         if (amount > LargestAmount || amount < -LargestAmount) throw YearEndAmountError(AmountOutOfRangeText(slot));
@@ -144,7 +145,7 @@ void RefuseAmounts(std::initializer_list<int32_t> amounts, int slot) {
 }
 
 void RefuseAmountsOutOfRange(const TWithholdingRecord& r, int slot) {
-    RefuseAmounts({r.PayTotal, r.TaxWithheld, r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
+    RefuseAmounts({r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
                    r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
                    r.HousingLoanCredit, r.SpouseIncome, r.SmallBusinessMutualAid, r.OtherIncome,
                    r.SpecificRelativeDeduction, r.IncomeAdjustmentDeduction, r.BasicDeduction},
@@ -152,7 +153,7 @@ void RefuseAmountsOutOfRange(const TWithholdingRecord& r, int slot) {
 }
 
 void RefuseAmountsOutOfRange(const TWithholdingRecordOld& r, int slot) {
-    RefuseAmounts({r.PayTotal, r.TaxWithheld, r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
+    RefuseAmounts({r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
                    r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
                    r.HousingLoanCredit, r.SpouseIncome},
                   slot);
@@ -185,11 +186,12 @@ int64_t FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw
     return sum;
 }
 
-// An employee outside the adjustment: the slip shows the tax withheld during the year and no deductions.
+// An employee paid above the limit: the slip shows the tax withheld during the year and no deductions. Item 5
+// is left alone in the years where it is no auto item.
 void LeaveNotAdjusted(TWithholdingRecord& r) {
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, 0);
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, 0);
-    SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, 0);
+    if (IsSpouseDeductionAutoItem()) SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, 0);
     SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction, 0);
     SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, 0);
     if (r.Manual[aiAnnualTax]) {
@@ -200,18 +202,23 @@ void LeaveNotAdjusted(TWithholdingRecord& r) {
     }
 }
 
-void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, const TYearEndLaw& law) {
+// The employees that no year's adjustment covers, left with the tax withheld as item 4: the 乙欄 rule (the
+// status stays as it was) and pay above the limit (年調対象外). True when the record was left out.
+bool LeaveOutOfAdjustment(TWithholdingRecord& r, const TEmployeeRecord& employee) {
     if (OtsuRuleApplies(r, employee)) {
         ClearForOtsu(r, r.TaxWithheld);
         r.IncomeAdjustmentDeduction = 0;
         r.BasicDeduction = 0;
-        return;
+        return true;
     }
-    if (r.PayTotal > law.NotAdjustedAbove) {
+    if (IsPayAboveAdjustmentLimit(r.PayTotal)) {
         LeaveNotAdjusted(r);
-        return;
+        return true;
     }
+    return false;
+}
 
+void CalcByYearTable(TWithholdingRecord& r, const TYearEndLaw& law) {
     SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction,
                 IncomeAdjustmentOf(law, r.PayTotal, r.IncomeAdjustmentDeclared));
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction,
@@ -239,11 +246,7 @@ void CalcByYearTable(TWithholdingRecord& r, const TEmployeeRecord& employee, con
     r.Status = wsCalculated;
 }
 
-void CalcByFixedRules(TWithholdingRecord& r, const TEmployeeRecord& employee, int slot) {
-    if (OtsuRuleApplies(r, employee)) {
-        ClearForOtsu(r, 0);
-        return;
-    }
+void CalcByFixedRules(TWithholdingRecord& r, int slot) {
     if (!NewSpouseRules) {
         SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, r.SpouseYes ? 0 : CalcHaiTokGak(r.SpouseIncome));
     }
@@ -352,10 +355,11 @@ QString AutoCalcWarningText(int year) {
 void CalcYearEndAdjustment(int slot) {
     TWithholdingRecord& r = WithholdingRecords[slot];
     RefuseAmountsOutOfRange(r, slot);
+    if (LeaveOutOfAdjustment(r, Employees[slot])) return;
     if (const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear())) {
-        CalcByYearTable(r, Employees[slot], *law);
+        CalcByYearTable(r, *law);
     } else {
-        CalcByFixedRules(r, Employees[slot], slot);
+        CalcByFixedRules(r, slot);
     }
 }
 

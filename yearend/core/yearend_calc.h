@@ -31,8 +31,8 @@ int RoundHalfAway(long double x);
 int CalcSyoKouGak(int payment);
 int CalcSyoKouGakOld(int payment);
 
-// The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 16,920,000, negative when
-// the credit exceeds the tax. The surtax applies except in the era years 20-24 (old records: 15-24).
+// The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 16,920,000, 0 when the
+// credit exceeds the tax. The surtax applies except in the era years 20-24 (old records: 15-24).
 int CalcNenzeiGaku(int taxableIncome, int slot);
 int CalcNenzeiGakuOld(int taxableIncome, int slot);
 
@@ -62,8 +62,11 @@ struct TGrantedPersonDeductions {
 TGrantedPersonDeductions GrantedPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law);
 
 // Computes the slot's record after its inputs and year totals have been stored: items 2, 3, 4, 5 (and 8,
-// 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule. Raises
-// YearEndAmountError for a record with an amount beyond 99,999,999 either way.
+// 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule. In every
+// year a record that the adjustment does not cover (adjustment_scope.h) keeps the tax withheld as item 4:
+// under the 乙欄 rule with its status unchanged, with pay above the limit or a taxable income above the rate
+// table as 年調対象外. Raises YearEndAmountError for a record with an amount beyond 99,999,999 either way,
+// apart from 支払金額 and 徴収税額, which come from the pay data.
 void CalcYearEndAdjustment(int slot);
 // The same on the 500-byte record.
 void CalcYearEndAdjustmentOld(int slot);

@@ -37,7 +37,7 @@ TEST(AdjustmentScope, OtsuRuleSparesAnEmployeeOnLeaveInTheCurrentRecordsOnly) {
     }
 }
 
-TEST(AdjustmentScope, LeftOutOfTheAdjustmentFromReiwa2Only) {
+TEST(AdjustmentScope, LeftOutOfTheAdjustmentInEveryYear) {
     const struct {
         const char* what;
         bool otsu;
@@ -57,8 +57,7 @@ TEST(AdjustmentScope, LeftOutOfTheAdjustmentFromReiwa2Only) {
     const struct {
         const char* era;
         int eraYear;
-        bool fromReiwa2;
-    } years[] = {{"令和", 2, true}, {"令和", 8, true}, {"平成", 31, false}, {"平成", 28, false}};
+    } years[] = {{"令和", 2}, {"令和", 8}, {"平成", 31}, {"平成", 30}, {"平成", 28}};
     for (const auto& year : years) {
         OpenWithholdingYear(QString::fromUtf8(year.era), year.eraYear);
         for (const auto& c : cases) {
@@ -69,8 +68,7 @@ TEST(AdjustmentScope, LeftOutOfTheAdjustmentFromReiwa2Only) {
             record.Person.Otsu = c.otsu;
             record.PayTotal = c.pay;
             record.Status = static_cast<uint8_t>(c.status);
-            // Up to 令和元年分 the slips print every record as the form always did.
-            EXPECT_EQ(IsLeftOutOfAdjustment(record, employee), year.fromReiwa2 && c.leftOut);
+            EXPECT_EQ(IsLeftOutOfAdjustment(record, employee), c.leftOut);
         }
     }
 }

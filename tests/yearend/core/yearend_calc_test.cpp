@@ -85,7 +85,7 @@ TEST(FixedRules, AnnualTaxByEraYear) {
         {30, 16'921'000, 0, -1, -1},                 // above the table
         {22, 1'950'000, 0, 97'500, 97'500},          // no surtax in 平成20-24
         {19, 1'950'000, 0, 99'547, 97'500},          // the old version leaves it out from 平成15
-        {25, 1'000'000, 60'000, -10'000 * 1021 / 1000, -10'000 * 1021 / 1000},  // credit above the tax
+        {25, 1'000'000, 60'000, 0, 0},              // credit above the tax
     };
     for (const Case& c : cases) {
         OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
@@ -170,16 +170,16 @@ TEST(FixedRules, CalculationOfTheCurrentRecord) {
              r.SmallBusinessMutualAid = 60'000;
          },
          6'900'000, 4'540'000, 141'400, 0, wsCalculated},
-        {"taxable income above the table",
-         30, pay(20'000'000, 0), 17'800'000, 380'000, 0, 0, wsNotAdjusted},
-        {"housing credit above the tax",
+        {"pay of 20,000,000 is adjusted; its taxable income lies above the table: the tax withheld",
+         30, pay(20'000'000, 0), 17'800'000, 380'000, 12'345, 0, wsNotAdjusted},
+        {"housing credit above the tax: adjusted to 0",
          30,
          [&](TWithholdingRecord& r, TEmployeeRecord& e) {
              pay(3'000'000, 450'000)(r, e);
              r.HousingLoanCredit = 100'000;
          },
-         1'920'000, 830'000, 0, 0, wsNotAdjusted},
-        {"乙欄 while working: items 2-5 are 0 even when typed, the status stays",
+         1'920'000, 830'000, 0, 0, wsCalculated},
+        {"乙欄 while working: items 2, 3 and 5 are 0 even when typed, item 4 the tax withheld, the status stays",
          30,
          [&](TWithholdingRecord& r, TEmployeeRecord& e) {
              pay(3'000'000, 450'000)(r, e);
@@ -188,7 +188,7 @@ TEST(FixedRules, CalculationOfTheCurrentRecord) {
              r.PayAfterDeduction = r.DeductionTotal = r.AnnualTax = r.SpouseDeduction = 5;
              r.Status = wsUnprocessed;
          },
-         0, 0, 0, 0, wsUnprocessed},
+         0, 0, 12'345, 0, wsUnprocessed},
         {"乙欄 on leave is computed",
          30,
          [&](TWithholdingRecord& r, TEmployeeRecord& e) {
@@ -231,6 +231,58 @@ TEST(FixedRules, HundredYenCutFollowsTheSetting) {
     WithholdingSettings.HasuuCut = false;
     CalcYearEndAdjustment(Slot);
     EXPECT_EQ(Record().AnnualTax, 99'547);
+}
+
+// In every year of the 1500-byte records an employee whom the adjustment does not cover keeps the tax
+// withheld as item 4 and no adjustment figures: under the 乙欄 rule with the status he had, with pay above
+// 20,000,000 as 年調対象外, however large the pay (支払金額 comes from the pay data, which no form limits).
+TEST(NotAdjusted, EveryYearKeepsTheTaxWithheld) {
+    const struct {
+        const char* era;
+        int eraYear;
+    } years[] = {{"平成", 28}, {"平成", 30}, {"平成", 31}, {"令和", 2}, {"令和", 6}, {"令和", 8}};
+    const struct {
+        const char* what;
+        bool otsu;
+        int pay;
+        int withheld;
+        uint8_t status;
+    } cases[] = {
+        {"乙欄 at work", true, 3'000'000, 91'800, wsUnprocessed},
+        {"pay 20,000,001", false, 20'000'001, 3'000'000, wsNotAdjusted},
+        {"pay 21,000,000", false, 21'000'000, 3'782'100, wsNotAdjusted},
+        {"pay 100,000,000", false, 100'000'000, 38'000'000, wsNotAdjusted},
+        {"pay 120,000,000", false, 120'000'000, 46'000'000, wsNotAdjusted},
+    };
+    for (const auto& year : years) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(year.era) + std::to_string(year.eraYear) + " " + c.what);
+            OpenYearOfOne(QString::fromUtf8(year.era), year.eraYear);
+            TWithholdingRecord& r = Record();
+            r.Person.Otsu = c.otsu;
+            r.PayTotal = c.pay;
+            r.TaxWithheld = c.withheld;
+            r.SocialInsurance = 1'500'000;
+            r.PayAfterDeduction = r.DeductionTotal = 7;  // left by an earlier calculation
+            r.Status = wsUnprocessed;
+            EXPECT_NO_THROW(CalcYearEndAdjustment(Slot));
+            EXPECT_EQ(r.AnnualTax, c.withheld);
+            EXPECT_EQ(r.PayAfterDeduction, 0);
+            EXPECT_EQ(r.DeductionTotal, 0);
+            EXPECT_EQ(r.Status, c.status);
+            EXPECT_EQ(r.PayTotal, c.pay);
+        }
+    }
+}
+
+// 平成30年分 and 令和元年分: 配偶者(特別)控除の額 is typed without 修正ON/OFF then; pay above the limit keeps it.
+TEST(NotAdjusted, TypedSpouseDeductionOfTheNewSpouseRulesStays) {
+    OpenYearOfOne(QStringLiteral("平成"), 30);
+    Record().PayTotal = 25'000'000;
+    Record().SpouseDeduction = 260'000;
+    CalcYearEndAdjustment(Slot);
+    EXPECT_EQ(Record().SpouseDeduction, 260'000);
+    EXPECT_EQ(Record().Status, wsNotAdjusted);
 }
 
 TEST(FixedRules, OldRecordDifferences) {

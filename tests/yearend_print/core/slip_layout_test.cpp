@@ -12,6 +12,7 @@
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
+#include "yearend/core/yearend_calc.h"
 #include "yearend_print/core/refund_notice.h"
 
 #include <QImage>
@@ -146,79 +147,93 @@ TEST_F(SlipLayoutTest, NotAdjustedEmployeeShowsTheTaxWithheldAndNoDeductions) {
     EXPECT_EQ(leftOut, QStringList{QStringLiteral("乙野次郎")});
 }
 
-// 源泉徴収税額 (mode 1 at 117): the thousands at 127.5 ("%3d", a two-digit figure from 128.93), the units at 136.5
-// ("  0" puts its digit at 139.36).
+// 源泉徴収税額 (mode 1 at 117): the millions at 118.5 ("%3d"), the thousands at 127.5 ("%3d", a two-digit figure
+// from 128.93, "%.3d" from 127.5 when there are millions), the units at 136.5. 支払金額 (mode 1 at 44.5): the
+// millions at 46, the thousands at 55, the units at 64.
+constexpr double TaxMillions = 118.5;
 constexpr double TaxThousands = 128.93;
 constexpr double TaxUnits = 136.5;
-constexpr double TaxZero = 139.36;
+constexpr double Digit = 8 / 2.8 / 2;  // one character at 8 pt
 
-// From 令和2年分 a record the adjustment did not adjust shows the tax withheld and blank adjustment boxes, and
-// gets no refund notice; up to 令和元年分 every record prints as the form of those years always did, item 4
-// included, and gets its refund notice.
-TEST_F(SlipLayoutTest, TheAdjustmentBoxesShowWhatTheAdjustmentDid) {
+// In every year of the current format a record that the adjustment did not adjust (the 乙欄 rule, pay above
+// 20,000,000, or not 計算済) shows the tax withheld as 源泉徴収税額 on the 源泉徴収票 and the 給与支払報告書, with
+// the adjustment's boxes blank, and gets no refund notice; the calculation leaves the tax withheld in item 4.
+// An adjusted record shows its annual tax and gets its notice.
+TEST_F(SlipLayoutTest, RecordsNotAdjustedShowTheTaxWithheldInEveryYear) {
     const struct {
-        const char* what;
         const char* era;
         int eraYear;
+    } years[] = {{"平成", 28}, {"平成", 30}, {"平成", 31}, {"令和", 2}, {"令和", 8}};
+    const struct {
+        const char* what;
         std::function<void(TWithholdingRecord&, TEmployeeRecord&)> put;
-        std::vector<TExpectedWord> tax;
-        bool adjustmentBoxes;
-        bool refundNotice;
+        bool calculate;  // 自動計算 runs on the record
+        std::vector<TExpectedWord> pay, tax;
+        bool adjusted;
     } cases[] = {
-        {"令和8: 乙欄 on leave, adjusted", "令和", 8,
-         [](TWithholdingRecord& r, TEmployeeRecord& e) {
-             r.Person.Otsu = true;
-             e.Status = OnLeave;
-         },
-         {{"56", TaxThousands, AmountRow}, {"600", TaxUnits, AmountRow}}, true, true},
-        {"令和8: a leaver still 未処理", "令和", 8,
-         [](TWithholdingRecord& r, TEmployeeRecord&) {
-             r.Status = wsUnprocessed;
-             r.AnnualTax = 0;
-         },
-         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false, false},
-        {"令和8: pay over 20,000,000", "令和", 8,
-         [](TWithholdingRecord& r, TEmployeeRecord&) {
-             r.PayTotal = 25'000'000;
-             r.AnnualTax = r.TaxWithheld;
-             r.Status = wsNotAdjusted;
-         },
-         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false, false},
-        {"平成30: 乙欄 at work", "平成", 30,
+        {"adjusted", [](TWithholdingRecord&, TEmployeeRecord&) {}, false,
+         {{"5", 48.86, AmountRow}, {"500", 55, AmountRow}},
+         {{"56", TaxThousands, AmountRow}, {"600", TaxUnits, AmountRow}}, true},
+        {"乙欄 at work",
          [](TWithholdingRecord& r, TEmployeeRecord&) {
              r.Person.Otsu = true;
+             r.Status = wsUnprocessed;
+         },
+         true, {{"5", 48.86, AmountRow}, {"500", 55, AmountRow}},
+         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false},
+        {"a leaver left 未処理",
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.MidYearRetired = true;
+             r.HireRetireDate = {8, 6, 30};
              r.AnnualTax = 0;
              r.Status = wsUnprocessed;
          },
-         {{"0", TaxZero, AmountRow}}, true, true},
-        {"平成30: the housing credit above the tax", "平成", 30,
+         false, {{"5", 48.86, AmountRow}, {"500", 55, AmountRow}},
+         {{"72", TaxThousands, AmountRow}, {"000", TaxUnits, AmountRow}}, false},
+        {"pay 21,000,000",
          [](TWithholdingRecord& r, TEmployeeRecord&) {
-             r.AnnualTax = 0;
-             r.Status = wsNotAdjusted;
+             r.PayTotal = 21'000'000;
+             r.TaxWithheld = 3'782'100;
          },
-         {{"0", TaxZero, AmountRow}}, true, true},
-        {"令和元年分: a leaver still 未処理", "平成", 31,
+         true, {{"21", 46 + Digit, AmountRow}, {"000", 55, AmountRow}, {"000", 64, AmountRow}},
+         {{"3", TaxMillions + 2 * Digit, AmountRow}, {"782", 127.5, AmountRow}, {"100", TaxUnits, AmountRow}}, false},
+        {"pay 120,000,000",
          [](TWithholdingRecord& r, TEmployeeRecord&) {
-             r.Status = wsUnprocessed;
-             r.AnnualTax = 0;
+             r.PayTotal = 120'000'000;
+             r.TaxWithheld = 46'000'000;
          },
-         {{"0", TaxZero, AmountRow}}, true, true},
+         true, {{"120", 46, AmountRow}, {"000", 55, AmountRow}, {"000", 64, AmountRow}},
+         {{"46", TaxMillions + Digit, AmountRow}, {"000", 127.5, AmountRow}, {"000", TaxUnits, AmountRow}}, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenSlipYear(QString::fromUtf8(c.era), c.eraYear);
-        PutExampleB(1, QStringLiteral("山田太郎"));
-        Employees[1].Status = 1;
-        c.put(WithholdingRecords[1], Employees[1]);
-        const TPdfText pdf = Print(spkGensenSlip, true, {{1, 0}});
-        for (const TExpectedWord& word : c.tax) {
-            EXPECT_TRUE(WordAt(pdf, 1, QString::fromUtf8(word.Text), LeftHalf + word.X, word.Y));
+    for (const auto& year : years) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(year.era) + std::to_string(year.eraYear) + " " + c.what);
+            OpenSlipYear(QString::fromUtf8(year.era), year.eraYear);
+            PutExampleB(1, QStringLiteral("山田太郎"));
+            Employees[1].Status = 1;
+            TWithholdingRecord& r = WithholdingRecords[1];
+            c.put(r, Employees[1]);
+            if (c.calculate) {
+                CalcYearEndAdjustment(1);
+                EXPECT_EQ(r.AnnualTax, r.TaxWithheld);
+            }
+            for (int kind : {spkGensenSlip, spkPaymentReport}) {
+                const TPdfText pdf = Print(kind, true, {{1, 0}});
+                for (double origin : {LeftHalf, RightHalf}) {
+                    for (const auto* words : {&c.pay, &c.tax}) {
+                        for (const TExpectedWord& word : *words) {
+                            EXPECT_TRUE(WordAt(pdf, 1, QString::fromUtf8(word.Text), origin + word.X, word.Y))
+                                << kind << " " << origin << " " << word.Text;
+                        }
+                    }
+                    // 給与所得控除後の金額 and 所得控除の額の合計額.
+                    EXPECT_EQ(WordsIn(pdf, 66 + origin, 48.5, 112 + origin, 51).isEmpty(), !c.adjusted) << kind;
+                }
+            }
+            QStringList leftOut;
+            EXPECT_EQ(KanpukinSlots({1}, true, &leftOut), c.adjusted ? QList<int>{1} : QList<int>());
+            EXPECT_EQ(leftOut, c.adjusted ? QStringList() : QStringList{QStringLiteral("山田太郎")});
         }
-        // 給与所得控除後の金額 and 所得控除の額の合計額.
-        EXPECT_EQ(WordsIn(pdf, 66 + LeftHalf, 48.5, 112 + LeftHalf, 51).isEmpty(), !c.adjustmentBoxes);
-        QStringList leftOut;
-        EXPECT_EQ(KanpukinSlots({1}, true, &leftOut), c.refundNotice ? QList<int>{1} : QList<int>());
-        EXPECT_EQ(leftOut, c.refundNotice ? QStringList() : QStringList{QStringLiteral("山田太郎")});
     }
 }
 
