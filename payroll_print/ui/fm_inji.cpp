@@ -390,9 +390,9 @@ bool TfmInji::PayDateAccepted() {
     const TDateRefusal refusal =
         DateRefusal(QStringLiteral("支給"), CalendarYear(era, ParseIntStripped(edPrnDateYY->text())),
                     ParseIntStripped(edPrnDateMM->text()), ParseIntStripped(edPrnDateDD->text()));
-    if (refusal.Part == TDatePart::None) return true;
-    MessageDlg(refusal.Message, mtError, mbOK);
-    (refusal.Part == TDatePart::Month ? edPrnDateMM : edPrnDateDD)->setFocus();
+    QLineEdit* refused = ShowDateRefusal(refusal, edPrnDateMM, edPrnDateDD);
+    if (refused == nullptr) return true;
+    EnterSelected(refused);
     return false;
 }
 

@@ -75,6 +75,17 @@ QString ShownCheckedText(const TCheckedText& checked) {
     return checked.Text;
 }
 
+QLineEdit* ShowDateRefusal(const TDateRefusal& refusal, QLineEdit* month, QLineEdit* day) {
+    if (refusal.Part == TDatePart::None) return nullptr;
+    MessageDlg(refusal.Message, mtError, mbOK);
+    return refusal.Part == TDatePart::Month ? month : day;
+}
+
+void EnterSelected(QLineEdit* field) {
+    field->setFocus();
+    field->selectAll();
+}
+
 bool OverwriteKeyInput(QWidget* control, const QString& key) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(control);
     bool isEditField = edit != nullptr;

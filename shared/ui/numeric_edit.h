@@ -6,6 +6,7 @@
 // two), as the records count them; Qt's default maxLength (32767) stands for "no limit".
 
 #include "shared/core/entry.h"
+#include "shared/core/entry_dates.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -28,6 +29,14 @@ QString ValidateNumericEdit(const QLineEdit* field);
 
 // The text of a checked text, after its message, if any, has been shown in an error box.
 QString ShownCheckedText(const TCheckedText& checked);
+
+// A typed date that its check refused (DateRefusal): shows the message in an error box and gives back the
+// refused part, month or day, which keeps its text and is to be entered again (EnterSelected); null when the
+// date is one.
+QLineEdit* ShowDateRefusal(const TDateRefusal& refusal, QLineEdit* month, QLineEdit* day);
+
+// Puts the cursor into the field with its whole text selected, so that what is typed next replaces it.
+void EnterSelected(QLineEdit* field);
 
 // Overwrite typing of one typed character, for the key filters of the forms when the InputOverN setting
 // is on. The character replaces the characters under the caret (a double-byte character replaces two

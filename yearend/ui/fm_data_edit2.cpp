@@ -439,10 +439,8 @@ void TfmDataEdit2::DateItemExit(QLineEdit* part) {
     }
 }
 
-void TfmDataEdit2::CheckAllDates() {
-    for (const TDateGroup& date : {SyuTaiDate(), SeinenDate(), KyojuDate1(), KyojuDate2()}) {
-        for (QLineEdit* part : {date.Year, date.Month, date.Day}) CheckDatePart(date, part);
-    }
+std::vector<TWithholdingEntryForm::TDateGroup> TfmDataEdit2::DateGroups() const {
+    return {SyuTaiDate(), SeinenDate(), KyojuDate1(), KyojuDate2()};
 }
 
 void TfmDataEdit2::InnerCountEdited(QLineEdit* inner) {

@@ -174,8 +174,8 @@ void TfmDataEdit::DateItemExit(QLineEdit* part) {
     edNengappiExit(part);
 }
 
-void TfmDataEdit::CheckAllDates() {
-    for (QLineEdit* part : {edSyuTaiY, edSyuTaiM, edSyuTaiD, edSeinenY, edSeinenM, edSeinenD}) edNengappiExit(part);
+std::vector<TWithholdingEntryForm::TDateGroup> TfmDataEdit::DateGroups() const {
+    return {SyuTaiDate(), SeinenDate()};
 }
 
 // 自動計算.

@@ -28,7 +28,7 @@ protected:
     void CalcAdjustment(int slot) override;
     bool& AutoCalcWarningShown() override { return AutoCalcWarned; }
     Bool8& ManualFlag(int item) override;
-    void CheckAllDates() override;
+    std::vector<TDateGroup> DateGroups() const override;
     void DateItemExit(QLineEdit* part) override;
 
 private:

@@ -393,6 +393,7 @@ void TWithholdingEntryForm::sbBackNextDataClick(int tag) {
 }
 
 bool TWithholdingEntryForm::TrySaveRecord() {
+    if (!DatesAccepted()) return false;
     try {
         SaveRecord(EditSlot);
         return true;
@@ -422,8 +423,7 @@ void TWithholdingEntryForm::btAutoCalcClick() {
         warned = true;
     }
     for (QLineEdit* inner : {edFuyoKazu[2], edSyouKazu[0]}) CopyInnerCount(inner);
-    CheckAllDates();
-    if (!TrySaveRecord()) return;
+    if (!CheckAllDates() || !TrySaveRecord()) return;
     try {
         TotalPayrollResults(EditSlot);
     } catch (const YearFileError& error) {
@@ -510,15 +510,19 @@ void TWithholdingEntryForm::LookupYubinNo() {
 
 // Dates.
 
-void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* part) {
+int TWithholdingEntryForm::EraOf(const TDateGroup& date, int year) {
+    return date.Era != nullptr ? date.Era->currentIndex() : date.EraOfYear(year);
+}
+
+bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* part) {
     const int value = PartValue(part);
     part->setText(value != 0 ? QString::asprintf("%2d", value) : QString());
-    if (date.Era == nullptr && !cbSyusyoku->isChecked() && !cbTaisyoku->isChecked()) return;
+    if (!IsDateInUse(date)) return true;
 
     const int year = PartValue(date.Year);
     const int month = PartValue(date.Month);
     const int day = PartValue(date.Day);
-    const int era = date.Era != nullptr ? date.Era->currentIndex() : date.EraOfYear(year);
+    const int era = EraOf(date, year);
     if (part == date.Year && year != 0 && date.Era != nullptr) {
         if (era < 1) {
             date.Year->clear();
@@ -531,22 +535,51 @@ void TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
             date.Month->clear();
             FocusLater(date.Year);
         } else {
-            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
         }
     } else if (part == date.Day && day != 0) {
         if (date.Month->text().isEmpty()) {
             date.Day->clear();
             FocusLater(date.Month);
         } else {
-            RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
         }
     }
+    return true;
 }
 
-void TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
-    if (refusal.Part == TDatePart::None) return;
-    MessageDlg(refusal.Message, mtError, mbOK);
-    (refusal.Part == TDatePart::Month ? date.Month : date.Day)->clear();
+bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
+    return date.Era != nullptr || cbSyusyoku->isChecked() || cbTaisyoku->isChecked();
+}
+
+bool TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
+    QLineEdit* refused = ShowDateRefusal(refusal, date.Month, date.Day);
+    if (refused == nullptr) return false;
+    // Not during the focus change that is running now: the part is entered when that change is done.
+    QTimer::singleShot(0, refused, [refused] { EnterSelected(refused); });
+    return true;
+}
+
+bool TWithholdingEntryForm::CheckAllDates() {
+    for (const TDateGroup& date : DateGroups()) {
+        for (QLineEdit* part : {date.Year, date.Month, date.Day}) {
+            if (!CheckDatePart(date, part)) return false;
+        }
+    }
+    return true;
+}
+
+bool TWithholdingEntryForm::DatesAccepted() {
+    for (const TDateGroup& date : DateGroups()) {
+        // A month without a year and a day without a month are emptied when their part is left.
+        const int year = PartValue(date.Year);
+        const int month = PartValue(date.Month);
+        const int day = PartValue(date.Day);
+        if (!IsDateInUse(date) || date.Year->text().isEmpty() || month == 0) continue;
+        const TDateRefusal refusal = DateRefusal(date.Name, EraToYear(EraOf(date, year), year), month, day != 0 ? day : 1);
+        if (RefuseDate(date, refusal)) return false;
+    }
+    return true;
 }
 
 TWithholdingEntryForm::TDateGroup TWithholdingEntryForm::SeinenDate() const {

@@ -126,10 +126,20 @@ protected:
         std::function<int(int year)> EraOfYear = nullptr;  // the era of 就職・退職 by its year
     };
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
-    // 就職 or 退職 is checked).
-    void CheckDatePart(const TDateGroup& date, QLineEdit* part);
-    // A month or day that the date's check refuses is named in an error box and emptied.
-    void RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);
+    // 就職 or 退職 is checked). False when a month or day was refused.
+    bool CheckDatePart(const TDateGroup& date, QLineEdit* part);
+    // A month or day that the date's check refuses is named in an error box; the cursor goes back into it
+    // with its text selected. False when the date is one.
+    bool RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);
+    // The era of a date: its list's, or for 就職・退職 the one its year belongs to.
+    static int EraOf(const TDateGroup& date, int year);
+    // A 就職・退職 date is checked only while 就職 or 退職 is checked; a date with an era list always.
+    bool IsDateInUse(const TDateGroup& date) const;
+    // The exit checks of every part of every date of the form, up to the first refusal; false then.
+    bool CheckAllDates();
+    // False, after the refusal, while a date of the form holds a month or day that its check refuses: nothing
+    // is stored until it is right.
+    bool DatesAccepted();
     // 生年月日: era list and parts.
     TDateGroup SeinenDate() const;
     // The name of the 就職・退職 date in its messages.
@@ -140,7 +150,8 @@ protected:
     virtual void CalcAdjustment(int slot) = 0;
     virtual bool& AutoCalcWarningShown() = 0;  // once per run and form
     virtual Bool8& ManualFlag(int item) = 0;   // of the shown record
-    virtual void CheckAllDates() = 0;
+    // The dates of the format.
+    virtual std::vector<TDateGroup> DateGroups() const = 0;
     // Leaving a date part (Tag 20).
     virtual void DateItemExit(QLineEdit* part) = 0;
     // A typed change of 老人 (内) or 障害者 特別 (内).

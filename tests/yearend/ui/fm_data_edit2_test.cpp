@@ -4,6 +4,7 @@
 #include "common/test_files.h"
 #include "form_support.h"
 #include "platform/core/cp932.h"
+#include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/era_dates.h"
@@ -27,6 +28,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -263,6 +265,26 @@ TEST_F(DataEdit2Test, TypedAmountSurvivesAutoCalcAndNotAdjustedShowsTaxWithheld)
     EXPECT_EQ(form->lbStatus->text(), QStringLiteral("計算済"));
 }
 
+// 支払金額 comes from the pay data, which no form limits: a pay of 100,000,000 or 120,000,000 is 年調対象外 with
+// the tax withheld as 源泉徴収税額, and the form shows and keeps it whole.
+TEST_F(DataEdit2Test, PayBeyondTheTypedLimitIsNotAdjusted) {
+    for (int pay : {100'000'000, 120'000'000}) {
+        SCOPED_TRACE(pay);
+        Open(QStringLiteral("令和"), 8);
+        WritePayEntries(YearDataFileName(CurrentSel.Era, CurrentSel.Year), {{12, 1, "E1", pay, 1'500'000, 40'000'000}});
+        Show(1);
+        EXPECT_EQ(AutoCalc(), QStringLiteral("源泉徴収税額等の計算完了"));
+        EXPECT_EQ(form->lbStatus->text(), QStringLiteral("年調対象外"));
+        EXPECT_EQ(form->edSiharai->text(), FormatAmount(10, pay));
+        EXPECT_EQ(form->edGensenGak->text(), QStringLiteral("40,000,000"));
+        ScriptedMessages none;
+        form->reject();
+        EXPECT_EQ(WithholdingRecords[1].PayTotal, pay);
+        EXPECT_EQ(WithholdingRecords[1].AnnualTax, 40'000'000);
+        EXPECT_EQ(WithholdingRecords[1].Status, wsNotAdjusted);
+    }
+}
+
 // An amount of a damaged file that the form shows but no sum can hold: 自動計算 names the employee and
 // computes nothing.
 TEST_F(DataEdit2Test, AutoCalcRefusesAnAmountBeyondTheFormsRange) {
@@ -339,7 +361,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM1, QStringLiteral("2"));
              TypeInto(form->edKyojuD1, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD1, QString(), QStringLiteral("居住開始年月日(1回目)の日の入力に誤りがあります。")},
+         &TfmDataEdit2::edKyojuD1, QStringLiteral("29"), QStringLiteral("居住開始年月日(1回目)の日の入力に誤りがあります。")},
         {"平成 28 Feb 29 is a day",
          [&] {
              form->cbKyojuG2->setCurrentIndex(4);
@@ -363,7 +385,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edKyojuM2, QStringLiteral("2"));
              TypeInto(form->edKyojuD2, QStringLiteral("29"));
          },
-         &TfmDataEdit2::edKyojuD2, QString(), QStringLiteral("居住開始年月日(2回目)の日の入力に誤りがあります。")},
+         &TfmDataEdit2::edKyojuD2, QStringLiteral("29"), QStringLiteral("居住開始年月日(2回目)の日の入力に誤りがあります。")},
         {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
@@ -377,7 +399,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
          },
          &TfmDataEdit2::edSeinenD, QString()},
         {"month 13", [&] { form->cbGengou->setCurrentIndex(3); TypeInto(form->edSeinenY, QStringLiteral("60")); TypeInto(form->edSeinenM, QStringLiteral("13")); },
-         &TfmDataEdit2::edSeinenM, QString(), QStringLiteral("生年月日の月の入力に誤りがあります。")},
+         &TfmDataEdit2::edSeinenM, QStringLiteral("13"), QStringLiteral("生年月日の月の入力に誤りがあります。")},
         {"joining day by the new era up to year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -385,7 +407,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
              TypeInto(form->edSyuTaiM, QStringLiteral("2"));
              TypeInto(form->edSyuTaiD, QStringLiteral("29"));  // 2026 is no leap year
          },
-         &TfmDataEdit2::edSyuTaiD, QString(), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
+         &TfmDataEdit2::edSyuTaiD, QStringLiteral("29"), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
         {"joining day by 平成 above year 20",
          [&] {
              form->cbSyusyoku->click();
@@ -411,6 +433,67 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     TypeInto(form->edSeinenD, QStringLiteral("3"));
     WaitUntil([&] { return form->edSeinenM->hasFocus(); }, 500);
     EXPECT_TRUE(form->edSeinenM->hasFocus());
+}
+
+// A wrong part of a date is named; then the cursor is back in that part with its text selected, and the form
+// stores nothing (moving on, 自動計算 and closing name it again) until it is right.
+TEST_F(DataEdit2Test, AWrongDatePartKeepsTheCursorAndIsStoredOnlyWhenRight) {
+    const QString monthMessage = QStringLiteral("就職・退職年月日の月の入力に誤りがあります。");
+    const QString dayMessage = QStringLiteral("就職・退職年月日の日の入力に誤りがあります。");
+    const struct {
+        const char* what;
+        const char *month, *day;  // typed in this order; an empty day is not typed
+        QLineEdit* TfmDataEdit2::*wrong;
+        const QString& message;
+        const char* right;        // typed into the wrong part at last
+        TYearDate stored;
+    } cases[] = {
+        {"8 / 13", "13", "", &TfmDataEdit2::edSyuTaiM, monthMessage, "12", {8, 12, 0}},
+        {"9/31", "9", "31", &TfmDataEdit2::edSyuTaiD, dayMessage, "30", {8, 9, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(QStringLiteral("令和"), 8);
+        Show(1);
+        form->cbTaisyoku->click();
+        const TYearDate before = WithholdingRecords[1].HireRetireDate;
+        QLineEdit* wrong = form.get()->*c.wrong;
+        for (QLineEdit* part : {form->edSyuTaiM, form->edSyuTaiD}) {
+            const QString text = QString::fromUtf8(part == form->edSyuTaiM ? c.month : c.day);
+            if (text.isEmpty()) continue;
+            part->setFocus();
+            ScriptedMessages messages(part == wrong ? std::initializer_list<int>{mrOk} : std::initializer_list<int>{});
+            part->setText(text);
+            SendKey(part, Qt::Key_Return);  // on to the next field, which leaves this one
+            EXPECT_EQ(messages.texts(), part == wrong ? QStringList{c.message} : QStringList());
+        }
+        WaitUntil([&] { return wrong->hasFocus(); }, 1000);
+        EXPECT_TRUE(wrong->hasFocus());
+        EXPECT_EQ(wrong->selectedText(), QString::fromUtf8(wrong == form->edSyuTaiM ? c.month : c.day));
+
+        {
+            ScriptedMessages messages({mrOk, mrOk, mrOk});
+            form->sbBackNextDataClick(+1);
+            TfmDataEdit2::AutoCalcWarned = true;
+            form->btAutoCalcClick();
+            form->reject();
+            EXPECT_EQ(messages.texts(), QStringList(3, c.message));
+        }
+        EXPECT_EQ(form->EditSlot, 1);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(WithholdingRecords[1].MidYearRetired);
+        EXPECT_EQ(std::memcmp(&WithholdingRecords[1].HireRetireDate, &before, sizeof before), 0);
+        EXPECT_EQ(WithholdingRecords[1].Status, wsUnprocessed);
+
+        TypeInto(wrong, QString::fromUtf8(c.right));
+        ScriptedMessages none;
+        form->reject();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(WithholdingRecords[1].MidYearRetired);
+        const TYearDate stored = WithholdingRecords[1].HireRetireDate;
+        EXPECT_EQ(std::make_tuple(stored.Year, stored.Month, stored.Day),
+                  std::make_tuple(c.stored.Year, c.stored.Month, c.stored.Day));
+    }
 }
 
 TEST_F(DataEdit2Test, MovingBetweenEmployeesStoresTheShownOne) {

@@ -143,7 +143,7 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
              form->cbSyusyoku->click();
              TypeInto(form->edSyuTaiM, QStringLiteral("13"));
          },
-         &TfmDataEdit::edSyuTaiM, QString(), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。")},
+         &TfmDataEdit::edSyuTaiM, QStringLiteral("13"), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。")},
         {"平成 28 Feb 30",
          [&] {
              form->cbTaisyoku->click();
@@ -151,7 +151,7 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
              TypeInto(form->edSyuTaiM, QStringLiteral("2"));
              TypeInto(form->edSyuTaiD, QStringLiteral("30"));
          },
-         &TfmDataEdit::edSyuTaiD, QString(), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
+         &TfmDataEdit::edSyuTaiD, QStringLiteral("30"), QStringLiteral("就職・退職年月日の日の入力に誤りがあります。")},
         {"平成 28 Feb 29",
          [&] {
              form->cbTaisyoku->click();
