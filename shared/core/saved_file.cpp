@@ -29,8 +29,8 @@ QString WriteTargetOf(const QString& path) {
     return target;
 }
 
-bool OpenNewFile(QFile& file) {
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions) {
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions);
 }
 
 bool RemoveLeftoverCopy(const QString& path) {
@@ -75,6 +75,14 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
         return false;
     }
     return true;
+}
+
+bool CopyFileWhole(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    QString error;
+    return in.error() == QFileDevice::NoError && WriteFileWhole(target, bytes, error);
 }
 
 QStringList RemoveStaleSavingCopies(const QString& folder) {

@@ -20,12 +20,18 @@ inline const QString ReplacedSuffix = QStringLiteral(".replaced");
 // The list of the files a backup or restore is switching, in the folder that holds them all.
 inline const QString SwitchListName = QStringLiteral("Tavenor.switching");
 
+// The permission bits a new file gets when nothing says otherwise: readable and writable by all, less the umask.
+inline constexpr QFileDevice::Permissions DefaultNewFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+
 // The file a write to path changes: path itself, or the file at the end of its chain of links.
 QString WriteTargetOf(const QString& path);
 
-// Creates the file of `file` new and opens it for writing; false when the name exists already (as a file, a
-// folder or a link) or cannot be created. A stale name of ours is to be removed first.
-bool OpenNewFile(QFile& file);
+// Creates the file of `file` new, with at most the permission bits permissions (less where the umask takes
+// some away), and opens it for writing; false when the name exists already (as a file, a folder or a link) or
+// cannot be created. A stale name of ours is to be removed first.
+bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions = DefaultNewFilePermissions);
 
 // Removes a copy of ours left under path: a file, or a link someone placed under its name (the link goes, never
 // the file it points to). False when one is left that cannot be removed.
@@ -38,6 +44,11 @@ bool WriteSynced(QFile& file, const QByteArray& bytes);
 // first; an existing file keeps its permissions. False with the reason in error when it cannot be written;
 // then the file is as it was and no copy is left.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error);
+
+// Replaces the file at target by a whole copy of source, as WriteFileWhole replaces a file; false when either
+// file fails. For a copy made on its own, such as the takeover's; a backup or restore makes its copies itself
+// (backup_restore), as the staged files of one run that replace their targets together.
+bool CopyFileWhole(const QString& source, const QString& target);
 
 // Renames from to to, replacing a file at to in one step.
 bool RenameReplacing(const QString& from, const QString& to, QString* error = nullptr);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -218,6 +219,13 @@ QString TakeoverPendingPath() {
 
 bool TakeoverPending() {
     return QFileInfo::exists(TakeoverPendingPath());
+}
+
+bool TakeoverToOffer() {
+    if (TakeoverPending() || !QFileInfo(DataFolder).isDir()) return true;
+    if (QFileInfo::exists(IniFilePath)) return false;
+    const QStringList names = QDir(DataFolder).entryList(QDir::Files | QDir::Hidden);
+    return std::none_of(names.cbegin(), names.cend(), IsYearDataFileName);
 }
 
 bool MarkTakeoverPending() {

@@ -55,6 +55,12 @@ void ConvertLegacyDataFile(const QString& source, const QString& destination, TM
 // declined. While it is there, every start offers the takeover again.
 inline const QString TakeoverPendingName = QStringLiteral("Quillet4移行中.chk");
 bool TakeoverPending();
+
+// True when this start offers the takeover: the data folder is not made yet, or a takeover offered before has
+// not finished. A data folder that holds no yearly file while there is no settings file counts as not made:
+// a first start that was ended (by a kill or a power cut) before its mark was written, or after the offer was
+// declined but before the current year's file was made, leaves it so, and nothing has been taken over yet.
+bool TakeoverToOffer();
 // False when the mark cannot be written.
 bool MarkTakeoverPending();
 void MarkTakeoverDone();

@@ -36,16 +36,25 @@ void RemoveFile(const QString& path, QStringList& notRemoved) {
 }
 
 // Creates target new (never through an existing name or link) and copies source into it, on the disk before it
-// returns; an empty source makes an empty file.
+// returns, with source's permission bits (a private file stays private); an empty source makes an empty file
+// with the default bits. This is the one copy routine of a run: its copy is itself the temporary file that the
+// switch puts in place of the target, where CopyFileWhole writes a temporary file of its own.
 bool CopyIntoNewFile(const QString& source, const QString& target) {
     RemoveLeftoverCopy(target);
+    QFile in(source);
+    QFileDevice::Permissions permissions = DefaultNewFilePermissions;
+    if (!source.isEmpty()) {
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        permissions = in.permissions();
+    }
     QFile out(target);
-    if (!OpenNewFile(out)) return false;
+    // Created with no more than the source's bits; then given exactly those the umask took away. A file system
+    // without permission bits (such as a memory stick's) refuses the second step, which changes nothing there.
+    if (!OpenNewFile(out, permissions)) return false;
+    out.setPermissions(permissions);
     step();
     QByteArray bytes;
-    if (!source.isEmpty()) {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) return false;
+    if (in.isOpen()) {
         bytes = in.readAll();
         if (in.error() != QFileDevice::NoError) return false;
     }
@@ -213,14 +222,57 @@ void TidyUpKeptFiles(const QStringList& targets, QStringList& notRemoved) {
     }
 }
 
-// True for the text of a settings file: code page 932 without control characters other than tabs and line
-// ends.
-bool IsSettingsText(const QByteArray& bytes) {
-    const bool hasControl = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+// Why bytes are no text of a settings file: code page 932 without control characters other than tabs and line
+// ends; empty when they are.
+QString SettingsTextFault(const QByteArray& bytes) {
+    const auto control = std::find_if(bytes.cbegin(), bytes.cend(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
     });
-    return !hasControl && cp932::isValid(bytes);
+    if (control != bytes.cend()) {
+        const QString code = QStringLiteral("%1").arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("%1バイト目にテキストでない文字(0x%2)があります。").arg(control - bytes.cbegin() + 1).arg(code);
+    }
+    if (!cp932::isValid(bytes)) return QStringLiteral("シフトJISのテキストとして読めない文字があります。");
+    return QString();
+}
+
+// The size of the layout of a data file by its name; 0 for a file of no fixed size.
+qint64 LayoutSizeOf(const QString& name) {
+    if (IsYearDataFileName(name)) return YearFileSize;
+    if (IsWithholdingFileName(name)) return IsNewWithholdingFormat(name) ? WithholdingFileSize : WithholdingFileSizeOld;
+    return 0;
+}
+
+QString DamagedFileLine(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル[%1]：%2").arg(path, reason);
+}
+
+// The files of folder named in names that a restore puts back; each of the others is named in damaged with the
+// reason.
+QStringList SoundFiles(const QString& folder, const QStringList& names, QStringList& damaged) {
+    QStringList sound;
+    for (const QString& name : names) {
+        const QString path = JoinPath(folder, name);
+        const QString reason = UnrestorableReason(path, false);
+        if (reason.isEmpty()) {
+            sound << name;
+        } else {
+            damaged << DamagedFileLine(path, reason);
+        }
+    }
+    return sound;
+}
+
+// True when a restore puts the settings file at path back; otherwise it is named in damaged with the reason.
+bool IsSoundSettingsFile(const QString& path, QStringList& damaged) {
+    const QString reason = UnrestorableReason(path, true);
+    if (!reason.isEmpty()) damaged << DamagedFileLine(path, reason);
+    return reason.isEmpty();
+}
+
+bool HoldsYearFile(const QStringList& names) {
+    return std::any_of(names.cbegin(), names.cend(), IsYearDataFileName);
 }
 
 // The result of a run with what it found of an earlier backup into its folder cut short; a run that stops
@@ -231,8 +283,9 @@ TCopyResult WithEarlierBackup(TCopyResult result, const TRecovery& earlier) {
     return result;
 }
 
-QString Damaged(const QString& path) {
-    return QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(path);
+// A refusal for damaged files, which are named with the reasons.
+QString DamagedFilesRefusal(const QString& what, const QStringList& damaged) {
+    return QStringLiteral("次のファイルが壊れているので%1できません。\r").arg(what) + damaged.join(QLatin1Char('\r'));
 }
 
 }  // namespace
@@ -249,12 +302,17 @@ bool IsWithholdingFileName(const QString& name) {
     return NameBeginsWith(name, QStringLiteral("源泉徴収"));
 }
 
-bool CopyFileWhole(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    QString error;
-    return in.error() == QFileDevice::NoError && WriteFileWhole(target, bytes, error);
+QString UnrestorableReason(const QString& path, bool settingsFile) {
+    if (settingsFile) {
+        QFile settings(path);
+        // A settings file that cannot be read makes the copy fail.
+        if (!settings.open(QIODevice::ReadOnly)) return QString();
+        return SettingsTextFault(settings.readAll());
+    }
+    const qint64 layoutSize = LayoutSizeOf(QFileInfo(path).fileName());
+    const qint64 size = QFileInfo(path).size();
+    if (layoutSize == 0 || size == layoutSize) return QString();
+    return QStringLiteral("長さが%1バイトで、正しい長さの%2バイトと違います。").arg(size).arg(layoutSize);
 }
 
 QStringList BackupFileNames(const QString& dataFolder) {
@@ -305,36 +363,37 @@ TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, co
     const QFileInfo folder(dataFolder);
     if (!folder.isDir() || !folder.isReadable()) return {};
     const QStringList names = BackupFileNames(dataFolder);
-    if (std::none_of(names.cbegin(), names.cend(), IsYearDataFileName)) return {};
+    if (!HoldsYearFile(names)) return {};
+
+    QStringList damaged;
+    const QStringList sound = SoundFiles(dataFolder, names, damaged);
+    const QString settingsSource = QFileInfo::exists(iniFilePath) ? iniFilePath : QString();
+    const bool soundSettings = settingsSource.isEmpty() || IsSoundSettingsFile(settingsSource, damaged);
+    if (!soundSettings || !HoldsYearFile(sound)) {
+        TCopyResult refused;
+        refused.Refusal = DamagedFilesRefusal(QStringLiteral("バックアップ"), damaged);
+        return refused;
+    }
 
     const TRecovery earlier = CompleteInterruptedRun(backupFolder, {backupFolder});
     if (earlier.Run == TInterruptedRun::Failed) return WithEarlierBackup({}, earlier);
     QList<TStagedFile> files;
-    for (const QString& name : names) files.append({dataFolder + name, JoinPath(backupFolder, name)});
-    const QString settingsSource = QFileInfo::exists(iniFilePath) ? iniFilePath : QString();
+    for (const QString& name : sound) files.append({dataFolder + name, JoinPath(backupFolder, name)});
     files.append({settingsSource, JoinPath(backupFolder, QFileInfo(iniFilePath).fileName())});
-    return WithEarlierBackup(PutInPlace(backupFolder, files), earlier);
+    TCopyResult result = PutInPlace(backupFolder, files);
+    result.LeftOut = damaged;
+    return WithEarlierBackup(result, earlier);
 }
 
 QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileName) {
     const QString settingsName = SettingsFileIn(backupFolder, settingsFileName);
     const QStringList names = RestoreFileNames(backupFolder);
-    if (settingsName.isEmpty() || std::none_of(names.cbegin(), names.cend(), IsYearDataFileName)) return NoBackupHere;
+    if (settingsName.isEmpty() || !HoldsYearFile(names)) return NoBackupHere;
 
-    for (const QString& name : names) {
-        const QString path = JoinPath(backupFolder, name);
-        qint64 layoutSize = 0;
-        if (IsYearDataFileName(name)) {
-            layoutSize = YearFileSize;
-        } else if (IsWithholdingFileName(name)) {
-            layoutSize = IsNewWithholdingFormat(name) ? WithholdingFileSize : WithholdingFileSizeOld;
-        }
-        if (layoutSize != 0 && QFileInfo(path).size() != layoutSize) return Damaged(path);
+    QStringList damaged;
+    if (!HoldsYearFile(SoundFiles(backupFolder, names, damaged))) {
+        return DamagedFilesRefusal(QStringLiteral("復元"), damaged);
     }
-    const QString settingsPath = JoinPath(backupFolder, settingsName);
-    QFile settings(settingsPath);
-    // A settings file that cannot be read makes the copy fail.
-    if (settings.open(QIODevice::ReadOnly) && !IsSettingsText(settings.readAll())) return Damaged(settingsPath);
     return QString();
 }
 
@@ -347,12 +406,16 @@ TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, 
     refused.Refusal = RestoreRefusal(backupFolder, settingsFileName);
     if (!refused.Refusal.isEmpty()) return WithEarlierBackup(refused, earlier);
 
+    QStringList damaged;
     QList<TStagedFile> files;
-    for (const QString& name : RestoreFileNames(backupFolder)) {
+    for (const QString& name : SoundFiles(backupFolder, RestoreFileNames(backupFolder), damaged)) {
         files.append({JoinPath(backupFolder, name), dataFolder + name});
     }
-    files.append({JoinPath(backupFolder, SettingsFileIn(backupFolder, settingsFileName)), iniFilePath});
-    return WithEarlierBackup(PutInPlace(QFileInfo(iniFilePath).path(), files), earlier);
+    const QString settingsPath = JoinPath(backupFolder, SettingsFileIn(backupFolder, settingsFileName));
+    if (IsSoundSettingsFile(settingsPath, damaged)) files.append({settingsPath, iniFilePath});
+    TCopyResult result = PutInPlace(QFileInfo(iniFilePath).path(), files);
+    result.LeftOut = damaged;
+    return WithEarlierBackup(result, earlier);
 }
 
 QString InterruptedRunMessage(const TRecovery& recovery, const QString& what) {

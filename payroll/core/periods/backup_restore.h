@@ -12,6 +12,10 @@
 // 4. the list is removed, then the earlier files put aside.
 // A run that is cut short is finished by CompleteInterruptedRun, which the next start (for a restore) and the
 // next backup or restore (for a backup) call: with the list it completes the switch, without it removes the copies.
+//
+// A backup takes, and a restore puts back, only the files that a restore accepts (UnrestorableReason): a damaged
+// file is left out and named, so that no backup is taken for whole that cannot be restored, and one damaged file
+// does not keep a restore from bringing back the others.
 
 #include "shared/core/saved_file.h"
 
@@ -26,10 +30,6 @@ bool IsDatFileName(const QString& name);
 bool NameBeginsWith(const QString& name, const QString& word);
 // True when the name begins with "源泉徴収" (the withholding data files).
 bool IsWithholdingFileName(const QString& name);
-
-// Writes a copy of source to target; target is replaced only once the copy is complete. False when either
-// file fails.
-bool CopyFileWhole(const QString& source, const QString& target);
 
 // The files that a backup takes from the data folder: every "*.dat" except the postal-code data "yubinno.dat"
 // (any case). Sorted by name.
@@ -67,25 +67,35 @@ enum class TCopyOutcome {
 
 struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::NothingChanged;
-    QString Refusal;         // why a restore was refused before anything was copied; empty otherwise
+    QString Refusal;         // why the run was refused before anything was copied; empty otherwise
+    QStringList LeftOut;     // the damaged files that the run did not copy, one line each with the reason
     QStringList NotRemoved;  // temporary copies, or files replaced, that could not be removed
     TInterruptedRun Earlier = TInterruptedRun::None;  // what the run found of an earlier backup cut short
 };
 
+// Why a restore would not put the file at path back; empty when it would. settingsFile: the file is a settings
+// file, which must be text in code page 932 without control characters other than tabs and line ends (a DOS
+// end-of-file byte 0x1A is one); otherwise a data file, of which a yearly or withholding file must have the size
+// of its layout. Backup and restore both ask this.
+QString UnrestorableReason(const QString& path, bool settingsFile);
+
 // Copies the data files and then the settings file into backupFolder, after finishing an earlier backup into
 // it that was cut short. A data folder that cannot be read, or that holds no yearly file, is a failure. Without
 // a settings file (nothing has been stored in it yet) the backup gets an empty one, which stands for the
-// settings the program runs on.
+// settings the program runs on. A damaged data file is left out (an earlier backup's copy of it stays as it
+// is); a damaged settings file, or no sound yearly file, refuses the backup, since a restore takes no backup
+// without them.
 TCopyResult BackupData(const QString& dataFolder, const QString& iniFilePath, const QString& backupFolder);
 
 // Why backupFolder cannot be restored from; empty when it can. A folder without the settings file or without
-// any yearly file holds no backup ("該当するデータが存在しないので続行できません。"); a yearly or withholding
-// file of another size than its layout, or a settings file that is no text in code page 932, is damaged.
+// any yearly file holds no backup ("該当するデータが存在しないので続行できません。"); one whose yearly files are
+// all damaged holds nothing to restore.
 QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileName);
 
-// Restores the data files and the settings file from backupFolder unless RestoreRefusal refuses it, after
-// finishing a backup into it that was cut short (one that cannot be finished stops the restore). The data
-// folder lies in the folder of the settings file, which holds the list while the files switch.
+// Restores the sound data files and settings file of backupFolder unless RestoreRefusal refuses it, after
+// finishing a backup into it that was cut short (one that cannot be finished stops the restore); the damaged
+// ones are left out, and the data folder keeps its own files of their names. The data folder lies in the
+// folder of the settings file, which holds the list while the files switch.
 TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath);
 
 // Called before each step of a run that changes a file (creating a copy, writing or removing the list, each

@@ -263,16 +263,13 @@ void TfmMain::finishInterruptedRestore() {
 bool TfmMain::prepareDataFolder() {
     // The data of the earlier product are offered on the start that creates the data folder, and again on every
     // start until that takeover has finished or was declined.
-    if (QFileInfo(DataFolder).isDir()) {
-        if (!TakeoverPending()) return true;
-    } else {
-        if (!QDir().mkpath(DataFolder)) {
-            MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
-            EndedWhileCreating = true;
-            return false;
-        }
-        if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
+    if (!TakeoverToOffer()) return true;
+    if (!QDir().mkpath(DataFolder)) {
+        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
+        EndedWhileCreating = true;
+        return false;
     }
+    if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
                    mtConfirmation, mbYesNo) != mrYes) {
         MarkTakeoverDone();

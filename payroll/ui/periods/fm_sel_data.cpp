@@ -531,6 +531,10 @@ void TfmSelData::mnDataBackupClick() {
     if (fmFolder->ShowModal() != mrOk) return;
     const TCopyResult result = BackupData(DataFolder, IniFilePath, fmFolder->FolderPath);
     if (!ReportEarlierBackup(result)) return;
+    if (!result.Refusal.isEmpty()) {
+        MessageDlg(result.Refusal, mtError, mbOK);
+        return;
+    }
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
@@ -548,7 +552,13 @@ void TfmSelData::mnDataBackupClick() {
     if (!TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath)) {
         MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     }
-    MessageDlg(QStringLiteral("指定場所にバックアップしました。"), mtInformation, mbOK);
+    if (result.LeftOut.isEmpty()) {
+        MessageDlg(QStringLiteral("指定場所にバックアップしました。"), mtInformation, mbOK);
+    } else {
+        MessageDlg(QStringLiteral("指定場所にバックアップしましたが、次のファイルは壊れているのでバックアップしていません。\r") +
+                       result.LeftOut.join(QLatin1Char('\r')),
+                   mtWarning, mbOK);
+    }
 }
 
 void TfmSelData::mnDataRestoreClick() {
@@ -579,8 +589,14 @@ void TfmSelData::mnDataRestoreClick() {
                    mtError, mbOK);
         break;
     case TCopyOutcome::Done:
-        MessageDlg(QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"),
-                   mtInformation, mbOK);
+        if (result.LeftOut.isEmpty()) {
+            MessageDlg(QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"),
+                       mtInformation, mbOK);
+        } else {
+            MessageDlg(QStringLiteral("指定された場所のデータで復元しましたが、次のファイルは壊れているので復元していません。\r") +
+                           result.LeftOut.join(QLatin1Char('\r')) + QStringLiteral("\r復元を有効にする為、プログラムを終了します。"),
+                       mtWarning, mbOK);
+        }
         break;
     }
     closingAfterRestore_ = true;

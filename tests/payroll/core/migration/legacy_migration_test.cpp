@@ -302,4 +302,36 @@ TEST_F(LegacyMigrationTest, OffsetsOfTheEarlierBlocks) {
     EXPECT_EQ(LegacyPeriodOffset(14), 128 + 14 * 95120);
 }
 
+// The data folder counts as made, and the takeover is not offered, once it holds a yearly file or the settings
+// file exists; until then, or while a takeover offered is unfinished, it is offered.
+TEST_F(LegacyMigrationTest, TakeoverIsOfferedUntilTheDataFolderIsMade) {
+    const QString yearFile = DataFolder + QStringLiteral("令和08年給与･賞与.dat");
+    const struct {
+        const char* what;
+        bool dataFolder;
+        QStringList files;  // in the data folder
+        bool settingsFile;
+        bool offered;
+    } cases[] = {
+        {"no data folder", false, {}, false, true},
+        {"an empty data folder", true, {}, false, true},
+        {"a data folder with only the log", true, {QStringLiteral("システムログ.dat")}, false, true},
+        {"a data folder with a yearly file", true, {yearFile}, false, false},
+        {"an empty data folder beside the settings file", true, {}, true, false},
+        {"no data folder beside the settings file", false, {}, true, true},
+        {"a takeover unfinished", true, {yearFile, TakeoverPendingName}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(DataFolder).removeRecursively();
+        QFile::remove(IniFilePath);
+        if (c.dataFolder) {
+            ASSERT_TRUE(QDir().mkpath(DataFolder));
+        }
+        for (const QString& name : c.files) writeFile(QDir(DataFolder).filePath(name), QByteArray());
+        if (c.settingsFile) writeFile(IniFilePath, "[Option]\r\n");
+        EXPECT_EQ(TakeoverToOffer(), c.offered);
+    }
+}
+
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -171,10 +173,12 @@ TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
     }
 }
 
-// What would restore data that the program cannot open is refused before anything is copied.
-TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
+// A folder that holds no backup, or no yearly file that the program can open, is refused before anything is
+// copied.
+TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrNoSoundYearlyFile) {
     const QString noBackup = QStringLiteral("該当するデータが存在しないので続行できません。");
-    const QString yearFile = backupFolder + QStringLiteral("/令和07年給与･賞与.dat");
+    const QString year7 = backupFolder + QStringLiteral("/令和07年給与･賞与.dat");
+    const QString year8 = backupFolder + QStringLiteral("/令和08年給与･賞与.dat");
     const QString settingsFile = backupFolder + QStringLiteral("/Tavenor.ini");
     const struct {
         const char* what;
@@ -189,18 +193,15 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
              }
          },
          noBackup},
-        {"a yearly file of 100 bytes", [&] { writeFile(yearFile, pattern(1, 100)); },
-         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(yearFile)},
-        {"a yearly file one byte too long", [&] { writeFile(yearFile, pattern(1, 1782129)); },
-         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(yearFile)},
-        {"a settings file of binary garbage", [&] { writeFile(settingsFile, pattern(6, 300)); },
-         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
-        {"a settings file with a NUL", [&] { writeFile(settingsFile, QByteArray("[Option]\r\nA=1\0\r\n", 16)); },
-         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(settingsFile)},
-        // 平成27 has the 500-byte records: a file of the 1,500-byte layout is no file of that year.
-        {"a withholding file of the other layout",
-         [&] { writeFile(backupFolder + QStringLiteral("/源泉徴収(平成27年).dat"), pattern(2, 150300)); },
-         QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(backupFolder + QStringLiteral("/源泉徴収(平成27年).dat"))},
+        {"every yearly file damaged",
+         [&] {
+             writeFile(year7, pattern(1, 100));
+             writeFile(year8, pattern(2, 1782129));
+         },
+         QStringLiteral("次のファイルが壊れているので復元できません。\r"
+                        "ファイル[%1]：長さが100バイトで、正しい長さの1782128バイトと違います。\r"
+                        "ファイル[%2]：長さが1782129バイトで、正しい長さの1782128バイトと違います。")
+             .arg(year7, year8)},
     };
     writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
@@ -209,7 +210,6 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
         QDir(backupFolder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(backupFolder));
         ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
-        writeFile(backupFolder + QStringLiteral("/システムログ.dat"), "restored log\r\n");
         c.spoil();
         EXPECT_EQ(RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini")), c.refusal);
         const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
@@ -217,6 +217,148 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrDamagedFiles) {
         EXPECT_EQ(result.Refusal, c.refusal);
         EXPECT_EQ(contentsOf(settingsFolder), before);
     }
+}
+
+// A damaged file of a backup is left out and named; every sound file is restored, and the data folder keeps
+// its own file of the damaged one's name.
+TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
+    const QString settingsFile = backupFolder + QStringLiteral("/Tavenor.ini");
+    const struct {
+        const char* what;
+        QString name;  // in the backup folder; its namesake in the settings folder stays
+        QByteArray damaged;
+        QString reason;
+    } cases[] = {
+        {"a yearly file of 100 bytes", QStringLiteral("令和07年給与･賞与.dat"), pattern(1, 100),
+         QStringLiteral("長さが100バイトで、正しい長さの1782128バイトと違います。")},
+        // 平成27 has the 500-byte records: a file of the 1,500-byte layout is no file of that year.
+        {"a withholding file of the other layout", QStringLiteral("源泉徴収(平成27年).dat"), pattern(2, 150300),
+         QStringLiteral("長さが150300バイトで、正しい長さの50300バイトと違います。")},
+        {"a settings file ending in a DOS end-of-file byte", QStringLiteral("Tavenor.ini"),
+         cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n\x1a")),
+         QStringLiteral("28バイト目にテキストでない文字(0x1A)があります。")},
+        {"a settings file with a NUL", QStringLiteral("Tavenor.ini"), QByteArray("[Option]\r\nA=1\0\r\n", 16),
+         QStringLiteral("14バイト目にテキストでない文字(0x00)があります。")},
+        {"a settings file of a lead byte alone", QStringLiteral("Tavenor.ini"), QByteArray("[Option]\r\nA=\x82\r\n"),
+         QStringLiteral("シフトJISのテキストとして読めない文字があります。")},
+    };
+    writeFile(dataFolder + QStringLiteral("源泉徴収(平成27年).dat"), pattern(4, 50300));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(backupFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backupFolder));
+        ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+        const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
+        const QString spoilt = backupFolder + QLatin1Char('/') + c.name;
+        writeFile(spoilt, c.damaged);
+        // The data change after the backup.
+        writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+        writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(8));
+        writeFile(dataFolder + QStringLiteral("源泉徴収(平成27年).dat"), pattern(9, 50300));
+        writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
+        const QMap<QString, QByteArray> now = contentsOf(settingsFolder);
+
+        EXPECT_EQ(RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini")), QString());
+        const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+        EXPECT_EQ(result.LeftOut, QStringList(QStringLiteral("ファイル[%1]：%2").arg(spoilt, c.reason)));
+        QMap<QString, QByteArray> expected;
+        for (auto file = backup.cbegin(); file != backup.cend(); ++file) {
+            const QString name = file.key() == QStringLiteral("Tavenor.ini") ? file.key() : QStringLiteral("Data/") + file.key();
+            expected.insert(name, file.key() == c.name ? now.value(name) : file.value());
+        }
+        expected.insert(QStringLiteral("Data/YubinNo.dat"), now.value(QStringLiteral("Data/YubinNo.dat")));
+        expected.insert(QStringLiteral("Data/社員一覧.csv"), now.value(QStringLiteral("Data/社員一覧.csv")));
+        EXPECT_EQ(contentsOf(settingsFolder), expected);
+    }
+}
+
+// A backup takes only what its restore takes back: a damaged data file is named and left out, and an earlier
+// backup's copy of it stays; what it backed up restores whole.
+TEST_F(BackupRestoreTest, BackupNamesADamagedDataFileAndLeavesItOut) {
+    const QString damaged = dataFolder + QStringLiteral("源泉徴収(令和07年).dat");
+    writeFile(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat"), pattern(5, 150300));
+    writeFile(damaged, pattern(3, 150299));
+
+    const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
+    EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+    EXPECT_EQ(result.LeftOut, QStringList(QStringLiteral("ファイル[%1]：長さが150299バイトで、正しい長さの150300バイトと違います。").arg(damaged)));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat")), pattern(5, 150300));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), pattern(1));
+
+    const TCopyResult restored = RestoreData(backupFolder, dataFolder, iniFilePath);
+    EXPECT_EQ(restored.Outcome, TCopyOutcome::Done);
+    EXPECT_TRUE(restored.LeftOut.isEmpty());
+    EXPECT_EQ(readFile(damaged), pattern(5, 150300));
+}
+
+// Without a sound settings file or a sound yearly file no backup can be restored: nothing is copied, and every
+// damaged file is named.
+TEST_F(BackupRestoreTest, BackupThatARestoreWouldRefuseIsNotMade) {
+    const QString year7 = dataFolder + QStringLiteral("令和07年給与･賞与.dat");
+    const QString year8 = dataFolder + QStringLiteral("令和08年給与･賞与.dat");
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        QStringList named;
+    } cases[] = {
+        {"a settings file ending in a DOS end-of-file byte",
+         [&] { writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n\x1a"))); },
+         {QStringLiteral("ファイル[%1]：28バイト目にテキストでない文字(0x1A)があります。").arg(iniFilePath)}},
+        {"every yearly file damaged",
+         [&] {
+             writeFile(year7, pattern(1, 1782127));
+             QFile::remove(year8);
+         },
+         {QStringLiteral("ファイル[%1]：長さが1782127バイトで、正しい長さの1782128バイトと違います。").arg(year7)}},
+    };
+    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), "older");
+    const QMap<QString, QByteArray> older = contentsOf(backupFolder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+        EXPECT_EQ(result.Refusal, QStringLiteral("次のファイルが壊れているのでバックアップできません。\r") + c.named.join('\r'));
+        EXPECT_EQ(contentsOf(backupFolder), older);
+        writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n")));
+    }
+}
+
+// Copies keep their source's permission bits, whatever the umask: a private file stays private in the backup
+// and after the restore, and no copy is more open than its source.
+TEST_F(BackupRestoreTest, CopiesKeepTheirSourcesPermissionBits) {
+    const QString yearFile = QStringLiteral("令和07年給与･賞与.dat");
+    const struct {
+        const char* what;
+        QFileDevice::Permissions bits;
+    } cases[] = {
+        {"0600", QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        {"0640", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup},
+        {"0664, more than the umask lets a new file have",
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+             QFileDevice::ReadOther},
+    };
+    const QFileDevice::Permissions modeBits = QFileDevice::Permissions::fromInt(0x7077);  // the owner, group and other bits
+    const mode_t umaskBefore = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::setPermissions(iniFilePath, c.bits));
+        ASSERT_TRUE(QFile::setPermissions(dataFolder + yearFile, c.bits));
+        ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+        EXPECT_EQ(QFileInfo(backupFolder + QStringLiteral("/Tavenor.ini")).permissions() & modeBits, c.bits);
+        EXPECT_EQ(QFileInfo(backupFolder + QLatin1Char('/') + yearFile).permissions() & modeBits, c.bits);
+
+        // The restored files take the bits of the backup's copies, not those of the files they replace.
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(iniFilePath, open));
+        ASSERT_TRUE(QFile::setPermissions(dataFolder + yearFile, open));
+        ASSERT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::Done);
+        EXPECT_EQ(QFileInfo(iniFilePath).permissions() & modeBits, c.bits);
+        EXPECT_EQ(QFileInfo(dataFolder + yearFile).permissions() & modeBits, c.bits);
+    }
+    ::umask(umaskBefore);
 }
 
 TEST_F(BackupRestoreTest, RestoreThatFailsWhileReplacingPutsTheOriginalsBack) {

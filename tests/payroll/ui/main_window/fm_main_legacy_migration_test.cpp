@@ -92,22 +92,41 @@ TEST_F(LegacyMigrationWindowTest, NoTakesNothingOver) {
     EXPECT_FALSE(QFile::exists(IniFilePath));
 }
 
-// A start that was ended at the question, or during the takeover, has made the data folder: the next start
-// offers the takeover again and takes over what is missing.
-TEST_F(LegacyMigrationWindowTest, UnfinishedTakeoverIsOfferedAgain) {
-    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
-    writeLegacySettings();
-    // The first start made the data folder and was ended at its question.
-    DataFolder = SettingsFolder + QStringLiteral("Data/");
-    ASSERT_TRUE(QDir().mkpath(DataFolder));
-    ASSERT_TRUE(MarkTakeoverPending());
+// Every state that a first start ended on the way (by a kill or a power cut) leaves in the data folder, before
+// the takeover has taken the settings file over: the next start offers the takeover again and takes over what
+// is missing.
+TEST_F(LegacyMigrationWindowTest, FirstStartEndedAnywhereOffersTheTakeoverAgain) {
+    const QString mark = QStringLiteral("Quillet4移行中.chk");
+    const struct {
+        const char* what;
+        QStringList left;  // the files left in the data folder
+    } cases[] = {
+        {"ended before its mark was written, or after the offer was declined", {}},
+        {"ended while its mark was written", {mark + QStringLiteral(".saving")}},
+        {"ended at the question", {mark}},
+        {"ended during the takeover", {mark, QStringLiteral("システムログ.dat")}},
+        {"ended after the offer was declined, while the current year's file was written",
+         {QStringLiteral("令和08年給与･賞与.dat.saving")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        ASSERT_TRUE(prepareFolders());
+        writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+        writeFile(legacyDataFile("システムログ.dat"), "2020/01/06 09:00  起動\r\n");
+        writeLegacySettings();
+        DataFolder = SettingsFolder + QStringLiteral("Data/");
+        ASSERT_TRUE(QDir().mkpath(DataFolder));
+        for (const QString& name : c.left) writeFile(DataFolder + name, QByteArray());
 
-    ScriptedMessages messages({mrYes, mrOk});
-    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
-    ASSERT_EQ(messages.texts().size(), 2);
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
-    EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
-    EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+        ScriptedMessages messages({mrYes, mrOk});
+        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
+        EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
+        EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+        EXPECT_FALSE(QFile::exists(DataFolder + mark));
+    }
 }
 
 TEST_F(LegacyMigrationWindowTest, TakeoverFinishedOrDeclinedIsNotOfferedAgain) {

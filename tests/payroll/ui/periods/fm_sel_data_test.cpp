@@ -843,11 +843,57 @@ TEST_F(SelDataTest, RestoreRefusesADamagedYearlyFile) {
 
     TfmSelData& form = show(4);
     const FolderCommandRun refused = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
-    EXPECT_EQ(refused.texts[1], QStringLiteral("ファイル[%1]が壊れているので復元できません。").arg(damaged));
+    EXPECT_EQ(refused.texts[1], QStringLiteral("次のファイルが壊れているので復元できません。\r"
+                                               "ファイル[%1]：長さが100バイトで、正しい長さの1782128バイトと違います。")
+                                    .arg(damaged));
     EXPECT_EQ(refused.requests[1].type, mtError);
     EXPECT_FALSE(restored_);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(contentsOf(SettingsFolder), before);
+}
+
+// A file that its restore would refuse is named at the backup: a damaged data file is left out with a warning,
+// a damaged settings file stops the backup. The restore of such a backup names what it leaves out.
+TEST_F(SelDataTest, DamagedFilesAreNamedByTheBackupAndTheRestore) {
+    const QString backup = makeBackupFolder();
+    const QString withholding = QStringLiteral("源泉徴収(令和07年).dat");
+    writeFile(DataFolder + withholding, QByteArray(1000, '\x03'));
+    TfmSelData& form = show(4);
+
+    const FolderCommandRun leftOut = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(leftOut.texts, QStringList(QStringLiteral("指定場所にバックアップしましたが、次のファイルは壊れているのでバックアップしていません。\r"
+                                                        "ファイル[%1]：長さが1000バイトで、正しい長さの150300バイトと違います。")
+                                             .arg(DataFolder + withholding)));
+    EXPECT_EQ(leftOut.requests[0].type, mtWarning);
+    EXPECT_FALSE(QFile::exists(backup + QLatin1Char('/') + withholding));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")), readFile(CurrentSel.Path));
+
+    const QByteArray settings = readFile(IniFilePath);
+    writeFile(IniFilePath, settings + '\x1a');
+    const QMap<QString, QByteArray> backedUp = contentsOf(backup);
+    const FolderCommandRun refused = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(refused.texts, QStringList(QStringLiteral("次のファイルが壊れているのでバックアップできません。\r"
+                                                        "ファイル[%1]：長さが1000バイトで、正しい長さの150300バイトと違います。\r"
+                                                        "ファイル[%2]：%3バイト目にテキストでない文字(0x1A)があります。")
+                                             .arg(DataFolder + withholding, IniFilePath)
+                                             .arg(settings.size() + 1)));
+    EXPECT_EQ(refused.requests[0].type, mtError);
+    EXPECT_EQ(contentsOf(backup), backedUp);
+
+    // A backup whose settings file was spoilt afterwards restores its data files and keeps the settings in use.
+    writeFile(IniFilePath, settings);
+    writeFile(backup + QStringLiteral("/Tavenor.ini"), settings + '\x1a');
+    savePeriod(CurrentSel.Path, 4, month(21));
+    const FolderCommandRun restore = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(restore.texts[1], QStringLiteral("指定された場所のデータで復元しましたが、次のファイルは壊れているので復元していません。\r"
+                                               "ファイル[%1]：%2バイト目にテキストでない文字(0x1A)があります。\r"
+                                               "復元を有効にする為、プログラムを終了します。")
+                                    .arg(backup + QStringLiteral("/Tavenor.ini"))
+                                    .arg(settings.size() + 1));
+    EXPECT_EQ(restore.requests[1].type, mtWarning);
+    EXPECT_TRUE(restored_);
+    EXPECT_EQ(readFile(CurrentSel.Path), readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")));
+    EXPECT_EQ(readFile(IniFilePath), settings);
 }
 
 TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
