@@ -17,6 +17,7 @@
 #include "payroll_print/ui/fm_prn_item.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
@@ -272,6 +273,13 @@ bool TfmMain::prepareDataFolder() {
             return false;
         }
         if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
+    }
+    // The year-end program would write what it keeps in memory over the files taken over; the offer waits
+    // for the next start after it has ended.
+    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    if (!yearEnd.TryLock()) {
+        MessageDlg(YearEndRunningRefusal(QStringLiteral("データ移行")), mtError, mbOK);
+        return true;
     }
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
                    mtConfirmation, mbYesNo) != mrYes) {
