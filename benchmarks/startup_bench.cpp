@@ -13,8 +13,10 @@
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/program_start.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/qt_translation.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
 #include <QApplication>
@@ -48,13 +50,8 @@ namespace {
 // ---- the children ----
 
 
-QString instanceName(const char* program) {
-    return QStringLiteral("%1Bench-%2").arg(QString::fromLatin1(program)).arg(QCoreApplication::applicationPid());
-}
-
 int runPayroll(bool openDecember) {
     TProgramStartOptions options;
-    options.InstanceName = instanceName("Tavenor");
     options.ProgramFolder = QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR);
     TPayrollProgram program(options);
     if (!program.Start()) return 1;
@@ -125,14 +122,12 @@ struct TRun {
     bool Ok = false;
 };
 
-// The children end at once, leaving the lock and socket files of their single-instance name (see instanceName;
-// the platform adds the user's number) behind in the temporary folder.
-void removeLeftoversOf(pid_t child) {
-    for (const char* program : {"Tavenor", "TavenorG"}) {
-        const QString name =
-            QStringLiteral("%1/%2Bench-%3-%4").arg(QDir::tempPath(), QLatin1String(program)).arg(child).arg(getuid());
-        QFile::remove(name);
-        QFile::remove(name + QStringLiteral(".lock"));
+// The children end at once, leaving their single-instance locks in the settings folder; the next start would
+// take a dead copy's lock over, which a user's start does not do.
+void removeLeftoversIn(const std::string& home) {
+    const QString settings = QString::fromStdString(home) + QStringLiteral("/Korvane/TavenorHome/");
+    for (const QString& program : {PayrollProgramName, YearEndProgramName}) {
+        QFile::remove(ProgramLockPath(settings, program));
     }
 }
 
@@ -176,7 +171,7 @@ TRun run(std::vector<std::string> args, const std::string& home, bool waitForExi
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    removeLeftoversOf(child);
+    removeLeftoversIn(home);
     result.Milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
     result.PeakMegabytes = usage.ru_maxrss / 1024.0;
     result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (waitForExit || said.find("mapped") != std::string::npos);

@@ -11,9 +11,7 @@ int main(int argc, char** argv) {
     LoadQtJapaneseTranslation();
     EndAtFirstExpose endAtExpose;
     app.installEventFilter(&endAtExpose);
-    TYearEndStartOptions options;
-    options.InstanceName = QStringLiteral("TavenorGBench-%1").arg(QCoreApplication::applicationPid());
-    TYearEndProgram program(options);
+    TYearEndProgram program;
     if (!program.Start()) return 1;
     return program.Run();
 }

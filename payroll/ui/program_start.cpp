@@ -59,14 +59,14 @@ bool TPayrollProgram::Start() {
     UseBuiltInStandardIcons();
     IsWindowsNT6();
 
-    instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
+    QCoreApplication::setApplicationName(ProductTitle);
+    if (!PrepareSettingsFolderOrRefuse()) return false;
+    // One copy per settings folder: the lock lives there.
+    instance_ = std::make_unique<SingleInstance>(SettingsFolder, options_.InstanceName);
     if (!AcquireSingleInstance(*instance_, ProductTitle)) {
         instance_.reset();
         return false;
     }
-    QCoreApplication::setApplicationName(ProductTitle);
-
-    if (!PrepareSettingsFolderOrRefuse()) return false;
     CreateWindows();
     if (fmMain_->EndedWhileCreating) return false;
     fmMain_->show();

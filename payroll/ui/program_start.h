@@ -1,8 +1,9 @@
 #pragma once
-// The program body of the payroll program: one running copy per user, the settings-folder check, the main
-// window with the settings that the other windows' creation reads (the windows themselves are made when first
-// needed), then the message loop.
+// The program body of the payroll program: the settings-folder check, one running copy per settings folder,
+// the main window with the settings that the other windows' creation reads (the windows themselves are made
+// when first needed), then the message loop.
 
+#include "shared/core/settings_folder.h"
 #include "shared/ui/program_body.h"
 
 #include <QString>
@@ -13,8 +14,8 @@ class SingleInstance;
 class TfmMain;
 
 struct TProgramStartOptions {
-    QString InstanceName = QStringLiteral("Tavenor");  // the name that keeps a second copy out
-    QString ProgramFolder;                             // holds the shipped tables; empty: the program's folder
+    QString InstanceName = PayrollProgramName;  // the name of the lock that keeps a second copy out
+    QString ProgramFolder;                      // holds the shipped tables; empty: the program's folder
 };
 
 class TPayrollProgram {

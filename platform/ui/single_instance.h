@@ -1,23 +1,23 @@
 #pragma once
-// One running copy of a program per user, in place of a named mutex: a lock file held while the program runs
-// and a local socket through which a second start asks the running copy to bring its main window forward.
+// One running copy of a program per settings folder, in place of a named mutex: the program's lock in the
+// settings folder, held while the program runs, and a request file beside it through which a second start asks
+// the running copy to bring its main window forward.
 
-#include <QLocalServer>
-#include <QLockFile>
+#include "platform/core/program_lock.h"
+
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
-
-#include <memory>
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // name is the program's own (e.g. "Tavenor"); lock and socket are per user.
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // name is the program's own (e.g. "Tavenor"); settingsFolder the folder of the settings file it works on.
+    SingleInstance(const QString& settingsFolder, const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when no other copy runs: the lock is taken and the raise requests are listened for.
-    // False when another copy holds it.
+    // True when no other copy runs on the settings folder: the lock is taken and the raise requests are
+    // watched for. False when another copy holds it.
     bool Acquire();
 
     // Asks the copy that holds the lock to bring its main window forward.
@@ -31,9 +31,7 @@ signals:
     void raiseRequested();
 
 private:
-    void acceptConnections();
-
-    QString serverName_;
-    std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    TProgramLock lock_;
+    QString requestPath_;
+    QFileSystemWatcher requests_;
 };

@@ -4,6 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+// The names of the two programs' locks in the settings folder: one running copy of each per settings folder.
+inline const QString PayrollProgramName = QStringLiteral("Tavenor");
+inline const QString YearEndProgramName = QStringLiteral("TavenorG");
+// Title of the year-end program: its application title, the caption of its message boxes and its name in the
+// payroll program's messages.
+inline const QString YearEndTitle = QStringLiteral("Pelmora･源泉徴収印刷");
+
 // The refusal of a settings file that cannot be written; also shown when a later write of it fails.
 inline const QString CannotWriteSettingsFile = QStringLiteral("設定ファイルに書き込み出来ません。");
 

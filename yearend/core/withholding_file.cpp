@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 QString WithholdingPath;
@@ -88,6 +89,19 @@ void copyPersonData(TWithholdingData& data, const Array1<TEmployeeRecord, SlotCo
         data.RecordsOld[slot].BirthDate = birth;
         data.Records[slot].BirthDate = birth;
     }
+}
+
+// What the withholding data file held when the open year was loaded or last saved; empty when there was none.
+struct TStoredWithholdingFile {
+    bool Exists = false;
+    QByteArray Image;
+};
+TStoredWithholdingFile storedAtLoad;
+
+// The image of the file of the year's format as it is now; empty when there is none.
+TStoredWithholdingFile storedNow() {
+    if (!QFileInfo::exists(WithholdingPath)) return {};
+    return {true, WithholdingFileImage(*ReadWithholdingFile(WithholdingPath), IsNewWithholdingFormat(WithholdingPath))};
 }
 
 // The process-wide withholding data as one value.
@@ -223,8 +237,11 @@ bool LoadYearRecords() {
     const Array1<TEmployeeRecord, SlotCount>& employees = december->Employees;
 
     std::unique_ptr<TWithholdingData> data;
+    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
+    TStoredWithholdingFile stored;
     if (QFileInfo::exists(WithholdingPath)) {
         data = ReadWithholdingFile(WithholdingPath);
+        stored = {true, WithholdingFileImage(*data, newFormat)};
     } else {
         data = NewWithholdingData();
         const QString previousPath = WithholdingFileName(CurrentSel.Year - 1, true);
@@ -234,7 +251,6 @@ bool LoadYearRecords() {
         } else {
             carryOver(*data, previousPath, employees);
         }
-        const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
         for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
             const TPayrollTotals totals = SumPayrollResults(image, employees[slot].Id);
             if (newFormat) {
@@ -254,6 +270,7 @@ bool LoadYearRecords() {
     WithholdingHeader = data->Header;
     WithholdingRecords = data->Records;
     WithholdingRecordsOld = data->RecordsOld;
+    storedAtLoad = stored;
     YearLabel = QStringLiteral("%1%2年分").arg(CurrentSel.Era).arg(CurrentSel.Year);
     NewSpouseRules = CurrentSel.Year >= 30 || CurrentSel.Year < 20;
     return true;
@@ -275,4 +292,42 @@ void SaveWithholdingFile() {
     if (!WriteFileWhole(WithholdingPath, image, error)) {
         fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(WithholdingPath, error));
     }
+    storedAtLoad = {true, image};
+}
+
+TWithholdingFileChange WithholdingFileChangeOnDisk() {
+    const TStoredWithholdingFile now = storedNow();
+    TWithholdingFileChange change;
+    if (now.Exists == storedAtLoad.Exists && now.Image == storedAtLoad.Image) return change;
+    change.Kind = !storedAtLoad.Exists ? TWithholdingFileChange::Created
+                  : !now.Exists        ? TWithholdingFileChange::Removed
+                                       : TWithholdingFileChange::Changed;
+    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
+    const qsizetype recordSize = newFormat ? sizeof(TWithholdingRecord) : sizeof(TWithholdingRecordOld);
+    const qsizetype size = newFormat ? WithholdingFileSize : WithholdingFileSizeOld;
+    // A file that is not there reads as all zero.
+    const QByteArray before = storedAtLoad.Exists ? storedAtLoad.Image : QByteArray(size, '\0');
+    const QByteArray after = now.Exists ? now.Image : QByteArray(size, '\0');
+    change.Header = before.first(WithholdingHeaderSize) != after.first(WithholdingHeaderSize);
+    for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
+        const qsizetype offset = WithholdingHeaderSize + (slot - 1) * recordSize;
+        if (before.sliced(offset, recordSize) != after.sliced(offset, recordSize)) change.Slots << slot;
+    }
+    return change;
+}
+
+QString WithholdingFileChangeText(const TWithholdingFileChange& change) {
+    constexpr int NamedEmployees = 5;
+    const QString how = change.Kind == TWithholdingFileChange::Created   ? QStringLiteral("作成")
+                        : change.Kind == TWithholdingFileChange::Removed ? QStringLiteral("削除")
+                                                                         : QStringLiteral("変更");
+    QString text = QStringLiteral("ファイル[%1]は読み込んだ後に%2されています。").arg(WithholdingPath, how);
+    QStringList what;
+    if (change.Header) what << QStringLiteral("会社情報");
+    for (int slot : change.Slots.first(std::min<qsizetype>(change.Slots.size(), NamedEmployees))) {
+        what << QStringLiteral("%1 %2").arg(slot, 3, 10, QLatin1Char('0')).arg(Employees[slot].Name.text()).trimmed();
+    }
+    if (change.Slots.size() > NamedEmployees) what << QStringLiteral("ほか%1人").arg(change.Slots.size() - NamedEmployees);
+    if (!what.isEmpty()) text += QStringLiteral("\r変更されているデータ: ") + what.join(QStringLiteral("、"));
+    return text;
 }

@@ -10,6 +10,7 @@
 #include "shared/core/year_file.h"
 #include "yearend/core/withholding_records.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -79,3 +80,20 @@ bool WithholdingDataChanged();
 
 // Writes WithholdingHeader and the records of the year's format to WithholdingPath, replacing the file whole.
 void SaveWithholdingFile();
+
+// How the file WithholdingPath differs from what the open year was loaded from or last saved as: another
+// program may have written it meanwhile (a restore of the payroll program does).
+struct TWithholdingFileChange {
+    enum TKind { Unchanged, Created, Changed, Removed };
+    TKind Kind = Unchanged;
+    bool Header = false;  // the company address or telephone number
+    QList<int> Slots;     // the slots whose records differ, in slot order
+};
+
+// The change since the year was loaded or last saved; a missing file counts as all zero. Raises YearFileError
+// when the file cannot be read or is damaged.
+TWithholdingFileChange WithholdingFileChangeOnDisk();
+
+// What changed, for the question before a save: the file and how it changed, then the company information and
+// the employees (slot and name, at most five, then how many more) whose data differ.
+QString WithholdingFileChangeText(const TWithholdingFileChange& change);

@@ -53,6 +53,7 @@ constexpr int SortableSections = 5;
 const QString WindowSection = QStringLiteral("Window");
 const QString OptionSection = QStringLiteral("Option");
 const QString DoneWord = QStringLiteral("済み");
+const QString DecemberMissing = QStringLiteral("12月分の給与が入力されていません。");
 
 const QColor OddLineColour(221, 238, 255);
 const QColor InactiveColour(192, 192, 192);
@@ -303,7 +304,7 @@ void TfmMain::FormActivate() {
         return;
     }
     if (!loaded) {
-        MessageDlg(QStringLiteral("12月分の給与が入力されていません。"), mtError, mbOK);
+        MessageDlg(DecemberMissing, mtError, mbOK);
         close();
         return;
     }
@@ -575,6 +576,18 @@ bool TfmMain::mnSaveFileClick() {
     // Without a loaded year the records in memory are not the year's: saving them would write over its file.
     if (YearNotLoaded) return false;
     try {
+        // Another program wrote the file since it was read (a restore of the payroll program does): it is
+        // written over only when the user says so.
+        const TWithholdingFileChange change = WithholdingFileChangeOnDisk();
+        if (change.Kind != TWithholdingFileChange::Unchanged) {
+            const int answer = MessageDlg(WithholdingFileChangeText(change) +
+                                              QStringLiteral("\r\r上書き保存しますか？\r"
+                                                             "「いいえ」を選ぶとファイルのデータを読み込み直します"
+                                                             "(入力した内容は失われます)。"),
+                                          mtWarning, mbYesNoCancel);
+            if (answer == mrNo) return reloadYearData();
+            if (answer != mrYes) return false;
+        }
         SaveWithholdingFile();
     } catch (const YearFileError& e) {
         MessageDlg(e.text(), mtError, mbOK);
@@ -582,6 +595,12 @@ bool TfmMain::mnSaveFileClick() {
     }
     ShowYearEndNotice(this, QStringLiteral("データファイルに保存しました。"));
     return true;
+}
+
+bool TfmMain::reloadYearData() {
+    if (LoadYearData()) return true;
+    MessageDlg(DecemberMissing, mtError, mbOK);
+    return false;
 }
 
 int TfmMain::AskSaveChanges(bool ask, bool& changed) {

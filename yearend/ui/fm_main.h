@@ -60,7 +60,10 @@ public:
     bool LoadYearData();
     // mrNo when nothing changed or ask is false, else the answer to the save question.
     int AskSaveChanges(bool ask, bool& changed);
-    // Writes the withholding data file and shows the notice; false when it failed (the error has been shown).
+    // Writes the withholding data file and shows the notice. When another program changed the file since the
+    // year was loaded or saved, says what changed and asks first: write over it, or read the year again in
+    // place of the data in memory. True when the data in memory and the file are the same now; false when
+    // cancelled or failed (the error has been shown).
     bool mnSaveFileClick();
 
     void btDataInputClick();
@@ -98,6 +101,9 @@ private:
     void buildList();
     // The file dialog loop; false when the user cancelled (the program ends).
     bool ChooseYearFile();
+    // LoadYearData again, in place of the data in memory; false when December has no data any more (shown).
+    // Raises YearFileError.
+    bool reloadYearData();
     void ShowStatusText();
     void SelectLine(int index);
     bool AnyLineChecked() const;

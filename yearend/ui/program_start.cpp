@@ -40,21 +40,22 @@ bool TYearEndProgram::Start() {
     UseBuiltInStandardIcons();
     IsWindowsNT6();
 
-    instance_ = std::make_unique<SingleInstance>(options_.InstanceName);
+    QCoreApplication::setApplicationName(YearEndTitle);
+    if (!PrepareSettingsFolderOrRefuse()) return false;
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    // One copy per settings folder: the lock lives there. Taken before anything in the folders is touched.
+    instance_ = std::make_unique<SingleInstance>(settingsFolder, options_.InstanceName);
     if (!AcquireSingleInstance(*instance_, YearEndTitle)) {
         instance_.reset();
         return false;
     }
-    QCoreApplication::setApplicationName(YearEndTitle);
-
-    if (!PrepareSettingsFolderOrRefuse()) return false;
     ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const QString settingsFolder = QFileInfo(IniFilePath).path();
     const QString dataFolder = settingsFolder + QStringLiteral("/Data/");
     // A restore cut short (or under way) leaves the year's files half switched; the payroll program's next start
     // completes it or takes it back.
     if (HasInterruptedSwitch(settingsFolder, {settingsFolder, dataFolder})) {
         MessageDlg(InterruptedRestoreRefusal, mtError, mbOK);
+        instance_.reset();  // the start leaves nothing behind in the folder it refuses
         return false;
     }
     // Withholding saves cut short leave their copies in the data folder.

@@ -1,7 +1,10 @@
 #pragma once
-// The program body of the year-end program: one running copy per user under its own name (a running Tavenor
-// is neither refused nor raised by it), the settings-folder check, the main window with the options that the
-// options window's creation reads (the other windows are made when first needed), then the message loop.
+// The program body of the year-end program: the settings-folder check, one running copy per settings folder
+// under its own name (a running Tavenor is neither refused nor raised by it), the main window with the options
+// that the options window's creation reads (the other windows are made when first needed), then the message
+// loop.
+
+#include "shared/core/settings_folder.h"
 
 #include <QString>
 
@@ -10,14 +13,12 @@
 class SingleInstance;
 class TfmMain;
 
-// Title of the year-end program: the application title and the caption of its message boxes.
-inline const QString YearEndTitle = QStringLiteral("Pelmora･源泉徴収印刷");
 // The refusal of a start that finds a restore of the payroll program cut short or under way.
 inline const QString InterruptedRestoreRefusal =
     QStringLiteral("中断されている復元があります。Pelmoraを起動して復元を終えてから起動して下さい。");
 
 struct TYearEndStartOptions {
-    QString InstanceName = QStringLiteral("TavenorG");  // the name that keeps a second copy out
+    QString InstanceName = YearEndProgramName;  // the name of the lock that keeps a second copy out
 };
 
 class TYearEndProgram {

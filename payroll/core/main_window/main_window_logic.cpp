@@ -2,6 +2,7 @@
 
 #include "platform/core/era.h"
 #include "platform/core/ini_file.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
 #include <cstring>
@@ -57,6 +58,10 @@ TEraInfo TodayEraOf(const QDate& today) {
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
     if (today.year() == 2019) return YearDataFileName(EraNames[0], HeiseiLastYear);
     return YearDataFileName(todayEra.Era, todayEra.YearText.toInt());
+}
+
+QString YearEndRunningRefusal(const QString& what) {
+    return QStringLiteral("%1が起動しています。\r%1を終了してから%2して下さい。").arg(YearEndTitle, what);
 }
 
 QString OpenPeriodText() {

@@ -15,6 +15,10 @@ class TIniFile;
 // question.
 inline const QString ProductTitle = QStringLiteral("Pelmora");
 
+// The refusal of a run that replaces data files (what: "復元", "データ移行") while the year-end program runs on
+// the same settings folder: it keeps the year it opened in memory and would write it back over them.
+QString YearEndRunningRefusal(const QString& what);
+
 // Periods 13..15 are the three bonuses.
 inline bool IsBonusPeriod(int period) {
     return period > 12;

@@ -17,6 +17,7 @@
 #include "payroll_print/ui/fm_prn_item.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/input_method.h"
 #include "platform/ui/message_dlg.h"
@@ -261,8 +262,8 @@ void TfmMain::finishInterruptedRestore() {
 }
 
 bool TfmMain::prepareDataFolder() {
-    // The data of the earlier product are offered on the start that creates the data folder, and again on every
-    // start until that takeover has finished or was declined.
+    // The data of the earlier product are offered until that takeover has finished or was declined
+    // (TakeoverToOffer).
     if (!TakeoverToOffer()) return true;
     if (!QDir().mkpath(DataFolder)) {
         MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
@@ -270,6 +271,13 @@ bool TfmMain::prepareDataFolder() {
         return false;
     }
     if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
+    // The year-end program would write what it keeps in memory over the files taken over; the offer waits
+    // for the next start after it has ended.
+    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    if (!yearEnd.TryLock()) {
+        MessageDlg(YearEndRunningRefusal(QStringLiteral("データ移行")), mtError, mbOK);
+        return true;
+    }
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
                    mtConfirmation, mbYesNo) != mrYes) {
         MarkTakeoverDone();

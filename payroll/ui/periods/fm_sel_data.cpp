@@ -7,6 +7,7 @@
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
 #include "shared/core/settings_folder.h"
@@ -569,6 +570,13 @@ void TfmSelData::mnDataRestoreClick() {
     fmFolder->setWindowTitle(QStringLiteral("復元するデータファイルの場所を指定"));
     if (fmFolder->ShowModal() != mrOk) return;
 
+    // The year-end program keeps the year it opened in memory and would write it back over the restored files:
+    // no restore while it runs, and it cannot start until the files are in place.
+    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    if (!yearEnd.TryLock()) {
+        MessageDlg(YearEndRunningRefusal(QStringLiteral("復元")), mtError, mbOK);
+        return;
+    }
     const TCopyResult result = RestoreData(fmFolder->FolderPath, DataFolder, IniFilePath);
     if (!ReportEarlierBackup(result)) return;
     if (!result.Refusal.isEmpty()) {

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -601,6 +602,71 @@ TEST_F(WithholdingSaveTest, SaveReplacesALeftoverCopyAndNeverWritesThroughALink)
         EXPECT_EQ(readFile(victim), QByteArray("keep me"));
         EXPECT_FALSE(WithholdingDataChanged());
     }
+}
+
+// Another program writes the file after the year was loaded (a restore of the payroll program does): the save
+// finds out how it changed and which data; the program's own save is no change.
+TEST_F(WithholdingSaveTest, ChangesOnDiskSinceLoadingAreFound) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged) << "no file then, none now";
+    // Another program's copy of the file: what it holds now, changed.
+    auto writeOnDisk = [](const std::function<void(TWithholdingData&)>& change) {
+        std::unique_ptr<TWithholdingData> data =
+            QFileInfo::exists(WithholdingPath) ? ReadWithholdingFile(WithholdingPath) : NewWithholdingData();
+        change(*data);
+        writeFile(WithholdingPath, WithholdingFileImage(*data, true));
+    };
+    const QString file = QStringLiteral("ファイル[%1]は読み込んだ後に").arg(WithholdingPath);
+
+    writeOnDisk([](TWithholdingData& data) { data.Records[2].PayTotal = 1; });
+    TWithholdingFileChange change = WithholdingFileChangeOnDisk();
+    EXPECT_EQ(change.Kind, TWithholdingFileChange::Created);
+    EXPECT_EQ(change.Slots, QList<int>({2})) << "against no file at all";
+    EXPECT_TRUE(WithholdingFileChangeText(change).startsWith(file + QStringLiteral("作成されています。")));
+
+    SaveWithholdingFile();
+    EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged) << "its own save";
+    EXPECT_EQ(WithholdingRecords[2].PayTotal, ReadWithholdingFile(WithholdingPath)->Records[2].PayTotal);
+
+    writeOnDisk([](TWithholdingData& data) {
+        data.Header.Phone.setText(QStringLiteral("03-0000-0000"));
+        data.Records[2].Status = wsCalculated;
+    });
+    change = WithholdingFileChangeOnDisk();
+    EXPECT_EQ(change.Kind, TWithholdingFileChange::Changed);
+    EXPECT_TRUE(change.Header);
+    EXPECT_EQ(change.Slots, QList<int>({2}));
+    EXPECT_EQ(WithholdingFileChangeText(change),
+              file + QStringLiteral("変更されています。\r変更されているデータ: 会社情報、002 佐藤花子"));
+
+    // Slots past five are counted, not named; a slot without an employee goes by its number.
+    writeOnDisk([](TWithholdingData& data) {
+        for (int slot = 1; slot <= 8; ++slot) data.Records[slot].OtherIncome = slot;
+    });
+    EXPECT_EQ(WithholdingFileChangeText(WithholdingFileChangeOnDisk()),
+              file + QStringLiteral("変更されています。\r変更されているデータ: 会社情報、001 山田太郎、002 佐藤花子、"
+                                    "003 鈴木一郎、004、005、ほか3人"));
+
+    ASSERT_TRUE(QFile::remove(WithholdingPath));
+    change = WithholdingFileChangeOnDisk();
+    EXPECT_EQ(change.Kind, TWithholdingFileChange::Removed);
+    EXPECT_TRUE(WithholdingFileChangeText(change).startsWith(file + QStringLiteral("削除されています。")));
+
+    // Loading reads the file as it is now.
+    writeOnDisk([](TWithholdingData& data) { data.Records[3].PayTotal = 3; });
+    ASSERT_TRUE(LoadYearRecords());
+    EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged);
+}
+
+// A damaged file is refused, not taken for a change that may be written over.
+TEST_F(WithholdingSaveTest, ADamagedFileIsNoChangeToWriteOver) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    writeFile(WithholdingPath, QByteArray(100, 'x'));
+    EXPECT_THROW(WithholdingFileChangeOnDisk(), YearFileError);
 }
 
 TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {

@@ -126,6 +126,23 @@ protected:
         return found;
     }
 
+    // Another program writes the withholding file (as a restore of the payroll program does): 摘要 line 1 of
+    // 佐藤 becomes summary. Returns the file's bytes.
+    static QByteArray changeOnDisk(const QString& summary) {
+        std::unique_ptr<TWithholdingData> data = ReadWithholdingFile(WithholdingPath);
+        data->Records[2].Summary[1].setText(summary);
+        const QByteArray image = WithholdingFileImage(*data, true);
+        writeFile(WithholdingPath, image);
+        return image;
+    }
+
+    static QString changedOnDiskQuestion() {
+        return QStringLiteral("ファイル[%1]は読み込んだ後に変更されています。\r変更されているデータ: 002 佐藤 花子\r\r"
+                              "上書き保存しますか？\r「いいえ」を選ぶとファイルのデータを読み込み直します"
+                              "(入力した内容は失われます)。")
+            .arg(WithholdingPath);
+    }
+
     FreshHome home_;
     std::unique_ptr<TYearEndProgram> program_;
     TfmMain* window = nullptr;
@@ -338,6 +355,65 @@ TEST_F(YearEndMainWindowTest, AfterSavingClosingAsksNothing) {
     EXPECT_TRUE(window->mnSaveFileClick());
     ScriptedMessages none;
     EXPECT_TRUE(window->close());
+}
+
+// The file changed on disk since it was loaded: the save says what changed and asks. キャンセル writes and
+// reads nothing, いいえ reads the file again in place of what was typed, はい writes over it.
+TEST_F(YearEndMainWindowTest, ASaveOverAFileChangedOnDiskAsksFirst) {
+    WithholdingRecords[1].OtherIncome = 5;  // typed here
+    QByteArray onDisk = changeOnDisk(QStringLiteral("復元された摘要"));
+    {
+        ScriptedMessages cancel({mrCancel});
+        EXPECT_FALSE(window->mnSaveFileClick());
+        EXPECT_EQ(cancel.texts(), QStringList(changedOnDiskQuestion()));
+        EXPECT_EQ(cancel.requests()[0].type, mtWarning);
+        EXPECT_EQ(cancel.requests()[0].buttons, mbYesNoCancel);
+    }
+    EXPECT_EQ(readFile(WithholdingPath), onDisk);
+    EXPECT_EQ(WithholdingRecords[1].OtherIncome, 5);
+    {
+        ScriptedMessages reload({mrNo});
+        EXPECT_TRUE(window->mnSaveFileClick());
+        EXPECT_EQ(reload.texts(), QStringList(changedOnDiskQuestion()));
+    }
+    EXPECT_EQ(readFile(WithholdingPath), onDisk);
+    EXPECT_EQ(WithholdingRecords[1].OtherIncome, 0);
+    EXPECT_EQ(WithholdingRecords[2].Summary[1].text(), QStringLiteral("復元された摘要"));
+    EXPECT_FALSE(WithholdingDataChanged());
+    EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"})) << "the list shows the year read again";
+
+    WithholdingRecords[1].OtherIncome = 6;
+    changeOnDisk(QStringLiteral("もう一度"));
+    {
+        ScriptedMessages overwrite({mrYes});
+        EXPECT_TRUE(window->mnSaveFileClick());
+        EXPECT_EQ(overwrite.texts(), QStringList(changedOnDiskQuestion()));
+    }
+    EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[1].OtherIncome, 6);
+    EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[2].Summary[1].text(), QStringLiteral("復元された摘要"));
+    // What it wrote is what it knows of the file now: the next save asks nothing.
+    ScriptedMessages none;
+    EXPECT_TRUE(window->mnSaveFileClick());
+}
+
+// The close's save asks the same: reading the file again lets the window close and keeps the file, キャンセル
+// keeps the window open.
+TEST_F(YearEndMainWindowTest, ClosingAfterAChangeOnDiskKeepsTheFileWhenAsked) {
+    WithholdingRecords[1].OtherIncome = 5;
+    const QByteArray onDisk = changeOnDisk(QStringLiteral("復元された摘要"));
+    const QString saveQuestion = QStringLiteral("データが変更されています。保存しますか？");
+    {
+        ScriptedMessages cancel({mrYes, mrCancel});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(cancel.texts(), QStringList({saveQuestion, changedOnDiskQuestion()}));
+        EXPECT_TRUE(window->isVisible());
+    }
+    {
+        ScriptedMessages reload({mrYes, mrNo});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(reload.texts(), QStringList({saveQuestion, changedOnDiskQuestion()}));
+    }
+    EXPECT_EQ(readFile(WithholdingPath), onDisk);
 }
 
 TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {

@@ -5,10 +5,12 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/single_instance.h"
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/ui/fm_main.h"
@@ -40,8 +42,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -87,12 +87,12 @@ protected:
 TEST_F(YearEndProgramTest, StartsBesideARunningPayrollProgram) {
     EXPECT_EQ(TYearEndStartOptions().InstanceName, QStringLiteral("TavenorG"));
     const TYearEndStartOptions yearEnd = options();
-    SingleInstance payroll(yearEnd.InstanceName.chopped(1));  // the same name without the G
+    PrepareFixtureFolders();
+    SingleInstance payroll(SettingsFolderPath(), yearEnd.InstanceName.chopped(1));  // the same name without the G
     ASSERT_TRUE(payroll.Acquire());
     bool payrollRaised = false;
     QObject::connect(&payroll, &SingleInstance::raiseRequested, [&payrollRaised] { payrollRaised = true; });
 
-    PrepareFixtureFolders();
     TYearEndProgram program(yearEnd);
     ScriptedFiles files;
     files.cancel();
@@ -406,10 +406,8 @@ TEST_F(YearEndProgramTest, ACancelledPasswordEndsWithoutLogging) {
 // program and takes its own single-instance name.
 TEST(YearEndProcessTest, RunsBesideTheRunningPayrollProgram) {
     QTemporaryDir home;
-    QTemporaryDir temp;  // the programs' lock files and sockets, apart from any other run on this machine
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("TMPDIR"), temp.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString bin = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
 
@@ -425,12 +423,12 @@ TEST(YearEndProcessTest, RunsBesideTheRunningPayrollProgram) {
     yearEnd.setProcessEnvironment(env);
     yearEnd.start(bin + QStringLiteral("TavenorG"), {});
     ASSERT_TRUE(yearEnd.waitForStarted());
-    const QString uid = QString::number(::getuid());
-    const QString yearEndLock = temp.path() + QStringLiteral("/TavenorG-%1.lock").arg(uid);
+    const QString settingsFolder = home.path() + QStringLiteral("/Korvane/TavenorHome/");
+    const QString yearEndLock = ProgramLockPath(settingsFolder, QStringLiteral("TavenorG"));
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(yearEndLock); }, 20000)) << "the year-end program holds its name";
     EXPECT_FALSE(yearEnd.waitForFinished(2000)) << "it waits at its file dialog";
     EXPECT_EQ(payroll.state(), QProcess::Running);
-    EXPECT_TRUE(QFile::exists(temp.path() + QStringLiteral("/Tavenor-%1.lock").arg(uid)));
+    EXPECT_TRUE(QFile::exists(ProgramLockPath(settingsFolder, QStringLiteral("Tavenor"))));
 
     yearEnd.kill();
     payroll.kill();

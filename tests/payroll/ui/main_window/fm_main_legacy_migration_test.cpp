@@ -4,6 +4,7 @@
 
 #include "payroll/core/migration/legacy_migration.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "platform/core/program_lock.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
@@ -127,6 +128,30 @@ TEST_F(LegacyMigrationWindowTest, FirstStartEndedAnywhereOffersTheTakeoverAgain)
         EXPECT_EQ(readFile(IniFilePath), LegacySettings);
         EXPECT_FALSE(QFile::exists(DataFolder + mark));
     }
+}
+
+// The year-end program runs on the same settings folder: the takeover is not offered while it runs (it would
+// write what it keeps in memory over the files taken over), and is offered again on the next start.
+TEST_F(LegacyMigrationWindowTest, NoTakeoverWhileTheYearEndProgramRuns) {
+    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+    writeLegacySettings();
+    TProgramLock yearEnd(SettingsFolder, YearEndProgramName);
+    ASSERT_TRUE(yearEnd.TryLock());
+    {
+        ScriptedMessages messages({mrOk});
+        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("Pelmora･源泉徴収印刷が起動しています。\r"
+                                                               "Pelmora･源泉徴収印刷を終了してからデータ移行して下さい。")));
+        EXPECT_EQ(messages.requests()[0].type, mtError);
+        EXPECT_FALSE(QFile::exists(converted()));
+        EXPECT_FALSE(QFile::exists(IniFilePath));
+        EXPECT_TRUE(TakeoverPending());
+    }
+    yearEnd.Unlock();
+    ScriptedMessages messages({mrYes, mrOk});
+    TfmMain next(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
+    EXPECT_EQ(readFile(IniFilePath), LegacySettings);
 }
 
 TEST_F(LegacyMigrationWindowTest, TakeoverFinishedOrDeclinedIsNotOfferedAgain) {

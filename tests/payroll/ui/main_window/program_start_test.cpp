@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -250,10 +251,40 @@ TEST_F(ProgramStartTest, AnotherProgramsNameDoesNotCount) {
         ASSERT_TRUE(running.Start());
     }
     // The year-end program keeps its own name; only a second copy under the same name is refused.
-    SingleInstance yearEnd(payroll.InstanceName + QStringLiteral("G"));
+    SingleInstance yearEnd(SettingsFolder, payroll.InstanceName + QStringLiteral("G"));
     EXPECT_TRUE(yearEnd.Acquire());
-    SingleInstance again(payroll.InstanceName);
+    SingleInstance again(SettingsFolder, payroll.InstanceName);
     EXPECT_FALSE(again.Acquire());
+}
+
+// The program itself runs in another process on the same settings folder, with another temporary folder: a
+// start here is refused. Once that process is killed, its lock counts for nothing.
+TEST_F(ProgramStartTest, ACopyInAnotherProcessOnTheSameDataIsFound) {
+    QTemporaryDir otherTemp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), otherTemp.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.start(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR "Tavenor"), {});
+    ASSERT_TRUE(running.waitForStarted());
+    // It makes the data folder after taking its lock, then waits at the takeover question.
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(settingsFolder + QStringLiteral("Data")); }, 20000));
+
+    TProgramStartOptions same = options();
+    same.InstanceName = TProgramStartOptions().InstanceName;
+    {
+        TPayrollProgram second(same);
+        ScriptedMessages refusal({mrOk});
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(refusal.texts(), QStringList(QStringLiteral("Pelmoraは二重起動できません。")));
+    }
+    running.kill();
+    running.waitForFinished();
+    TPayrollProgram afterKill(same);
+    ScriptedMessages takeover({mrNo});
+    EXPECT_TRUE(afterKill.Start());
 }
 
 TEST_F(ProgramStartTest, TheNameIsFreeAgainWhenTheProgramEnds) {

@@ -11,9 +11,11 @@
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "payroll/support/year_file_support.h"
@@ -31,6 +33,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -832,6 +835,40 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     window.close();
     EXPECT_FALSE(TIniFile(IniFilePath).SectionExists(QStringLiteral("Window")));
     EXPECT_EQ(readFile(IniFilePath), readFile(backup + QStringLiteral("/Tavenor.ini")));
+}
+
+// The year-end program runs in another process on the same settings folder: the restore is refused, naming
+// it, and changes nothing. Once it has ended (killed, its lock left behind) the restore runs.
+TEST_F(SelDataTest, NoRestoreWhileTheYearEndProgramRuns) {
+    const QString backup = makeBackupFolder();
+    ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
+    savePeriod(CurrentSel.Path, 4, month(21));  // what the restore would undo
+    const QByteArray changed = readFile(CurrentSel.Path);
+
+    QProcess yearEnd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    yearEnd.setProcessEnvironment(env);
+    yearEnd.start(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR "TavenorG"), {});
+    ASSERT_TRUE(yearEnd.waitForStarted());
+    // It waits at its file dialog, holding its lock.
+    ASSERT_TRUE(WaitUntil([] { return QFile::exists(ProgramLockPath(SettingsFolder, YearEndProgramName)); }, 20000));
+
+    TfmSelData& form = show(4);
+    const FolderCommandRun refused = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(refused.texts[1], QStringLiteral("Pelmora･源泉徴収印刷が起動しています。\r"
+                                               "Pelmora･源泉徴収印刷を終了してから復元して下さい。"));
+    EXPECT_EQ(refused.requests[1].type, mtError);
+    EXPECT_FALSE(restored_);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(readFile(CurrentSel.Path), changed);
+
+    yearEnd.kill();
+    yearEnd.waitForFinished();
+    const FolderCommandRun done = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(done.texts[1], QStringLiteral("指定された場所のデータで復元しました。\r復元を有効にする為、プログラムを終了します。"));
+    EXPECT_TRUE(restored_);
+    EXPECT_EQ(readFile(CurrentSel.Path), readFile(backup + QStringLiteral("/令和07年給与･賞与.dat")));
 }
 
 TEST_F(SelDataTest, RestoreRefusesADamagedYearlyFile) {

@@ -1,0 +1,24 @@
+#pragma once
+// The lock that keeps one running copy of a program per settings folder: a lock file in that folder, held while
+// the copy runs. Every start on the same folder finds it, whatever its temporary folder, and no other user's
+// files stand in its way. A lock left by a copy that died is taken over.
+
+#include <QLockFile>
+#include <QString>
+
+class TProgramLock {
+public:
+    // programName is the program's own ("Tavenor", "TavenorG"); settingsFolder the folder of its settings file.
+    TProgramLock(const QString& settingsFolder, const QString& programName);
+
+    // True when the lock is taken; false when another running copy holds it (or it cannot be made).
+    bool TryLock();
+    // Lets another copy take it; nothing when it is not held.
+    void Unlock();
+
+private:
+    QLockFile lock_;
+};
+
+// The lock file of programName in settingsFolder.
+QString ProgramLockPath(const QString& settingsFolder, const QString& programName);

@@ -1,0 +1,88 @@
+// One running copy per settings folder: the lock in the folder, whatever the temporary folder says, and the
+// request through which a second start raises the running copy.
+
+#include "platform/core/program_lock.h"
+#include "platform/ui/single_instance.h"
+
+#include "common/modal_windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QString Name = QStringLiteral("Tavenor");
+
+// Points the temporary folder somewhere else while it lives.
+class OtherTemporaryFolder {
+public:
+    OtherTemporaryFolder() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
+    ~OtherTemporaryFolder() { qputenv("TMPDIR", previous_); }
+    OtherTemporaryFolder(const OtherTemporaryFolder&) = delete;
+    OtherTemporaryFolder& operator=(const OtherTemporaryFolder&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+TEST(SingleInstanceTest, OneCopyPerSettingsFolder) {
+    QTemporaryDir settings;
+    QTemporaryDir otherSettings;
+    SingleInstance running(settings.path(), Name);
+    ASSERT_TRUE(running.Acquire());
+    EXPECT_TRUE(QFile::exists(ProgramLockPath(settings.path(), Name)));
+    {
+        // Another temporary folder does not make the same data another copy's.
+        OtherTemporaryFolder otherTemp;
+        SingleInstance second(settings.path(), Name);
+        EXPECT_FALSE(second.Acquire());
+    }
+    SingleInstance elsewhere(otherSettings.path(), Name);
+    EXPECT_TRUE(elsewhere.Acquire());
+    SingleInstance yearEnd(settings.path(), Name + QStringLiteral("G"));
+    EXPECT_TRUE(yearEnd.Acquire()) << "the other program's name is its own";
+
+    running.Release();
+    SingleInstance next(settings.path(), Name);
+    EXPECT_TRUE(next.Acquire());
+}
+
+// Whatever lies in the temporary folder under the name the lock once had there stops no start.
+TEST(SingleInstanceTest, TheTemporaryFolderPlaysNoPart) {
+    QTemporaryDir settings;
+    QLockFile planted(QDir::tempPath() + QStringLiteral("/%1-%2.lock").arg(Name).arg(::getuid()));
+    ASSERT_TRUE(planted.tryLock(0));
+    SingleInstance copy(settings.path(), Name);
+    EXPECT_TRUE(copy.Acquire());
+}
+
+TEST(SingleInstanceTest, ASecondStartAsksTheRunningCopyToRaise) {
+    QTemporaryDir settings;
+    SingleInstance running(settings.path(), Name);
+    ASSERT_TRUE(running.Acquire());
+    int raised = 0;
+    QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
+    for (int start = 1; start <= 2; ++start) {
+        SingleInstance second(settings.path(), Name);
+        ASSERT_FALSE(second.Acquire());
+        second.AskRunningCopyToRaise();
+        EXPECT_TRUE(WaitUntil([&raised, start] { return raised >= start; })) << "start " << start;
+    }  // a refused start leaves the running copy's request file to it
+
+    running.Release();
+    EXPECT_EQ(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the lock and the request file go with the copy";
+    SingleInstance late(settings.path(), Name);
+    late.AskRunningCopyToRaise();
+    EXPECT_EQ(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "asking nobody leaves nothing behind";
+}
+
+}  // namespace
