@@ -66,6 +66,7 @@ protected:
         DataFolder = home_.path() + QStringLiteral("/");
         const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
         ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxBandsFileName), SalaryTaxBands));
         ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(BonusTaxTableFileName), BonusTaxTable));
         Fresh();
     }
