@@ -228,35 +228,34 @@ std::vector<TaxBand> BandsAboveTheTable(const std::vector<TaxBand>& bands, const
     return above;
 }
 
+// Writes the bands into entries 1.. of one column of the file and returns their count; copyTaxes copies a
+// band's taxes at its lower bound.
+template <typename Entry, int N, typename CopyTaxes>
+int32_t FillBands(Array1<Entry, N>& entries, const std::vector<TaxBand>& bands, CopyTaxes copyTaxes) {
+    if (bands.size() > static_cast<std::size_t>(N))
+        Fail(QStringLiteral("the monthly table has too many bands"));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        Entry& entry = entries[static_cast<int>(i) + 1];
+        entry.LowerBound = bands[i].lower;
+        entry.UpperBound = bands[i].upper;
+        entry.RateMilliPercent = bands[i].rate;
+        copyTaxes(bands[i], entry);
+    }
+    return static_cast<int32_t>(bands.size());
+}
+
 TMonthlyTaxBands BuildMonthlyTaxBands(const QString& folder) {
     const CsvFile bandFile(folder + QStringLiteral("withholding-monthly-2026-bands.csv"));
     const QString kou = QStringLiteral("kou");
     const QString otsu = QStringLiteral("otsu");
-    const std::vector<TaxBand> kouBands = BandsAboveTheTable(ReadBands(bandFile, kou), kou);
-    const std::vector<TaxBand> otsuBands = BandsAboveTheTable(ReadBands(bandFile, otsu), otsu);
     TMonthlyTaxBands table{};
-    if (kouBands.size() > static_cast<std::size_t>(table.KouBands.size()) ||
-        otsuBands.size() > static_cast<std::size_t>(table.OtsuBands.size()))
-        Fail(QStringLiteral("the monthly table has too many bands"));
-    table.KouBandCount = static_cast<int32_t>(kouBands.size());
-    for (int i = 1; i <= table.KouBandCount; ++i) {
-        const TaxBand& band = kouBands[i - 1];
-        TMonthlyKouBand& entry = table.KouBands[i];
-        entry.LowerBound = band.lower;
-        entry.UpperBound = band.upper;
-        entry.RateMilliPercent = band.rate;
-        for (int d = 0; d < 8; ++d)
-            entry.KouTax[d] = band.taxAtLower[d];
-    }
-    table.OtsuBandCount = static_cast<int32_t>(otsuBands.size());
-    for (int i = 1; i <= table.OtsuBandCount; ++i) {
-        const TaxBand& band = otsuBands[i - 1];
-        TMonthlyOtsuBand& entry = table.OtsuBands[i];
-        entry.LowerBound = band.lower;
-        entry.UpperBound = band.upper;
-        entry.RateMilliPercent = band.rate;
-        entry.OtsuTax = band.taxAtLower[8];
-    }
+    table.KouBandCount = FillBands(table.KouBands, BandsAboveTheTable(ReadBands(bandFile, kou), kou),
+                                   [](const TaxBand& band, TMonthlyKouBand& entry) {
+                                       for (int d = 0; d < 8; ++d)
+                                           entry.KouTax[d] = band.taxAtLower[d];
+                                   });
+    table.OtsuBandCount = FillBands(table.OtsuBands, BandsAboveTheTable(ReadBands(bandFile, otsu), otsu),
+                                    [](const TaxBand& band, TMonthlyOtsuBand& entry) { entry.OtsuTax = band.taxAtLower[8]; });
     return table;
 }
 
