@@ -56,12 +56,12 @@ std::optional<int> TaxBeforeReductions(const TMonthlyTaxTable& table, const TMon
     const TMonthlyTaxRow& row2 = table.Rows[n - 2];
     const TMonthlyTaxRow& row3 = table.Rows[n - 1];
     const TMonthlyTaxRow& row4 = table.Rows[n];
-    auto band = [&](const TMonthlyTaxRow& from, double rate, int taxAtLower) {
+    auto formula = [&](const TMonthlyTaxRow& from, double rate, int taxAtLower) {
         return BandTax(amount, from.LowerBound, RateInMilliPercent(rate), taxAtLower);
     };
-    auto kou = [&](const TMonthlyTaxRow& from, int i) { return band(from, table.KouRate[i], from.KouTax[d]); };
-    auto otsuFromRow1 = [&] { return band(row1, table.OtsuRateAboveRowNMinus3, row1.OtsuTax); };
-    auto otsuFromRow3 = [&] { return band(row3, table.OtsuRateAboveRowNMinus1, row3.OtsuTax); };
+    auto kou = [&](const TMonthlyTaxRow& from, int i) { return formula(from, table.KouRate[i], from.KouTax[d]); };
+    auto otsuFromRow1 = [&] { return formula(row1, table.OtsuRateAboveRowNMinus3, row1.OtsuTax); };
+    auto otsuFromRow3 = [&] { return formula(row3, table.OtsuRateAboveRowNMinus1, row3.OtsuTax); };
 
     if (amount < table.Rows[1].LowerBound) {
         return otsu ? RoundDeduction(amount, RateInMilliPercent(table.OtsuRateBelowFirstRow)) : 0;
