@@ -2,9 +2,10 @@
 //
 //   make_tables <folder of the CSV files> <program folder>
 //
-// "税額表(給与).dat", "税額表(賞与).dat" and "健康保険料額表.dat" are raw images of their records
-// (payroll/shipped_tables.h); "健康保険料率.dat" is the rate picker's text list. A file whose bytes would
-// not change is left alone. Any fault in the CSV files stops the build with a message.
+// "税額表(給与).dat", "税額表(給与・高額).dat", "税額表(賞与).dat" and "健康保険料額表.dat" are raw images
+// of their records (payroll/core/calc/shipped_tables.h); "健康保険料率.dat" is the rate picker's text list.
+// A file whose bytes would not change is left alone. Any fault in the CSV files stops the build with a
+// message.
 
 #include "payroll/core/calc/shipped_tables.h"
 #include "platform/core/cp932.h"
@@ -29,9 +30,9 @@ constexpr int32_t OpenUpper = std::numeric_limits<int32_t>::max();
 // The monthly table file holds four 甲欄 formula bands and two 乙欄 bands, the 乙欄 ones starting at the
 // first and the third formula row. The 2026 law has 甲欄 bands from 740,000, 790,000, 960,000, 1,710,000,
 // 2,130,000, 2,170,000, 2,210,000, 2,250,000 and 3,500,000, and 乙欄 bands from 740,000 and 1,710,000.
-// Starting the rows at the first four 甲欄 bands keeps 甲欄 on the law up to 2,129,999; 乙欄 then runs on
-// at 40.84% from the third row and follows the law up to 1,710,000 inclusive. (Putting 1,710,000 in the
-// third row instead would keep 乙欄 on the law above 1,710,000 but lose 甲欄 from 960,000.)
+// The rows start at the first four 甲欄 bands; 乙欄 runs on at 40.84% from the third row. So the file follows
+// the law up to the last row's lower bound, 1,710,000, inclusive; every band that holds amounts above it goes
+// into "税額表(給与・高額).dat", which the program uses above that bound.
 constexpr int32_t FormulaRowBounds[4] = {740000, 790000, 960000, 1710000};
 
 [[noreturn]] void Fail(const QString& message) {
@@ -209,6 +210,55 @@ TMonthlyTaxTable BuildMonthlyTable(const QString& folder) {
     return table;
 }
 
+// The bands of a column that hold amounts above the lower bound of the table file's last row, which the
+// table file's layout cannot carry, ascending and joined end to start up to an open end.
+std::vector<TaxBand> BandsAboveTheTable(const std::vector<TaxBand>& bands, const QString& column) {
+    const int32_t lastRowBound = FormulaRowBounds[3];
+    std::vector<TaxBand> above;
+    for (const TaxBand& band : bands)
+        if (band.upper > lastRowBound + 1)
+            above.push_back(band);
+    if (above.empty() || above.front().lower > lastRowBound + 1 || above.back().upper != OpenUpper)
+        Fail(QStringLiteral("the %1 bands do not cover every amount above %2").arg(column).arg(lastRowBound));
+    for (std::size_t i = 1; i < above.size(); ++i)
+        if (above[i].lower != above[i - 1].upper)
+            Fail(QStringLiteral("the %1 band from %2 does not start where the one before ends")
+                     .arg(column)
+                     .arg(above[i].lower));
+    return above;
+}
+
+// Writes the bands into entries 1.. of one column of the file and returns their count; copyTaxes copies a
+// band's taxes at its lower bound.
+template <typename Entry, int N, typename CopyTaxes>
+int32_t FillBands(Array1<Entry, N>& entries, const std::vector<TaxBand>& bands, CopyTaxes copyTaxes) {
+    if (bands.size() > static_cast<std::size_t>(N))
+        Fail(QStringLiteral("the monthly table has too many bands"));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        Entry& entry = entries[static_cast<int>(i) + 1];
+        entry.LowerBound = bands[i].lower;
+        entry.UpperBound = bands[i].upper;
+        entry.RateMilliPercent = bands[i].rate;
+        copyTaxes(bands[i], entry);
+    }
+    return static_cast<int32_t>(bands.size());
+}
+
+TMonthlyTaxBands BuildMonthlyTaxBands(const QString& folder) {
+    const CsvFile bandFile(folder + QStringLiteral("withholding-monthly-2026-bands.csv"));
+    const QString kou = QStringLiteral("kou");
+    const QString otsu = QStringLiteral("otsu");
+    TMonthlyTaxBands table{};
+    table.KouBandCount = FillBands(table.KouBands, BandsAboveTheTable(ReadBands(bandFile, kou), kou),
+                                   [](const TaxBand& band, TMonthlyKouBand& entry) {
+                                       for (int d = 0; d < 8; ++d)
+                                           entry.KouTax[d] = band.taxAtLower[d];
+                                   });
+    table.OtsuBandCount = FillBands(table.OtsuBands, BandsAboveTheTable(ReadBands(bandFile, otsu), otsu),
+                                    [](const TaxBand& band, TMonthlyOtsuBand& entry) { entry.OtsuTax = band.taxAtLower[8]; });
+    return table;
+}
+
 TBonusTaxTable BuildBonusTable(const QString& folder) {
     const CsvFile kou(folder + QStringLiteral("withholding-bonus-2026.csv"));
     const CsvFile otsu(folder + QStringLiteral("withholding-bonus-2026-otsu.csv"));
@@ -319,6 +369,7 @@ int main(int argc, char** argv) {
         Fail(QStringLiteral("cannot create %1").arg(target));
 
     WriteIfChanged(target + QString::fromUtf8(SalaryTaxTableFileName), Image(BuildMonthlyTable(sources)));
+    WriteIfChanged(target + QString::fromUtf8(SalaryTaxBandsFileName), Image(BuildMonthlyTaxBands(sources)));
     WriteIfChanged(target + QString::fromUtf8(BonusTaxTableFileName), Image(BuildBonusTable(sources)));
     WriteIfChanged(target + QString::fromUtf8(HealthGradeTableFileName), Image(BuildHealthGradeTable(sources)));
     WriteIfChanged(target + QString::fromUtf8(HealthRateListFileName), BuildHealthRateList(sources));

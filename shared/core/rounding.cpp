@@ -10,11 +10,13 @@ namespace {
 
 constexpr long double Guard = 0.000001L;
 
+[[noreturn]] void RaiseRangeError() {
+    throw ERangeError("範囲チェックエラー: 金額が扱える範囲を超えています。");
+}
+
 // A whole value as a 32-bit integer; ERangeError outside that range (and for NaN).
 int ToInteger(long double whole) {
-    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
-        throw ERangeError("範囲チェックエラー: 金額が扱える範囲を超えています。");
-    }
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) RaiseRangeError();
     return static_cast<int>(whole);
 }
 
@@ -52,8 +54,18 @@ int RoundReduction(double a, double b) {
     return RoundByMode(Settings.HasuuGen, SingleProduct(a, b));
 }
 
-int RoundDeduction(double a, double b) {
-    return RoundByMode(Settings.HasuuKou, SingleProduct(a, b));
+int RoundDeduction(long long amount, int rateMilliPercent) {
+    constexpr long long PerUnit = 100000;  // thousandths of a percent in a whole
+    long long product = 0;
+    if (__builtin_mul_overflow(amount, static_cast<long long>(rateMilliPercent), &product)) RaiseRangeError();
+    // Division truncates toward zero; the remainder decides the other two modes.
+    const long long whole = product / PerUnit;
+    const long long rest = product % PerUnit;
+    switch (Settings.HasuuKou) {
+    case 1: return ToInteger(whole + (rest > 0 ? 1 : 0));
+    case 2: return ToInteger(whole + (2 * rest >= PerUnit ? 1 : 2 * rest <= -PerUnit ? -1 : 0));
+    default: return ToInteger(whole);
+    }
 }
 
 int RoundPremium049(double x) {

@@ -24,10 +24,15 @@ int RoundByMode(int mode, float x);
 
 // a × b formed in extended precision, held in single precision, then rounded by the mode of the settings
 // at the moment of the call: pay amounts from rates (HasuuSik), absence and lateness reductions
-// (HasuuGen), the parts of the income-tax formulas (HasuuKou). 100 × 1.1 is 110 exactly.
+// (HasuuGen). 100 × 1.1 is 110 exactly.
 int RoundPayment(double a, double b);
 int RoundReduction(double a, double b);
-int RoundDeduction(double a, double b);
+
+// The parts of the income-tax formulas: amount × rate, the rate in thousandths of a percent (20.42 % is
+// 20420), formed exactly in whole numbers and rounded by the deduction mode (HasuuKou) at the moment of
+// the call. 211,190 × 4.084 % = 8,624.9996 truncates to 8,624. Raises ERangeError when the result leaves
+// the 32-bit range.
+int RoundDeduction(long long amount, int rateMilliPercent);
 
 // Insurance premiums: 0.49 (health, nursing care, pension, pension fund) or 0.499 (employment insurance)
 // is added away from zero and the sum truncated: 100.5 gives 100, 100.51 and 100.501 give 101.

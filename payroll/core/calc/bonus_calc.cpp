@@ -238,7 +238,3 @@ QList<int> SlotsWithoutAutoBonusTax() {
     }
     return undetermined;
 }
-
-void SetBonusIncomeTaxManual(const QList<int>& employeeSlots) {
-    for (int slot : employeeSlots) Deductions[slot].Manual[dsIncomeTax + 1] = true;
-}

@@ -73,6 +73,3 @@ void CommitBonusColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& 
 // The slots in use whose bonus income tax the last calculation did not determine: the user is asked
 // whether to enter their tax by hand.
 QList<int> SlotsWithoutAutoBonusTax();
-
-// Sets the manual-entry flag of 所得税 in the deduction records of the slots.
-void SetBonusIncomeTaxManual(const QList<int>& employeeSlots);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -25,9 +26,11 @@ public:
                        TDeductionRecord& deduction, const TPayFormRows& rows)
         : TPayCalculation(employee, payment, deduction, rows), attendance_(attendance) {}
 
-    void Run() {
+    // True when the income tax was determined automatically (or is entered by hand, or not in the layout).
+    bool Run() {
         CalcPayments();
         CalcDeductions();
+        return taxDetermined_;
     }
 
 private:
@@ -101,13 +104,18 @@ private:
         FreeDeductions();
 
         const int afterSocial = SubtractYen(taxableTotal_.Value(), socialInsurance_.Value());
-        FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false},
-                       [&] { return CalcMonthlyIncomeTax(afterSocial, e.TaxColumn, e.TaxDependants); });
+        // An amount that the shipped tables do not reach gets no figure: the tax is 0 until entered by hand.
+        FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false}, [&] {
+            const std::optional<int> tax = CalcMonthlyIncomeTax(afterSocial, e.TaxColumn, e.TaxDependants);
+            taxDetermined_ = tax.has_value();
+            return tax.value_or(0);
+        });
 
         StoreDeductionTotals(afterSocial);
     }
 
     const TAttendanceRecord& attendance_;
+    bool taxDetermined_ = true;
 };
 
 int CheckedYen(long long value) {
@@ -202,30 +210,32 @@ private:
     std::deque<std::pair<int, TPayFormRows>> forms_;  // a deque keeps the rows in place as forms are added
 };
 
-void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+bool CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction, TLayoutRows& layoutRows) {
-    if (!PrepareCalculation(employee, payment, deduction)) return;
+    if (!PrepareCalculation(employee, payment, deduction)) return true;
     TPaymentRecord newPayment = payment;
     TDeductionRecord newDeduction = deduction;
-    TSalaryCalculation(employee, attendance, newPayment, newDeduction, layoutRows.Of(employee.PayType)).Run();
+    const bool taxDetermined =
+        TSalaryCalculation(employee, attendance, newPayment, newDeduction, layoutRows.Of(employee.PayType)).Run();
     payment = newPayment;
     deduction = newDeduction;
+    return taxDetermined;
 }
 
 }  // namespace
 
-void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+bool CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction) {
     TLayoutRows layoutRows;
-    CalcSalary(employee, attendance, payment, deduction, layoutRows);
+    return CalcSalary(employee, attendance, payment, deduction, layoutRows);
 }
 
-void CalcSalary(int slot) {
-    CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
+bool CalcSalary(int slot) {
+    return CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
 }
 
-void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
-    if (ZeroUnlessActive(slot) != TSlotKind::Active) return;
+bool CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
+    if (ZeroUnlessActive(slot) != TSlotKind::Active) return true;
     const TEmployeeRecord& employee = Employees[slot];
     TAttendanceRecord attendance = Attendance[slot];
     TPaymentRecord payment = Payments[slot];
@@ -236,10 +246,25 @@ void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
     for (const TSalaryGridEntry& entry : entries) {
         StoreGridEntry(entry, employee.PayType, attendance, payment, deduction);
     }
-    CalcSalary(employee, attendance, payment, deduction);
+    const bool taxDetermined = CalcSalary(employee, attendance, payment, deduction);
     Attendance[slot] = attendance;
     Payments[slot] = payment;
     Deductions[slot] = deduction;
+    return taxDetermined;
+}
+
+void SetIncomeTaxManual(const QList<int>& employeeSlots) {
+    for (int slot : employeeSlots) Deductions[slot].Manual[dsIncomeTax + 1] = true;
+}
+
+QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots) {
+    QString text = QStringLiteral(
+        "下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、所得税が自動計算されません。\r"
+        "ユーザーによる所得税の計算と入力が必要です。\r");
+    for (int slot : employeeSlots) {
+        text += QStringLiteral("　%1　%2\r").arg(Employees[slot].Code.text(), Employees[slot].Name.text());
+    }
+    return text;
 }
 
 void RecalcAllSalaries() {

@@ -34,12 +34,14 @@ bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label);
 // The salary calculation of one employee into his payment and deduction records (the open period's
 // header, selection, settings, layout and tax table give the rest). In the years no longer calculated
 // nothing changes; an employee who is not active (休職, 退職, a free slot) gets both records zeroed, manual
-// flags included. Amounts whose manual flag is set are kept and counted.
-void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
+// flags included. Amounts whose manual flag is set are kept and counted. Returns whether the income tax
+// was determined: False when the shipped tables do not reach the employee's 社保控除後計, and the tax is
+// then 0 for the user to enter by hand; True otherwise, a manual 所得税 or one outside the layout included.
+bool CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction);
 
 // The salary calculation of slot 1..100 on the process-wide records.
-void CalcSalary(int slot);
+bool CalcSalary(int slot);
 
 // One item row of an employee's grid column: the row's group, its label and the number read from its cell.
 struct TSalaryGridEntry {
@@ -52,8 +54,17 @@ struct TSalaryGridEntry {
 // zeroed, an inactive one its payment and deduction records; otherwise the scheduled days and hours come
 // from the period header, the entries are stored by group and label (attendance unrounded, the variable
 // amounts and その他 of the employee's layout truncated to yen, the others of the kind set to 0), and the
-// salary is calculated. The entries of a free or inactive slot are not read.
-void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
+// salary is calculated. The entries of a free or inactive slot are not read. Returns whether the income
+// tax was determined (CalcSalary; True for a free or inactive slot).
+bool CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
+
+// Sets the manual-entry flag of 所得税 in the deduction records of the slots (employees whose income tax
+// the calculation did not determine, once the user agrees to enter it by hand).
+void SetIncomeTaxManual(const QList<int>& employeeSlots);
+
+// The warning on the employees of the slots whose monthly income tax the shipped tables do not reach,
+// naming each by code and name; the caller adds its question.
+QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots);
 
 // A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored into the item of
 // its group with its label, truncated to yen; その他 goes into the payment and the deduction record alike.

@@ -12,6 +12,7 @@
 
 // Names of the shipped files in the program folder.
 inline constexpr char SalaryTaxTableFileName[] = "税額表(給与).dat";
+inline constexpr char SalaryTaxBandsFileName[] = "税額表(給与・高額).dat";  // the bands above the table file
 inline constexpr char BonusTaxTableFileName[] = "税額表(賞与).dat";
 inline constexpr char HealthGradeTableFileName[] = "健康保険料額表.dat";
 inline constexpr char HealthRateListFileName[] = "健康保険料率.dat";  // text, read by the rate picker
@@ -40,6 +41,34 @@ struct TMonthlyTaxTable {
     double OtsuRateAboveRowNMinus1;
     int32_t KouReductionPerDependant;          // for each dependant beyond seven
     int32_t OtsuReductionPerDependant;         // for each dependant
+};
+
+// The upper bound of a band without upper limit: the band holds every amount from its lower bound on.
+inline constexpr int32_t NoUpperBound = INT32_MAX;
+
+// One formula band of the monthly table above the lower bound of the table file's last row: for an amount
+// in [LowerBound, UpperBound) the tax at LowerBound plus the excess at the rate.
+struct TMonthlyKouBand {
+    int32_t LowerBound;        // inclusive
+    int32_t UpperBound;        // exclusive; NoUpperBound for none
+    int32_t RateMilliPercent;  // thousandths of a percent (45.945 % is 45945)
+    int32_t KouTax[8];         // 甲欄 tax at LowerBound, index = dependants 0..7
+};
+struct TMonthlyOtsuBand {
+    int32_t LowerBound;
+    int32_t UpperBound;
+    int32_t RateMilliPercent;
+    int32_t OtsuTax;           // 乙欄 tax at LowerBound
+};
+
+// "税額表(給与・高額).dat": the monthly table's bands that hold amounts above the lower bound of the last row
+// of "税額表(給与).dat" (the 基礎控除 steps and the top rates, which that file's layout has no room for), each
+// column's bands ascending and joined end to start. The reductions per dependant are the table file's.
+struct TMonthlyTaxBands {
+    int32_t KouBandCount;                        // 0..16
+    Array1<TMonthlyKouBand, 16> KouBands;
+    int32_t OtsuBandCount;                       // 0..16
+    Array1<TMonthlyOtsuBand, 16> OtsuBands;
 };
 
 // One 甲欄 row of the bonus table: the rate for a previous month's amount in [Lower, Upper) by dependants.
@@ -96,6 +125,11 @@ static_assert(offsetof(TMonthlyTaxTable, OtsuRateAboveRowNMinus1) == 16772);
 static_assert(offsetof(TMonthlyTaxTable, KouReductionPerDependant) == 16780);
 static_assert(offsetof(TMonthlyTaxTable, OtsuReductionPerDependant) == 16784);
 
+static_assert(sizeof(TMonthlyKouBand) == 44);
+static_assert(sizeof(TMonthlyOtsuBand) == 16);
+static_assert(sizeof(TMonthlyTaxBands) == 968);
+static_assert(offsetof(TMonthlyTaxBands, OtsuBandCount) == 708);
+
 static_assert(sizeof(TBonusKouRow) == 72);
 static_assert(offsetof(TBonusKouRow, Bounds) == 8);
 static_assert(sizeof(TBonusOtsuRow) == 12);
@@ -110,17 +144,24 @@ static_assert(offsetof(THealthGradeTable, PensionGradeMin) == 4);
 static_assert(offsetof(THealthGradeTable, PensionGradeMax) == 8);
 static_assert(offsetof(THealthGradeTable, Grades) == 12);
 
-// The loaded tables of the running program.
+// The loaded tables of the running program. SalaryTaxBands holds no band when its file was not shipped.
 extern TMonthlyTaxTable SalaryTaxTable;
+extern TMonthlyTaxBands SalaryTaxBands;
 extern TBonusTaxTable BonusTaxTable;
 extern THealthGradeTable HealthGradeTable;
 
-// Reads a shipped table file whole. True only when the file exists, is exactly the size of the table
-// and its row counts (and pension grades) lie within the rows of the layout; otherwise the table is left
-// unchanged.
+// Reads a shipped table file whole. True only when the file exists, is exactly the size of the table,
+// its row and band counts (and pension grades) lie within the rows of the layout, its rates are whole
+// thousandths of a percent from 0 to 100 % and the bands of each column ascend joined end to start;
+// otherwise the table is left unchanged.
 bool ReadShippedTable(const QString& path, TMonthlyTaxTable& table);
+bool ReadShippedTable(const QString& path, TMonthlyTaxBands& table);
 bool ReadShippedTable(const QString& path, TBonusTaxTable& table);
 bool ReadShippedTable(const QString& path, THealthGradeTable& table);
+
+// A rate of the tax table files, a fraction (0.2042), in thousandths of a percent (20420). The files hold
+// whole thousandths only (ReadShippedTable refuses others), so the conversion is exact.
+int RateInMilliPercent(double fraction);
 
 // The grade whose standard amount the welfare pension and the pension fund use for health grade g:
 // g held within PensionGradeMin..PensionGradeMax.

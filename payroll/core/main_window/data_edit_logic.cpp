@@ -224,12 +224,8 @@ bool StoreAndRecalc(int slot, const TDetailRows& rows, const QString& memo) {
     TPaymentRecord payment = Payments[slot];
     TDeductionRecord deduction = Deductions[slot];
     StoreDetailEntries(rows, memo, employee, attendance, payment, deduction);
-    bool taxDetermined = true;
-    if (IsBonusPeriod(CurrentSel.Period)) {
-        taxDetermined = CalcBonus(employee, payment, deduction);
-    } else {
-        CalcSalary(employee, attendance, payment, deduction);
-    }
+    const bool taxDetermined = IsBonusPeriod(CurrentSel.Period) ? CalcBonus(employee, payment, deduction)
+                                                                 : CalcSalary(employee, attendance, payment, deduction);
     Employees[slot] = employee;
     Attendance[slot] = attendance;
     Payments[slot] = payment;

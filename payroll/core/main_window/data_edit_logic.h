@@ -90,8 +90,8 @@ void StoreDetailEntries(const TDetailRows& rows, const QString& memo, TEmployeeR
 void StoreMonthData(int slot, const TDetailRows& rows, const QString& memo);
 
 // The form's entries into the slot's records, then the employee's salary calculation (a month) or bonus
-// calculation (a bonus period). Returns whether the income tax was determined automatically (always true in
-// a month). All or nothing: an entry that is no number (EConvertError), an amount beyond the 32-bit range
+// calculation (a bonus period). Returns whether the income tax was determined automatically (CalcSalary,
+// CalcBonus). All or nothing: an entry that is no number (EConvertError), an amount beyond the 32-bit range
 // (ERangeError) or another yearly file that cannot be read (YearFileError) is raised, and the slot's records
 // are then as they were.
 bool StoreAndRecalc(int slot, const TDetailRows& rows, const QString& memo);

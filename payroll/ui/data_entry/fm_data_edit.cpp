@@ -1,6 +1,8 @@
 #include "payroll/ui/data_entry/fm_data_edit.h"
 
+#include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/main_window/main_grid.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll_print/ui/prn_form_grid.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/entry.h"
@@ -329,12 +331,14 @@ bool TfmDataEdit::sbCalcClick() {
 }
 
 void TfmDataEdit::AskIncomeTaxByHand() {
-    const QString question = QStringLiteral(
-        "下記の何れかの例外に該当する為、所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
-        "　１．前月中に給与の支払いが無い。\r"
-        "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
-        "　　　(社会保険控除後)の10倍を超えている。\r\r"
-        "この社員の所得税を手入力モードに変更しますか？");
+    const QString reason = IsBonusPeriod(CurrentSel.Period)
+                               ? QStringLiteral("下記の何れかの例外に該当する為、所得税が自動計算されません。\r"
+                                                "ユーザーによる所得税の計算と入力が必要です。\r"
+                                                "　１．前月中に給与の支払いが無い。\r"
+                                                "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
+                                                "　　　(社会保険控除後)の10倍を超えている。\r")
+                               : IncomeTaxBeyondTablesText({EditSlot});
+    const QString question = reason + QStringLiteral("\rこの社員の所得税を手入力モードに変更しますか？");
     if (MessageDlg(question, mtWarning, mbYesNo) != mrYes) return;
     Deductions[EditSlot].Manual[KoujoFlagIndex(IncomeTaxLabel)] = true;
     for (int i = 0; i < shownRows_.size(); ++i) {

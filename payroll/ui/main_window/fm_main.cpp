@@ -239,19 +239,22 @@ void TfmMain::FormCreate() {
 
 bool TfmMain::loadShippedTables() {
     TablesLoaded = 0;
-    auto load = [this](const char* fileName, auto& table) {
+    SalaryTaxBands = {};
+    // counted: one of the tables without which the program does not start.
+    auto load = [this](const char* fileName, auto& table, bool counted) {
         const QString path = ProgramFolder + QString::fromUtf8(fileName);
         if (!QFileInfo::exists(path)) return true;  // a missing table is refused at the first activation
         if (!ReadShippedTable(path, table)) {
             MessageDlg(QStringLiteral("ファイル[%1]を読み込めません。").arg(path), mtError, mbOK);
             return false;
         }
-        ++TablesLoaded;
+        if (counted) ++TablesLoaded;
         return true;
     };
-    // A damaged table ends the creation here; the first activation then refuses to start.
-    return load(SalaryTaxTableFileName, SalaryTaxTable) && load(BonusTaxTableFileName, BonusTaxTable) &&
-           load(HealthGradeTableFileName, HealthGradeTable);
+    // A damaged table ends the creation here; the first activation then refuses to start. Without the further
+    // bands of the salary table the program runs, and the income tax above the table file goes to hand entry.
+    return load(SalaryTaxTableFileName, SalaryTaxTable, true) && load(SalaryTaxBandsFileName, SalaryTaxBands, false) &&
+           load(BonusTaxTableFileName, BonusTaxTable, true) && load(HealthGradeTableFileName, HealthGradeTable, true);
 }
 
 void TfmMain::finishInterruptedRestore() {
@@ -374,9 +377,12 @@ void TfmMain::ApplyPeriodSelection() {
 bool TfmMain::CommitGridAndRecalc() {
     if (!StrGridExit()) return false;
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
+    QList<int> undetermined;
     try {
         TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot);
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (!CommitSalaryColumn(slot)) undetermined.append(slot);
+        }
         rollback.Commit();
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
@@ -384,6 +390,10 @@ bool TfmMain::CommitGridAndRecalc() {
     } catch (const ERangeError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
+    }
+    if (!undetermined.isEmpty()) {
+        OfferIncomeTaxByHand(undetermined, IncomeTaxBeyondTablesText(undetermined) +
+                                               QStringLiteral("\r該当する社員の所得税を手入力モードに変更しますか？"));
     }
     return true;
 }
@@ -403,23 +413,26 @@ bool TfmMain::CommitBonusGrid() {
     }
     const QList<int> undetermined = SlotsWithoutAutoBonusTax();
     if (undetermined.isEmpty()) return true;
-    const QString question = QStringLiteral(
+    OfferIncomeTaxByHand(undetermined, QStringLiteral(
         "下記の何れかの例外に該当する為、所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
         "　１．前月中に給与の支払いが無い。\r"
         "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
         "　　　(社会保険控除後)の10倍を超えている。\r\r"
-        "該当する社員の所得税を手入力モードに変更しますか？");
-    if (MessageDlg(question, mtWarning, mbYesNo) == mrYes) {
-        SetBonusIncomeTaxManual(undetermined);
-        MessageDlg(QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
-                                  "詳細入力画面にて該当社員の確認と入力を行って下さい。"),
-                   mtInformation, mbOK);
-    }
+        "該当する社員の所得税を手入力モードに変更しますか？"));
     return true;
 }
 
-void TfmMain::CommitSalaryColumn(int slot) {
-    ::CommitSalaryColumn(slot, GridColumnEntries(slot));
+// The income tax of the employees was not computed: on Yes it becomes an amount entered by hand.
+void TfmMain::OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question) {
+    if (MessageDlg(question, mtWarning, mbYesNo) != mrYes) return;
+    SetIncomeTaxManual(employeeSlots);
+    MessageDlg(QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
+                              "詳細入力画面にて該当社員の確認と入力を行って下さい。"),
+               mtInformation, mbOK);
+}
+
+bool TfmMain::CommitSalaryColumn(int slot) {
+    return ::CommitSalaryColumn(slot, GridColumnEntries(slot));
 }
 
 QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {

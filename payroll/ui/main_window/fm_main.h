@@ -35,7 +35,7 @@ public:
     explicit TfmMain(const QString& programFolder, QWidget* parent = nullptr);
 
     bool NoDataLoaded = true;          // no period applied yet: closing asks nothing and saves nothing
-    int TablesLoaded = 0;              // shipped tables read (0..3)
+    int TablesLoaded = 0;              // required shipped tables read (0..3); the further salary bands are not counted
     bool SkipCloseSave = false;        // set by the restore: closing neither asks nor writes [Window]
     QString VersionText;               // the short version text of the about box
     // Set when the creation ended the program (the data folder could not be made).
@@ -108,8 +108,8 @@ public:
 
     // ---- the calculation: the window's names for the payroll core ----
     // An employee's grid column back into his records, then his salary calculation (a month).
-    void CommitSalaryColumn(int slot);
-    static void CalcSalary(int slot) { ::CalcSalary(slot); }
+    bool CommitSalaryColumn(int slot);
+    static bool CalcSalary(int slot) { return ::CalcSalary(slot); }
     static bool IsPaymentItemInLayout(const QString& name, int payForm) { return ::IsPaymentItemInLayout(name, payForm); }
     static bool IsDeductionItemInLayout(const QString& name, int payForm) {
         return ::IsDeductionItemInLayout(name, payForm);
@@ -191,6 +191,7 @@ private:
     QList<TSalaryGridEntry> GridColumnEntries(int slot) const;
     // The bonus columns back into the records with the bonus calculation.
     bool CommitBonusGrid();
+    void OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question);
     // Shows the detail entry form for slot.
     void ShowDataEdit(int slot);
     // False when a table file is damaged (shown); missing files are only not counted.

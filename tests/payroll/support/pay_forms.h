@@ -20,6 +20,7 @@ struct SalaryRow {
     static constexpr int FixedDeduction1 = 10;     // deductions
     static constexpr int VariableDeduction1 = 14;  // deductions
     static constexpr int Other1 = 0;               // other items
+    static constexpr int IncomeTax = 8;            // deductions, used from the start
 };
 
 // Payment or deduction amounts by their slots in the records.

@@ -48,18 +48,13 @@ int32_t CsvAmount(const QString& text, int32_t open) {
     return value;
 }
 
-namespace {
-
-// A rate in percent with up to three decimals as thousandths of a percent (20.420 -> 20420).
-int64_t MilliPercent(const QString& text) {
+int64_t CsvRateMilliPercent(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('.'));
     const QString decimals = parts.size() > 1 ? parts[1] : QString();
     return parts[0].toLongLong() * 1000 + decimals.leftJustified(3, QLatin1Char('0')).toLongLong();
 }
 
-}  // namespace
-
-double CsvRateFraction(const QString& text) { return MilliPercent(text) / 100000.0; }
+double CsvRateFraction(const QString& text) { return CsvRateMilliPercent(text) / 100000.0; }
 
 MonthlyTaxLaw::MonthlyTaxLaw() {
     for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-monthly-2026.csv"))) {
@@ -76,7 +71,7 @@ MonthlyTaxLaw::MonthlyTaxLaw() {
         Band band{};
         band.lower = CsvAmount(row[QStringLiteral("lower")]);
         band.upper = CsvAmount(row[QStringLiteral("upper")], INT32_MAX);
-        band.rate = MilliPercent(row[QStringLiteral("rate_percent")]);
+        band.rate = CsvRateMilliPercent(row[QStringLiteral("rate_percent")]);
         for (int d = 0; d < 8 && kou; ++d)
             band.taxAtLower[d] = CsvAmount(row[QStringLiteral("kou%1").arg(d)]);
         if (!kou)

@@ -22,6 +22,9 @@ int32_t CsvAmount(const QString& text, int32_t open = 0);
 // A CSV rate in percent with up to three decimals, as the fraction the tables hold (20.420 -> 0.2042).
 double CsvRateFraction(const QString& text);
 
+// The same in thousandths of a percent (20.420 -> 20420).
+int64_t CsvRateMilliPercent(const QString& text);
+
 // The 2026 monthly withholding tax straight from the CSV figures: the table rows, and outside them the
 // bands with the excess at the band's rate, yen truncated, in exact integer arithmetic.
 class MonthlyTaxLaw {

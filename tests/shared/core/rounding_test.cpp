@@ -86,7 +86,6 @@ TEST_F(RoundingTest, ProductsAreHeldInSinglePrecisionBeforeRounding) {
     SetModes(1, 1, 1);
     EXPECT_EQ(RoundPayment(100, 1.1), 110);       // a Double product would give 111
     EXPECT_EQ(RoundReduction(100, 1.1), 110);
-    EXPECT_EQ(RoundDeduction(100, 1.1), 110);
     EXPECT_EQ(RoundPayment(1500, 1.25 * 10.5), 19688);
     SetModes(0, 0, 0);
     EXPECT_EQ(RoundPayment(16777217, 1), 16777216);  // single precision holds no odd number above 2^24
@@ -98,13 +97,50 @@ TEST_F(RoundingTest, EachProductUsesItsOwnModeAsItStandsAtTheCall) {
     SetModes(1, 0, 2);
     EXPECT_EQ(RoundPayment(21, 0.5), 11);
     EXPECT_EQ(RoundReduction(21, 0.5), 10);
-    EXPECT_EQ(RoundDeduction(21, 0.5), 11);
+    EXPECT_EQ(RoundDeduction(21, 50000), 11);
     SetModes(0, 2, 0);
     EXPECT_EQ(RoundPayment(21, 0.5), 10);
     EXPECT_EQ(RoundReduction(21, 0.5), 11);
-    EXPECT_EQ(RoundDeduction(21, 0.5), 10);
+    EXPECT_EQ(RoundDeduction(21, 50000), 10);
     SetModes(2, 2, 2);
     EXPECT_EQ(RoundReduction(-21, 0.5), -11);     // halves away from zero on the negative side too
+}
+
+// The income-tax products are exact: a product a hair below a whole yen stays below it, where single
+// precision would round it up to the whole yen.
+TEST_F(RoundingTest, DeductionProductsAreExactInEveryMode) {
+    struct Case {
+        long long amount;
+        int rateMilliPercent;
+        int truncated;
+        int ceiling;
+        int halvesAway;
+        const char* why;
+    } cases[] = {
+        {211190, 4084, 8624, 8625, 8625, "8,624.9996"},
+        {102873, 3063, 3150, 3151, 3151, "3,150.99999"},
+        {23619, 20420, 4822, 4823, 4823, "4,822.9998"},
+        {100, 110000, 110, 110, 110, "a whole product stays whole"},
+        {21, 50000, 10, 11, 11, "10.5"},
+        {20, 50001, 10, 11, 10, "10.0002"},
+        {-21, 50000, -10, -10, -11, "-10.5: the ceiling goes toward zero, halves away from it"},
+        {-211190, 4084, -8624, -8624, -8625, "-8,624.9996"},
+        {0, 45945, 0, 0, 0, "nothing"},
+        {2147483647, 100000, 2147483647, 2147483647, 2147483647, "the largest amount at 100 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetModes(1, 1, 0);
+        EXPECT_EQ(RoundDeduction(c.amount, c.rateMilliPercent), c.truncated);
+        SetModes(0, 0, 1);
+        EXPECT_EQ(RoundDeduction(c.amount, c.rateMilliPercent), c.ceiling);
+        SetModes(0, 0, 2);
+        EXPECT_EQ(RoundDeduction(c.amount, c.rateMilliPercent), c.halvesAway);
+    }
+    SetModes(0, 0, 0);
+    EXPECT_THROW(RoundDeduction(2147483648LL, 100000), ERangeError);
+    EXPECT_THROW(RoundDeduction(-2147483649LL, 100000), ERangeError);
+    EXPECT_THROW(RoundDeduction(1LL << 62, 45945), ERangeError) << "a product beyond 64 bits";
 }
 
 TEST_F(RoundingTest, PremiumsRoundWithPointFortyNineOrPointFourNineNine) {

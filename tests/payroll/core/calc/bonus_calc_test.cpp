@@ -609,7 +609,7 @@ TEST_F(BonusTest, SlotsWithoutAutomaticTaxAreAskedAboutAndSetToManual) {
     CommitBonusColumns(column);
     EXPECT_EQ(SlotsWithoutAutoBonusTax(), (QList<int>{3, 5}));
 
-    SetBonusIncomeTaxManual(SlotsWithoutAutoBonusTax());
+    SetIncomeTaxManual(SlotsWithoutAutoBonusTax());
     EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
     EXPECT_TRUE(Deductions[3].Manual[dsIncomeTax + 1]);
     EXPECT_TRUE(Deductions[5].Manual[dsIncomeTax + 1]);
@@ -739,7 +739,7 @@ TEST_F(BonusTest, BonusEnteredSavedAndReloadedIsIdenticalWithItsHandComputedAmou
     };
     expectHandComputed();
     EXPECT_EQ(SlotsWithoutAutoBonusTax(), QList<int>{2});
-    SetBonusIncomeTaxManual({2});
+    SetIncomeTaxManual({2});
 
     YearHeader.HasData[Summer] = true;
     SavePeriod(CurrentSel.Path, Summer);

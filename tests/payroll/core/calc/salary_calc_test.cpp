@@ -38,8 +38,9 @@ protected:
         PeriodHeader.EmploymentRate = 0.3;
         ResetItemLayout(TLayoutKind::Salary);
         ApplyItemLayout(TLayoutKind::Salary);
-        const QString tablePath = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxTableFileName);
-        ASSERT_TRUE(ReadShippedTable(tablePath, SalaryTaxTable));
+        const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxBandsFileName), SalaryTaxBands));
     }
 
     // An active employee in the slot, with no amounts yet.
@@ -374,6 +375,51 @@ TEST_F(SalaryTest, ManualPaymentsAreKeptAndCounted) {
                    {psTaxableTotal, 125456}, {psTotal, 125456}},
                   {});
     EXPECT_TRUE(Payments[1].Manual[psBasicPay + 1]);
+}
+
+// Pay above the table file's last row takes its tax from the further bands; without them there is no figure
+// to withhold: the tax is 0, the calculation says so, and the user's hand entry is kept.
+TEST_F(SalaryTest, IncomeTaxBeyondTheShippedBandsIsLeftToTheUser) {
+    TEmployeeRecord& director = Hire(1, MonthlyPay);
+    director.BasicPay = 2500000;
+    EXPECT_TRUE(CalcSalary(1));
+    EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 716870);
+
+    SalaryTaxBands = TMonthlyTaxBands{};
+    struct Case {
+        const char* why;
+        std::function<void()> setUp;
+        bool determined;
+        int tax;
+    } cases[] = {
+        {"計算不能", [] {}, false, 0},
+        {"hand entry", [] {
+             Deductions[1].Amount[dsIncomeTax] = 700000;
+             Deductions[1].Manual[dsIncomeTax + 1] = true;
+         }, true, 700000},
+        {"所得税 outside the layout", [] { UseRow(igKoujo, SalaryRow::IncomeTax, false); }, true, 0},
+        {"pay within the table file", [] { Employees[1].BasicPay = 1710000; }, true, 374520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Deductions[1] = TDeductionRecord{};
+        Employees[1].BasicPay = 2500000;
+        UseRow(igKoujo, SalaryRow::IncomeTax, true);
+        c.setUp();
+        EXPECT_EQ(CalcSalary(1), c.determined);
+        EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], c.tax);
+        EXPECT_EQ(Deductions[1].Amount[dsTotal], c.tax);
+        EXPECT_EQ(CommitSalaryColumn(1, {}), c.determined);
+    }
+
+    Hire(2, MonthlyPay).BasicPay = 3000000;
+    Employees[2].Code.setText(QStringLiteral("A002"));
+    Employees[2].Name.setText(QStringLiteral("山田太郎"));
+    EXPECT_FALSE(CalcSalary(2));
+    EXPECT_TRUE(IncomeTaxBeyondTablesText({2}).endsWith(QStringLiteral("\r　A002　山田太郎\r")));
+    SetIncomeTaxManual({2});
+    EXPECT_TRUE(Deductions[2].Manual[dsIncomeTax + 1]);
+    EXPECT_TRUE(CalcSalary(2));
 }
 
 TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {

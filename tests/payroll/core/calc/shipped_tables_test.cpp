@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -26,21 +30,29 @@ protected:
     static void SetUpTestSuite() {
         Settings.HasuuKou = 0;  // the deduction rounding truncates, as the law does
         ASSERT_TRUE(ReadShippedTable(ProgramFile(SalaryTaxTableFileName), monthly));
+        ASSERT_TRUE(ReadShippedTable(ProgramFile(SalaryTaxBandsFileName), bands));
         ASSERT_TRUE(ReadShippedTable(ProgramFile(BonusTaxTableFileName), bonus));
         ASSERT_TRUE(ReadShippedTable(ProgramFile(HealthGradeTableFileName), grades));
     }
+    // The program's monthly tax on the shipped files.
+    static std::optional<int> tax(int amount, int column, int dependants) {
+        return CalcMonthlyIncomeTax(monthly, bands, amount, column, dependants);
+    }
     static TMonthlyTaxTable monthly;
+    static TMonthlyTaxBands bands;
     static TBonusTaxTable bonus;
     static THealthGradeTable grades;
     const MonthlyTaxLaw law;
 };
 TMonthlyTaxTable ShippedTables::monthly;
+TMonthlyTaxBands ShippedTables::bands;
 TBonusTaxTable ShippedTables::bonus;
 THealthGradeTable ShippedTables::grades;
 
 
 TEST(ShippedTableFiles, HaveTheSizesOfTheirRecords) {
     EXPECT_EQ(QFileInfo(ProgramFile(SalaryTaxTableFileName)).size(), 16788);
+    EXPECT_EQ(QFileInfo(ProgramFile(SalaryTaxBandsFileName)).size(), 968);
     EXPECT_EQ(QFileInfo(ProgramFile(BonusTaxTableFileName)).size(), 1856);
     EXPECT_EQ(QFileInfo(ProgramFile(HealthGradeTableFileName)).size(), 972);
     EXPECT_TRUE(QFileInfo::exists(ProgramFile(HealthRateListFileName)));
@@ -83,6 +95,71 @@ TEST(ShippedTableFiles, ReaderTakesOnlyAWholeFileOfTheExactSizeAndSoundCounts) {
     EXPECT_FALSE(ReadShippedTable(ProgramFile(BonusTaxTableFileName), grades)) << "another table's file";
 }
 
+// The tax is formed from whole thousandths of a percent, so a file with any other rate is refused.
+TEST(ShippedTableFiles, ReaderRefusesRatesThatAreNoWholeThousandthsOfAPercent) {
+    QTemporaryDir dir;
+    const QByteArray image = readFile(ProgramFile(SalaryTaxTableFileName));
+    auto withKouRate = [&](const char* name, double rate) {
+        QByteArray bytes = image;
+        bytes.replace(offsetof(TMonthlyTaxTable, KouRate), sizeof rate,
+                      QByteArray(reinterpret_cast<const char*>(&rate), sizeof rate));
+        return WriteVariant(dir, name, bytes);
+    };
+    TMonthlyTaxTable monthly{};
+    EXPECT_TRUE(ReadShippedTable(withKouRate("whole.dat", 0.45945), monthly));
+    EXPECT_FALSE(ReadShippedTable(withKouRate("finer.dat", 0.459451), monthly));
+    EXPECT_FALSE(ReadShippedTable(withKouRate("negative.dat", -0.2042), monthly));
+    EXPECT_FALSE(ReadShippedTable(withKouRate("over.dat", 1.5), monthly));
+
+    QByteArray bonusImage = readFile(ProgramFile(BonusTaxTableFileName));
+    const double finer = 0.040841;
+    bonusImage.replace(offsetof(TBonusTaxTable, KouRows) + 2 * sizeof(TBonusKouRow), sizeof finer,
+                       QByteArray(reinterpret_cast<const char*>(&finer), sizeof finer));
+    TBonusTaxTable bonus{};
+    EXPECT_FALSE(ReadShippedTable(WriteVariant(dir, "bonus.dat", bonusImage), bonus));
+}
+
+// The further bands: a whole file of the exact size, counts within the layout, each column's bands
+// ascending and joined end to start, rates from 0 to 100 %.
+TEST(ShippedTableFiles, ReaderOfTheFurtherBandsRefusesADamagedFile) {
+    const QString original = ProgramFile(SalaryTaxBandsFileName);
+    const QByteArray image = readFile(original);
+    TMonthlyTaxBands shipped{};
+    ASSERT_TRUE(ReadShippedTable(original, shipped));
+    auto variant = [&](const std::function<void(TMonthlyTaxBands&)>& edit) {
+        TMonthlyTaxBands bands = shipped;
+        edit(bands);
+        return QByteArray(reinterpret_cast<const char*>(&bands), sizeof bands);
+    };
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool accepted;
+    } cases[] = {
+        {"the shipped file", image, true},
+        {"no bands at all", variant([](TMonthlyTaxBands& b) { b.KouBandCount = b.OtsuBandCount = 0; }), true},
+        {"one byte short", image.left(image.size() - 1), false},
+        {"17 甲欄 bands", variant([](TMonthlyTaxBands& b) { b.KouBandCount = 17; }), false},
+        {"a negative count", variant([](TMonthlyTaxBands& b) { b.OtsuBandCount = -1; }), false},
+        {"a gap between bands", variant([](TMonthlyTaxBands& b) { b.KouBands[3].LowerBound += 1; }), false},
+        {"an empty band",
+         variant([](TMonthlyTaxBands& b) { b.OtsuBands[1].UpperBound = b.OtsuBands[1].LowerBound; }), false},
+        {"a rate over 100 %", variant([](TMonthlyTaxBands& b) { b.KouBands[2].RateMilliPercent = 100001; }), false},
+        {"a negative rate", variant([](TMonthlyTaxBands& b) { b.OtsuBands[1].RateMilliPercent = -1; }), false},
+    };
+    for (const Case& c : cases) {
+        TMonthlyTaxBands bands{};
+        bands.KouBandCount = -5;
+        EXPECT_EQ(ReadShippedTable(WriteVariant(dir, QStringLiteral("bands.dat"), c.bytes), bands), c.accepted) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&bands), sizeof bands), c.bytes) << c.what;
+        } else {
+            EXPECT_EQ(bands.KouBandCount, -5) << c.what << ": a refused file leaves the bands alone";
+        }
+    }
+}
+
 TEST_F(ShippedTables, MonthlyRowsAscendContiguouslyIntoFourFormulaRows) {
     const QList<QHash<QString, QString>> csv = ReadDataCsv(QStringLiteral("withholding-monthly-2026.csv"));
     ASSERT_EQ(csv.size(), 231);
@@ -118,71 +195,66 @@ TEST_F(ShippedTables, MonthlyTaxGivesEveryFigureOfTheTable) {
         const int upper = CsvAmount(row[QStringLiteral("upper")]);
         for (int amount : {lower, (lower + upper) / 2, upper - 1}) {
             for (int d = 0; d <= 7; ++d)
-                ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Kou, d), CsvAmount(row[QStringLiteral("kou%1").arg(d)]))
+                ASSERT_EQ(tax(amount, Kou, d), CsvAmount(row[QStringLiteral("kou%1").arg(d)]))
                     << "甲欄 " << amount << " with " << d << " dependants";
-            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 0), CsvAmount(row[QStringLiteral("otsu")]))
-                << "乙欄 " << amount;
+            ASSERT_EQ(tax(amount, Otsu, 0), CsvAmount(row[QStringLiteral("otsu")])) << "乙欄 " << amount;
         }
     }
 }
 
-// Every amount outside the table rows up to the exactness limits that the README states: 甲欄 to 763,618,
-// 乙欄 to 102,872 and, but for isolated amounts one yen over (below), to 761,118.
-TEST_F(ShippedTables, MonthlyTaxFollowsTheLawForEveryAmountUpToTheLimits) {
-    for (int amount = -1000; amount <= 763618; ++amount) {
-        if (amount == 105000)
-            amount = 740000;
-        for (int d = 0; d <= 7; ++d)
-            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Kou, d), law.tax(amount, Kou, d))
-                << "甲欄 " << amount << " with " << d << " dependants";
-        if (amount != 102873 && amount <= 761118) {
-            ASSERT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 0), law.tax(amount, Otsu, 0)) << "乙欄 " << amount;
-        }
-    }
-}
-
-// The formula takes its product through single precision before truncating it: where the exact product
-// lies a few hundred-thousandths below a whole yen, that rounds it up.
-TEST_F(ShippedTables, FirstAmountsWhereSinglePrecisionRoundsTheProductUp) {
-    struct Case {
-        int amount;
-        int column;
-        int law;
-    } cases[] = {
-        {763619, Kou, 76502},    // 71,680 + 23,619 × 20.42% = 76,502.9998
-        {102873, Otsu, 3150},    // 102,873 × 3.063% = 3,150.99999
-        {761119, Otsu, 267824},  // 259,200 + 21,119 × 40.84% = 267,824.9996
+// The bands of the further file: every 2026 band that holds amounts above the table file's last row, as the
+// CSV states it.
+TEST_F(ShippedTables, FurtherBandsAreTheBandsAboveTheTableFile) {
+    struct Expected {
+        int lower;
+        int rate;
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(law.tax(c.amount, c.column, 0), c.law) << c.amount;
-        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, c.amount, c.column, 0), c.law + 1) << c.amount;
+    const Expected kou[] = {{1710000, 40840}, {2130000, 40840}, {2170000, 40840},
+                            {2210000, 40840}, {2250000, 40840}, {3500000, 45945}};
+    ASSERT_EQ(bands.KouBandCount, 6);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(bands.KouBands[i].LowerBound, kou[i - 1].lower);
+        EXPECT_EQ(bands.KouBands[i].RateMilliPercent, kou[i - 1].rate);
+        EXPECT_EQ(bands.KouBands[i].UpperBound, i < 6 ? kou[i].lower : INT32_MAX);
     }
-    for (int d = 1; d <= 7; ++d)
-        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, 763619, Kou, d), law.tax(763619, Kou, d) + 1) << d;
+    EXPECT_EQ(bands.KouBands[2].KouTax[0], 549440);
+    EXPECT_EQ(bands.KouBands[6].KouTax[7], 1080000);
+    ASSERT_EQ(bands.OtsuBandCount, 1);
+    EXPECT_EQ(bands.OtsuBands[1].LowerBound, 1710000);
+    EXPECT_EQ(bands.OtsuBands[1].UpperBound, INT32_MAX);
+    EXPECT_EQ(bands.OtsuBands[1].RateMilliPercent, 45945);
+    EXPECT_EQ(bands.OtsuBands[1].OtsuTax, 655400);
 }
 
-// Beyond the exactness limits the formula bands stay at most one yen over the law, up to where the layout
-// can no longer follow it: 甲欄 from 2,130,000 (基礎控除 steps, 45.945% from 3,500,000), 乙欄 from 1,710,001.
-TEST_F(ShippedTables, FormulaBandsStayWithinOneYenUpToTheLayoutLimits) {
-    struct Case {
-        int column;
-        int firstOff;
-        int offBy;
-    } cases[] = {{Kou, 2130000, -3392}, {Otsu, 1710001, -52}};
-    for (const Case& c : cases) {
-        int amount = 740000;
-        int over = 0;
-        for (; amount < 4000000; ++amount) {
-            const int difference = CalcMonthlyIncomeTax(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0);
-            if (difference != 0 && difference != 1)
-                break;
-            over += difference;
-        }
-        EXPECT_EQ(amount, c.firstOff) << "column " << c.column;
-        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, amount, c.column, 0) - law.tax(amount, c.column, 0), c.offBy);
-        EXPECT_GT(over, 0);
+// The monthly tax against the 2026 figures of data/ from 0 to 4,000,000 yen: every amount within 2,000 yen of
+// each bound of the table and its bands, and every seventh amount across the whole range, 甲欄 with 0 to 10
+// dependants and 乙欄 with 0 to 3.
+TEST_F(ShippedTables, MonthlyTaxIsTheLawsForEveryAmountUpToFourMillion) {
+    QList<int> bounds = {105000, 740000};
+    for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-monthly-2026-bands.csv"))) {
+        bounds.append(CsvAmount(row[QStringLiteral("lower")]));
+        if (row[QStringLiteral("upper")] != QLatin1String("open"))
+            bounds.append(CsvAmount(row[QStringLiteral("upper")]));
     }
-    EXPECT_EQ(CalcMonthlyIncomeTax(monthly, 1710000, Otsu, 0), 655400) << "the bound itself takes its row";
+    QList<int> amounts;
+    for (int bound : bounds)
+        for (int amount = std::max(bound - 2000, -1000); amount <= bound + 2000; ++amount)
+            amounts.append(amount);
+    for (int amount = 0; amount <= 4000000; amount += 7)
+        amounts.append(amount);
+    amounts.append(4000000);
+    // Amounts whose exact product lies a hair below a whole yen (single precision made them one yen high).
+    amounts.append({102873, 763619, 761119, 1000003, 2129999});
+
+    int compared = 0;
+    for (int amount : amounts) {
+        for (int d = 0; d <= 10; ++d)
+            ASSERT_EQ(tax(amount, Kou, d), law.tax(amount, Kou, d)) << "甲欄 " << amount << " with " << d << " dependants";
+        for (int d = 0; d <= 3; ++d)
+            ASSERT_EQ(tax(amount, Otsu, d), law.tax(amount, Otsu, d)) << "乙欄 " << amount << " with " << d << " dependants";
+        ++compared;
+    }
+    EXPECT_GT(compared, 600000);
 }
 
 TEST_F(ShippedTables, MonthlyTaxOnTheBoundsAndForManyDependants) {
@@ -206,7 +278,7 @@ TEST_F(ShippedTables, MonthlyTaxOnTheBoundsAndForManyDependants) {
         {-5000, Otsu, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, c.amount, c.column, c.dependants), c.tax)
+        EXPECT_EQ(tax(c.amount, c.column, c.dependants), c.tax)
             << c.amount << " column " << c.column << " dependants " << c.dependants;
     EXPECT_GT(law.tax(600000, Kou, 7), 2 * 1610);
 }
@@ -216,8 +288,8 @@ TEST_F(ShippedTables, OtsuReductionPerDependantIsTheOneOfTheData) {
     const QList<QHash<QString, QString>> bands = ReadDataCsv(QStringLiteral("withholding-monthly-2026-bands.csv"));
     const QString stated = bands.last()[QStringLiteral("reduction_per_dependant")];
     EXPECT_EQ(monthly.OtsuReductionPerDependant, stated.isEmpty() ? 0 : CsvAmount(stated));
-    for (int amount : {50000, 300000, 900000})
-        EXPECT_EQ(CalcMonthlyIncomeTax(monthly, amount, Otsu, 2), law.tax(amount, Otsu, 2)) << amount;
+    for (int amount : {50000, 300000, 900000, 2500000})
+        EXPECT_EQ(tax(amount, Otsu, 2), law.tax(amount, Otsu, 2)) << amount;
 }
 
 TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
@@ -256,6 +328,48 @@ TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {
                              CsvRateFraction(row[QStringLiteral("rate_percent")]))
                 << "乙欄 row " << j << " previous " << previous;
     }
+}
+
+// The bonus tax at every rate of the table against the exact product of the rate in data/, truncated: every
+// amount up to 400,000 yen and every 97th up to 20,000,000, 甲欄 at a previous month's pay of each row and
+// dependant count, 乙欄 of each row.
+TEST_F(ShippedTables, BonusTaxIsTheExactProductAtEveryRate) {
+    struct RateCase {
+        int column;
+        int dependants;
+        int previousMonth;
+        int64_t rate;  // thousandths of a percent
+    };
+    QList<RateCase> rates;
+    for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-bonus-2026.csv"))) {
+        for (int d = 0; d <= 7; ++d) {
+            const int upper = CsvAmount(row[QStringLiteral("d%1_upper").arg(d)], INT32_MAX);
+            const int previous = CsvAmount(row[QStringLiteral("d%1_lower").arg(d)], upper - 1);
+            rates.append({Kou, d, previous, CsvRateMilliPercent(row[QStringLiteral("rate_percent")])});
+        }
+    }
+    for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-bonus-2026-otsu.csv"))) {
+        const int upper = CsvAmount(row[QStringLiteral("upper")], INT32_MAX);
+        const int previous = CsvAmount(row[QStringLiteral("lower")], upper - 1);
+        rates.append({Otsu, 0, previous, CsvRateMilliPercent(row[QStringLiteral("rate_percent")])});
+    }
+    ASSERT_EQ(rates.size(), 21 * 8 + 5);
+    QList<int> amounts;
+    for (int amount = 0; amount <= 400000; ++amount)
+        amounts.append(amount);
+    for (int amount = 400001; amount <= 20000000; amount += 97)
+        amounts.append(amount);
+
+    for (const RateCase& r : rates) {
+        // Each dependant column of a 甲欄 row takes the same rate: the dense pass runs once per rate row.
+        const QList<int> tried = r.column == Otsu || r.dependants == 0 ? amounts : QList<int>{211190, 999999};
+        for (int amount : tried) {
+            ASSERT_EQ(CalcBonusIncomeTax(bonus, r.previousMonth, amount, r.column, r.dependants), amount * r.rate / 100000)
+                << (r.column == Kou ? "甲欄 " : "乙欄 ") << r.dependants << " dependants, previous month "
+                << r.previousMonth << ", bonus " << amount;
+        }
+    }
+    EXPECT_EQ(CalcBonusIncomeTax(bonus, 300000, 211190, Kou, 2), 8624) << "211,190 × 4.084 % = 8,624.9996";
 }
 
 TEST_F(ShippedTables, HealthGradesOnEveryBound) {

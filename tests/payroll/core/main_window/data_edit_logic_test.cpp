@@ -36,8 +36,9 @@ protected:
         PeriodHeader.EmploymentRate = 0.3;
         ResetItemLayout(TLayoutKind::Salary);
         ApplyItemLayout(TLayoutKind::Salary);
-        const QString table = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxTableFileName);
-        ASSERT_TRUE(ReadShippedTable(table, SalaryTaxTable));
+        const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxBandsFileName), SalaryTaxBands));
     }
     void TearDown() override { Settings = TCommonSettings(); }
 

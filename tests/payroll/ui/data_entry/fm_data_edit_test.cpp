@@ -66,6 +66,7 @@ protected:
         DataFolder = home_.path() + QStringLiteral("/");
         const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
         ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
+        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxBandsFileName), SalaryTaxBands));
         ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(BonusTaxTableFileName), BonusTaxTable));
         Fresh();
     }
@@ -243,6 +244,25 @@ TEST_F(DetailFormTest, EdgeCases) {
              EXPECT_TRUE(Leave(incomeTax, QStringLiteral("27000")));
              EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 27000);
              EXPECT_TRUE(Leave(Edit("賞与"), QStringLiteral("540000")));
+         }},
+        {"a month's pay beyond the shipped tax tables asks about the tax, naming the employee", [this] {
+             Fresh();
+             Hire(1, MonthlyPay).BasicPay = 2500000;
+             Employees[1].Code.setText(QStringLiteral("007"));
+             SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
+             ScriptedMessages answers({mrYes, mrOk});
+             Open(1);
+             EXPECT_TRUE(Leave(Edit("出勤日数"), QStringLiteral("20")));
+             EXPECT_EQ(answers.texts(),
+                       QStringList({QStringLiteral("下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、"
+                                                   "所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
+                                                   "　007　社員1\r\rこの社員の所得税を手入力モードに変更しますか？"),
+                                    QStringLiteral("所得税計算を手入力モードに変更しました。\r所得税の計算と入力を行って下さい。")}));
+             EXPECT_TRUE(Deductions[1].Manual[dsIncomeTax + 1]);
+             EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0);
+             EXPECT_EQ(form_->CurrentEdit, Edit("所得税"));
+             ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
+                                          SalaryTaxBands));
          }},
         {"Page Down on a field goes to the previous employee, Page Up to the next", [this] {
              Hire(1, MonthlyPay);

@@ -1,6 +1,7 @@
 // The main window: era names and the caption of the open period, saving a period, the change test, the
 // questions on closing, the tool bar and the online manual.
 
+#include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/support/pay_expectations.h"
@@ -706,6 +707,37 @@ TEST_F(MainWindowTest, DamagedTableIsReportedAndRefused) {
     EXPECT_EQ(refusal.texts(), QStringList(QStringLiteral("必要な表データファイルが足りません。")));
 }
 
+// The further bands of the salary table are not required: without them the program starts and the tax above
+// the table file goes to hand entry. A damaged one is refused like the tables.
+TEST_F(MainWindowTest, FurtherSalaryBandsMayBeMissingButNotDamaged) {
+    QTemporaryDir programFolder;
+    const QString folder = programFolder.path() + QLatin1Char('/');
+    for (const char* name : {"税額表(給与).dat", "税額表(賞与).dat", "健康保険料額表.dat"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(name), folder + QString::fromUtf8(name)));
+    }
+    SalaryTaxBands.KouBandCount = 6;
+    {
+        ScriptedMessages takeover({mrNo});
+        TfmMain window(folder);
+        EXPECT_EQ(window.TablesLoaded, 3);
+        EXPECT_FALSE(window.EndedWhileCreating);
+    }
+    EXPECT_EQ(SalaryTaxBands.KouBandCount, 0) << "no bands from an earlier start stay";
+
+    const QString bands = folder + QStringLiteral("税額表(給与・高額).dat");
+    writeFile(bands, readFile(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QStringLiteral("税額表(給与・高額).dat")).left(900));
+    std::unique_ptr<TfmMain> window;
+    {
+        ScriptedMessages error({mrOk});
+        window = std::make_unique<TfmMain>(folder);
+        EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]を読み込めません。").arg(bands)));
+    }
+    EXPECT_NE(window->TablesLoaded, 3);
+    ScriptedMessages refusal({mrOk});
+    window->FormActivate();
+    EXPECT_EQ(refusal.texts(), QStringList(QStringLiteral("必要な表データファイルが足りません。")));
+}
+
 TEST_F(MainWindowTest, OnlineManual) {
     auto window = openWindow();
     struct Case {
@@ -1277,6 +1309,52 @@ TEST_F(MainGridWindowTest, BonusEntriesAreStoredAndAnUndeterminedTaxCanBeEntered
     // Entered by hand now: nothing more to ask.
     ScriptedMessages none;
     EXPECT_TRUE(window->CommitGridAndRecalc());
+}
+
+// A month whose pay lies beyond the shipped tables: the clerk is told who and may switch the tax to hand entry.
+TEST_F(MainGridWindowTest, MonthlyTaxBeyondTheShippedTablesIsOfferedForHandEntry) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1).BasicPay = 2500000;
+        Employees[1].Code.setText(QStringLiteral("001"));
+        hire(2, "佐藤 花子", 1).BasicPay = 300000;
+        Employees[2].Code.setText(QStringLiteral("002"));
+    });
+    {
+        ScriptedMessages none;
+        EXPECT_TRUE(window->CommitGridAndRecalc());
+    }
+    EXPECT_GT(Deductions[1].Amount[dsIncomeTax], 700000);
+
+    const TMonthlyTaxBands shipped = SalaryTaxBands;
+    SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
+    const QString question = QStringLiteral(
+        "下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、所得税が自動計算されません。\r"
+        "ユーザーによる所得税の計算と入力が必要です。\r"
+        "　001　山田 太郎\r"
+        "\r該当する社員の所得税を手入力モードに変更しますか？");
+    {
+        ScriptedMessages messages({mrNo});
+        EXPECT_TRUE(window->CommitGridAndRecalc());
+        EXPECT_EQ(messages.texts(), QStringList(question));
+        EXPECT_EQ(messages.requests().front().type, mtWarning);
+    }
+    EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0) << "no made-up figure";
+    EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
+    EXPECT_GT(Deductions[2].Amount[dsIncomeTax], 0);
+    {
+        ScriptedMessages messages({mrYes, mrOk});
+        EXPECT_TRUE(window->CommitGridAndRecalc());
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_EQ(messages.texts()[1], QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
+                                                      "詳細入力画面にて該当社員の確認と入力を行って下さい。"));
+    }
+    EXPECT_TRUE(Deductions[1].Manual[dsIncomeTax + 1]);
+    EXPECT_FALSE(Deductions[2].Manual[dsIncomeTax + 1]);
+    {
+        ScriptedMessages none;  // entered by hand now: nothing more to ask
+        EXPECT_TRUE(window->CommitGridAndRecalc());
+    }
+    SalaryTaxBands = shipped;
 }
 
 TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheirHandComputedPay) {
