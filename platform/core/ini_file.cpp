@@ -2,14 +2,19 @@
 
 #include "platform/core/cp932.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <climits>
 #include <cmath>
 #include <optional>
+
+std::function<void(const QString& fileName)> BeforeIniFileRead;
 
 namespace {
 
@@ -71,21 +76,59 @@ IniLine parseLine(const QByteArray& raw) {
     return line;
 }
 
-// Reads the lines of the file; a missing file has none. False when the file exists but cannot be read.
-bool loadLines(const QString& fileName, IniLines& lines) {
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Reads the lines of the file; a missing or unreadable one gives none.
+ReadResult readLines(const QString& fileName, IniLines& lines) {
     lines.clear();
+    if (BeforeIniFileRead) BeforeIniFileRead(fileName);
     QFile file(fileName);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return QFileInfo::exists(fileName) ? ReadResult::Unreadable : ReadResult::Missing;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    if (file.error() != QFileDevice::NoError) return ReadResult::Unreadable;
     QList<QByteArray> raws = bytes.split('\n');
     if (raws.last().isEmpty()) raws.removeLast();  // the text after the last line end
     for (QByteArray& raw : raws) {
         if (raw.endsWith('\r')) raw.chop(1);
         lines.append(parseLine(raw));
     }
+    return ReadResult::Read;
+}
+
+// How long a writer waits for the lock that another writer holds: a write takes milliseconds, and a lock
+// whose owner has ended is taken over at once.
+constexpr int LockWaitMs = 5000;
+constexpr int LockPollMs = 2;
+// A writer reads a file that it cannot read this many times more, this far apart, before it gives up.
+constexpr int ReadRetries = 3;
+constexpr int ReadRetryPauseMs = 10;
+
+// Takes the file's lock, waiting for another holder up to LockWaitMs. False when it cannot be taken: in time,
+// or at all (a missing or read-only folder).
+bool takeLock(QLockFile& lock) {
+    QDeadlineTimer deadline(LockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+        QThread::msleep(LockPollMs);
+    }
     return true;
+}
+
+QString lockFileName(const QString& fileName) {
+    return fileName + QStringLiteral(".lock");
+}
+
+// Reads the file for a change, under its lock. A file that cannot be read is read again: its name can be missing
+// for a moment while a program that takes no lock puts a new copy in place. False when the file stays
+// unreadable: taken as empty, the change would write a file with nothing but its own keys. A file that stays
+// missing does not exist yet, and the change makes it.
+bool readForChange(const QString& fileName, IniLines& lines) {
+    ReadResult result = readLines(fileName, lines);
+    for (int retry = 0; retry < ReadRetries && result != ReadResult::Read; ++retry) {
+        QThread::msleep(ReadRetryPauseMs);
+        result = readLines(fileName, lines);
+    }
+    return result != ReadResult::Unreadable;
 }
 
 // Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
@@ -105,6 +148,17 @@ bool saveLines(const QString& fileName, const IniLines& lines) {
         return false;
     }
     return file.commit();
+}
+
+// Changes the file's lines under its lock, from the file as it is on the disk at that moment; change returns
+// false when it leaves the lines as they were, and the file is then not written. False when the lock cannot be
+// taken, the file cannot be read or the new file cannot be written.
+bool changeFile(const QString& fileName, const std::function<bool(IniLines&)>& change) {
+    QLockFile lock(lockFileName(fileName));
+    if (!takeLock(lock)) return false;
+    IniLines lines;
+    if (!readForChange(fileName, lines)) return false;
+    return !change(lines) || saveLines(fileName, lines);
 }
 
 std::optional<SectionRange> findSection(const IniLines& lines, const QString& section, qsizetype from = 0) {
@@ -200,11 +254,15 @@ struct TIniFile::TCache {
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
-// A file that exists but cannot be read gives no keys, so every read gives its default.
+// A file that stays missing or unreadable gives no keys, so every read gives its default.
 const TIniFile::TCache& TIniFile::cached() const {
     if (!cache_) {
         auto cache = std::make_shared<TCache>();
-        loadLines(fileName_, cache->Lines);
+        if (readLines(fileName_, cache->Lines) != ReadResult::Read) {
+            // A writer may be putting its new copy in place: once it lets go of the lock the file is there.
+            QLockFile lock(lockFileName(fileName_));
+            if (takeLock(lock)) readLines(fileName_, cache->Lines);
+        }
         cache_ = std::move(cache);
     }
     return *cache_;
@@ -246,12 +304,12 @@ bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values)
     for (const TValue& value : values) {
         if (!CanHold(value.Value)) return false;
     }
-    IniLines lines;
-    if (!loadLines(fileName_, lines)) return false;
-    for (const TValue& value : values) {
-        setValue(lines, section, value.Ident, value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value));
-    }
-    return saveLines(fileName_, lines);
+    return changeFile(fileName_, [&](IniLines& lines) {
+        for (const TValue& value : values) {
+            setValue(lines, section, value.Ident, value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value));
+        }
+        return true;
+    });
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
@@ -289,23 +347,22 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 // Removes every section of the name with all its lines; nothing to remove leaves the file as it is.
 bool TIniFile::EraseSection(const QString& section) {
     cache_.reset();  // the next read sees the file as this write leaves it
-    IniLines lines;
-    if (!loadLines(fileName_, lines)) return false;
-    bool changed = false;
-    while (const auto range = findSection(lines, section)) {
-        lines.remove(range->header, range->end - range->header);
-        changed = true;
-    }
-    return !changed || saveLines(fileName_, lines);
+    return changeFile(fileName_, [&](IniLines& lines) {
+        bool changed = false;
+        while (const auto range = findSection(lines, section)) {
+            lines.remove(range->header, range->end - range->header);
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 bool TIniFile::DeleteKey(const QString& section, const QString& ident) {
     cache_.reset();  // the next read sees the file as this write leaves it
-    IniLines lines;
-    if (!loadLines(fileName_, lines)) return false;
-    const auto range = findSection(lines, section);
-    const auto key = range ? findKey(lines, *range, ident) : std::nullopt;
-    if (!key) return true;
-    lines.remove(*key);
-    return saveLines(fileName_, lines);
+    return changeFile(fileName_, [&](IniLines& lines) {
+        const auto range = findSection(lines, section);
+        const auto key = range ? findKey(lines, *range, ident) : std::nullopt;
+        if (key) lines.remove(*key);
+        return key.has_value();
+    });
 }

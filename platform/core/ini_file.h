@@ -7,11 +7,19 @@
 // An object reads the file once, at its first read, and answers the later reads from what it read then, until
 // it writes; each write starts from the file as it is on disk, and the next read reads the file again. Make one object for one use (a load
 // of many keys, a store), so that the next use sees what others wrote meanwhile.
+//
+// Both programs write the one settings file. A write holds the file's lock (a lock file beside it, the file's
+// name followed by ".lock") from its reading of the file to the new copy being in place, so that two writers
+// never lose each other's keys. A write never takes a file that it cannot read for an empty one: it reads
+// again, and refuses when the file stays unreadable; only a file that stays missing is made new (the first
+// start). A read that finds the file missing or unreadable waits for a writer that holds the lock and reads
+// once more, as a writer's new copy may be taking the file's place at that moment.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TIniFile {
@@ -27,8 +35,9 @@ public:
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
     // A write stores the value so that it reads back as it was ("1" / "0" for Booleans): a value with blanks
-    // or double quotes at its ends is written inside double quotes. False when the file cannot be written, or
-    // when the file cannot hold the value (CanHold); the file is then unchanged.
+    // or double quotes at its ends is written inside double quotes. False when the file cannot be written
+    // (its lock not taken in time, the file there but unreadable, its folder missing or read-only), or when
+    // the file cannot hold the value (CanHold); the file is then unchanged.
     bool WriteString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
@@ -62,3 +71,7 @@ private:
     QString fileName_;
     mutable std::shared_ptr<const TCache> cache_;
 };
+
+// Called before every reading of a settings file from the disk, with the file's name; tests use it to take the
+// file away for a moment, as another program putting its new copy in place does. Empty in the program.
+extern std::function<void(const QString& fileName)> BeforeIniFileRead;

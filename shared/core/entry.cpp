@@ -199,17 +199,18 @@ double ParseNumber(const QString& text) {
     return StrictFloat(buffer);
 }
 
+// The whole hours are written from the real value itself, never through an integer that could not hold them:
+// a damaged value (1e300 hours) shows as it is, as decimal hours and amounts do, and one that is no number at
+// all shows as the decimal form gives it (nan, inf).
 QString FormatHours(double hours) {
-    if (Settings.TimeStyle == 0) return FormatFixed(6, 2, hours);
-    long long h = static_cast<long long>(std::trunc(hours));
-    long double fraction = static_cast<long double>(hours) - h;
-    long long m = std::llrint(std::fabs(fraction * 60));  // halves to even
-    if (m == 60) {  // 2.995 hours are 3:00, never 2:60
-        h += hours < 0 ? -1 : 1;
-        m = 0;
-    }
-    QString text = QString::asprintf("%lld:%02lld", h, m);
-    if (hours < 0 && h == 0) text.prepend(QLatin1Char('-'));
+    if (Settings.TimeStyle == 0 || !std::isfinite(hours)) return FormatFixed(6, 2, hours);
+    double wholeHours = std::fabs(std::trunc(hours));
+    const long double fraction = std::fabs(static_cast<long double>(hours) - std::trunc(hours));
+    const long double minutes = std::nearbyint(fraction * 60);  // halves to even
+    const bool fullHour = minutes == 60;  // 2.995 hours are 3:00, never 2:60
+    if (fullHour) wholeHours += 1;
+    QString text = QString::asprintf("%.0f:%02d", wholeHours, fullHour ? 0 : static_cast<int>(minutes));
+    if (hours < 0) text.prepend(QLatin1Char('-'));
     return text.rightJustified(6);
 }
 

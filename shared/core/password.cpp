@@ -4,7 +4,7 @@
 #include "platform/core/ini_file.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -22,8 +22,7 @@ constexpr int HashBytes = 32;
 constexpr int EarlierFormShift = 3;
 
 QByteArray DeriveHash(const QString& password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, cp932::encode(password), salt,
-                                              iterations, HashBytes);
+    return Pbkdf2HmacSha256(cp932::encode(password), salt, iterations, HashBytes);
 }
 
 QByteArray RandomSalt() {
@@ -88,6 +87,35 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
     return IsProtectedPassword(stored) ? ProtectedFormMatches(stored, typed) : EarlierFormMatches(stored, typed);
 }
 
+bool CanKeepPassword(const QString& password) {
+    return cp932::decode(cp932::encode(password)) == password;
+}
+
 bool StorePassword(TIniFile& ini, const QString& password) {
-    return ini.WriteString(Option, ListFileKey, ProtectPassword(password));
+    return CanKeepPassword(password) && ini.WriteString(Option, ListFileKey, ProtectPassword(password));
+}
+
+// Block i of the key is U1 ^ U2 ^ ... ^ Uc, where U1 = HMAC(password, salt || i as 4 bytes, high byte first) and
+// each further U is the HMAC of the one before.
+QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char blockIndex[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(blockIndex, sizeof blockIndex);
+        QByteArray u = hmac.result();
+        QByteArray sum = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            char* const sumBytes = sum.data();
+            for (qsizetype j = 0; j < sum.size(); ++j) sumBytes[j] = char(sumBytes[j] ^ u[j]);
+        }
+        key += sum;
+    }
+    key.truncate(length);
+    return key;
 }

@@ -10,6 +10,7 @@
 //   anything else              the earlier form, each character shifted; only read, so that old settings
 //                              files keep working until the password is next set or cleared.
 
+#include <QByteArray>
 #include <QString>
 
 class TIniFile;
@@ -33,6 +34,16 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 // True when the value is in the protected form (marked by its prefix).
 bool IsProtectedPassword(const QString& stored);
 
+// The message of the password setting for a password that CanKeepPassword refuses.
+inline const QString PasswordHasUnusableCharacters = QStringLiteral("パスワードに使用できない文字が含まれています。");
+
+// True when the password is kept as typed: its CP932 bytes, over which the hash is taken, read back as the same
+// text. A character that CP932 lacks would be kept as "?" (é as ?), and another text would open the programs.
+bool CanKeepPassword(const QString& password);
+
 // Sets the start-up password: writes its protected form, or the empty value to clear it.
-// False when the settings file cannot be written.
+// False when the password cannot be kept as typed (CanKeepPassword) or the settings file cannot be written.
 bool StorePassword(TIniFile& ini, const QString& password);
+
+// PBKDF2 (RFC 8018) with HMAC-SHA-256 as its pseudo-random function: the key of the given length in bytes.
+QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);

@@ -87,6 +87,10 @@ void TfmSetPass::btOkClick() {
         MessageDlg(QStringLiteral("パスワードの設定入力と確認入力が異なっています。"), mtError, mbOK);
         return;
     }
+    if (!CanKeepPassword(password)) {
+        MessageDlg(PasswordHasUnusableCharacters, mtError, mbOK);
+        return;
+    }
     const bool setting = !password.isEmpty();
     const QString question =
         setting ? QStringLiteral("パスワードを設定しますか？") : QStringLiteral("パスワード設定を解除しますか？");

@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -355,6 +358,121 @@ TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
     EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("A")));
     EXPECT_EQ(readFileIfExists(path()), before);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
+}
+
+// ---- two programs writing the one file ----
+
+const QByteArray SettingsBefore = "[Option]\r\nCorpName=" + cp932::encode(QStringLiteral("株式会社テスト")) +
+                                  "\r\nListFile=pbkdf2-sha256$1$c2FsdA==$x\r\n";
+
+// Takes the file away at the first reading and puts it back at the next, as another program's new copy taking
+// its place looked to a reader; counts the readings.
+struct FileAwayForAMoment {
+    explicit FileAwayForAMoment(const QString& path) {
+        BeforeIniFileRead = [this, path](const QString& fileName) {
+            EXPECT_EQ(fileName, path);
+            if (++Readings == 1) QFile::rename(path, path + QStringLiteral(".away"));
+            if (Readings == 2) QFile::rename(path + QStringLiteral(".away"), path);
+        };
+    }
+    ~FileAwayForAMoment() { BeforeIniFileRead = nullptr; }
+    int Readings = 0;
+};
+
+TEST_F(IniFileTest, AWriterThatFindsTheFileMissingForAMomentKeepsEveryKey) {
+    writeFile(path(), SettingsBefore);
+    FileAwayForAMoment away(path());
+    ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    EXPECT_EQ(away.Readings, 2);
+    EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "BackupPath=/b\r\n");
+}
+
+TEST_F(IniFileTest, AReaderThatFindsTheFileMissingForAMomentReadsItAgain) {
+    writeFile(path(), SettingsBefore);
+    FileAwayForAMoment away(path());
+    EXPECT_EQ(TIniFile(path()).ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()),
+              QStringLiteral("株式会社テスト"));
+    EXPECT_EQ(away.Readings, 2);
+}
+
+// A settings file that is there but cannot be read is never taken for an empty one: every write is refused
+// after reading it again, and nothing is put in its place.
+TEST_F(IniFileTest, AWriterRefusesAFileThatStaysUnreadable) {
+    ASSERT_TRUE(QDir().mkdir(path()));  // a name that cannot be opened as a file
+    int readings = 0;
+    BeforeIniFileRead = [&](const QString&) { ++readings; };
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    EXPECT_GT(readings, 1);
+    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("CorpName")));
+    EXPECT_FALSE(ini.EraseSection(QStringLiteral("Option")));
+    BeforeIniFileRead = nullptr;
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+}
+
+// A write waits for the lock that another writer holds, and then writes over what that writer left.
+TEST_F(IniFileTest, AWriteWaitsForTheLockOfAnotherWriter) {
+    writeFile(path(), SettingsBefore);
+    QLockFile other(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    QByteArray whileLocked;
+    std::thread otherWriter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        whileLocked = readFileIfExists(path());
+        writeFile(path(), SettingsBefore + "PayDay=25\r\n");
+        other.unlock();
+    });
+    const bool written = TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b"));
+    otherWriter.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(whileLocked, SettingsBefore);
+    EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "PayDay=25\r\nBackupPath=/b\r\n");
+}
+
+// The lock of a program that was killed while it wrote does not stop the next write.
+TEST_F(IniFileTest, ALockLeftByAnEndedProgramIsTakenOver) {
+    writeFile(path(), SettingsBefore);
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    writeFile(path() + QStringLiteral(".lock"), QByteArray::number(pid) + "\ntrue\n\n");
+    ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "BackupPath=/b\r\n");
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+}
+
+// Two programs each writing hundreds of keys, one at a time: no key is lost, and neither ever finds the file
+// without the company name, its own keys or the other's keys that it saw before (the writers check that after
+// each write).
+TEST_F(IniFileTest, TwoProgramsWritingAtOnceLoseNoKey) {
+    writeFile(path(), SettingsBefore);
+    constexpr int KeysEach = 250;
+    QProcess first;
+    QProcess second;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(INI_WRITER_PROCESS), {path(), QStringLiteral("A"), QString::number(KeysEach)});
+    second.start(QStringLiteral(INI_WRITER_PROCESS), {path(), QStringLiteral("B"), QString::number(KeysEach)});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    const TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社テスト"));
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("ListFile")));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Keys")).size(), 2 * KeysEach);
+    for (int i = 0; i < KeysEach; ++i) {
+        for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+            ASSERT_EQ(ini.ReadInteger(QStringLiteral("Keys"), prefix + QString::number(i), -1), i) << qPrintable(prefix) << i;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
 }
 
 }  // namespace

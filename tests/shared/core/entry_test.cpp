@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The time display setting for the length of a test.
@@ -118,6 +120,22 @@ TEST(FormatHours, SixtyMinutesCarryIntoTheHour) {
     EXPECT_EQ(FormatHours(-2.995), QStringLiteral(" -3:00"));
     EXPECT_EQ(FormatHours(0.9999), QStringLiteral("  1:00"));
     EXPECT_EQ(FormatHours(-0.9999), QStringLiteral(" -1:00"));
+}
+
+// Hours from a damaged file: whole hours beyond every integer type show as they are, as decimal hours do, and
+// no conversion of them is undefined.
+TEST(FormatHours, ADamagedValueShowsAsItIs) {
+    TimeStyleScope style(1);
+    EXPECT_EQ(FormatHours(1e300), QString::asprintf("%.0f:00", 1e300));
+    EXPECT_EQ(FormatHours(-1e300), QString::asprintf("-%.0f:00", 1e300));
+    EXPECT_EQ(FormatHours(1e19 + 0.0), QStringLiteral("10000000000000000000:00"));
+    EXPECT_EQ(FormatHours(-9.3e18), QStringLiteral("-9300000000000000000:00"));
+    EXPECT_EQ(FormatHours(std::numeric_limits<double>::max()).size(), 312);
+    EXPECT_EQ(FormatHours(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("   nan"));
+    EXPECT_EQ(FormatHours(std::numeric_limits<double>::infinity()), QStringLiteral("   inf"));
+    EXPECT_EQ(FormatHours(-std::numeric_limits<double>::infinity()), QStringLiteral("  -inf"));
+    TimeStyleScope decimal(0);
+    EXPECT_EQ(FormatHours(1e300), QString::asprintf("%.2f", 1e300));
 }
 
 TEST(FormatHours, DecimalHoursWithTimeStyleZero) {

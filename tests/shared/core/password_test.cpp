@@ -24,6 +24,31 @@ TEST(Password, ProtectedFormIsAStandardPbkdf2Hash) {
     EXPECT_FALSE(PasswordMatches(JapanesePassword, QStringLiteral("給与パス")));
 }
 
+// The digest against published PBKDF2-HMAC-SHA-256 values (RFC 7914 and the RFC 6070 inputs): keys of one
+// block, of several blocks, cut within a block, and inputs with zero bytes.
+TEST(Password, DigestIsPbkdf2HmacSha256) {
+    const struct {
+        QByteArray password;
+        QByteArray salt;
+        int iterations;
+        const char* key;
+    } cases[] = {
+        {"passwd", "salt", 1,
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+        {"password", "salt", 4096, "c5e478d59288c841aa530db6845c4c8d962893a0"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+        {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, "89b69d0516f829893c696226650a8687"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray expected = QByteArray::fromHex(c.key);
+        EXPECT_EQ(Pbkdf2HmacSha256(c.password, c.salt, c.iterations, int(expected.size())).toHex(), QByteArray(c.key))
+            << c.password.constData() << " " << c.iterations;
+    }
+}
+
 TEST(Password, ProtectedFormAcceptsOnlyTheExactText) {
     const QString stored = ProtectPassword(QStringLiteral("Secret1"), 1000);
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
@@ -121,4 +146,33 @@ TEST(Password, StoringReportsAFileThatCannotBeWritten) {
     QTemporaryDir dir;
     TIniFile ini(dir.filePath(QStringLiteral("missing/Tavenor.ini")));
     EXPECT_FALSE(StorePassword(ini, QStringLiteral("x")));
+}
+
+// A password is kept as typed or refused: a character without a CP932 code would be kept as "?", and then
+// "????????" would open a password set as "éééééééé". Nothing is written for a refused password, so the one in
+// force (here one stored before) stays valid.
+TEST(Password, APasswordThatCannotBeKeptAsTypedIsRefused) {
+    for (const char16_t* text : {u"éééééééé", u"café2026", u"pass😀", u"한국어", u"\u301c"}) {
+        EXPECT_FALSE(CanKeepPassword(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+    }
+    for (const char16_t* text : {u"Pass201", u"給与ﾊﾟｽ①～", u"髙橋 2026!?", u""}) {
+        EXPECT_TRUE(CanKeepPassword(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tavenor.ini"));
+    TIniFile ini(path);
+    ASSERT_TRUE(StorePassword(ini, QStringLiteral("Pass201")));
+    const QByteArray before = readFileIfExists(path);
+    EXPECT_FALSE(StorePassword(ini, QStringLiteral("éééééééé")));
+    EXPECT_EQ(readFileIfExists(path), before);
+    EXPECT_TRUE(PasswordMatches(ReadStoredPassword(TIniFile(path)), QStringLiteral("Pass201")));
+}
+
+// A password set before these were refused was hashed over its "?" form; it still opens with what was typed.
+TEST(Password, APasswordStoredBeforeWithLostCharactersStillOpens) {
+    const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QString stored = QStringLiteral("pbkdf2-sha256$1000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+                           QString::fromLatin1(Pbkdf2HmacSha256("caf?2026", salt, 1000, 32).toBase64());
+    EXPECT_TRUE(PasswordMatches(stored, QStringLiteral("café2026")));
 }

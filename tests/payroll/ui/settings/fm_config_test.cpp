@@ -734,6 +734,27 @@ TEST_F(ConfigWindowTest, APasswordThatCannotBeWrittenIsReportedAndTheOldOneStays
     EXPECT_TRUE(PasswordMatches(ReadStoredPassword(ini), QStringLiteral("Secret1")));
 }
 
+// A password that the settings file cannot keep as typed is refused before the question, and the one in force
+// stays.
+TEST_F(ConfigWindowTest, APasswordWithCharactersOutsideCp932IsRefused) {
+    TIniFile ini(IniFilePath);
+    ASSERT_TRUE(ini.WriteString(Option, QStringLiteral("ListFile"), QStringLiteral("Vhfuhw4")));  // earlier form
+    const QByteArray before = readFile(IniFilePath);
+    TfmSetPass dialog;
+    dialog.show();
+    for (const char16_t* password : {u"éééééééé", u"café2026"}) {
+        dialog.edPass1->setText(QString::fromUtf16(password));
+        dialog.edPass2->setText(QString::fromUtf16(password));
+        ScriptedMessages messages({mrOk});
+        dialog.btOkClick();
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("パスワードに使用できない文字が含まれています。")));
+        EXPECT_EQ(messages.requests()[0].type, mtError);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(readFile(IniFilePath), before);
+    EXPECT_TRUE(PasswordMatches(ReadStoredPassword(TIniFile(IniFilePath)), QStringLiteral("Secret1")));
+}
+
 // ---- from the main window ----
 
 // The main window with the windows it opens here, on a new home folder whose salary layout has 変動手当１ entered.
