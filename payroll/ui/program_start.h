@@ -1,7 +1,7 @@
 #pragma once
 // The program body of the payroll program: one running copy per user, the settings-folder check, the main
-// window with the settings that the other windows' creation reads (the windows themselves are made when first
-// needed), then the message loop.
+// window, the common settings and the print settings read once (the other windows are made when first needed
+// and change no settings), then the message loop.
 
 #include "shared/ui/program_body.h"
 

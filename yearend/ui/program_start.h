@@ -1,7 +1,7 @@
 #pragma once
 // The program body of the year-end program: one running copy per user under its own name (a running Tavenor
-// is neither refused nor raised by it), the settings-folder check, the main window with the options that the
-// options window's creation reads (the other windows are made when first needed), then the message loop.
+// is neither refused nor raised by it), the settings-folder check, the main window, the options read once (the
+// other windows are made when first needed and change no options), then the message loop.
 
 #include <QString>
 
