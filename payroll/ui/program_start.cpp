@@ -76,26 +76,11 @@ bool TPayrollProgram::Start() {
 void TPayrollProgram::CreateWindows() {
     fmMain_ = std::make_unique<TfmMain>(options_.ProgramFolder);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
-    // The settings that the settings window and the print dialog read on their creation take effect now, in
-    // that order, as if every window were made at start-up; the windows themselves come when first needed.
+    // The settings are read once, here; the windows come when first needed and leave them as they are.
     LoadCommonSettings();
     TfmInji::LoadPrintSettings();
     MakeWindowsOnDemand();
 }
-
-namespace {
-
-// A window whose creation reads the common settings, which the start-up has read already: what they hold now
-// (changed since, in this run) stays.
-template <class T>
-T* createKeepingSettings(QWidget* parent) {
-    const TCommonSettings current = Settings;
-    T* window = new T(parent);
-    Settings = current;
-    return window;
-}
-
-}  // namespace
 
 void TPayrollProgram::MakeWindowsOnDemand() {
     TfmMain* main = fmMain_.get();
@@ -107,9 +92,9 @@ void TPayrollProgram::MakeWindowsOnDemand() {
     });
     MakeOnDemand<TfmMembList>(fmMembList, [main] { return new TfmMembList(main); });
     // Makes the password setting and the rate picker too.
-    MakeOnDemand<TfmConfig>(fmConfig, [main] { return createKeepingSettings<TfmConfig>(main); });
+    MakeOnDemand<TfmConfig>(fmConfig, [main] { return new TfmConfig(main); });
     MakeOnDemand<TfmInji>(fmInji, [main] {
-        auto* window = createKeepingSettings<TfmInji>(main);
+        auto* window = new TfmInji(main);
         window->EmployeeListSelection = [] { return Created(fmMembList)->SelectedSlots(); };
         window->ChoosePictureFolder = [](QString& folder) {
             TfmFolder* picker = Created(fmFolder);

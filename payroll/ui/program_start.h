@@ -1,7 +1,7 @@
 #pragma once
 // The program body of the payroll program: the settings-folder check, one running copy per settings folder,
-// the main window with the settings that the other windows' creation reads (the windows themselves are made
-// when first needed), then the message loop.
+// the main window, the common settings and the print settings read once (the other windows are made when first
+// needed and change no settings), then the message loop.
 
 #include "shared/core/settings_folder.h"
 #include "shared/ui/program_body.h"

@@ -18,8 +18,8 @@ const QString NoFlags = QStringLiteral("000000000000000");
 
 // The attendance position that names no item.
 constexpr int EmptyAddPosition = 15;
-// Display label of the item of DaichoDel position k: 固定手当１ is label 27, その他３ label 41.
-constexpr int FirstDelLabel = 26;
+// Display label of the item of DaichoDel position k: 固定手当１ (position 1) to その他３ (the last).
+constexpr int FirstDelLabel = FixedAllowance1Label - 1;
 
 // "1" at position k sets flag k; any other character, or none, clears it.
 Array1<bool, DaichoPositionCount> FlagsOf(const QString& text) {

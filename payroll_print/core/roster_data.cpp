@@ -9,15 +9,6 @@
 
 namespace {
 
-// Display labels of the renamable rows (Settings.ItemLabels).
-enum : int {
-    lbNormalOvertimePay = 19,
-    lbPositionAllowance = 17,
-    lbFamilyAllowance = 18,
-    lbFixedAllowance1 = 27,
-    lbFixedDeduction1 = 33,
-};
-
 const QString NotInsured = QStringLiteral("     －");
 const QString Insured = QStringLiteral("     ○");
 
@@ -70,14 +61,14 @@ std::array<QString, RosterRowCount> RosterLabels() {
     std::array<QString, RosterRowCount> labels = {
         QStringLiteral("氏　　名"), QStringLiteral("部　　署"), QStringLiteral("社員区分"), QStringLiteral("支給形態"),
         QStringLiteral("税額表  "), QStringLiteral("扶養人数"), QStringLiteral("基本給")};
-    for (int i = 0; i < 6; ++i) labels[7 + i] = names[lbNormalOvertimePay + i];
+    for (int i = 0; i < 6; ++i) labels[7 + i] = names[NormalOvertimePayLabel + i];
     labels[13] = QStringLiteral("　支給単位  ");
     labels[14] = QStringLiteral("住民税(６月)");
     labels[15] = QStringLiteral("住民税(以外)");
-    labels[16] = names[lbPositionAllowance];
-    labels[17] = names[lbFamilyAllowance];
-    for (int i = 0; i < 3; ++i) labels[18 + i] = names[lbFixedAllowance1 + i];
-    for (int i = 0; i < 3; ++i) labels[21 + i] = names[lbFixedDeduction1 + i];
+    labels[16] = names[PositionAllowanceLabel];
+    labels[17] = names[FamilyAllowanceLabel];
+    for (int i = 0; i < 3; ++i) labels[18 + i] = names[FixedAllowance1Label + i];
+    for (int i = 0; i < 3; ++i) labels[21 + i] = names[FixedDeduction1Label + i];
     labels[24] = QStringLiteral("雇用保険対象");
     labels[25] = QStringLiteral("健康保険料");
     labels[26] = QStringLiteral("介護保険料");

@@ -91,7 +91,6 @@ TfmInji::TfmInji(QWidget* parent) : QDialog(parent), Timer1(std::make_unique<TSe
     setObjectName(QStringLiteral("fmInji"));
     setWindowTitle(QStringLiteral("帳票の印刷"));
     BuildControls();
-    LoadPrintSettings();
     mmEditMemo->clear();
 }
 

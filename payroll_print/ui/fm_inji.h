@@ -28,12 +28,11 @@ class TSelectAllTimer;
 class TfmInji : public QDialog {
     Q_OBJECT
 public:
-    // The creation steps: FormType and the corrections from the settings file (LoadPrintSettings).
     explicit TfmInji(QWidget* parent = nullptr);
     ~TfmInji() override;
 
     // Reads FormType (an unknown one becomes the default) and the print corrections from the settings file
-    // into Settings.
+    // into Settings; the program body runs it at start-up.
     static void LoadPrintSettings();
 
     // Set by the caller before showing.

@@ -14,21 +14,31 @@ struct Era {
     int day;
 };
 
-// Newest first; the first days are those of the system's Japanese calendar.
-constexpr std::array<Era, 5> Eras{{
-    {u"令和", 2019, 5, 1},
-    {u"平成", 1989, 1, 8},
-    {u"昭和", 1926, 12, 25},
-    {u"大正", 1912, 7, 30},
+// In the order of their index (Eras[i] has index i + 1, eiMeiji to eiNewEra); the first days are those of the
+// system's Japanese calendar.
+constexpr std::array<Era, eiNewEra> Eras{{
     {u"明治", 1868, 9, 8},
+    {u"大正", 1912, 7, 30},
+    {u"昭和", 1926, 12, 25},
+    {u"平成", 1989, 1, 8},
+    {u"令和", 2019, 5, 1},
 }};
 
 const Era* eraOf(const QDate& date) {
     if (!date.isValid()) return nullptr;
-    for (const Era& era : Eras) {
-        if (date >= QDate(era.year, era.month, era.day)) return &era;
+    for (auto era = Eras.rbegin(); era != Eras.rend(); ++era) {
+        if (date >= QDate(era->year, era->month, era->day)) return &*era;
     }
     return nullptr;
+}
+
+bool isIndexed(int era) {
+    return era >= eiMeiji && era <= eiNewEra;
+}
+
+// The era of an index, eiMeiji to eiNewEra.
+const Era& eraOfIndex(int era) {
+    return Eras[era - eiMeiji];
 }
 
 }  // namespace
@@ -41,6 +51,23 @@ QString EraName(const QDate& date) {
 int EraYear(const QDate& date) {
     const Era* era = eraOf(date);
     return era ? date.year() - era->year + 1 : 0;
+}
+
+QStringList EraNamesByIndex(const QString& newEra) {
+    QStringList names{QString()};
+    for (int era = eiMeiji; era <= eiHeisei; ++era) names << QString::fromUtf16(eraOfIndex(era).name);
+    if (!newEra.isEmpty()) names << newEra;
+    return names;
+}
+
+int EraToYear(int era, int year) {
+    return isIndexed(era) ? eraOfIndex(era).year - 1 + year : year;
+}
+
+int LastEraYear(int era, int heiseiLast) {
+    if (era == eiHeisei) return heiseiLast;
+    if (era >= eiMeiji && era < eiHeisei) return eraOfIndex(era + 1).year - eraOfIndex(era).year + 1;
+    return 99;
 }
 
 TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra) {

@@ -3,12 +3,28 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Name of the era that the date lies in ("平成", "令和", ...); empty before 明治 or for an invalid date.
 QString EraName(const QDate& date);
 
 // Year of the date within its era (1 in the era's first calendar year); 0 when EraName is empty.
 int EraYear(const QDate& date);
+
+// Era indexes of the records (the birth era of an employee, the eras of the withholding records).
+enum TEraIndex { eiNone = 0, eiMeiji = 1, eiTaisho = 2, eiShowa = 3, eiHeisei = 4, eiNewEra = 5 };
+
+// The era names by their index: [eiNone] empty, then 明治, 大正, 昭和 and 平成, and newEra as eiNewEra when
+// it is not empty (the new era's name is the one the program knows).
+QStringList EraNamesByIndex(const QString& newEra = QString());
+
+// The Gregorian year of an era year: 明治 + 1867, 大正 + 1911, 昭和 + 1925, 平成 + 1988, the new era + 2018;
+// an index of 0 or less gives the year unchanged.
+int EraToYear(int era, int year);
+
+// The last year of an era as the entry forms accept it: 明治 45, 大正 15, 昭和 64, 平成 heiseiLast (31 for
+// residence dates, 99 for birth dates), any other era 99.
+int LastEraYear(int era, int heiseiLast);
 
 // An era name with a year of that era, e.g. 平成 31.
 struct TEraYear {

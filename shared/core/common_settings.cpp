@@ -81,11 +81,11 @@ bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double 
 
     write(QStringLiteral("DefJikanD"), QString::asprintf("%.2f", defJikanD));
     write(QStringLiteral("CorpName"), settings.CorpName);
-    for (int n = 27; n <= ItemLabelCount; ++n) writeLabel(n);
+    for (int n = FixedAllowance1Label; n <= ItemLabelCount; ++n) writeLabel(n);
     write(QStringLiteral("TokuSyoyo"), settings.TokuSyoyo);
     write(QStringLiteral("Kazei"), JoinFlags(settings.Kazei));
     write(QStringLiteral("Syaho"), JoinFlags(settings.Syaho));
-    for (int n = 1; n <= 26; ++n) writeLabel(n);
+    for (int n = FirstAttendanceLabel; n < FixedAllowance1Label; ++n) writeLabel(n);
     writeInteger(QStringLiteral("TimeStyle"), settings.TimeStyle);
     writeInteger(QStringLiteral("HasuuSik"), settings.HasuuSik);
     writeInteger(QStringLiteral("HasuuGen"), settings.HasuuGen);

@@ -12,6 +12,7 @@ constexpr int ItemLabelCount = 41;
 // Numbers of the display labels in Settings.ItemLabels: 1-15 name the attendance items in the order of their
 // slots (label n is attendance slot n - 1), 16-41 the pay items.
 constexpr int FirstAttendanceLabel = 1;    // 所定労働日数
+constexpr int ScheduledHoursLabel = 7;     // 所定労働時間
 constexpr int WorkDaysLabel = 2;           // 出勤日数
 constexpr int PaidLeaveDaysLabel = 3;      // 有休日数
 constexpr int SpecialLeaveDaysLabel = 6;   // 特別休暇日数, the last of the items counted in days

@@ -1,5 +1,6 @@
 #include "shared/core/employee_texts.h"
 
+#include "platform/core/era.h"
 #include "shared/core/period_data.h"
 
 const QStringList& KubunNames() {
@@ -19,8 +20,7 @@ const QStringList& SyugyoNames() {
 }
 
 const QStringList& BirthGNames() {
-    static const QStringList names{QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"),
-                                   QStringLiteral("平成")};
+    static const QStringList names = EraNamesByIndex().mid(eiMeiji);
     return names;
 }
 

@@ -2,17 +2,6 @@
 
 #include <QDate>
 
-int EraToYear(int era, int year) {
-    switch (era) {
-    case eiMeiji: return year + 1867;
-    case eiTaisho: return year + 1911;
-    case eiShowa: return year + 1925;
-    case eiHeisei: return year + 1988;
-    case eiNewEra: return year + 2018;
-    default: return year;
-    }
-}
-
 int DaysInMonth(int year, int month) {
     switch (month) {
     case 2: return QDate::isLeapYear(year) ? 29 : 28;

@@ -1,15 +1,9 @@
 #pragma once
-// Dates typed into entry fields: the Gregorian year of an era year, the days of a month and the one check of
-// a typed month and day that every date field of both programs makes before it keeps a date.
+// Dates typed into entry fields: the days of a month and the one check of a typed month and day that every date
+// field of both programs makes before it keeps a date (the eras and the Gregorian year of an era year:
+// platform/core/era.h).
 
 #include <QString>
-
-// Era indexes of the records (the birth era of an employee, the eras of the withholding records).
-enum TEraIndex { eiNone = 0, eiMeiji = 1, eiTaisho = 2, eiShowa = 3, eiHeisei = 4, eiNewEra = 5 };
-
-// The Gregorian year of an era year: 明治 + 1867, 大正 + 1911, 昭和 + 1925, 平成 + 1988, the new era + 2018;
-// an index of 0 or less gives the year unchanged.
-int EraToYear(int era, int year);
 
 // 28 or 29 for February by the leap-year rule, 30 for April, June, September and November, else 31.
 int DaysInMonth(int year, int month);

@@ -117,7 +117,15 @@ QString YearDataFileName(const QString& era, int year) {
 }
 
 int CalendarYear(const QString& era, int eraYear) {
-    return eraYear + (era == EraNames[0] ? 1988 : 2018);
+    return EraToYear(era == EraNames[0] ? eiHeisei : eiNewEra, eraYear);
+}
+
+int OpenDataCalendarYear() {
+    return CalendarYear(CurrentSel.Era, CurrentSel.Year);
+}
+
+QStringList ResidenceEraNames() {
+    return EraNamesByIndex(EraNames[1] != EraNames[0] ? EraNames[1] : QString());
 }
 
 bool IsYearDataFileName(const QString& name) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -358,6 +359,14 @@ bool IsLegacyYearData();
 // The calendar year of an era year: years of EraNames[0] count from 1989 (its year 1), any other era's from
 // 2019.
 int CalendarYear(const QString& era, int eraYear);
+
+// The calendar year of the open yearly pay data (CurrentSel).
+int OpenDataCalendarYear();
+
+// The era names of the withholding records' dates by their index (TEraIndex; index 0, none, is empty): the
+// year-end entry form's list and the slips. The new era (EraNames [1]) is the last, once its name differs
+// from 平成's.
+QStringList ResidenceEraNames();
 
 // Full name of the yearly pay data file of the year before the open one (平成31 before the new era's year 2).
 QString PrevYearDataFileName();

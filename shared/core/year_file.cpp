@@ -59,7 +59,7 @@ void readRange(const QString& path, qint64 offset, void* target, qint64 size) {
 
 }  // namespace
 
-QByteArray ReadFixedSizeFile(const QString& path, qint64 size) {
+QByteArray ReadWholeDataFile(const QString& path, qint64 size) {
     QFile file(path);
     openWhole(file, size);
     QByteArray bytes = file.read(size);
@@ -68,7 +68,7 @@ QByteArray ReadFixedSizeFile(const QString& path, qint64 size) {
 }
 
 QByteArray ReadYearFileImage(const QString& path) {
-    return ReadFixedSizeFile(path, YearFileSize);
+    return ReadWholeDataFile(path, YearFileSize);
 }
 
 TYearFileHeader ReadYearFileHeader(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing the yearly pay data file: a 128-byte header and fifteen period blocks.
+// Reading and writing the yearly pay data file: a 128-byte header and fifteen period blocks. The whole-file
+// read and the error serve the year-end program's withholding data file too.
 // Each operation opens, reads or writes and closes the file; a save rewrites the file through a temporary
 // copy, so a failure never leaves half a file.
 
@@ -18,7 +19,8 @@ constexpr int YearFileSize = 1782128;
 
 static_assert(sizeof(TYearFileHeader) + PeriodCount * sizeof(TPeriodBlock) == YearFileSize);
 
-// An input or output error on a yearly pay data file; what() is the text shown to the user (UTF-8).
+// An input or output error on a yearly pay data file or a withholding data file; what() is the text shown to
+// the user (UTF-8).
 class YearFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -37,9 +39,10 @@ void WriteYearFileImage(const QString& path, const QByteArray& image);
 // file's data.
 void CreateYearDataImage(const QString& path);
 
-// The whole file, which must be exactly size bytes long: a missing or unreadable file, or one of another size
+// The whole of a data file of a fixed size, the yearly pay data file or a withholding data file (of either
+// record format), which must be exactly size bytes long: a missing or unreadable file, or one of another size
 // (a damaged file, which no save may write over), raises YearFileError.
-QByteArray ReadFixedSizeFile(const QString& path, qint64 size);
+QByteArray ReadWholeDataFile(const QString& path, qint64 size);
 
 void LoadYearHeader(const QByteArray& image, TYearFileHeader& header);
 void StoreYearHeader(QByteArray& image, const TYearFileHeader& header);

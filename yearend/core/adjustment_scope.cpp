@@ -1,7 +1,6 @@
 #include "yearend/core/adjustment_scope.h"
 
 #include "shared/core/period_data.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_law.h"
 

@@ -130,7 +130,7 @@ std::unique_ptr<TWithholdingData> NewWithholdingData() {
 
 std::unique_ptr<TWithholdingData> ReadWithholdingFile(const QString& path) {
     const bool newFormat = IsNewWithholdingFormat(path);
-    const QByteArray bytes = ReadFixedSizeFile(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
+    const QByteArray bytes = ReadWholeDataFile(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
     std::unique_ptr<TWithholdingData> data = NewWithholdingData();
     copyOut(bytes, 0, data->Header);
     if (newFormat) {

@@ -3,7 +3,6 @@
 #include "shared/core/period_data.h"
 #include "shared/core/rounding.h"
 #include "yearend/core/adjustment_scope.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
 

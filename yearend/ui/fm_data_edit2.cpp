@@ -1,5 +1,6 @@
 #include "yearend/ui/fm_data_edit2.h"
 
+#include "platform/core/era.h"
 #include "shared/core/entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/core/period_data.h"
@@ -7,7 +8,6 @@
 #include "yearend/core/adjustment_scope.h"
 #include "shared/ui/windows_on_demand.h"
 #include "yearend/core/entry_texts.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_calc.h"

@@ -1,11 +1,11 @@
 #include "yearend/ui/fm_data_edit_old.h"
 
+#include "platform/core/era.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/form_rows.h"
 #include "yearend/core/adjustment_scope.h"
 #include "shared/ui/windows_on_demand.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_calc.h"

@@ -51,7 +51,6 @@ TfmOption::TfmOption(QWidget* parent) : QDialog(parent) {
     connect(edSyubetu, &QLineEdit::textChanged, this, &TfmOption::edSyubetuChange);
     connect(btSysSave, &QPushButton::clicked, this, &TfmOption::btSysSaveClick);
     connect(btCancel, &QPushButton::clicked, this, &TfmOption::reject);
-    FormCreate();
 }
 
 void TfmOption::FormCreate() {

@@ -1,6 +1,6 @@
 #pragma once
 // "動作環境設定": the 種別 text printed on the slips, the cut guide lines and the rounding of the year-end tax.
-// Created once at program start, when it also loads the year-end options from the settings file.
+// Made when first shown; FormCreate, run once at program start, loads the year-end options from the settings file.
 
 #include <QDialog>
 

@@ -9,7 +9,6 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/program_body.h"
 #include "shared/ui/windows_on_demand.h"
-#include "yearend/core/withholding_settings.h"
 #include "yearend/ui/fm_corp_info.h"
 #include "yearend/ui/fm_data_edit2.h"
 #include "yearend/ui/fm_data_edit_old.h"
@@ -69,8 +68,7 @@ bool TYearEndProgram::Start() {
 void TYearEndProgram::CreateWindows() {
     fmMain_ = std::make_unique<TfmMain>();
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
-    // The options that the options window loads on its creation take effect now; the windows come when first
-    // needed.
+    // The options are read once, here; the windows come when first needed and leave them as they are.
     TfmOption::FormCreate();
     MakeWindowsOnDemand();
 }
@@ -87,13 +85,7 @@ void TYearEndProgram::MakeWindowsOnDemand() {
         entryForm(form);
         return form;
     });
-    MakeOnDemand<TfmOption>(fmOption, [main] {
-        // What the options hold now (changed since, in this run) stays.
-        const auto current = WithholdingSettings;
-        auto* window = new TfmOption(main);
-        WithholdingSettings = current;
-        return window;
-    });
+    MakeOnDemand<TfmOption>(fmOption, [main] { return new TfmOption(main); });
     MakeOnDemand<TfmDataEdit2>(fmDataEdit2, [main, entryForm] {
         auto* form = new TfmDataEdit2(main);
         entryForm(form);

@@ -1,8 +1,7 @@
 #pragma once
 // The program body of the year-end program: the settings-folder check, one running copy per settings folder
-// under its own name (a running Tavenor is neither refused nor raised by it), the main window with the options
-// that the options window's creation reads (the other windows are made when first needed), then the message
-// loop.
+// under its own name (a running Tavenor is neither refused nor raised by it), the main window, the options read
+// once (the other windows are made when first needed and change no options), then the message loop.
 
 #include "shared/core/settings_folder.h"
 

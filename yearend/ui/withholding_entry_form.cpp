@@ -11,7 +11,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/year_file.h"
 #include "yearend/core/entry_texts.h"
-#include "yearend/core/era_dates.h"
+#include "platform/core/era.h"
 #include "yearend/core/postal_code.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
@@ -180,8 +180,7 @@ void TWithholdingEntryForm::CreateCommonControls() {
     edSyuTaiY = NewDatePart("edSyuTaiY");
     edSyuTaiM = NewDatePart("edSyuTaiM");
     edSyuTaiD = NewDatePart("edSyuTaiD");
-    cbGengou = NewList("cbGengou", {QString(), QStringLiteral("明治"), QStringLiteral("大正"), QStringLiteral("昭和"),
-                                    QStringLiteral("平成")});
+    cbGengou = NewList("cbGengou", EraNamesByIndex());
     edSeinenY = NewDatePart("edSeinenY");
     edSeinenM = NewDatePart("edSeinenM");
     edSeinenD = NewDatePart("edSeinenD");

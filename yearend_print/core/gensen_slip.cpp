@@ -5,7 +5,6 @@
 #include "shared/core/period_data.h"
 #include "yearend/core/adjustment_scope.h"
 #include "yearend/core/entry_texts.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"

@@ -1,5 +1,6 @@
 #include "payroll/core/employees/employee_logic.h"
 
+#include "platform/core/era.h"
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
 #include "shared/core/saved_file.h"

@@ -11,11 +11,12 @@
 
 namespace {
 
-constexpr int AttendanceLabels[] = {1, 15};
-constexpr int PaymentLabels[] = {16, 26};
-constexpr int AllowanceLabels[] = {27, 32};
-constexpr int DeductionLabels[] = {33, 38};
-constexpr int OtherLabels[] = {39, 41};
+// The first and the last label of each group of names.
+constexpr int AttendanceLabels[] = {FirstAttendanceLabel, LastAttendanceLabel};
+constexpr int PaymentLabels[] = {BasicPayLabel, LatenessDeductionLabel};
+constexpr int AllowanceLabels[] = {FixedAllowance1Label, FixedDeduction1Label - 1};
+constexpr int DeductionLabels[] = {FixedDeduction1Label, Other1Label - 1};
+constexpr int OtherLabels[] = {Other1Label, ItemLabelCount};
 
 // The names of labels first..last.
 QStringList NamesOf(const TItemNames& names, const int (&range)[2]) {

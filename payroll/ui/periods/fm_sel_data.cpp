@@ -210,8 +210,8 @@ void TfmSelData::showEvent(QShowEvent* event) {
 
 void TfmSelData::FormShow(bool bySender) {
     Timer1.stop();
-    lbNissu->setText(Settings.ItemLabels[1]);
-    lbJikan->setText(Settings.ItemLabels[7]);
+    lbNissu->setText(Settings.ItemLabels[FirstAttendanceLabel]);
+    lbJikan->setText(Settings.ItemLabels[ScheduledHoursLabel]);
     ListBox->item(PeriodCount - 1)->setText(Settings.TokuSyoyo);
 
     try {
@@ -403,7 +403,7 @@ bool TfmSelData::ConfirmPeriod() {
     const bool bonus = IsBonusPeriod(period);
 
     if (!bonus && (ParseIntStripped(edNissu->text()) == 0 || ParseNumber(edJikan->text()) == 0)) {
-        MessageDlg(Settings.ItemLabels[1] + QStringLiteral("と時間を入力して下さい。"), mtError, mbOK);
+        MessageDlg(Settings.ItemLabels[FirstAttendanceLabel] + QStringLiteral("と時間を入力して下さい。"), mtError, mbOK);
         edNissu->setFocus();
         return false;
     }

@@ -67,7 +67,6 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmConfig"));
     setWindowTitle(QStringLiteral("共通設定画面"));
     if (fmConfig == nullptr) fmConfig = this;
-    LoadCommonSettings();
     if (fmSetPass == nullptr) new TfmSetPass(this);
     if (fmKenRitu == nullptr) new TfmKenRitu(this);
 

@@ -23,7 +23,7 @@ class QTabWidget;
 class TfmConfig : public QDialog {
     Q_OBJECT
 public:
-    // Loads Settings from [Option] of the settings file and centres the window on the screen.
+    // Centres the window on the screen; Settings are read at program start, not here.
     explicit TfmConfig(QWidget* parent = nullptr);
     ~TfmConfig() override;
 

@@ -33,10 +33,11 @@ namespace {
 
 class PrintDialogTest : public ::testing::Test {
 protected:
-    // The dialog as its caller shows it.
-    // The dialog as its caller shows it; unless visible only its show handler runs.
+    // The dialog as its caller shows it, with the print settings that the program's start reads; unless
+    // visible only its show handler runs.
     std::unique_ptr<TfmInji> Shown(int tag, const QList<int>& chosen = {},
                                    const QString& caption = QStringLiteral("給与明細書"), bool visible = false) {
+        TfmInji::LoadPrintSettings();
         auto dialog = std::make_unique<TfmInji>();
         dialog->EmployeeListSelection = [chosen] { return chosen; };
         dialog->Tag = tag;

@@ -31,6 +31,40 @@ INSTANTIATE_TEST_SUITE_P(EraChanges, EraTest, ::testing::Values(
     EraCase{QDate(2026, 12, 31), u"令和", 8},
     EraCase{QDate(), u"", 0}));
 
+// The eras of the records by their index: the names of the lists, the Gregorian year of an era year and the
+// last year an entry form accepts.
+TEST(EraIndexTest, NamesYearsAndLastYears) {
+    EXPECT_EQ(EraNamesByIndex(), QStringList({QString(), QStringLiteral("明治"), QStringLiteral("大正"),
+                                              QStringLiteral("昭和"), QStringLiteral("平成")}));
+    const QStringList withNewEra = EraNamesByIndex(QStringLiteral("新元"));
+    ASSERT_EQ(withNewEra.size(), eiNewEra + 1);
+    EXPECT_EQ(withNewEra[eiNewEra], QStringLiteral("新元"));
+
+    struct Case {
+        int era;
+        int firstYear;  // Gregorian year of era year 1
+        int lastYear;   // LastEraYear with 平成 ending in 31
+    };
+    const Case cases[] = {
+        {eiMeiji, 1868, 45}, {eiTaisho, 1912, 15}, {eiShowa, 1926, 64},
+        {eiHeisei, 1989, 31}, {eiNewEra, 2019, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.era);
+        EXPECT_EQ(EraToYear(c.era, 1), c.firstYear);
+        EXPECT_EQ(LastEraYear(c.era, 31), c.lastYear);
+    }
+    // An era's last year is the first of the next.
+    for (int era = eiMeiji; era < eiNewEra; ++era) {
+        EXPECT_EQ(EraToYear(era, LastEraYear(era, 31)), EraToYear(era + 1, 1)) << era;
+    }
+    EXPECT_EQ(LastEraYear(eiHeisei, 99), 99);  // birth dates
+    for (int era : {-1, int(eiNone), eiNewEra + 1}) {
+        EXPECT_EQ(EraToYear(era, 8), 8);
+        EXPECT_EQ(LastEraYear(era, 31), 99);
+    }
+}
+
 // Years as the data hold them: 2019 is 平成31 whole, its months from May shown in the new era's year 1.
 TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
     const QString heisei = QStringLiteral("平成");

@@ -1,8 +1,9 @@
 #include "yearend/core/yearend_calc.h"
 
+#include "platform/core/era.h"
+#include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
 #include "yearend/core/entry_texts.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_law.h"

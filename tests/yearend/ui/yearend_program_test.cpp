@@ -7,13 +7,22 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/program_lock.h"
 #include "platform/ui/single_instance.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/fm_show_log.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/withholding_file.h"
+#include "yearend/core/withholding_settings.h"
+#include "yearend/ui/fm_corp_info.h"
+#include "yearend/ui/fm_data_edit2.h"
+#include "yearend/ui/fm_data_edit_old.h"
+#include "yearend/ui/fm_family.h"
 #include "yearend/ui/fm_main.h"
+#include "yearend/ui/fm_option.h"
 
 #include "common/modal_windows.h"
 #include "common/scripted_files.h"
@@ -42,6 +51,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -335,6 +346,47 @@ TEST_F(YearEndProgramTest, TheLoadedYearListsItsEmployeesWithTheirStatus) {
     EXPECT_TRUE(window->sbPrnSiharai->isVisible());
     EXPECT_TRUE(window->mnPrintSiharai->isVisible());
     EXPECT_TRUE(cp932::decode(readFile(SystemLogFilePath())).endsWith(QStringLiteral("  Pelmora・源泉徴収印刷を起動\r\n")));
+}
+
+// The options are read at the start; making a window later changes none of them, so what the run changed
+// since stays.
+TEST_F(YearEndProgramTest, OptionsAreReadAtTheStartAndNoWindowResetsThem) {
+    writeYear(ThisYear);
+    TIniFile ini(IniFilePath);
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("HasuuCut"), false);
+    WithholdingSettings = TWithholdingSettings();
+    ScriptedFiles files;
+    files.answer(DataFolder + ThisYear);
+    TYearEndProgram program(options());
+    ScriptedMessages none;
+    ASSERT_TRUE(program.Start());
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
+    EXPECT_EQ(fmOption, nullptr);
+    EXPECT_EQ(WithholdingSettings.Syubetu, QStringLiteral("給与"));
+    EXPECT_FALSE(WithholdingSettings.HasuuCut);
+
+    WithholdingSettings.Syubetu = QStringLiteral("賞与");
+    WithholdingSettings.HasuuCut = true;
+    WithholdingSettings.YubinDat = ylYubinFile;
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+        {"TfmCorpInfo", [] { return Created(fmCorpInfo); }},
+        {"TfmDataEdit", [] { return Created(yearend::fmDataEdit); }},
+        {"TfmOption", [] { return Created(fmOption); }},
+        {"TfmDataEdit2", [] { return Created(fmDataEdit2); }},
+        {"TfmFamily", [] { return Created(fmFamily); }},
+        {"TfmShowLog", [] { return Created(fmShowLog); }},
+        {"TfmPreView", [] { return Created(fmPreView); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(make(), nullptr);
+        EXPECT_EQ(WithholdingSettings.Syubetu, QStringLiteral("賞与"));
+        EXPECT_TRUE(WithholdingSettings.HasuuCut);
+        EXPECT_EQ(WithholdingSettings.YubinDat, ylYubinFile);
+    }
+    window->YearNotLoaded = true;  // closes without its questions
 }
 
 TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {

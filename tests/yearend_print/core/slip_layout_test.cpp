@@ -6,11 +6,11 @@
 #include "yearend_print/slip_fixture.h"
 
 #include "common/pdf_text.h"
+#include "platform/core/era.h"
 #include "print/core/printer.h"
 #include "shared/core/period_data.h"
 #include "yearend/core/adjustment_scope.h"
 #include "yearend/core/entry_texts.h"
-#include "yearend/core/era_dates.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/yearend_calc.h"
 #include "yearend_print/core/refund_notice.h"

@@ -2,6 +2,7 @@
 
 #include "common/test_files.h"
 #include "payroll/support/tax_table_support.h"
+#include "platform/core/era.h"
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
 

@@ -4,18 +4,29 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
+#include "payroll/ui/employees/fm_memb_edit.h"
+#include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/periods/fm_folder.h"
+#include "payroll/ui/periods/fm_inp_dlg.h"
+#include "payroll/ui/periods/fm_ref_data.h"
+#include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/program_start.h"
 #include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_inji.h"
+#include "payroll_print/ui/fm_prn_form_k.h"
+#include "payroll_print/ui/fm_prn_form_s.h"
+#include "payroll_print/ui/fm_prn_item.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/single_instance.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/fm_inp_pass.h"
+#include "shared/ui/fm_show_log.h"
 #include "shared/ui/windows_on_demand.h"
 
 #include "common/modal_windows.h"
@@ -38,6 +49,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,9 +157,9 @@ TEST_F(ProgramStartTest, MessageLoopEndsWhenTheMainWindowCloses) {
                                                 QStringLiteral("Pelmoraを終了しますか？")}));
 }
 
-// The settings that the settings window and the print dialog read on their creation take effect at the start,
-// before either window is made; making them later keeps what the run changed since.
-TEST_F(ProgramStartTest, SettingsOfTheWindowsTakeEffectAtStart) {
+// The common and the print settings are read at the start, before any window but the main window is made;
+// making a window later changes no setting, so what the run changed since stays.
+TEST_F(ProgramStartTest, SettingsAreReadAtTheStartAndNoWindowResetsThem) {
     const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
     QDir().mkpath(settingsFolder + QStringLiteral("Data"));
     TIniFile ini(settingsFolder + QStringLiteral("Tavenor.ini"));
@@ -167,10 +180,28 @@ TEST_F(ProgramStartTest, SettingsOfTheWindowsTakeEffectAtStart) {
 
     Settings.FormType = 2;
     Settings.TokuSyoyo = QStringLiteral("特別賞与");
-    ASSERT_NE(Created(fmInji), nullptr);
-    ASSERT_NE(Created(fmConfig), nullptr);
-    EXPECT_EQ(Settings.FormType, 2);
-    EXPECT_EQ(Settings.TokuSyoyo, QStringLiteral("特別賞与"));
+    Settings.PrAdjustV = 0.7;
+    Settings.HasuuSik = 2;  // as a bonus period's rounding reads it
+    Settings.ItemLabels[FixedAllowance1Label] = QStringLiteral("住宅手当");
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+        {"TfmSelData", [] { return Created(fmSelData); }},   {"TfmMembList", [] { return Created(fmMembList); }},
+        {"TfmConfig", [] { return Created(fmConfig); }},     {"TfmInji", [] { return Created(fmInji); }},
+        {"TfmPrnItem", [] { return Created(fmPrnItem); }},   {"TfmPreView", [] { return Created(fmPreView); }},
+        {"TfmPrnFormK", [] { return Created(fmPrnFormK); }}, {"TfmMembEdit", [] { return Created(fmMembEdit); }},
+        {"TfmPrnFormS", [] { return Created(fmPrnFormS); }}, {"TfmDataEdit", [] { return Created(fmDataEdit); }},
+        {"TfmFolder", [] { return Created(fmFolder); }},     {"TfmKenhoHyo", [] { return Created(fmKenhoHyo); }},
+        {"TfmRefData", [] { return Created(fmRefData); }},   {"TfmInpDlg", [] { return Created(fmInpDlg); }},
+        {"TfmShowLog", [] { return Created(fmShowLog); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(make(), nullptr);
+        EXPECT_EQ(Settings.FormType, 2);
+        EXPECT_EQ(Settings.TokuSyoyo, QStringLiteral("特別賞与"));
+        EXPECT_DOUBLE_EQ(Settings.PrAdjustV, 0.7);
+        EXPECT_EQ(Settings.HasuuSik, 2);
+        EXPECT_EQ(Settings.ItemLabels[FixedAllowance1Label], QStringLiteral("住宅手当"));
+    }
 }
 
 TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {

@@ -83,9 +83,10 @@ protected:
         if (period > 12) YearHeader.BonusMonth[period - 12] = bonusMonth;
     }
 
-    // The window as the program creates it (loading Settings from the settings file), shown.
+    // The window as the program creates it, after its start has read Settings from the settings file.
     TfmConfig& createWindow() {
         window_.reset();
+        LoadCommonSettings();
         window_ = std::make_unique<TfmConfig>();
         return *window_;
     }
@@ -787,6 +788,7 @@ protected:
         ScriptedMessages takeover;
         if (firstStart) takeover.add(mrNo);
         window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        LoadCommonSettings();
         TfmMain* main = window_.get();
         fmSelData = new TfmSelData(main);
         fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
