@@ -6,18 +6,27 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A home folder of its own for one test, so that each test starts without settings and data.
-class FreshHome {
+// A new temporary folder named by an environment variable (HOME, TMPDIR) while it lives.
+class FolderInEnvironment {
 public:
-    FreshHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~FreshHome() { qputenv("HOME", previous_); }
-    FreshHome(const FreshHome&) = delete;
-    FreshHome& operator=(const FreshHome&) = delete;
+    explicit FolderInEnvironment(const char* variable) : variable_(variable), previous_(qgetenv(variable)) {
+        qputenv(variable_, dir_.path().toLocal8Bit());
+    }
+    ~FolderInEnvironment() { qputenv(variable_, previous_); }
+    FolderInEnvironment(const FolderInEnvironment&) = delete;
+    FolderInEnvironment& operator=(const FolderInEnvironment&) = delete;
     QString path() const { return dir_.path(); }
 
 private:
+    const char* variable_;
     QTemporaryDir dir_;
     QByteArray previous_;
+};
+
+// A home folder of its own for one test, so that each test starts without settings and data.
+class FreshHome : public FolderInEnvironment {
+public:
+    FreshHome() : FolderInEnvironment("HOME") {}
 };
 
 // The bytes of a file; a file that cannot be opened fails the test.

@@ -5,6 +5,7 @@
 #include "platform/ui/single_instance.h"
 
 #include "common/modal_windows.h"
+#include "common/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,6 @@ namespace {
 
 const QString Name = QStringLiteral("Tavenor");
 
-// Points the temporary folder somewhere else while it lives.
-class OtherTemporaryFolder {
-public:
-    OtherTemporaryFolder() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
-    ~OtherTemporaryFolder() { qputenv("TMPDIR", previous_); }
-    OtherTemporaryFolder(const OtherTemporaryFolder&) = delete;
-    OtherTemporaryFolder& operator=(const OtherTemporaryFolder&) = delete;
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
-
 TEST(SingleInstanceTest, OneCopyPerSettingsFolder) {
     QTemporaryDir settings;
     QTemporaryDir otherSettings;
@@ -40,7 +28,7 @@ TEST(SingleInstanceTest, OneCopyPerSettingsFolder) {
     EXPECT_TRUE(QFile::exists(ProgramLockPath(settings.path(), Name)));
     {
         // Another temporary folder does not make the same data another copy's.
-        OtherTemporaryFolder otherTemp;
+        FolderInEnvironment otherTemp("TMPDIR");
         SingleInstance second(settings.path(), Name);
         EXPECT_FALSE(second.Acquire());
     }
