@@ -6,6 +6,7 @@
 #include "payroll/support/pay_expectations.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/main_window/main_grid_widget.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -1632,6 +1634,12 @@ TEST_F(MainGridWindowTest, PictureOfAMonthWithFiveEmployees) {
 }
 
 // ---- the pictures of the tool bar ----
+
+TEST(ToolbarBitmaps, TheCaptionsAreInTheGridsFace) {
+    SubstituteJapaneseFonts();
+    const TStringGrid grid;
+    EXPECT_EQ(QFontInfo(ToolbarCaptionFont()).family(), QFontInfo(grid.font()).family());
+}
 
 TEST(ToolbarBitmaps, FourteenDistinctPicturesOfTheImageSize) {
     QList<QImage> images;
