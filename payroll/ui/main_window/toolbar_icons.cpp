@@ -199,7 +199,7 @@ void drawPanelArrow(QPainter& p, const QRectF& r, Look look) {
 }  // namespace
 
 QFont ToolbarCaptionFont() {
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    QFont font(QStringLiteral("IPAGothic"));  // what "ＭＳ ゴシック" stands for, named as installed
     font.setBold(true);
     return font;
 }

@@ -611,6 +611,12 @@ TEST_F(MainWindowTest, ToolBarPanelsOpenOneAtATime) {
         EXPECT_EQ(p.image->Tag, 1);
         EXPECT_TRUE(p.panel->isVisible());
         EXPECT_EQ(p.panel->pos(), p.image->mapTo(window->centralWidget(), QPoint(0, 40)));
+        // Every caption of the panel reads whole.
+        for (const QToolButton* button : p.panel->findChildren<QToolButton*>()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->objectName().toStdString();
+            EXPECT_TRUE(p.panel->rect().contains(button->geometry())) << button->objectName().toStdString();
+        }
         EXPECT_EQ(p.image->pixmap().toImage(), window->ImageList[p.bitmap + 1].toImage());
         for (const Panel& other : panels) {
             if (other.image == p.image) continue;
