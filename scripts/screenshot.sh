@@ -5,6 +5,8 @@
 #                                                      window's test (build the fm_main_test target first)
 #        scripts/screenshot.sh --detail [output.png]   the detail entry form of one employee, set up by the
 #                                                      form's test (build the fm_data_edit_test target first)
+#        scripts/screenshot.sh --settings [output.png] the settings window's company page in April 2026, set up
+#                                                      by the window's test (build fm_config_test first)
 #        scripts/screenshot.sh --yearend [output.png]  TavenorG with a year of five employees loaded, set up
 #                                                      by its main window's test (build yearend_main_window_test first)
 #        scripts/screenshot.sh --preview [output.png]  the print preview of two plain-paper payslips, set up by
@@ -24,6 +26,7 @@ shot=""
 case "${1:-}" in
   --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png 1024x700"; shift ;;
   --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png 1024x700"; shift ;;
+  --settings) shot="fm_config_test ConfigWindowTest.PictureOfTheCompanyPage settings-company-page.png 1366x768"; shift ;;
   --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
   --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
   --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;

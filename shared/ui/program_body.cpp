@@ -14,7 +14,9 @@ void SubstituteJapaneseFonts() {
 }
 
 void UseBuiltInStandardIcons() {
-    QIcon::setThemeSearchPaths({});
+    // An empty list would bring back the host's folders: the one folder searched is the resource folder of
+    // icon themes, which this program does not fill.
+    QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
 }
 
 bool AcquireSingleInstance(SingleInstance& instance, const QString& title) {

@@ -8,8 +8,8 @@ class SingleInstance;
 // Maps the Windows font names that the windows and printouts ask for onto the installed Japanese faces.
 void SubstituteJapaneseFonts();
 
-// The windows' standard icons come from Qt's own set: the host's icon theme folders, which hold none of them
-// here, are not searched.
+// The windows' standard icons come from Qt's own set: the host's icon theme folders are not searched (a search
+// of them, which finds none of these icons here, costs a start some tens of milliseconds).
 void UseBuiltInStandardIcons();
 
 // Takes the program's single-instance lock. When another copy holds it: shows the title followed by

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -36,10 +37,15 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -94,15 +100,47 @@ private:
     TfmMain* form_;
 };
 
-QToolButton* trayButton(QToolBar* tray, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+// A picture of the tray: one of Qt's standard icons, which Qt's built-in image set holds as "<image>-16.png" and,
+// for the larger ones, "<image>-32.png" and "<image>-128.png".
+struct TTrayPicture {
+    QStyle::StandardPixmap Icon;
+    const char* Image;
+    bool Large;  // also in 32 and 128 pixels
+};
+
+// The picture read straight from Qt's image set, in the one size that the button's icon size at the screen's
+// scale is drawn from, as the style's icon would choose it. The style itself would search the host's icon
+// theme first and read every size; it serves only where the image set is not there.
+QIcon trayIcon(const QToolButton* button, const TTrayPicture& picture) {
+    const qreal needed = button->iconSize().height() * button->devicePixelRatioF();
+    const int size = !picture.Large || needed <= 16 ? 16 : needed <= 32 ? 32 : 128;
+    const QString path =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(QLatin1String(picture.Image)).arg(size);
+    const QPixmap image(path);
+    return image.isNull() ? button->style()->standardIcon(picture.Icon) : QIcon(image);
+}
+
+QToolButton* trayButton(QToolBar* tray, const char* name, const QString& hint, const TTrayPicture& picture) {
     auto* button = new QToolButton(tray);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
-    button->setIcon(tray->style()->standardIcon(icon));
+    button->setIcon(trayIcon(button, picture));
     button->setAutoRaise(true);
     // The tray shows and hides its buttons through their actions.
     button->setProperty("TrayAction", QVariant::fromValue(tray->addWidget(button)));
     return button;
+}
+
+// The height of a header section of one line, as the header works it out from its captions (in bold, with the
+// style's margins): the caption "No" needs no face beyond the header's own, whose line height the others share.
+int HeaderHeight(const QHeaderView* header) {
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.text = QStringLiteral("No");
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height();
 }
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -125,7 +163,8 @@ TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
     // At least as wide as every column of the list; wider as the user makes it.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
-    const int line = ListBox->fontMetrics().horizontalAdvance(QString(LineCharacters, QLatin1Char('0')));
+    // The list's face is of fixed pitch: a line is as wide as so many of one character.
+    const int line = qCeil(QFontMetricsF(ListBox->font()).horizontalAdvance(QLatin1Char('0')) * LineCharacters);
     const int columns = std::max(HeadCtrl->length(), line + checkBox);
     const int fullWidth = std::max(DesignWidth, columns + scrollBar + 2 * ListBox->frameWidth());
     setMinimumSize(fullWidth, MinHeight);
@@ -138,12 +177,14 @@ void TfmMain::buildToolTray() {
     tray->setObjectName(QStringLiteral("ToolTray"));
     tray->setMovable(false);
     addToolBar(tray);
-    sbWrite = trayButton(tray, "sbWrite", QStringLiteral("データの保存"), QStyle::SP_DialogSaveButton);
-    btDataInput = trayButton(tray, "btDataInput", QStringLiteral("源泉徴収データの入力"), QStyle::SP_FileDialogDetailedView);
+    sbWrite = trayButton(tray, "sbWrite", QStringLiteral("データの保存"),
+                         {QStyle::SP_DialogSaveButton, "standardbutton-save", true});
+    btDataInput = trayButton(tray, "btDataInput", QStringLiteral("源泉徴収データの入力"),
+                             {QStyle::SP_FileDialogDetailedView, "viewdetailed", true});
     tray->addSeparator();
-    sbGensen = trayButton(tray, "sbGensen", QStringLiteral("源泉徴収票の印刷"), QStyle::SP_FileIcon);
-    sbKanpukin = trayButton(tray, "sbKanpukin", QStringLiteral("還付金通知書の印刷"), QStyle::SP_FileLinkIcon);
-    sbPrnSiharai = trayButton(tray, "sbPrnSiharai", QStringLiteral("給与支払報告書の印刷"), QStyle::SP_DriveFDIcon);
+    sbGensen = trayButton(tray, "sbGensen", QStringLiteral("源泉徴収票の印刷"), {QStyle::SP_FileIcon, "file", true});
+    sbKanpukin = trayButton(tray, "sbKanpukin", QStringLiteral("還付金通知書の印刷"), {QStyle::SP_FileLinkIcon, "filelink", true});
+    sbPrnSiharai = trayButton(tray, "sbPrnSiharai", QStringLiteral("給与支払報告書の印刷"), {QStyle::SP_DriveFDIcon, "floppy", false});
     sbGensen->setProperty("Tag", 199);
     sbKanpukin->setProperty("Tag", 299);
     sbPrnSiharai->setProperty("Tag", 599);
@@ -218,12 +259,18 @@ void TfmMain::buildList() {
     HeadCtrl->viewport()->setMouseTracking(true);
     HeadCtrl->viewport()->installEventFilter(this);
     const int widths[] = {56, 143, 144, 100, 90, 95};
+    // The sections' own widths hold: no least width drawn from the font (which would measure every face the
+    // header's font may fall back to).
+    HeadCtrl->setMinimumSectionSize(*std::min_element(std::begin(widths), std::end(widths)));
     for (int i = 0; i < 6; ++i) {
         HeadCtrl->setSectionResizeMode(i, QHeaderView::Fixed);  // the columns cannot be resized
         HeadCtrl->resizeSection(i, widths[i]);
     }
     HeadCtrl->setStretchLastSection(false);
-    HeadCtrl->setFixedHeight(HeadCtrl->sizeHint().height());
+    // Each section tells its size, so that the header does not shape its captions to learn its height.
+    const int height = HeaderHeight(HeadCtrl);
+    for (int i = 0; i < 6; ++i) sections->setHeaderData(i, Qt::Horizontal, QSize(widths[i], height), Qt::SizeHintRole);
+    HeadCtrl->setFixedHeight(height);
     layout->addWidget(HeadCtrl);
     connect(HeadCtrl, &QHeaderView::sectionClicked, this, &TfmMain::HeadCtrlSectionClick);
 

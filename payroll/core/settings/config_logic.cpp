@@ -72,6 +72,9 @@ void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month) {
 
 TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMonth month, double healthRate) {
     const double levy = IncludedLevyRate(list, month);
+    if (levy != 0 && !month.Bonus && month.Year == list.Levy->FromYear && month.Month == list.Levy->FromMonth) {
+        return {LevyFirstMonthText(*list.Levy), false};
+    }
     if (levy != 0) {
         // Rates are entered and stored with three decimals. A rate that is one prefecture's with the levy and
         // another's without it is taken as including it.

@@ -34,10 +34,14 @@ double EmploymentRateOfClass(bool generalBusiness, TPremiumMonth month);
 // with its rate.
 void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month);
 
-// What the window shows beside the health rate (the employee's share in percent) of a period of this premium
+// What the window shows below the health rate (the employee's share in percent) of a period of this premium
 // month: whether the rate includes the 子ども・子育て支援金 (LevyIndication), or, when the levy is due and
 // the rate is half of a prefecture's rate without it (and of none with it), in red that it does not and that
 // the rate picker 健康保険料率選択 sets it.
+// An office deducts from a month's pay either that month's premium or the previous month's (翌月徴収). So the
+// salary of the levy's first premium month includes it only where the office deducts the month's own: that
+// period tells both ways, whatever the rate, and the red starts with the next month's salary. A bonus's
+// premium is deducted from the bonus itself.
 struct TLevyIndication {
     QString Text;
     bool LevyMissing = false;  // shown in red

@@ -66,7 +66,7 @@ THealthRateList ReadHealthRateList(const QString& path) {
 
 TPremiumMonth OpenPeriodPremiumMonth() {
     const int year = CalendarYear(CurrentSel.Era, CurrentSel.Year);
-    if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12]};
+    if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12], true};
     return {year, CurrentSel.Period};
 }
 
@@ -90,6 +90,15 @@ QString PickerLineText(const THealthRateLine& line, double levyRate) {
 
 QString LevyIncludedText(double levyRate) {
     return QStringLiteral("子ども・子育て支援金 %1% を含む").arg(RateText(levyRate));
+}
+
+QString LevyFirstMonthText(const TChildSupportLevy& levy) {
+    const int nextMonth = levy.FromMonth % 12 + 1;
+    return QStringLiteral("子ども・子育て支援金 %1% は%2月分の保険料から含まれます。当月分の保険料を控除する場合は"
+                          "%2月分給与から、前月分の保険料を控除する場合（翌月徴収）は%3月分給与から控除します。")
+        .arg(RateText(levy.Rate))
+        .arg(levy.FromMonth)
+        .arg(nextMonth);
 }
 
 QString LevyIndication(const THealthRateList& list, TPremiumMonth month) {

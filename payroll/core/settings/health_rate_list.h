@@ -45,7 +45,8 @@ extern THealthRateList HealthRateList;
 // The calendar month whose premiums a period collects.
 struct TPremiumMonth {
     int Year = 0;
-    int Month = 0;  // 0: a bonus without a payment month
+    int Month = 0;       // 0: a bonus without a payment month
+    bool Bonus = false;  // a bonus's premiums are always deducted from the bonus itself
 };
 
 // The premium month of the open period (CurrentSel, YearHeader): a month its own month, a bonus its payment
@@ -66,6 +67,11 @@ QString PickerLineText(const THealthRateLine& line, double levyRate);
 // "子ども・子育て支援金 0.23% を含む".
 QString LevyIncludedText(double levyRate);
 
-// What the settings window shows next to the health rate of a period of this premium month: whether its rate
+// What the salary of the levy's first premium month is told: the premium of that month includes the levy, which
+// an office deducts from that month's salary when it deducts the month's own premium and from the next month's
+// when it deducts the previous month's (翌月徴収).
+QString LevyFirstMonthText(const TChildSupportLevy& levy);
+
+// What the settings window shows below the health rate of a period of this premium month: whether its rate
 // is to include the levy; empty when the list has no levy.
 QString LevyIndication(const THealthRateList& list, TPremiumMonth month);

@@ -179,7 +179,6 @@ QToolButton* TfmMain::addPanelButton(QFrame* panel, const QString& name, const Q
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumSize(180, 28);
     panel->layout()->addWidget(button);
-    panel->adjustSize();
     return button;
 }
 
@@ -532,6 +531,8 @@ void TfmMain::togglePanel(TImage* image) {
     HidePopupPanels(image);
     image->Panel->move(image->mapTo(centralWidget(), QPoint(0, PanelOffsetBelowImage)));
     image->Tag = image->Tag == 1 ? 0 : 1;
+    // A panel takes the size of its captions when it opens: measuring them at the start would only delay it.
+    if (image->Tag == 1) image->Panel->adjustSize();
     image->Panel->setVisible(image->Tag == 1);
     image->Panel->raise();
     image->setPixmap(ToolbarPicture(image->BaseBitmap + image->Tag));

@@ -172,8 +172,7 @@ void drawFrame(QPainter& p, const QRectF& r, Look look) {
 }
 
 void drawCaption(QPainter& p, const QRectF& area, const QString& caption) {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setBold(true);
+    QFont font = ToolbarCaptionFont();
     int pixels = 14;
     do {
         font.setPixelSize(pixels);
@@ -198,6 +197,12 @@ void drawPanelArrow(QPainter& p, const QRectF& r, Look look) {
 }
 
 }  // namespace
+
+QFont ToolbarCaptionFont() {
+    QFont font(QStringLiteral("IPAGothic"));  // what "ＭＳ ゴシック" stands for, named as installed
+    font.setBold(true);
+    return font;
+}
 
 QPixmap ToolbarBitmap(int index) {
     const ImageDesign& design = Designs[index / 2];

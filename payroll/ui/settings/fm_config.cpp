@@ -141,8 +141,10 @@ void TfmConfig::BuildCompanyPage() {
     rbIgai = Radio("rbIgai", QStringLiteral("それ以外"));
     edKoyRitu = NewEdit("edKoyRitu", 6, RateTag);
     edKenRitu = NewEdit("edKenRitu", 6, RateTag);
+    // Its texts are sentences: it takes the width of the fields' column and as many lines as they need.
     lbKenRituSien = new QLabel;
     lbKenRituSien->setObjectName(QStringLiteral("lbKenRituSien"));
+    lbKenRituSien->setWordWrap(true);
     edKaiRitu = NewEdit("edKaiRitu", 6, RateTag);
     edNenRitu = NewEdit("edNenRitu", 6, RateTag);
     edKknRitu = NewEdit("edKknRitu", 6, RateTag);
@@ -176,7 +178,8 @@ void TfmConfig::BuildCompanyPage() {
     grid->addWidget(new QLabel(QStringLiteral("雇用保険")), row, 0);
     grid->addWidget(Row({rbJigyo, rbIgai, edKoyRitu, percent()}), row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("健康保険")), row, 0);
-    grid->addWidget(Row({edKenRitu, percent(), lbKenRituSien}), row++, 1);
+    grid->addWidget(Row({edKenRitu, percent()}), row++, 1);
+    grid->addWidget(lbKenRituSien, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("介護保険")), row, 0);
     grid->addWidget(Row({edKaiRitu, percent()}), row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("厚生年金")), row, 0);

@@ -88,7 +88,7 @@ public:
     void FormShow();
     // The tab control and the window take the height of the page shown.
     void pcConfigChange();
-    // The indication beside the health rate of what the rate holds of the 子ども・子育て支援金.
+    // The indication below the health rate of what the rate holds of the 子ども・子育て支援金.
     void ShowLevyIndication(double healthRate);
     void rbJigyoClick();
     void btKenRituClick();

@@ -38,7 +38,9 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +299,40 @@ TEST_F(YearEndMainWindowTest, TheHeaderHintsOnlyOverItsSortingSections) {
     window->HeadCtrlMouseMove(56 + 143 + 144 + 100 + 90 + 5);
     EXPECT_TRUE(window->HeadCtrl->toolTip().isEmpty());
     EXPECT_EQ(window->HeadCtrl->sectionSize(1), 143);
+}
+
+// The header is as high as it would be measured from its captions, and the list at least as wide as a line.
+TEST_F(YearEndMainWindowTest, TheHeaderAndTheListKeepTheSizesOfTheirTexts) {
+    QHeaderView measured(Qt::Horizontal);
+    measured.setModel(window->HeadCtrl->model());
+    for (int i = 0; i < measured.count(); ++i) {
+        measured.model()->setHeaderData(i, Qt::Horizontal, QVariant(), Qt::SizeHintRole);
+    }
+    measured.setFont(window->HeadCtrl->font());
+    EXPECT_EQ(window->HeadCtrl->height(), measured.sizeHint().height());
+    const int line = window->ListBox->fontMetrics().horizontalAdvance(FormatEmployeeLine(1));
+    EXPECT_GE(window->ListBox->viewport()->width(), line + window->style()->pixelMetric(QStyle::PM_IndicatorWidth));
+}
+
+// The tray's pictures are the style's standard icons as the tray draws them.
+TEST_F(YearEndMainWindowTest, TheTrayShowsTheStandardIcons) {
+    const struct {
+        QToolButton* button;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {window->sbWrite, QStyle::SP_DialogSaveButton},     {window->btDataInput, QStyle::SP_FileDialogDetailedView},
+        {window->sbGensen, QStyle::SP_FileIcon},            {window->sbKanpukin, QStyle::SP_FileLinkIcon},
+        {window->sbPrnSiharai, QStyle::SP_DriveFDIcon},
+    };
+    for (const auto& b : buttons) {
+        const QSize size = b.button->iconSize();
+        auto pictureOf = [size](const QIcon& icon) {
+            return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage shown = pictureOf(b.button->icon());
+        EXPECT_FALSE(shown.isNull()) << b.button->objectName().toStdString();
+        EXPECT_EQ(shown, pictureOf(window->style()->standardIcon(b.icon))) << b.button->objectName().toStdString();
+    }
 }
 
 TEST_F(YearEndMainWindowTest, CompanyInformationIsKeptInMemoryUntilSaved) {

@@ -60,6 +60,8 @@ TEST(RateDefaults, AFreshPeriodGetsTheFiguresOfItsPremiumMonthAndLeavesHealthAnd
     EXPECT_DOUBLE_EQ(entered.PensionRate, 9.0);
 }
 
+// The levy is collected from the April 2026 premium on: an office that deducts the month's own premium takes it
+// from April's salary, one that deducts the previous month's (翌月徴収) from May's; a bonus from itself.
 TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingIt) {
     THealthRateList list;
     list.Found = true;
@@ -72,12 +74,21 @@ TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingI
         const char* text;
         bool missing;
     };
+    const char* const april = "子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は"
+                              "4月分給与から、前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。";
     const Case cases[] = {
-        {{2026, 4}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
+        // April's salary: both ways, whatever the rate.
+        {{2026, 4}, 4.925, april, false},
+        {{2026, 4}, 5.04, april, false},
+        // A bonus paid in April, and the salaries from May on, include it.
+        {{2026, 4, true}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
         {{2026, 5}, 5.065, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
-        {{2026, 4}, 5.04, "子ども・子育て支援金 0.23% を含む", false},  // 東京都 with it, 熊本県 without
-        {{2026, 4}, 5.0, "子ども・子育て支援金 0.23% を含む", false},  // no prefecture's: as entered
+        {{2027, 1}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
+        {{2026, 5}, 5.04, "子ども・子育て支援金 0.23% を含む", false},  // 東京都 with it, 熊本県 without
+        {{2026, 5}, 5.0, "子ども・子育て支援金 0.23% を含む", false},  // no prefecture's: as entered
+        {{2026, 4, true}, 5.04, "子ども・子育て支援金 0.23% を含む", false},
         {{2026, 3}, 4.925, "子ども・子育て支援金を含まない", false},
+        {{2026, 3, true}, 4.925, "子ども・子育て支援金を含まない", false},
     };
     for (const Case& c : cases) {
         const TLevyIndication indication = HealthRateLevyIndication(list, c.month, c.healthRate);
@@ -85,6 +96,12 @@ TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingI
         EXPECT_EQ(indication.LevyMissing, c.missing) << c.month.Month << " " << c.healthRate;
     }
     EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 4}, 4.925).Text, QString());
+
+    // A levy from a December premium is deducted from January's salary under 翌月徴収.
+    list.Levy = TChildSupportLevy{0.3, 2027, 12};
+    EXPECT_EQ(HealthRateLevyIndication(list, {2027, 12}, 4.925).Text,
+              QStringLiteral("子ども・子育て支援金 0.30% は12月分の保険料から含まれます。当月分の保険料を控除する場合は"
+                             "12月分給与から、前月分の保険料を控除する場合（翌月徴収）は1月分給与から控除します。"));
 }
 
 TEST(CorporateNumber, ThirteenDigitsInTwoParts) {

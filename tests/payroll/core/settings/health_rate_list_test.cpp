@@ -147,6 +147,7 @@ TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheSettingsWindowsIndication)
         const TPremiumMonth month = OpenPeriodPremiumMonth();
         EXPECT_EQ(month.Year, c.calendarYear);
         EXPECT_EQ(month.Month, c.month);
+        EXPECT_EQ(month.Bonus, c.period > 12);
         EXPECT_EQ(LevyIndication(list, month), QString::fromUtf8(c.indication));
     }
     EXPECT_EQ(LevyIndication(THealthRateList(), {2026, 5}), QString());

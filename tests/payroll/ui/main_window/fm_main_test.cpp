@@ -7,6 +7,7 @@
 #include "payroll/support/pay_expectations.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/main_window/main_grid_widget.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -610,6 +612,12 @@ TEST_F(MainWindowTest, ToolBarPanelsOpenOneAtATime) {
         EXPECT_EQ(p.image->Tag, 1);
         EXPECT_TRUE(p.panel->isVisible());
         EXPECT_EQ(p.panel->pos(), p.image->mapTo(window->centralWidget(), QPoint(0, 40)));
+        // Every caption of the panel reads whole.
+        for (const QToolButton* button : p.panel->findChildren<QToolButton*>()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->objectName().toStdString();
+            EXPECT_TRUE(p.panel->rect().contains(button->geometry())) << button->objectName().toStdString();
+        }
         EXPECT_EQ(p.image->pixmap().toImage(), window->ImageList[p.bitmap + 1].toImage());
         for (const Panel& other : panels) {
             if (other.image == p.image) continue;
@@ -1710,6 +1718,12 @@ TEST_F(MainGridWindowTest, PictureOfAMonthWithFiveEmployees) {
 }
 
 // ---- the pictures of the tool bar ----
+
+TEST(ToolbarBitmaps, TheCaptionsAreInTheGridsFace) {
+    SubstituteJapaneseFonts();
+    const TStringGrid grid;
+    EXPECT_EQ(QFontInfo(ToolbarCaptionFont()).family(), QFontInfo(grid.font()).family());
+}
 
 TEST(ToolbarBitmaps, FourteenDistinctPicturesOfTheImageSize) {
     QList<QImage> images;

@@ -28,11 +28,13 @@
 
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
+#include "common/small_screen.h"
 #include "common/test_files.h"
 #include "payroll/ui/main_window/selection_support.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -40,10 +42,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -347,7 +351,10 @@ TEST_F(ConfigWindowTest, TheHealthRateIncludesTheChildSupportLevyFromTheApril202
     const Case cases[] = {
         // Half of (9.85 % + 0.23 %) of 300,000 = 15,120.
         {5, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", "子ども・子育て支援金 0.23% を含む", 15120},
-        {4, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", "子ども・子育て支援金 0.23% を含む", 15120},
+        {4, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）",
+         "子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は4月分給与から、"
+         "前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。",
+         15120},
         // Before the levy: half of 9.85 % = 14,775.
         {3, " 4.925", "東京都     9.85%", "子ども・子育て支援金を含まない", 14775},
     };
@@ -403,11 +410,11 @@ TEST_F(ConfigWindowTest, APeriodWithoutRatesGetsTheFiguresOfItsMonth) {
     }
 }
 
-// An April period whose health rate came over from March without the levy says so in red.
+// A May period whose health rate came over from April without the levy says so in red.
 TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsShownInRed) {
     const QString missing = QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）");
     const QString included = QStringLiteral("子ども・子育て支援金 0.23% を含む");
-    openPeriod(4);
+    openPeriod(5);
     PeriodHeader.HealthRate = 4.925;  // half of 東京都 9.85 %
     TfmConfig& window = showWindow();
     EXPECT_EQ(window.lbKenRituSien->text(), missing);
@@ -432,6 +439,86 @@ TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsSh
     openPeriod(3);
     PeriodHeader.HealthRate = 4.925;
     EXPECT_EQ(showWindow().lbKenRituSien->text(), QStringLiteral("子ども・子育て支援金を含まない"));
+}
+
+// April's salary collects the levy only where the office deducts the month's own premium: the window says how
+// both ways deduct it, in black, whatever the rate; a bonus paid in April has it in its premium.
+TEST_F(ConfigWindowTest, AprilsSalaryIsToldHowBothWaysOfDeductingTakeTheLevy) {
+    const QString april =
+        QStringLiteral("子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は"
+                       "4月分給与から、前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。");
+    struct Case {
+        int period, bonusMonth;
+        double healthRate;
+        bool april;  // else red
+    };
+    const Case cases[] = {
+        {4, 0, 4.925, true},   // half of 東京都 9.85 %, carried over from March
+        {4, 0, 5.04, true},    // with the levy
+        {13, 4, 4.925, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ClearPeriodRecords();
+        openPeriod(c.period, c.bonusMonth);
+        PeriodHeader.HealthRate = c.healthRate;
+        TfmConfig& window = showWindow();
+        EXPECT_EQ(window.lbKenRituSien->text() == april, c.april);
+        EXPECT_EQ(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")), !c.april);
+        window.hide();
+    }
+}
+
+// Every text of each page reads whole, the levy's sentences included, and the window fits a 1366 x 768 screen.
+TEST_F(ConfigWindowTest, EveryTextOfTheWindowReadsWhole) {
+    for (int period : {4, 5}) {
+        SCOPED_TRACE(period);
+        ClearPeriodRecords();
+        openPeriod(period);
+        PeriodHeader.HealthRate = 4.925;  // April: both ways; May: in red, without the levy
+        TfmConfig& window = showWindow();
+        ASSERT_FALSE(window.lbKenRituSien->text().isEmpty());
+        for (int page = 0; page < window.pcConfig->count(); ++page) {
+            window.pcConfig->setCurrentIndex(page);
+            QApplication::processEvents();
+            EXPECT_TRUE(FitsSmallScreen(&window));
+            QWidget* shown = window.pcConfig->currentWidget();
+            for (QWidget* text : shown->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(text);
+                if (!text->isVisibleTo(&window) || !(label || qobject_cast<QAbstractButton*>(text))) continue;
+                const std::string name = (label ? label->text() : static_cast<QAbstractButton*>(text)->text()).toStdString();
+                const bool wraps = label && label->wordWrap();
+                if (wraps) {
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
+                } else {
+                    EXPECT_GE(text->width(), text->sizeHint().width()) << name;
+                }
+                // Nothing of it lies beyond its page.
+                const QRect onPage(text->mapTo(shown, QPoint(0, 0)), text->size());
+                EXPECT_TRUE(shown->rect().contains(onPage)) << name;
+            }
+        }
+        window.hide();
+    }
+}
+
+// The company page as a clerk sees it in April 2026. The picture goes to $TAVENOR_SCREENSHOT, or beside the
+// test program (scripts/screenshot.sh --settings takes it under Xvfb).
+TEST_F(ConfigWindowTest, PictureOfTheCompanyPage) {
+    openPeriod(4);
+    PeriodHeader.HealthRate = 4.925;
+    TfmConfig& window = showWindow();
+    QCoreApplication::processEvents();
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!offscreen) {  // a real display paints when the server says so
+        QEventLoop painted;
+        QTimer::singleShot(500, &painted, &QEventLoop::quit);
+        painted.exec();
+    }
+    const QPixmap picture = offscreen ? window.grab() : window.screen()->grabWindow(0);
+    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-company-page.png");
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
 }
 
 TEST_F(ConfigWindowTest, ABonusFromTheLevysFirstMonthHasItInItsHealthPremium) {
