@@ -124,20 +124,37 @@ int EnteredAttendanceSlot(const QString& label) {
     return slot == atScheduledDays || slot == atScheduledHours ? -1 : slot;
 }
 
-void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecord& attendance,
+void StoreGridEntry(const TSalaryGridEntry& entry, const TPayFormRows& rows, TAttendanceRecord& attendance,
                     TPaymentRecord& payment, TDeductionRecord& deduction) {
     if (entry.Group == igKintai) {
         const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
         if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
     }
-    StoreVariableAmount(entry, payForm, payment, deduction);
+    StoreVariableAmount(entry, rows, payment, deduction);
+}
+
+// The labels of the used rows of a live layout group for one pay form.
+template <std::size_t Rows>
+QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
+    QStringList labels;
+    if (payForm < 1 || payForm > PayFormCount) return labels;
+    for (const QString& key : layout[payForm]) {
+        QString label = ItemKeyToLabel(key).mid(1);  // without the prefix letter; "" for an empty row
+        if (!label.isEmpty()) labels.append(label);
+    }
+    return labels;
 }
 
 }  // namespace
 
-void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+TPayFormRows::TPayFormRows(int payForm)
+    : Payments(RowLabels(SikyuLayout, payForm)),
+      Deductions(RowLabels(KoujoLayout, payForm)),
+      Others(RowLabels(SonotaLayout, payForm)) {}
+
+void StoreVariableAmount(const TSalaryGridEntry& entry, const TPayFormRows& rows, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
-    if (!IsVariableAmountItem(payForm, entry.Group, entry.Label)) return;
+    if (!IsVariableAmountItem(rows, entry.Group, entry.Label)) return;
 
     const int amount = TruncEps(entry.Value);
     const int i = VariableItemOfLabel(entry.Group, entry.Label);
@@ -170,20 +187,10 @@ int MultiplyYen(int a, int b) {
     return CheckedYen(static_cast<long long>(a) * b);
 }
 
-bool IsPaymentItemInLayout(const QString& name, int payForm) {
-    return RowLabels(SikyuLayout, payForm).contains(name);
-}
-
-bool IsDeductionItemInLayout(const QString& name, int payForm) {
-    return RowLabels(KoujoLayout, payForm).contains(name);
-}
-
-bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
+bool IsVariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label) {
     if (group == igKintai || VariableItemOfLabel(group, label) < 0) return false;
-    const QStringList rows = group == igSikyu   ? RowLabels(SikyuLayout, payForm)
-                             : group == igKoujo ? RowLabels(KoujoLayout, payForm)
-                                                : RowLabels(SonotaLayout, payForm);
-    return rows.contains(label);
+    const QStringList& labels = group == igSikyu ? rows.Payments : group == igKoujo ? rows.Deductions : rows.Others;
+    return labels.contains(label);
 }
 
 namespace {
@@ -224,29 +231,31 @@ void CalcSalary(int slot) {
     CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
 }
 
-void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
-    if (ZeroUnlessActive(slot) != TSlotKind::Active) return;
+namespace {
+
+void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries, TLayoutRows& layoutRows) {
     const TEmployeeRecord& employee = Employees[slot];
+    const TPayFormRows& rows = layoutRows.Of(employee.PayType);
     TAttendanceRecord attendance = Attendance[slot];
     TPaymentRecord payment = Payments[slot];
     TDeductionRecord deduction = Deductions[slot];
     attendance.Value[atScheduledDays] = PeriodHeader.ScheduledDays;
     attendance.Value[atScheduledHours] = PeriodHeader.ScheduledHours;
     ZeroVariableAmounts(payment, deduction);
-    for (const TSalaryGridEntry& entry : entries) {
-        StoreGridEntry(entry, employee.PayType, attendance, payment, deduction);
-    }
-    CalcSalary(employee, attendance, payment, deduction);
+    for (const TSalaryGridEntry& entry : entries) StoreGridEntry(entry, rows, attendance, payment, deduction);
+    CalcSalary(employee, attendance, payment, deduction, layoutRows);
     Attendance[slot] = attendance;
     Payments[slot] = payment;
     Deductions[slot] = deduction;
 }
 
-void RecalcAllSalaries() {
+}  // namespace
+
+void CommitSalaryColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& columnEntries) {
     TPeriodAmountsRollback rollback;
     TLayoutRows layoutRows;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot], layoutRows);
+        if (ZeroUnlessActive(slot) == TSlotKind::Active) CommitSalaryColumn(slot, columnEntries(slot), layoutRows);
     }
     rollback.Commit();
 }

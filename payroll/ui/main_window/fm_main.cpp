@@ -370,9 +370,7 @@ bool TfmMain::CommitGridAndRecalc() {
     if (!StrGridExit()) return false;
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
     try {
-        TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot);
-        rollback.Commit();
+        CommitSalaryColumns([this](int slot) { return GridColumnEntries(slot); });
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
@@ -411,10 +409,6 @@ bool TfmMain::CommitBonusGrid() {
                    mtInformation, mbOK);
     }
     return true;
-}
-
-void TfmMain::CommitSalaryColumn(int slot) {
-    ::CommitSalaryColumn(slot, GridColumnEntries(slot));
 }
 
 QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {

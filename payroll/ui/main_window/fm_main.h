@@ -106,18 +106,6 @@ public:
     // slot. False when an entry or the calculation failed (the error has been shown; no record changed).
     bool CommitGridAndRecalc();
 
-    // ---- the calculation: the window's names for the payroll core ----
-    // An employee's grid column back into his records, then his salary calculation (a month).
-    void CommitSalaryColumn(int slot);
-    static void CalcSalary(int slot) { ::CalcSalary(slot); }
-    static bool IsPaymentItemInLayout(const QString& name, int payForm) { return ::IsPaymentItemInLayout(name, payForm); }
-    static bool IsDeductionItemInLayout(const QString& name, int payForm) {
-        return ::IsDeductionItemInLayout(name, payForm);
-    }
-    static bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
-        return ::IsVariableAmountItem(payForm, group, label);
-    }
-
     // ---- the grid ----
     // Build the grid of a month or a bonus period from the records; with a sender the payslip layout window
     // is shown first and the grid is built only after OK.
