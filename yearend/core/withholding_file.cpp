@@ -157,20 +157,34 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
     applyTotals(record, totals);
 }
 
-void TotalPayrollResults(int slot) {
-    TotalPayrollResults(slot, ReadYearFileImage(CurrentSel.Path));
+const QByteArray& TPayFileImage::Of(const QString& path) {
+    // The file is looked at before it is read: a save that comes between the two makes the next use read again.
+    const QFileInfo file(path);
+    const qint64 size = file.size();
+    const QDateTime modified = file.lastModified();
+    if (path != path_ || size != size_ || modified != modified_) {
+        Clear();
+        image_ = ReadYearFileImage(path);
+        path_ = path;
+        size_ = size;
+        modified_ = modified;
+    }
+    return image_;
 }
 
-void TotalPayrollResultsOld(int slot) {
-    TotalPayrollResultsOld(slot, ReadYearFileImage(CurrentSel.Path));
+void TPayFileImage::Clear() {
+    path_.clear();
+    size_ = -1;
+    modified_ = QDateTime();
+    image_ = QByteArray();
 }
 
-void TotalPayrollResults(int slot, const QByteArray& yearFileImage) {
-    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+void TotalPayrollResults(int slot, TPayFileImage& payFile) {
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
 }
 
-void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage) {
-    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+void TotalPayrollResultsOld(int slot, TPayFileImage& payFile) {
+    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
 }
 
 TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {

@@ -181,7 +181,7 @@ void TfmDataEdit::CheckAllDates() {
 // 自動計算.
 
 void TfmDataEdit::TotalPayrollResults(int slot) {
-    TotalPayrollResultsOld(slot);
+    TotalPayrollResultsOld(slot, PayFile);
 }
 
 void TfmDataEdit::CalcAdjustment(int slot) {

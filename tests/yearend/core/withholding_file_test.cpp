@@ -9,6 +9,7 @@
 #include "common/test_files.h"
 #include "yearend/year_fixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -367,8 +368,47 @@ TEST_F(YearLoadingTest, AnExistingFileIsTakenAsItIs) {
     EXPECT_TRUE(WithholdingRecords[1].Person.Otsu);
     EXPECT_FALSE(WithholdingDataChanged());
     // Only the calculation brings the totals up to date.
-    TotalPayrollResults(1);
+    TPayFileImage payFile;
+    TotalPayrollResults(1, payFile);
     EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+}
+
+// A session of calculations reads the pay data file once, and again when the payroll program has saved it.
+TEST_F(YearLoadingTest, TheTotalsReadThePayFileAgainWhenItChangedOnDisk) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    TPayFileImage payFile;
+    TotalPayrollResults(1, payFile);
+    ASSERT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+
+    // January's pay of A raised by 1,000 yen: the file keeps its size.
+    const QString path = CurrentSel.Path;
+    const QDateTime saved = QFileInfo(path).lastModified();
+    QByteArray image = readFile(path);
+    auto* january = reinterpret_cast<TPeriodBlock*>(image.data() + YearFilePeriodOffset(0));
+    january->Payments[1].Amount[psTaxableTotal] += 1000;
+    const auto rewrite = [&path, &image](const QDateTime& modified) {
+        writeFile(path, image);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+
+    rewrite(saved);  // the same size and time: taken as the file already read
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+
+    rewrite(saved.addSecs(1));
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 1000);
+
+    // A file that can no longer be read is said, and nothing of the earlier image is used.
+    writeFile(path, image.left(100));
+    EXPECT_THROW(TotalPayrollResults(1, payFile), YearFileError);
+    writeFile(path, image);
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 1000);
 }
 
 TEST_F(YearLoadingTest, APreviousYearCarriesOverByEmployeeId) {
