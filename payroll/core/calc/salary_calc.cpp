@@ -154,10 +154,10 @@ TPayFormRows::TPayFormRows(int payForm)
 
 void StoreVariableAmount(const TSalaryGridEntry& entry, const TPayFormRows& rows, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
-    if (!IsVariableAmountItem(rows, entry.Group, entry.Label)) return;
+    const int i = VariableAmountItem(rows, entry.Group, entry.Label);
+    if (i < 0) return;
 
     const int amount = TruncEps(entry.Value);
-    const int i = VariableItemOfLabel(entry.Group, entry.Label);
     switch (entry.Group) {
     case igSikyu:
         payment.Amount[psVariableAllowance1 + i] = amount;
@@ -187,10 +187,10 @@ int MultiplyYen(int a, int b) {
     return CheckedYen(static_cast<long long>(a) * b);
 }
 
-bool IsVariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label) {
-    if (group == igKintai || VariableItemOfLabel(group, label) < 0) return false;
+int VariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label) {
+    if (group == igKintai) return -1;
     const QStringList& labels = group == igSikyu ? rows.Payments : group == igKoujo ? rows.Deductions : rows.Others;
-    return labels.contains(label);
+    return labels.contains(label) ? VariableItemOfLabel(group, label) : -1;
 }
 
 namespace {

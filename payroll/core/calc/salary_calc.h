@@ -37,10 +37,11 @@ struct TPayFormRows {
     bool HasDeduction(const QString& name) const { return Deductions.contains(name); }
 };
 
-// True when label is the current label of one of the variable items of the group (変動手当１-３ among the
-// payments, 変動控除１-３ among the deductions, その他１-３ among the other items) and the pay form's rows use
-// that item. An allowance and a deduction may share a label: the group tells them apart.
-bool IsVariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label);
+// The variable item (0..2) of the group whose current label is label (変動手当１-３ among the payments,
+// 変動控除１-３ among the deductions, その他１-３ among the other items) when the pay form's rows use it; -1 when
+// label is no such item or the rows do not use it. An allowance and a deduction may share a label: the group
+// tells them apart.
+int VariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label);
 
 // The salary calculation of one employee into his payment and deduction records (the open period's
 // header, selection, settings, layout and tax table give the rest). In the years no longer calculated

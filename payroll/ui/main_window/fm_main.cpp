@@ -370,7 +370,7 @@ bool TfmMain::CommitGridAndRecalc() {
     if (!StrGridExit()) return false;
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
     try {
-        CommitSalaryColumns([this](int slot) { return GridColumnEntries(slot); });
+        CommitSalaryColumns(GridColumnReader());
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
@@ -383,7 +383,7 @@ bool TfmMain::CommitGridAndRecalc() {
 
 bool TfmMain::CommitBonusGrid() {
     try {
-        CommitBonusColumns([this](int slot) { return GridColumnEntries(slot); });
+        CommitBonusColumns(GridColumnReader());
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
@@ -411,14 +411,18 @@ bool TfmMain::CommitBonusGrid() {
     return true;
 }
 
-QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {
-    QList<TSalaryGridEntry> entries;
-    const int col = static_cast<int>(GridEmployeeSlots().indexOf(slot)) + 1;
-    if (col < 1 || col >= StrGrid->ColCount()) return entries;  // no column: a free or inactive slot
+std::function<QList<TSalaryGridEntry>(int slot)> TfmMain::GridColumnReader() const {
+    QList<TSalaryGridEntry> itemRows;  // rows 1 onward: their groups and labels
     for (int row = 1; row < StrGrid->RowCount() && RowTables.Group(row) != TItemGroup{}; ++row) {
-        entries.append({RowTables.Group(row), StrGrid->Cells(0, row), GridCellValue(StrGrid->Cells(col, row))});
+        itemRows.append({RowTables.Group(row), StrGrid->Cells(0, row), 0});
     }
-    return entries;
+    return [this, itemRows, employeeSlots = GridEmployeeSlots()](int slot) {
+        const int col = static_cast<int>(employeeSlots.indexOf(slot)) + 1;
+        if (col < 1 || col >= StrGrid->ColCount()) return QList<TSalaryGridEntry>();  // a free or inactive slot
+        QList<TSalaryGridEntry> entries = itemRows;
+        for (int i = 0; i < entries.size(); ++i) entries[i].Value = GridCellValue(StrGrid->Cells(col, i + 1));
+        return entries;
+    };
 }
 
 void TfmMain::SavePeriodData(const QString& path) {

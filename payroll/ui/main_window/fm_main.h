@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QPainter;
@@ -175,8 +176,9 @@ private:
     // The grid of the open period's kind without a layout window.
     void FillPeriodGrid();
     void showGridContent(const TMainGridContent& content);
-    // Every item row of an employee's column, as the recalculation reads them.
-    QList<TSalaryGridEntry> GridColumnEntries(int slot) const;
+    // For a pass of the recalculation: every item row of an employee's column by slot (none for a slot without a
+    // column), the rows' groups and labels and the grid's employees taken once for the pass.
+    std::function<QList<TSalaryGridEntry>(int slot)> GridColumnReader() const;
     // The bonus columns back into the records with the bonus calculation.
     bool CommitBonusGrid();
     // Shows the detail entry form for slot.

@@ -449,23 +449,23 @@ TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
 }
 
 TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), -1);
     SikyuItems[SalaryRow::VariableAllowance1].Use[DailyPay] = true;
     SonotaItems[SalaryRow::Other1 + 2].Use[MonthlyPay] = true;
     ApplyItemLayout(TLayoutKind::Salary);
-    EXPECT_TRUE(IsVariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("変動手当１")));
-    EXPECT_TRUE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igSonota, QStringLiteral("その他３")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("出勤日数")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("基本給")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), 0);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("変動手当１")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSonota, QStringLiteral("その他３")), 2);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("出勤日数")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("基本給")), -1);
     // An item is one only in its own group.
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(DailyPay), igKoujo, QStringLiteral("変動手当１")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("その他３")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("その他３")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igKoujo, QStringLiteral("変動手当１")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("その他３")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("その他３")), -1);
 
     Settings.ItemLabels[30] = QStringLiteral("精勤手当");
-    EXPECT_TRUE(IsVariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("精勤手当")));
-    EXPECT_FALSE(IsVariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("精勤手当")), 0);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), -1);
 }
 
 // The grid commit.
