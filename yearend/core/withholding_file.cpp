@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 QString WithholdingPath;
@@ -157,25 +159,29 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
     applyTotals(record, totals);
 }
 
+TPayFileImage::TFileStamp TPayFileImage::StampOf(const QString& path) {
+    // One stat call: the file information of Qt would also turn the time into local time, on every 自動計算.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return {status.st_size, status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec,
+            static_cast<quint64>(status.st_ino)};
+}
+
 const QByteArray& TPayFileImage::Of(const QString& path) {
     // The file is looked at before it is read: a save that comes between the two makes the next use read again.
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const QDateTime modified = file.lastModified();
-    if (path != path_ || size != size_ || modified != modified_) {
+    const TFileStamp stamp = StampOf(path);
+    if (path != path_ || stamp != stamp_ || stamp == TFileStamp{}) {
         Clear();
         image_ = ReadYearFileImage(path);
         path_ = path;
-        size_ = size;
-        modified_ = modified;
+        stamp_ = stamp;
     }
     return image_;
 }
 
 void TPayFileImage::Clear() {
     path_.clear();
-    size_ = -1;
-    modified_ = QDateTime();
+    stamp_ = {};
     image_ = QByteArray();
 }
 

@@ -11,7 +11,6 @@
 #include "yearend/core/withholding_records.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -58,8 +57,8 @@ void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals
 void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& totals);
 
 // The image of a pay data file kept for a session of calculations (an entry form from its opening to its
-// closing): the file is read again only when its size or its time of last change differ from those it had
-// when it was read, as when the payroll program has saved it meanwhile.
+// closing): the file is read again only when its size, its time of last change or the file itself (a save
+// replaces it) differ from what they were when it was read, as when the payroll program has saved it meanwhile.
 class TPayFileImage {
 public:
     // The image of the file at path. Raises YearFileError, and then keeps nothing.
@@ -68,9 +67,17 @@ public:
     void Clear();
 
 private:
+    // What the file system says of the file; all zero when it cannot be looked at.
+    struct TFileStamp {
+        qint64 Size = 0;
+        qint64 ModifiedNs = 0;
+        quint64 Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const QString& path);
+
     QString path_;
-    qint64 size_ = -1;
-    QDateTime modified_;
+    TFileStamp stamp_;
     QByteArray image_;
 };
 

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -378,21 +379,25 @@ TEST_F(YearLoadingTest, TheTotalsReadThePayFileAgainWhenItChangedOnDisk) {
     writeThisYear();
     OpenYear(ThisYear);
     ASSERT_TRUE(LoadYearRecords());
+    const QString path = CurrentSel.Path;
+    const auto setModified = [&path](const QDateTime& modified) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime saved = QFileInfo(path).lastModified();
+    setModified(saved);  // in whole milliseconds, as below
     TPayFileImage payFile;
     TotalPayrollResults(1, payFile);
     ASSERT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
 
     // January's pay of A raised by 1,000 yen: the file keeps its size.
-    const QString path = CurrentSel.Path;
-    const QDateTime saved = QFileInfo(path).lastModified();
     QByteArray image = readFile(path);
     auto* january = reinterpret_cast<TPeriodBlock*>(image.data() + YearFilePeriodOffset(0));
     january->Payments[1].Amount[psTaxableTotal] += 1000;
-    const auto rewrite = [&path, &image](const QDateTime& modified) {
+    const auto rewrite = [&path, &image, &setModified](const QDateTime& modified) {
         writeFile(path, image);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        setModified(modified);
     };
 
     rewrite(saved);  // the same size and time: taken as the file already read
@@ -403,12 +408,25 @@ TEST_F(YearLoadingTest, TheTotalsReadThePayFileAgainWhenItChangedOnDisk) {
     TotalPayrollResults(1, payFile);
     EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 1000);
 
+    // A save replaces the file by a new one: read again even at the same size and time.
+    january->Payments[1].Amount[psTaxableTotal] += 1000;
+    const QString newFile = path + QStringLiteral(".new");
+    writeFile(newFile, image);
+    {
+        QFile file(newFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(saved.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(path).constData()), 0);
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 2000);
+
     // A file that can no longer be read is said, and nothing of the earlier image is used.
     writeFile(path, image.left(100));
     EXPECT_THROW(TotalPayrollResults(1, payFile), YearFileError);
     writeFile(path, image);
     TotalPayrollResults(1, payFile);
-    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 1000);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 2000);
 }
 
 TEST_F(YearLoadingTest, APreviousYearCarriesOverByEmployeeId) {
