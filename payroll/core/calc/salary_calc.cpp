@@ -227,10 +227,6 @@ void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attend
     CalcSalary(employee, attendance, payment, deduction, layoutRows);
 }
 
-void CalcSalary(int slot) {
-    CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
-}
-
 namespace {
 
 void CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries, TLayoutRows& layoutRows) {

@@ -50,9 +50,6 @@ int VariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString
 void CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction);
 
-// The salary calculation of slot 1..100 on the process-wide records.
-void CalcSalary(int slot);
-
 // One item row of an employee's grid column: the row's group, its label and the number read from its cell.
 struct TSalaryGridEntry {
     TItemGroup Group = igKintai;

@@ -358,7 +358,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
         TEmployeeRecord& employee = Hire(1, MonthlyPay);
         employee.EmploymentInsured = true;
         c.setUp(employee);
-        CalcSalary(1);
+        CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
         ExpectAmounts(c.payments, c.deductions);
     }
 }
@@ -375,7 +375,7 @@ TEST_F(SalaryTest, ManualPaymentsAreKeptAndCounted) {
     Payments[1].Manual[psBasicPay + 1] = true;
     Payments[1].Amount[psAbsenceDeduction] = -4000;
     Payments[1].Manual[psAbsenceDeduction + 1] = true;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     ExpectAmounts({{psBasicPay, 123456}, {psNormalOvertimePay, 6000}, {psAbsenceDeduction, -4000},
                    {psTaxableTotal, 125456}, {psTotal, 125456}},
                   {});
@@ -391,7 +391,7 @@ TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {
         std::memset(&Payments[1], 0x11, sizeof Payments[1]);
         std::memset(&Deductions[1], 0x22, sizeof Deductions[1]);
         Attendance[1].Value[atWorkDays] = 20;
-        CalcSalary(1);
+        CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
         const TPaymentRecord zeroPayment{};
         const TDeductionRecord zeroDeduction{};
         EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
@@ -410,8 +410,8 @@ TEST_F(SalaryTest, LegacyYearsChangeNothing) {
     Deductions[1].Amount[dsIncomeTax] = 333;
     employee.Status = 3;  // not even a retired employee is zeroed
     Payments[2].Amount[psTotal] = 444;  // nor a free slot
-    CalcSalary(1);
-    CalcSalary(2);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
+    CalcSalary(Employees[2], Attendance[2], Payments[2], Deductions[2]);
     EXPECT_EQ(Payments[1].Amount[psBasicPay], 111);
     EXPECT_EQ(Payments[1].Amount[psTotal], 222);
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 333);
@@ -444,7 +444,7 @@ TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
     EXPECT_TRUE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("役付手当")));
     EXPECT_FALSE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("役職手当")));
     Hire(1, MonthlyPay).PositionAllowance = 30000;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     EXPECT_EQ(Payments[1].Amount[psPositionAllowance], 30000);
 }
 
@@ -603,7 +603,7 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     const auto payments = Payments;
     const auto deductions = Deductions;
 
-    EXPECT_THROW(CalcSalary(3), ERangeError);
+    EXPECT_THROW(CalcSalary(Employees[3], Attendance[3], Payments[3], Deductions[3]), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
 
@@ -612,7 +612,7 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     rich.PayType = DailyPay;
     rich.BasicPay = 30000000;
     Attendance[3].Value[atWorkDays] = 100;
-    EXPECT_THROW(CalcSalary(3), ERangeError);
+    EXPECT_THROW(CalcSalary(Employees[3], Attendance[3], Payments[3], Deductions[3]), ERangeError);
     rich.PayType = MonthlyPay;
     UseRow(igSonota, SalaryRow::Other1);
     EXPECT_THROW(Commit({{3, {{igSonota, QStringLiteral("その他１"), 3e9}}}}), ERangeError);
