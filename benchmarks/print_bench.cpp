@@ -5,6 +5,7 @@
 // size. Times are wall-clock times.
 
 #include "paired_runs.h"
+#include "windows_main.h"
 
 #include "common/pdf_text.h"
 #include "payroll_print/ui/fm_inji.h"
@@ -28,7 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -216,12 +216,5 @@ BENCHMARK(BM_PreviewPageAtDoubleSize)->UseRealTime()->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // (TfmMain::CommitGridAndRecalc), and saving the period into the yearly pay data file (TfmMain::SavePeriodData).
 // Times are wall-clock times.
 
+#include "windows_main.h"
+
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/ui/main_window/fm_main.h"
@@ -10,14 +12,12 @@
 #include "shared/core/item_layout.h"
 #include "shared/core/settings_folder.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -101,12 +101,5 @@ BENCHMARK(BM_SavePeriod)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
