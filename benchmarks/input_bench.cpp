@@ -1,8 +1,10 @@
-// Reading outside files: splitting a CSV line grows with its length, and a use of the settings file reads the
-// file once whatever the number of keys it reads.
+// Reading outside files: splitting a CSV line (as the employee and attendance imports split each line) grows
+// with its length, and the start-up load of the common settings reads the settings file once whatever the
+// number of keys it reads. Times are wall-clock times.
 
-#include "platform/core/ini_file.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
+#include "shared/core/period_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,26 +19,24 @@ void BM_SplitLineOfQuotes(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SplitCsvLineChecked(line));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SplitLineOfQuotes)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity();
+BENCHMARK(BM_SplitLineOfQuotes)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity()->UseRealTime();
 
-// Sixty keys read from a settings file of about 1 MB, as the start-up load of the settings reads them.
-void BM_ReadKeysOfALargeSettingsFile(benchmark::State& state) {
+// The start-up load of the common settings (the [Option] keys) from a settings file of about 1 MB.
+void BM_LoadSettingsFromALargeFile(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Tavenor.ini"));
+    IniFilePath = dir.filePath(QStringLiteral("Tavenor.ini"));
     QByteArray bytes = "[Option]\r\n";
     for (int i = 0; bytes.size() < (1 << 20); ++i) bytes += "Key" + QByteArray::number(i) + "=value of the key\r\n";
-    QFile file(path);
+    QFile file(IniFilePath);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     file.close();
     for (auto _ : state) {
-        const TIniFile ini(path);
-        for (int i = 0; i < 60; ++i) {
-            benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Key%1").arg(i * 500), QString()));
-        }
+        LoadCommonSettings();
+        benchmark::DoNotOptimize(Settings.CorpName);
     }
 }
-BENCHMARK(BM_ReadKeysOfALargeSettingsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSettingsFromALargeFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

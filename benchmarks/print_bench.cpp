@@ -1,9 +1,11 @@
-// Speed of printing: the payslips of a full register (50 employees, two a sheet on plain paper, with the
-// year-to-date sums read from the yearly file) printed into a PDF file through the print dialog, against a
-// plain QPdfWriter drawing the same words at the same places with the lines, frames and shades of the form;
-// and one page of two payslips painted by the preview at double size.
+// Speed of printing: the payslips of 1, 10 and 50 employees of a full register (two a sheet on plain paper, with
+// the year-to-date sums read from the yearly file) printed into a PDF file through the print dialog's 印刷, as
+// the main window's payslip command runs it, against a plain QPdfWriter drawing the same words at the same places
+// with the lines, frames and shades of the form; and one page of two payslips painted by the preview at double
+// size. Times are wall-clock times.
 
 #include "paired_runs.h"
+#include "windows_main.h"
 
 #include "common/pdf_text.h"
 #include "payroll_print/ui/fm_inji.h"
@@ -27,9 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -60,9 +60,10 @@ public:
 
     QString PdfPath() const { return dir_.filePath(QStringLiteral("slips.pdf")); }
 
-    static QList<int> Everyone() {
+    // The first employees of the register, as chosen in the employee list.
+    static QList<int> FirstEmployees(int count) {
         QList<int> chosen;
-        for (int slot = 1; slot <= MaxEmployees; ++slot) chosen.append(slot);
+        for (int slot = 1; slot <= count; ++slot) chosen.append(slot);
         return chosen;
     }
 
@@ -93,15 +94,15 @@ private:
     QTemporaryDir dir_;
 };
 
-std::unique_ptr<TfmInji> PayslipDialog() {
-    auto dialog = std::make_unique<TfmInji>();
-    dialog->EmployeeListSelection = [] { return PayslipMonth::Everyone(); };
-    dialog->Tag = 299;
-    dialog->setWindowTitle(QStringLiteral("給与明細書"));
-    dialog->FormShow();
-    dialog->cbFormType->setCurrentIndex(3);
-    dialog->cbFormTypeChange();
-    return dialog;
+// The print dialog of the payslips of the first employees, shown as the main window's payslip command shows the
+// program's dialog (the caption and the Tag set, then its opening steps), with the form type chosen.
+void ShowPayslipDialog(TfmInji& dialog, int employees) {
+    dialog.EmployeeListSelection = [employees] { return PayslipMonth::FirstEmployees(employees); };
+    dialog.setWindowTitle(QStringLiteral("給与明細書"));
+    dialog.Tag = 299;
+    dialog.FormShow();
+    dialog.cbFormType->setCurrentIndex(3);
+    dialog.cbFormTypeChange();
 }
 
 // The simplest program that prints the same pages: every word of the payroll job's PDF drawn whole at its
@@ -165,13 +166,16 @@ private:
     QHash<int, QFont> fonts_;
 };
 
-void BM_FiftyPayslipsToPdf(benchmark::State& state) {
+// The print job of state.range(0) payslips.
+void BM_PayslipsToPdf(benchmark::State& state) {
     PayslipMonth month;
     const QString path = month.PdfPath();
     SetFileDialogHook([path](const FileDialogRequest&) -> std::optional<QString> { return path; });
-    const auto printJob = [&state] {
-        auto dialog = PayslipDialog();
-        if (!dialog->btPrintClick()) state.SkipWithError("the payslips were not printed");
+    const int employees = static_cast<int>(state.range(0));
+    TfmInji dialog;  // made once, as the program's
+    const auto printJob = [&state, &dialog, employees] {
+        ShowPayslipDialog(dialog, employees);
+        if (!dialog.btPrintClick()) state.SkipWithError("the payslips were not printed");
     };
     printJob();
     const TPdfText job = ReadPdfText(path);
@@ -184,16 +188,17 @@ void BM_FiftyPayslipsToPdf(benchmark::State& state) {
     state.counters["pages"] = plain.PageCount();
     state.counters["pdf_bytes"] = static_cast<double>(QFile(path).size());
 }
-BENCHMARK(BM_FiftyPayslipsToPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayslipsToPdf)->Arg(1)->Arg(10)->Arg(MaxEmployees)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPageAtDoubleSize(benchmark::State& state) {
     PayslipMonth month;
-    auto dialog = PayslipDialog();
+    TfmInji dialog;
+    ShowPayslipDialog(dialog, MaxEmployees);
     TfmPreView preview;
     fmPreView = &preview;
     TPreviewJob job;
-    job.PageCount = dialog->PageCount;
-    job.DrawPage = [&dialog](int page) { dialog->DrawPage(2 * page - 1, 2 * page); };
+    job.PageCount = dialog.PageCount;
+    job.DrawPage = [&dialog](int page) { dialog.DrawPage(2 * page - 1, 2 * page); };
     preview.Job = job;
     preview.resize(1280, 1000);
     preview.show();
@@ -206,17 +211,10 @@ void BM_PreviewPageAtDoubleSize(benchmark::State& state) {
     state.counters["pixels"] = preview.pbImage->width() * preview.pbImage->height();
     fmPreView = nullptr;
 }
-BENCHMARK(BM_PreviewPageAtDoubleSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPageAtDoubleSize)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

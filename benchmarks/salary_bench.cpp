@@ -1,108 +1,105 @@
-// Speed of the steps that run before every save, print and window of the payroll program: committing the
-// entered items of a full register (50 employees) and recalculating every slot, and saving a period into
-// the yearly pay data file.
+// Speed of the steps that run before every save, print and window of the payroll program, timed on the main
+// window with a full register (50 employees) in its grid: the grid commit and recalculation of every slot
+// (TfmMain::CommitGridAndRecalc), and saving the period into the yearly pay data file (TfmMain::SavePeriodData).
+// Times are wall-clock times.
+
+#include "windows_main.h"
 
 #include "payroll/core/calc/salary_calc.h"
-#include "payroll/core/calc/shipped_tables.h"
 #include "payroll/support/five_employees.h"
-#include "shared/core/year_file.h"
+#include "payroll/ui/main_window/fm_main.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/item_layout.h"
+#include "shared/core/settings_folder.h"
 
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <chrono>
+#include <memory>
 
 namespace {
 
-// A month with a full register of active employees: the five employees of the tests' month, repeated with
-// their entries over every slot but the one on leave.
-class FullRegister {
+// The main window open on July of 令和8 with a full register of active employees: the five employees of the
+// tests' month, repeated with their entries over every slot but the one on leave, shown in the grid.
+class FullRegisterWindow {
 public:
-    FullRegister() {
-        ClearPeriodRecords();
-        Settings = TCommonSettings();
-        CurrentSel = TCurrentSelection{};
-        CurrentSel.Era = QStringLiteral("令和");
+    FullRegisterWindow() {
+        QStringList refusal;
+        PrepareSettingsFolder(refusal);
+        QDir().mkpath(QFileInfo(IniFilePath).path() + QStringLiteral("/Data"));  // no offer of the takeover
+        window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR));
+        CurrentSel.Era = EraNames[1];
         CurrentSel.Year = 8;
         CurrentSel.Period = 7;
+        CurrentSel.Path = DataFolder + YearDataFileName(CurrentSel.Era, CurrentSel.Year);
+        window_->CreateYearDataFile();
+
+        ClearPeriodRecords();
         five_employees::PrepareMonth();
         five_employees::HireEmployees();
-        tableLoaded_ = ReadShippedTable(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR) +
-                                            QString::fromUtf8(SalaryTaxTableFileName),
-                                        SalaryTaxTable);
+        TIniFile ini(IniFilePath);
+        StoreItemLayout(ini, TLayoutKind::Salary);
         for (int slot = 1; slot <= MaxEmployees; ++slot) {
             const int model = (slot - 1) % five_employees::ActiveCount + 1;
-            if (slot != five_employees::OnLeaveSlot && slot != model) {
-                Employees[slot] = Employees[model];
-                Employees[slot].Id.setText(QStringLiteral("260101_%1").arg(slot, 6, 10, QLatin1Char('0')));
-            }
-            columns_[slot - 1] = five_employees::ColumnEntries(model);
+            if (slot == five_employees::OnLeaveSlot || slot == model) continue;
+            Employees[slot] = Employees[model];
+            Employees[slot].Id.setText(QStringLiteral("260101_%1").arg(slot, 6, 10, QLatin1Char('0')));
         }
+        // What the five typed, in every copy's column.
+        CommitSalaryColumns([](int slot) {
+            return five_employees::ColumnEntries((slot - 1) % five_employees::ActiveCount + 1);
+        });
+        window_->ApplyPeriodSelection();
     }
 
-    bool TableLoaded() const { return tableLoaded_; }
+    bool Ready() const { return window_->TablesLoaded == 3 && window_->StrGrid->Cells(MaxEmployees - 1, 0) != QString(); }
+    TfmMain& Window() { return *window_; }
 
-    // The grid commit of slots 1..100 as the main window runs it.
-    void CommitAndRecalc() const {
-        TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot, columns_[slot - 1]);
-        rollback.Commit();
+    static int ActiveEmployees() {
+        int active = 0;
+        for (int slot = 1; slot <= SlotCount; ++slot) active += IsEmployeeActive(slot) ? 1 : 0;
+        return active;
     }
 
 private:
-    std::array<QList<TSalaryGridEntry>, SlotCount> columns_;
-    bool tableLoaded_ = false;
+    std::unique_ptr<TfmMain> window_;
 };
 
 void BM_CommitGridAndRecalc(benchmark::State& state) {
-    const FullRegister month;
-    if (!month.TableLoaded()) {
-        state.SkipWithError("the salary tax table is not in the program folder; build tavenor_tables");
+    FullRegisterWindow month;
+    if (!month.Ready()) {
+        state.SkipWithError("the window did not open the month; build tavenor_tables");
         return;
     }
+    double seconds = 0;
     for (auto _ : state) {
-        month.CommitAndRecalc();
+        const auto start = std::chrono::steady_clock::now();
+        if (!month.Window().CommitGridAndRecalc()) state.SkipWithError("the grid was not committed");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(Deductions[MaxEmployees].Amount[dsTotal]);
     }
+    const int employees = FullRegisterWindow::ActiveEmployees();
+    state.counters["employees"] = employees;
+    state.counters["us_per_employee"] = 1e6 * seconds / (static_cast<double>(state.iterations()) * employees);
 }
-BENCHMARK(BM_CommitGridAndRecalc)->Unit(benchmark::kMillisecond);
-
-void BM_RecalcAllSalaries(benchmark::State& state) {
-    const FullRegister month;
-    if (!month.TableLoaded()) {
-        state.SkipWithError("the salary tax table is not in the program folder; build tavenor_tables");
-        return;
-    }
-    month.CommitAndRecalc();
-    for (auto _ : state) {
-        RecalcAllSalaries();
-        benchmark::DoNotOptimize(Deductions[MaxEmployees].Amount[dsTotal]);
-    }
-    int calculated = 0;
-    for (int slot = 1; slot <= SlotCount; ++slot) calculated += IsEmployeeActive(slot) ? 1 : 0;
-    state.counters["us_per_employee"] =
-        benchmark::Counter(1e-6 * static_cast<double>(state.iterations()) * calculated,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_RecalcAllSalaries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitGridAndRecalc)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Saving rereads the whole yearly file and writes it back through a temporary file.
 void BM_SavePeriod(benchmark::State& state) {
-    const FullRegister month;
-    if (!month.TableLoaded()) {
-        state.SkipWithError("the salary tax table is not in the program folder; build tavenor_tables");
+    FullRegisterWindow month;
+    if (!month.Ready()) {
+        state.SkipWithError("the window did not open the month; build tavenor_tables");
         return;
     }
-    month.CommitAndRecalc();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("令和08年給与･賞与.dat"));
-    CreateYearDataImage(path);
-    YearHeader.HasData[CurrentSel.Period] = true;
-    for (auto _ : state) SavePeriod(path, CurrentSel.Period);
+    for (auto _ : state) month.Window().SavePeriodData(CurrentSel.Path);
 }
-BENCHMARK(BM_SavePeriod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePeriod)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWindowBenchmarks(argc, argv);
+}

@@ -1,6 +1,8 @@
-// Speed of the year-end adjustment of a year of 50 employees: loading the year (the December block and the
-// totals of a fresh withholding file), then for every employee the year totals and the calculation, as the
-// entry form's 自動計算 runs them; against one raw read of the pay data file and the per-employee sums.
+// Speed of the year-end adjustment of a year of 50 employees as TavenorG runs it: the year loaded (the December
+// block and the totals of a fresh withholding file, as the main window opens it), then 自動計算 for every
+// employee in one session of the entry form (the year totals from the pay data file, which the form reads once
+// and again only when it changed on disk, and the calculation); against one raw read of the pay data file and
+// the per-employee sums. Times are wall-clock times.
 
 #include "paired_runs.h"
 
@@ -71,11 +73,11 @@ private:
     QTemporaryDir dir_;
 };
 
-// The year as TavenorG computes it: load, then total and calculate each employee, the pay data file read
-// once for the run.
+// The year as TavenorG computes it: the load, then each employee's 自動計算 through the form's image of the pay
+// data file.
 void LoadTotalAndCalculate() {
     LoadYearRecords();
-    const QByteArray payFile = ReadYearFileImage(CurrentSel.Path);
+    TPayFileImage payFile;  // the entry form's, from its opening to its closing
     for (int slot = 1; slot <= Employees50; ++slot) {
         TotalPayrollResults(slot, payFile);
         CalcYearEndAdjustment(slot);

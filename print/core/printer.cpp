@@ -141,13 +141,24 @@ TSavedPrinterInfo CurrentPrinterInfo(const TPrinter& printer) {
 }
 
 bool WriteSavedPrinterInfo(TIniFile& ini, const QString& section, const TSavedPrinterInfo& info) {
-    return ini.WriteString(section, DeviceNameKey, info.DeviceName) &&
-           ini.WriteString(section, PaperSizeKey, info.PaperSize) &&
-           ini.WriteString(section, PaperWidthKey, info.PaperWidth) &&
-           ini.WriteString(section, PaperLengthKey, info.PaperLength) &&
-           ini.WriteString(section, OrientationKey, info.Orientation) &&
-           ini.WriteString(section, DefaultSourceKey, info.DefaultSource) &&
-           ini.WriteString(section, PrintQualityKey, info.PrintQuality);
+    return WriteChangedValues(ini, section,
+                              {{DeviceNameKey, info.DeviceName},
+                               {PaperSizeKey, info.PaperSize},
+                               {PaperWidthKey, info.PaperWidth},
+                               {PaperLengthKey, info.PaperLength},
+                               {OrientationKey, info.Orientation},
+                               {DefaultSourceKey, info.DefaultSource},
+                               {PrintQualityKey, info.PrintQuality}});
+}
+
+bool WriteChangedValues(TIniFile& ini, const QString& section, const QList<TIniFile::TValue>& values) {
+    QList<TIniFile::TValue> changed;
+    for (const TIniFile::TValue& value : values) {
+        const bool stored = ini.ValueExists(section, value.Ident) &&
+                            ini.ReadString(section, value.Ident, QString()) == value.Value;
+        if (!stored) changed.append(value);
+    }
+    return changed.isEmpty() || ini.WriteStrings(section, changed);
 }
 
 bool ApplySavedPrinterInfo(TPrinter& printer, const TSavedPrinterInfo& info) {

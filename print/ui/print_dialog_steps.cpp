@@ -68,9 +68,9 @@ TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields) {
 }
 
 bool WriteCorrections(TIniFile& ini, double horizontal, double vertical) {
-    const QString option = QStringLiteral("Option");
-    return ini.WriteInteger(option, QStringLiteral("PrAdjustH"), CorrectionTenths(horizontal)) &&
-           ini.WriteInteger(option, QStringLiteral("PrAdjustV"), CorrectionTenths(vertical));
+    return WriteChangedValues(ini, QStringLiteral("Option"),
+                              {{QStringLiteral("PrAdjustH"), QString::number(CorrectionTenths(horizontal))},
+                               {QStringLiteral("PrAdjustV"), QString::number(CorrectionTenths(vertical))}});
 }
 
 void StepCorrection(QLineEdit* field, double step) {

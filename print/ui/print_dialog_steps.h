@@ -32,7 +32,8 @@ struct TCorrectionGroup {
 // their five characters.
 TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields);
 
-// The two corrections into the settings file's options, in tenths of a millimetre; false when not written.
+// The two corrections into the settings file's options, in tenths of a millimetre, when they changed; false when
+// not written.
 bool WriteCorrections(TIniFile& ini, double horizontal, double vertical);
 
 // One step (± 0.1 mm) of a correction field; a text that is not a number is shown as an error.

@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,13 @@ double StrictFloat(const QString& text) {
     if (!valid || digits == 0) {
         throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
     }
-    return text.toDouble();
+    // Read as QString::toDouble reads it (correctly rounded), without its locale machinery: the grid's
+    // recalculation reads every cell through here.
+    const QByteArray latin = text.toLatin1();
+    const char* first = latin.constData() + (latin.startsWith('+') ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(first, latin.constData() + latin.size(), value).ec != std::errc()) return text.toDouble();
+    return value;
 }
 
 // True when the value lies exactly halfway between two numbers of the given decimals.
@@ -179,6 +186,7 @@ double ParseHoursMinutes(const QString& text) {
 double ParseNumber(const QString& text) {
     if (text.contains(QLatin1Char(':'))) return ParseHoursMinutes(text);
     QString buffer;
+    buffer.reserve(MaxNumberBuffer);
     bool hasSign = false;
     bool hasPoint = false;
     for (QChar c : StripCommasSpaces(text)) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -171,20 +173,38 @@ void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& tot
     applyTotals(record, totals);
 }
 
-void TotalPayrollResults(int slot) {
-    TotalPayrollResults(slot, ReadYearFileImage(CurrentSel.Path));
+TPayFileImage::TFileStamp TPayFileImage::StampOf(const QString& path) {
+    // One stat call: the file information of Qt would also turn the time into local time, on every 自動計算.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return {status.st_size, status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec,
+            static_cast<quint64>(status.st_ino)};
 }
 
-void TotalPayrollResultsOld(int slot) {
-    TotalPayrollResultsOld(slot, ReadYearFileImage(CurrentSel.Path));
+const QByteArray& TPayFileImage::Of(const QString& path) {
+    // The file is looked at before it is read: a save that comes between the two makes the next use read again.
+    const TFileStamp stamp = StampOf(path);
+    if (path != path_ || stamp != stamp_ || stamp == TFileStamp{}) {
+        Clear();
+        image_ = ReadYearFileImage(path);
+        path_ = path;
+        stamp_ = stamp;
+    }
+    return image_;
 }
 
-void TotalPayrollResults(int slot, const QByteArray& yearFileImage) {
-    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+void TPayFileImage::Clear() {
+    path_.clear();
+    stamp_ = {};
+    image_ = QByteArray();
 }
 
-void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage) {
-    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(yearFileImage, Employees[slot].Id));
+void TotalPayrollResults(int slot, TPayFileImage& payFile) {
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
+}
+
+void TotalPayrollResultsOld(int slot, TPayFileImage& payFile) {
+    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
 }
 
 TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {

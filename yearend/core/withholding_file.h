@@ -10,6 +10,7 @@
 #include "shared/core/year_file.h"
 #include "yearend/core/withholding_records.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -56,13 +57,35 @@ TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortStr
 void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals);
 void ApplyPayrollTotals(TWithholdingRecordOld& record, const TPayrollTotals& totals);
 
-// The year totals of the December employee in slot from the open pay data file into WithholdingRecords [slot],
-// or into WithholdingRecordsOld [slot]. Raises YearFileError.
-void TotalPayrollResults(int slot);
-void TotalPayrollResultsOld(int slot);
-// The same from the image of the open pay data file, read once for a run over several slots.
-void TotalPayrollResults(int slot, const QByteArray& yearFileImage);
-void TotalPayrollResultsOld(int slot, const QByteArray& yearFileImage);
+// The image of a pay data file kept for a session of calculations (an entry form from its opening to its
+// closing): the file is read again only when its size, its time of last change or the file itself (a save
+// replaces it) differ from what they were when it was read, as when the payroll program has saved it meanwhile.
+class TPayFileImage {
+public:
+    // The image of the file at path. Raises YearFileError, and then keeps nothing.
+    const QByteArray& Of(const QString& path);
+    // Forgets the image: the next use reads the file.
+    void Clear();
+
+private:
+    // What the file system says of the file; all zero when it cannot be looked at.
+    struct TFileStamp {
+        qint64 Size = 0;
+        qint64 ModifiedNs = 0;
+        quint64 Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const QString& path);
+
+    QString path_;
+    TFileStamp stamp_;
+    QByteArray image_;
+};
+
+// The year totals of the December employee in slot from the open pay data file (CurrentSel.Path, through the
+// session's image) into WithholdingRecords [slot], or into WithholdingRecordsOld [slot]. Raises YearFileError.
+void TotalPayrollResults(int slot, TPayFileImage& payFile);
+void TotalPayrollResultsOld(int slot, TPayFileImage& payFile);
 
 // A previous year's 500-byte record as a current 1500-byte record: the person's data, dependants, insurance
 // and loan figures carry over; items 1-4 and 7, the 摘要 lines, the manual flags and the status start empty.

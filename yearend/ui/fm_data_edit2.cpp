@@ -450,7 +450,7 @@ void TfmDataEdit2::InnerCountEdited(QLineEdit* inner) {
 // 自動計算 and the dialog.
 
 void TfmDataEdit2::TotalPayrollResults(int slot) {
-    ::TotalPayrollResults(slot);
+    ::TotalPayrollResults(slot, PayFile);
 }
 
 void TfmDataEdit2::CalcAdjustment(int slot) {

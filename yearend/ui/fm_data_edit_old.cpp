@@ -181,7 +181,7 @@ std::vector<TWithholdingEntryForm::TDateGroup> TfmDataEdit::DateGroups() const {
 // 自動計算.
 
 void TfmDataEdit::TotalPayrollResults(int slot) {
-    TotalPayrollResultsOld(slot);
+    TotalPayrollResultsOld(slot, PayFile);
 }
 
 void TfmDataEdit::CalcAdjustment(int slot) {

@@ -410,6 +410,7 @@ void TWithholdingEntryForm::done(int result) {
     // Every way of closing keeps the shown record; a field that cannot be stored keeps the form open.
     SelectAllTimer.stop();
     if (!TrySaveRecord()) return;
+    PayFile.Clear();
     QDialog::done(result);
 }
 

@@ -8,6 +8,7 @@
 #include "shared/core/entry_dates.h"
 #include "shared/core/records.h"
 #include "shared/ui/numeric_edit.h"
+#include "yearend/core/withholding_file.h"
 
 #include <QDialog>
 #include <QLineEdit>  // complete for the select-all timer's target
@@ -145,7 +146,10 @@ protected:
     // The name of the 就職・退職 date in its messages.
     static QString SyuTaiDateName() { return QStringLiteral("就職・退職年月日の"); }
 
-    // Steps of the record format.
+    // The pay data file as 自動計算 reads it, kept while the form is open.
+    TPayFileImage PayFile;
+
+    // Steps of the record format; TotalPayrollResults reads the pay data through PayFile.
     virtual void TotalPayrollResults(int slot) = 0;
     virtual void CalcAdjustment(int slot) = 0;
     virtual bool& AutoCalcWarningShown() = 0;  // once per run and form

@@ -158,14 +158,14 @@ private:
 };
 
 // Stores one grid row of a bonus column by its group and label.
-void StoreBonusGridEntry(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+void StoreBonusGridEntry(const TSalaryGridEntry& entry, const TPayFormRows& rows, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
     if (entry.Group == igSikyu) {
         const int amount = TruncEps(entry.Value);
         if (entry.Label == BonusLabel) payment.Amount[psBasicPay] = amount;
         if (entry.Label == DirectorsPayLabel) payment.Amount[psPositionAllowance] = amount;
     }
-    StoreVariableAmount(entry, payForm, payment, deduction);
+    StoreVariableAmount(entry, rows, payment, deduction);
 }
 
 }  // namespace
@@ -212,7 +212,8 @@ void CommitBonusColumn(int slot, const QList<TSalaryGridEntry>& entries) {
     payment.Amount[psBasicPay] = 0;
     payment.Amount[psPositionAllowance] = 0;
     ZeroVariableAmounts(payment, deduction);
-    for (const TSalaryGridEntry& entry : entries) StoreBonusGridEntry(entry, employee.PayType, payment, deduction);
+    const TPayFormRows rows(employee.PayType);
+    for (const TSalaryGridEntry& entry : entries) StoreBonusGridEntry(entry, rows, payment, deduction);
     const bool automatic = CalcBonus(employee, payment, deduction);
     Payments[slot] = payment;
     Deductions[slot] = deduction;

@@ -54,13 +54,15 @@ int PaymentSlotOfLabel(const QString& label) {
 }
 
 int DeductionSlotOfLabel(const QString& label) {
-    static const std::pair<const char*, int> named[] = {
-        {"健康保険料", dsHealth},       {"厚生年金保険", dsPension},     {"厚生年金基金", dsPensionFund},
-        {"雇用保険料", dsEmployment},   {"介護保険料", dsCare},          {"社会保険料計", dsSocialTotal},
-        {"社保控除後計", dsAfterSocial}, {"所得税", dsIncomeTax},        {"住民税", dsResidentTax},
+    static const std::pair<QString, int> named[] = {
+        {QStringLiteral("健康保険料"), dsHealth},        {QStringLiteral("厚生年金保険"), dsPension},
+        {QStringLiteral("厚生年金基金"), dsPensionFund}, {QStringLiteral("雇用保険料"), dsEmployment},
+        {QStringLiteral("介護保険料"), dsCare},          {QStringLiteral("社会保険料計"), dsSocialTotal},
+        {QStringLiteral("社保控除後計"), dsAfterSocial}, {QStringLiteral("所得税"), dsIncomeTax},
+        {QStringLiteral("住民税"), dsResidentTax},
     };
     for (const auto& [name, slot] : named) {
-        if (label == QString::fromUtf8(name)) return slot;
+        if (label == name) return slot;
     }
     for (int i = 0; i < 3; ++i) {
         if (label == ItemLabel(FixedDeduction1Label + i)) return dsFixedDeduction1 + i;

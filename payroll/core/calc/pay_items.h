@@ -80,27 +80,6 @@ private:
     int value_ = 0;
 };
 
-// The labels of the used rows of a live layout group for one pay form.
-template <std::size_t Rows>
-QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
-    QStringList labels;
-    if (payForm < 1 || payForm > PayFormCount) return labels;
-    for (const QString& key : layout[payForm]) {
-        QString label = ItemKeyToLabel(key).mid(1);  // without the prefix letter; "" for an empty row
-        if (!label.isEmpty()) labels.append(label);
-    }
-    return labels;
-}
-
-// The payment and deduction rows of the live layout for one pay form, turned into labels once per
-// calculation, or once per pass over the slots.
-struct TPayFormRows {
-    explicit TPayFormRows(int payForm)
-        : Payments(RowLabels(SikyuLayout, payForm)), Deductions(RowLabels(KoujoLayout, payForm)) {}
-    QStringList Payments;
-    QStringList Deductions;
-};
-
 // The item rules of the salary and the bonus calculation of one employee: which items the layout of his pay
 // form holds, which amounts are kept as entered by hand, and where each amount counts.
 class TPayCalculation {
@@ -126,7 +105,7 @@ protected:
     // its manual flag is set.
     void FixedPayment(int slot, const QString& label, TPaymentCounts counts, const std::function<int()>& amount) {
         int& stored = payment_.Amount[slot];
-        if (!rows_.Payments.contains(label)) {
+        if (!rows_.HasPayment(label)) {
             stored = 0;
             return;
         }
@@ -136,7 +115,7 @@ protected:
 
     // An entered payment: outside the layout kept as it is but counted nowhere.
     void EnteredPayment(int slot, const QString& label, TPaymentCounts counts) {
-        if (rows_.Payments.contains(label)) CountPayment(payment_.Amount[slot], counts);
+        if (rows_.HasPayment(label)) CountPayment(payment_.Amount[slot], counts);
     }
 
     void CountPayment(int amount, TPaymentCounts counts) {
@@ -149,7 +128,7 @@ protected:
     // its manual flag is set.
     void FixedDeduction(int slot, const QString& name, TDeductionCounts counts, const std::function<int()>& amount) {
         int& stored = deduction_.Amount[slot];
-        if (!rows_.Deductions.contains(name)) {
+        if (!rows_.HasDeduction(name)) {
             stored = 0;
             return;
         }
@@ -159,7 +138,7 @@ protected:
 
     // An entered deduction: outside the layout kept as it is but counted nowhere.
     void EnteredDeduction(int slot, const QString& label, TDeductionCounts counts) {
-        if (rows_.Deductions.contains(label)) CountDeduction(deduction_.Amount[slot], counts);
+        if (rows_.HasDeduction(label)) CountDeduction(deduction_.Amount[slot], counts);
     }
 
     void CountDeduction(int amount, TDeductionCounts counts) {

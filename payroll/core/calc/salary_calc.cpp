@@ -132,23 +132,40 @@ int EnteredAttendanceSlot(const QString& label) {
     return slot == atScheduledDays || slot == atScheduledHours ? -1 : slot;
 }
 
-void StoreGridEntry(const TSalaryGridEntry& entry, int payForm, TAttendanceRecord& attendance,
+void StoreGridEntry(const TSalaryGridEntry& entry, const TPayFormRows& rows, TAttendanceRecord& attendance,
                     TPaymentRecord& payment, TDeductionRecord& deduction) {
     if (entry.Group == igKintai) {
         const int attendanceSlot = EnteredAttendanceSlot(entry.Label);
         if (attendanceSlot >= 0) attendance.Value[attendanceSlot] = entry.Value;
     }
-    StoreVariableAmount(entry, payForm, payment, deduction);
+    StoreVariableAmount(entry, rows, payment, deduction);
+}
+
+// The labels of the used rows of a live layout group for one pay form.
+template <std::size_t Rows>
+QStringList RowLabels(const TLayoutKeys<Rows>& layout, int payForm) {
+    QStringList labels;
+    if (payForm < 1 || payForm > PayFormCount) return labels;
+    for (const QString& key : layout[payForm]) {
+        QString label = ItemKeyToLabel(key).mid(1);  // without the prefix letter; "" for an empty row
+        if (!label.isEmpty()) labels.append(label);
+    }
+    return labels;
 }
 
 }  // namespace
 
-void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+TPayFormRows::TPayFormRows(int payForm)
+    : Payments(RowLabels(SikyuLayout, payForm)),
+      Deductions(RowLabels(KoujoLayout, payForm)),
+      Others(RowLabels(SonotaLayout, payForm)) {}
+
+void StoreVariableAmount(const TSalaryGridEntry& entry, const TPayFormRows& rows, TPaymentRecord& payment,
                          TDeductionRecord& deduction) {
-    if (!IsVariableAmountItem(payForm, entry.Group, entry.Label)) return;
+    const int i = VariableAmountItem(rows, entry.Group, entry.Label);
+    if (i < 0) return;
 
     const int amount = TruncEps(entry.Value);
-    const int i = VariableItemOfLabel(entry.Group, entry.Label);
     switch (entry.Group) {
     case igSikyu:
         payment.Amount[psVariableAllowance1 + i] = amount;
@@ -178,20 +195,10 @@ int MultiplyYen(int a, int b) {
     return CheckedYen(static_cast<long long>(a) * b);
 }
 
-bool IsPaymentItemInLayout(const QString& name, int payForm) {
-    return RowLabels(SikyuLayout, payForm).contains(name);
-}
-
-bool IsDeductionItemInLayout(const QString& name, int payForm) {
-    return RowLabels(KoujoLayout, payForm).contains(name);
-}
-
-bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
-    if (group == igKintai || VariableItemOfLabel(group, label) < 0) return false;
-    const QStringList rows = group == igSikyu   ? RowLabels(SikyuLayout, payForm)
-                             : group == igKoujo ? RowLabels(KoujoLayout, payForm)
-                                                : RowLabels(SonotaLayout, payForm);
-    return rows.contains(label);
+int VariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label) {
+    if (group == igKintai) return -1;
+    const QStringList& labels = group == igSikyu ? rows.Payments : group == igKoujo ? rows.Deductions : rows.Others;
+    return labels.contains(label) ? VariableItemOfLabel(group, label) : -1;
 }
 
 namespace {
@@ -230,28 +237,27 @@ bool CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attend
     return CalcSalary(employee, attendance, payment, deduction, layoutRows);
 }
 
-bool CalcSalary(int slot) {
-    return CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
-}
+namespace {
 
-bool CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries) {
-    if (ZeroUnlessActive(slot) != TSlotKind::Active) return true;
+// Returns whether the income tax was determined.
+bool CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries, TLayoutRows& layoutRows) {
     const TEmployeeRecord& employee = Employees[slot];
+    const TPayFormRows& rows = layoutRows.Of(employee.PayType);
     TAttendanceRecord attendance = Attendance[slot];
     TPaymentRecord payment = Payments[slot];
     TDeductionRecord deduction = Deductions[slot];
     attendance.Value[atScheduledDays] = PeriodHeader.ScheduledDays;
     attendance.Value[atScheduledHours] = PeriodHeader.ScheduledHours;
     ZeroVariableAmounts(payment, deduction);
-    for (const TSalaryGridEntry& entry : entries) {
-        StoreGridEntry(entry, employee.PayType, attendance, payment, deduction);
-    }
-    const bool taxDetermined = CalcSalary(employee, attendance, payment, deduction);
+    for (const TSalaryGridEntry& entry : entries) StoreGridEntry(entry, rows, attendance, payment, deduction);
+    const bool taxDetermined = CalcSalary(employee, attendance, payment, deduction, layoutRows);
     Attendance[slot] = attendance;
     Payments[slot] = payment;
     Deductions[slot] = deduction;
     return taxDetermined;
 }
+
+}  // namespace
 
 void SetIncomeTaxManual(const QList<int>& employeeSlots) {
     for (int slot : employeeSlots) Deductions[slot].Manual[dsIncomeTax + 1] = true;
@@ -267,13 +273,16 @@ QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots) {
     return text;
 }
 
-void RecalcAllSalaries() {
+QList<int> CommitSalaryColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& columnEntries) {
     TPeriodAmountsRollback rollback;
     TLayoutRows layoutRows;
+    QList<int> taxUndetermined;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot], layoutRows);
+        if (ZeroUnlessActive(slot) != TSlotKind::Active) continue;
+        if (!CommitSalaryColumn(slot, columnEntries(slot), layoutRows)) taxUndetermined.append(slot);
     }
     rollback.Commit();
+    return taxUndetermined;
 }
 
 TPeriodAmountsRollback::TPeriodAmountsRollback()

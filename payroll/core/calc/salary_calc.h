@@ -14,22 +14,34 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Whole-yen arithmetic: a result outside the signed 32-bit range raises ERangeError.
 int AddYen(int a, int b);
 int SubtractYen(int a, int b);
 int MultiplyYen(int a, int b);
 
-// True when one of the 18 payment rows (deduction rows) of the live layout for the pay form (1 月給,
-// 2 日給, 3 時間給), turned into its label and without its prefix letter, is name. Empty rows match no
-// name; another pay form has no rows.
-bool IsPaymentItemInLayout(const QString& name, int payForm);
-bool IsDeductionItemInLayout(const QString& name, int payForm);
+// The rows of the live layout for one pay form (1 月給, 2 日給, 3 時間給), each turned into its label without its
+// prefix letter; empty rows name nothing, and another pay form has no rows. Made once for a calculation, or once
+// for a pass over the slots.
+struct TPayFormRows {
+    explicit TPayFormRows(int payForm);
+    QStringList Payments;    // the 18 payment rows
+    QStringList Deductions;  // the 18 deduction rows
+    QStringList Others;      // the rows of その他
 
-// True when label is the current label of one of the variable items of the group (変動手当１-３ among the
-// payments, 変動控除１-３ among the deductions, その他１-３ among the other items) and the live layout uses
-// that item's row for the pay form. An allowance and a deduction may share a label: the group tells them apart.
-bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label);
+    // Whether the layout holds a payment (a deduction) of that label.
+    bool HasPayment(const QString& name) const { return Payments.contains(name); }
+    bool HasDeduction(const QString& name) const { return Deductions.contains(name); }
+};
+
+// The variable item (0..2) of the group whose current label is label (変動手当１-３ among the payments,
+// 変動控除１-３ among the deductions, その他１-３ among the other items) when the pay form's rows use it; -1 when
+// label is no such item or the rows do not use it. An allowance and a deduction may share a label: the group
+// tells them apart.
+int VariableAmountItem(const TPayFormRows& rows, TItemGroup group, const QString& label);
 
 // The salary calculation of one employee into his payment and deduction records (the open period's
 // header, selection, settings, layout and tax table give the rest). In the years no longer calculated
@@ -40,9 +52,6 @@ bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label);
 bool CalcSalary(const TEmployeeRecord& employee, const TAttendanceRecord& attendance, TPaymentRecord& payment,
                 TDeductionRecord& deduction);
 
-// The salary calculation of slot 1..100 on the process-wide records.
-bool CalcSalary(int slot);
-
 // One item row of an employee's grid column: the row's group, its label and the number read from its cell.
 struct TSalaryGridEntry {
     TItemGroup Group = igKintai;
@@ -50,13 +59,15 @@ struct TSalaryGridEntry {
     double Value = 0;
 };
 
-// The grid commit of one slot of a month: a free slot has its attendance, payment and deduction records
-// zeroed, an inactive one its payment and deduction records; otherwise the scheduled days and hours come
-// from the period header, the entries are stored by group and label (attendance unrounded, the variable
-// amounts and その他 of the employee's layout truncated to yen, the others of the kind set to 0), and the
-// salary is calculated. The entries of a free or inactive slot are not read. Returns whether the income
-// tax was determined (CalcSalary; True for a free or inactive slot).
-bool CommitSalaryColumn(int slot, const QList<TSalaryGridEntry>& entries);
+// The grid commit of a month, columnEntries(slot) giving each slot's column, for slots 1..100: a free slot has
+// its attendance, payment and deduction records zeroed, an inactive one its payment and deduction records;
+// otherwise the scheduled days and hours come from the period header, the entries are stored by group and
+// label (attendance unrounded, the variable amounts and その他 of the employee's layout truncated to yen, the
+// others of the kind set to 0), and the salary is calculated. The entries of a free or inactive slot are not
+// used. The layout's rows are turned into labels once for the pass. When a slot fails (an error raised by
+// columnEntries or by a calculation), no record has changed. Returns the slots whose income tax was not
+// determined (CalcSalary).
+QList<int> CommitSalaryColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& columnEntries);
 
 // Sets the manual-entry flag of 所得税 in the deduction records of the slots (employees whose income tax
 // the calculation did not determine, once the user agrees to enter it by hand).
@@ -69,11 +80,8 @@ QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots);
 // A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored into the item of
 // its group with its label, truncated to yen; その他 goes into the payment and the deduction record alike.
 // Other rows are left alone.
-void StoreVariableAmount(const TSalaryGridEntry& entry, int payForm, TPaymentRecord& payment,
+void StoreVariableAmount(const TSalaryGridEntry& entry, const TPayFormRows& rows, TPaymentRecord& payment,
                          TDeductionRecord& deduction);
-
-// Recalculates slots 1..100 of the open month; on an error no slot has changed.
-void RecalcAllSalaries();
 
 // Keeps the attendance, payment and deduction records of the open period for a pass over several slots:
 // unless Commit() was called, leaving the scope (an error thrown by a slot) puts them all back.

@@ -4,6 +4,8 @@
 #include "payroll/core/periods/period_selection.h"
 #include "shared/core/entry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int AmountTag = 90;
@@ -180,5 +182,6 @@ std::optional<TCheckedText> PaidLeaveLeftAfterEntry(int slot, const QString& tak
 }
 
 double GridCellValue(const QString& text) {
-    return text.trimmed().isEmpty() ? 0 : ParseNumber(text);
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    return blank ? 0 : ParseNumber(text);
 }

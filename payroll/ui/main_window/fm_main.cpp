@@ -378,11 +378,7 @@ bool TfmMain::CommitGridAndRecalc() {
     if (IsBonusPeriod(CurrentSel.Period)) return CommitBonusGrid();
     QList<int> undetermined;
     try {
-        TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) {
-            if (!CommitSalaryColumn(slot)) undetermined.append(slot);
-        }
-        rollback.Commit();
+        undetermined = CommitSalaryColumns(GridColumnReader());
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
@@ -399,7 +395,7 @@ bool TfmMain::CommitGridAndRecalc() {
 
 bool TfmMain::CommitBonusGrid() {
     try {
-        CommitBonusColumns([this](int slot) { return GridColumnEntries(slot); });
+        CommitBonusColumns(GridColumnReader());
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
@@ -430,18 +426,18 @@ void TfmMain::OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QStrin
                mtInformation, mbOK);
 }
 
-bool TfmMain::CommitSalaryColumn(int slot) {
-    return ::CommitSalaryColumn(slot, GridColumnEntries(slot));
-}
-
-QList<TSalaryGridEntry> TfmMain::GridColumnEntries(int slot) const {
-    QList<TSalaryGridEntry> entries;
-    const int col = static_cast<int>(GridEmployeeSlots().indexOf(slot)) + 1;
-    if (col < 1 || col >= StrGrid->ColCount()) return entries;  // no column: a free or inactive slot
+std::function<QList<TSalaryGridEntry>(int slot)> TfmMain::GridColumnReader() const {
+    QList<TSalaryGridEntry> itemRows;  // rows 1 onward: their groups and labels
     for (int row = 1; row < StrGrid->RowCount() && RowTables.Group(row) != TItemGroup{}; ++row) {
-        entries.append({RowTables.Group(row), StrGrid->Cells(0, row), GridCellValue(StrGrid->Cells(col, row))});
+        itemRows.append({RowTables.Group(row), StrGrid->Cells(0, row), 0});
     }
-    return entries;
+    return [this, itemRows, employeeSlots = GridEmployeeSlots()](int slot) {
+        const int col = static_cast<int>(employeeSlots.indexOf(slot)) + 1;
+        if (col < 1 || col >= StrGrid->ColCount()) return QList<TSalaryGridEntry>();  // a free or inactive slot
+        QList<TSalaryGridEntry> entries = itemRows;
+        for (int i = 0; i < entries.size(); ++i) entries[i].Value = GridCellValue(StrGrid->Cells(col, i + 1));
+        return entries;
+    };
 }
 
 void TfmMain::SavePeriodData(const QString& path) {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QPainter;
@@ -106,18 +107,6 @@ public:
     // slot. False when an entry or the calculation failed (the error has been shown; no record changed).
     bool CommitGridAndRecalc();
 
-    // ---- the calculation: the window's names for the payroll core ----
-    // An employee's grid column back into his records, then his salary calculation (a month).
-    bool CommitSalaryColumn(int slot);
-    static bool CalcSalary(int slot) { return ::CalcSalary(slot); }
-    static bool IsPaymentItemInLayout(const QString& name, int payForm) { return ::IsPaymentItemInLayout(name, payForm); }
-    static bool IsDeductionItemInLayout(const QString& name, int payForm) {
-        return ::IsDeductionItemInLayout(name, payForm);
-    }
-    static bool IsVariableAmountItem(int payForm, TItemGroup group, const QString& label) {
-        return ::IsVariableAmountItem(payForm, group, label);
-    }
-
     // ---- the grid ----
     // Build the grid of a month or a bonus period from the records; with a sender the payslip layout window
     // is shown first and the grid is built only after OK.
@@ -187,8 +176,9 @@ private:
     // The grid of the open period's kind without a layout window.
     void FillPeriodGrid();
     void showGridContent(const TMainGridContent& content);
-    // Every item row of an employee's column, as the recalculation reads them.
-    QList<TSalaryGridEntry> GridColumnEntries(int slot) const;
+    // For a pass of the recalculation: every item row of an employee's column by slot (none for a slot without a
+    // column), the rows' groups and labels and the grid's employees taken once for the pass.
+    std::function<QList<TSalaryGridEntry>(int slot)> GridColumnReader() const;
     // The bonus columns back into the records with the bonus calculation.
     bool CommitBonusGrid();
     void OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question);

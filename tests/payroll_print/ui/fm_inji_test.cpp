@@ -7,11 +7,13 @@
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "payslip_support.h"
 #include "platform/core/ini_file.h"
 #include "print/core/printer.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -326,6 +328,35 @@ TEST_F(PrintDialogTest, CorrectionsFromAndBackToTheSettingsFile) {
     dialog->sbPosResetClick();
     EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("  0.0"));
     EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral("  0.0"));
+}
+
+// A print job that keeps the printer, the form type and the corrections leaves the settings file alone: a file
+// that may not be written is only reported once a setting changed.
+TEST_F(PrintDialogTest, PrinterSettingsAreWrittenOnlyWhenTheyChange) {
+    const auto print = [this](const QString& name, bool moveUp) {
+        auto dialog = Shown(299, {1});
+        if (moveUp) dialog->sbPosUpClick();
+        ScriptedFiles files;
+        files.answer(month.PdfPath(name));
+        return dialog->btPrintClick();
+    };
+    {
+        ScriptedMessages none;
+        ASSERT_TRUE(print(QStringLiteral("first.pdf"), false));
+    }
+    const QByteArray written = readFile(IniFilePath);
+    ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner));
+    {
+        ScriptedMessages none;
+        ASSERT_TRUE(print(QStringLiteral("same.pdf"), false));
+        EXPECT_EQ(readFile(IniFilePath), written);
+    }
+    {
+        ScriptedMessages refused({mrOk});
+        EXPECT_TRUE(print(QStringLiteral("moved.pdf"), true));  // printed all the same
+        EXPECT_EQ(refused.texts(), QStringList{CannotWriteSettingsFile});
+    }
+    QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(PrintDialogTest, PaperFollowsTheReportAndTheFormType) {

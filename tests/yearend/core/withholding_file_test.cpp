@@ -9,6 +9,7 @@
 #include "common/test_files.h"
 #include "yearend/year_fixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <cstring>
 
@@ -368,8 +370,64 @@ TEST_F(YearLoadingTest, AnExistingFileIsTakenAsItIs) {
     EXPECT_TRUE(WithholdingRecords[1].Person.Otsu);
     EXPECT_FALSE(WithholdingDataChanged());
     // Only the calculation brings the totals up to date.
-    TotalPayrollResults(1);
+    TPayFileImage payFile;
+    TotalPayrollResults(1, payFile);
     EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+}
+
+// A session of calculations reads the pay data file once, and again when the payroll program has saved it.
+TEST_F(YearLoadingTest, TheTotalsReadThePayFileAgainWhenItChangedOnDisk) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    const QString path = CurrentSel.Path;
+    const auto setModified = [&path](const QDateTime& modified) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime saved = QFileInfo(path).lastModified();
+    setModified(saved);  // in whole milliseconds, as below
+    TPayFileImage payFile;
+    TotalPayrollResults(1, payFile);
+    ASSERT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+
+    // January's pay of A raised by 1,000 yen: the file keeps its size.
+    QByteArray image = readFile(path);
+    auto* january = reinterpret_cast<TPeriodBlock*>(image.data() + YearFilePeriodOffset(0));
+    january->Payments[1].Amount[psTaxableTotal] += 1000;
+    const auto rewrite = [&path, &image, &setModified](const QDateTime& modified) {
+        writeFile(path, image);
+        setModified(modified);
+    };
+
+    rewrite(saved);  // the same size and time: taken as the file already read
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+
+    rewrite(saved.addSecs(1));
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 1000);
+
+    // A save replaces the file by a new one: read again even at the same size and time.
+    january->Payments[1].Amount[psTaxableTotal] += 1000;
+    const QString newFile = path + QStringLiteral(".new");
+    writeFile(newFile, image);
+    {
+        QFile file(newFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(saved.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(path).constData()), 0);
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 2000);
+
+    // A file that can no longer be read is said, and nothing of the earlier image is used.
+    writeFile(path, image.left(100));
+    EXPECT_THROW(TotalPayrollResults(1, payFile), YearFileError);
+    writeFile(path, image);
+    TotalPayrollResults(1, payFile);
+    EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA) + 2000);
 }
 
 TEST_F(YearLoadingTest, APreviousYearCarriesOverByEmployeeId) {

@@ -9,6 +9,7 @@
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ protected:
         employee.Status = 1;
         employee.PayType = static_cast<uint8_t>(payType);
         return employee;
+    }
+
+    // The grid commit of the month with the columns given; every other column is empty.
+    static void Commit(const QMap<int, QList<TSalaryGridEntry>>& columns) {
+        CommitSalaryColumns([&columns](int slot) { return columns.value(slot); });
     }
 
     // Uses a row of the salary layout for every pay form (or for none) and makes the layout live.
@@ -353,7 +359,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
         TEmployeeRecord& employee = Hire(1, MonthlyPay);
         employee.EmploymentInsured = true;
         c.setUp(employee);
-        CalcSalary(1);
+        CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
         ExpectAmounts(c.payments, c.deductions);
     }
 }
@@ -370,7 +376,7 @@ TEST_F(SalaryTest, ManualPaymentsAreKeptAndCounted) {
     Payments[1].Manual[psBasicPay + 1] = true;
     Payments[1].Amount[psAbsenceDeduction] = -4000;
     Payments[1].Manual[psAbsenceDeduction + 1] = true;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     ExpectAmounts({{psBasicPay, 123456}, {psNormalOvertimePay, 6000}, {psAbsenceDeduction, -4000},
                    {psTaxableTotal, 125456}, {psTotal, 125456}},
                   {});
@@ -431,7 +437,7 @@ TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {
         std::memset(&Payments[1], 0x11, sizeof Payments[1]);
         std::memset(&Deductions[1], 0x22, sizeof Deductions[1]);
         Attendance[1].Value[atWorkDays] = 20;
-        CalcSalary(1);
+        CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
         const TPaymentRecord zeroPayment{};
         const TDeductionRecord zeroDeduction{};
         EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
@@ -450,7 +456,8 @@ TEST_F(SalaryTest, LegacyYearsChangeNothing) {
     Deductions[1].Amount[dsIncomeTax] = 333;
     employee.Status = 3;  // not even a retired employee is zeroed
     Payments[2].Amount[psTotal] = 444;  // nor a free slot
-    RecalcAllSalaries();
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
+    CalcSalary(Employees[2], Attendance[2], Payments[2], Deductions[2]);
     EXPECT_EQ(Payments[1].Amount[psBasicPay], 111);
     EXPECT_EQ(Payments[1].Amount[psTotal], 222);
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 333);
@@ -458,8 +465,7 @@ TEST_F(SalaryTest, LegacyYearsChangeNothing) {
 
     // The grid commit still stores what was entered and still zeroes free and inactive slots.
     employee.Status = 1;
-    CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 19}});
-    CommitSalaryColumn(2, {});
+    Commit({{1, {{igKintai, QStringLiteral("出勤日数"), 19}}}});
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
     EXPECT_EQ(Payments[1].Amount[psTotal], 222);
     EXPECT_EQ(Payments[2].Amount[psTotal], 0);
@@ -468,44 +474,44 @@ TEST_F(SalaryTest, LegacyYearsChangeNothing) {
 // The layout tests.
 
 TEST_F(SalaryTest, LayoutTestsFollowTheLabelsOfThePayForm) {
-    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("基本給"), HourlyPay));
-    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("遅刻早退控除"), DailyPay));
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("遅刻早退控除"), HourlyPay));
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("固定手当１"), MonthlyPay));
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("健康保険料"), MonthlyPay));
-    EXPECT_TRUE(IsDeductionItemInLayout(QStringLiteral("健康保険料"), MonthlyPay));
-    EXPECT_TRUE(IsDeductionItemInLayout(QStringLiteral("所得税"), HourlyPay));
-    EXPECT_FALSE(IsDeductionItemInLayout(QString(), MonthlyPay));  // empty rows name nothing
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("基本給"), 0));
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("基本給"), 4));
+    EXPECT_TRUE(TPayFormRows(HourlyPay).HasPayment(QStringLiteral("基本給")));
+    EXPECT_TRUE(TPayFormRows(DailyPay).HasPayment(QStringLiteral("遅刻早退控除")));
+    EXPECT_FALSE(TPayFormRows(HourlyPay).HasPayment(QStringLiteral("遅刻早退控除")));
+    EXPECT_FALSE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("固定手当１")));
+    EXPECT_FALSE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("健康保険料")));
+    EXPECT_TRUE(TPayFormRows(MonthlyPay).HasDeduction(QStringLiteral("健康保険料")));
+    EXPECT_TRUE(TPayFormRows(HourlyPay).HasDeduction(QStringLiteral("所得税")));
+    EXPECT_FALSE(TPayFormRows(MonthlyPay).HasDeduction(QString()));  // empty rows name nothing
+    EXPECT_FALSE(TPayFormRows(0).HasPayment(QStringLiteral("基本給")));
+    EXPECT_FALSE(TPayFormRows(4).HasPayment(QStringLiteral("基本給")));
 
     // A renamed item is found under its new label only, and still computed.
     Settings.ItemLabels[17] = QStringLiteral("役付手当");
-    EXPECT_TRUE(IsPaymentItemInLayout(QStringLiteral("役付手当"), MonthlyPay));
-    EXPECT_FALSE(IsPaymentItemInLayout(QStringLiteral("役職手当"), MonthlyPay));
+    EXPECT_TRUE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("役付手当")));
+    EXPECT_FALSE(TPayFormRows(MonthlyPay).HasPayment(QStringLiteral("役職手当")));
     Hire(1, MonthlyPay).PositionAllowance = 30000;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     EXPECT_EQ(Payments[1].Amount[psPositionAllowance], 30000);
 }
 
 TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
-    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), -1);
     SikyuItems[SalaryRow::VariableAllowance1].Use[DailyPay] = true;
     SonotaItems[SalaryRow::Other1 + 2].Use[MonthlyPay] = true;
     ApplyItemLayout(TLayoutKind::Salary);
-    EXPECT_TRUE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("変動手当１")));
-    EXPECT_TRUE(IsVariableAmountItem(MonthlyPay, igSonota, QStringLiteral("その他３")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igKintai, QStringLiteral("出勤日数")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("基本給")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), 0);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("変動手当１")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSonota, QStringLiteral("その他３")), 2);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("出勤日数")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("基本給")), -1);
     // An item is one only in its own group.
-    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igKoujo, QStringLiteral("変動手当１")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igSikyu, QStringLiteral("その他３")));
-    EXPECT_FALSE(IsVariableAmountItem(MonthlyPay, igKintai, QStringLiteral("その他３")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igKoujo, QStringLiteral("変動手当１")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igSikyu, QStringLiteral("その他３")), -1);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(MonthlyPay), igKintai, QStringLiteral("その他３")), -1);
 
     Settings.ItemLabels[30] = QStringLiteral("精勤手当");
-    EXPECT_TRUE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("精勤手当")));
-    EXPECT_FALSE(IsVariableAmountItem(DailyPay, igSikyu, QStringLiteral("変動手当１")));
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("精勤手当")), 0);
+    EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), -1);
 }
 
 // The grid commit.
@@ -525,7 +531,7 @@ TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
     Payments[1].Amount[psOther1 + 1] = 999;
     Deductions[1].Amount[dsVariableDeduction1 + 2] = 999;
 
-    CommitSalaryColumn(1, {
+    Commit({{1, {
         {igKintai, QStringLiteral("実働時間"), ParseNumber(QStringLiteral("170:30"))},
         {igKintai, QStringLiteral("残業時間"), 10.25},
         {igKintai, QStringLiteral("遅刻早退回数"), 2},
@@ -533,7 +539,7 @@ TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
         {igKoujo, QStringLiteral("変動控除１"), 1200.4},
         {igSonota, QStringLiteral("その他１"), -800},
         {igSikyu, QStringLiteral("変動手当１"), 5000},  // a row of no used item of this pay form
-    });
+    }}});
 
     const TAttendanceRecord& attendance = Attendance[1];
     EXPECT_EQ(attendance.Value[atScheduledDays], 21);
@@ -579,7 +585,7 @@ TEST_F(SalaryTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) 
         Payments[1] = {};
         Deductions[1] = {};
         Hire(1, MonthlyPay).BasicPay = 300000;
-        CommitSalaryColumn(1, entries);
+        Commit({{1, entries}});
     };
 
     commit(false);
@@ -617,8 +623,7 @@ TEST_F(SalaryTest, CommitZeroesFreeAndInactiveSlots) {
     Payments[2].Amount[psTotal] = 5;
     Deductions[2].Manual[1] = true;
 
-    CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 20}});
-    CommitSalaryColumn(2, {{igKintai, QStringLiteral("出勤日数"), 20}});
+    Commit({{1, {{igKintai, QStringLiteral("出勤日数"), 20}}}, {2, {{igKintai, QStringLiteral("出勤日数"), 20}}}});
 
     const TAttendanceRecord zeroAttendance{};
     const TPaymentRecord zeroPayment{};
@@ -644,8 +649,7 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     const auto payments = Payments;
     const auto deductions = Deductions;
 
-    EXPECT_THROW(CalcSalary(3), ERangeError);
-    EXPECT_THROW(RecalcAllSalaries(), ERangeError);
+    EXPECT_THROW(CalcSalary(Employees[3], Attendance[3], Payments[3], Deductions[3]), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
 
@@ -654,18 +658,15 @@ TEST_F(SalaryTest, OverflowRaisesAndLeavesTheRecordsAsTheyWere) {
     rich.PayType = DailyPay;
     rich.BasicPay = 30000000;
     Attendance[3].Value[atWorkDays] = 100;
-    EXPECT_THROW(CalcSalary(3), ERangeError);
+    EXPECT_THROW(CalcSalary(Employees[3], Attendance[3], Payments[3], Deductions[3]), ERangeError);
     rich.PayType = MonthlyPay;
     UseRow(igSonota, SalaryRow::Other1);
-    EXPECT_THROW(CommitSalaryColumn(3, {{igSonota, QStringLiteral("その他１"), 3e9}}), ERangeError);
+    EXPECT_THROW(Commit({{3, {{igSonota, QStringLiteral("その他１"), 3e9}}}}), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
 
-    // A pass of several slots is put back whole when a later slot fails.
+    // The pass over the slots is put back whole when a later slot fails.
     try {
-        TPeriodAmountsRollback rollback;
-        CommitSalaryColumn(1, {{igKintai, QStringLiteral("出勤日数"), 20}});
-        CommitSalaryColumn(3, {{igSonota, QStringLiteral("その他１"), 3e9}});
-        rollback.Commit();
+        Commit({{1, {{igKintai, QStringLiteral("出勤日数"), 20}}}, {3, {{igSonota, QStringLiteral("その他１"), 3e9}}}});
         FAIL() << "no range error";
     } catch (const ERangeError& e) {
         EXPECT_FALSE(e.text().isEmpty());
@@ -696,11 +697,7 @@ TEST_F(SalaryTest, FiveEmployeesSurviveSaveAndReloadWithTheirHandComputedPay) {
     CreateYearDataImage(path);
     five_employees::PrepareMonth();
     five_employees::HireEmployees();
-    {
-        TPeriodAmountsRollback rollback;
-        for (int slot = 1; slot <= SlotCount; ++slot) CommitSalaryColumn(slot, five_employees::ColumnEntries(slot));
-        rollback.Commit();
-    }
+    CommitSalaryColumns(five_employees::ColumnEntries);
     auto expectHandComputed = [&] {
         ExpectFiveEmployeesPay();
         EXPECT_EQ(Attendance[3].Value[atWorkedHours], 150.5);
@@ -716,7 +713,7 @@ TEST_F(SalaryTest, FiveEmployeesSurviveSaveAndReloadWithTheirHandComputedPay) {
     ClearPeriodRecords();
 
     LoadPeriodBlock(ReadYearFileImage(path), CurrentSel.Period);
-    RecalcAllSalaries();
+    CommitSalaryColumns(five_employees::ColumnEntries);
     EXPECT_EQ(std::memcmp(&Attendance, &attendance, sizeof attendance), 0);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);

@@ -159,7 +159,7 @@ TEST_F(DetailFormTest, EdgeCases) {
              TEmployeeRecord& employee = Hire(1, HourlyPay);
              employee.BasicPay = 1100;
              Attendance[1].Value[atWorkedHours] = 100;
-             CalcSalary(1);
+             CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
              Open(1);
              QLineEdit* basic = form_->findChild<QLineEdit*>(QStringLiteral("edSikyu1"));
              EXPECT_EQ(form_->findChild<QLabel*>(QStringLiteral("lbSikyu1"))->text(), QStringLiteral("時給計"));
@@ -193,7 +193,7 @@ TEST_F(DetailFormTest, EdgeCases) {
              TEmployeeRecord& employee = Hire(1, MonthlyPay);
              employee.BasicPay = 250000;
              employee.ResidentTax = 15000;
-             CalcSalary(1);
+             CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
              Open(1);
              QLineEdit* tax = Edit("住民税");
              EXPECT_EQ(tax->text(), QStringLiteral("    15,000"));
@@ -313,7 +313,7 @@ TEST_F(DetailFormTest, FixedEnteredAndManualRowsAndTheButtonsTheyEnable) {
     employee.HealthPremium = 14000;
     Payments[1].Amount[psOther1] = 2000;
     Deductions[1].Manual[dsPension + 1] = true;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     Open(1);
     ScriptedMessages none;
 
@@ -404,7 +404,7 @@ TEST_F(DetailFormTest, MovingTheFocusLeavesAndEntersTheFields) {
     TEmployeeRecord& employee = Hire(1, MonthlyPay);
     employee.BasicPay = 300000;
     employee.AbsenceDeduction = 10000;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     ScriptedMessages none;
     form_->EditSlot = 1;
     form_->show();
@@ -442,7 +442,7 @@ TEST_F(DetailFormTest, TheCalculatorWritesIntoTheCurrentField) {
     Settings.HasuuKou = 2;
     TEmployeeRecord& employee = Hire(1, MonthlyPay);
     employee.ResidentTax = 15000;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     Open(1);
     ScriptedMessages none;
     QLineEdit* tax = Edit("住民税");
@@ -467,7 +467,7 @@ TEST_F(DetailFormTest, ARefusedOrOverflowingEntryLeavesTheRecordsAsTheyWere) {
     employee.BasicPay = 9999999;
     Attendance[1].Value[atWorkedHours] = 100;
     Payments[1].Amount[psVariableAllowance1] = 5000;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     Hire(2, MonthlyPay);
     Open(1);
     const TSlotRecords before(1);
@@ -528,7 +528,7 @@ TEST_F(DetailFormTest, ClosingNeverDropsATypedValueSilently) {
     TEmployeeRecord& employee = Hire(1, HourlyPay);
     employee.BasicPay = 9999999;
     Attendance[1].Value[atWorkedHours] = 100;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
     Open(1);
     QLineEdit* allowance = Edit("変動手当１");
 
@@ -608,7 +608,7 @@ TEST_F(DetailFormTest, PictureOfAnEmployee) {
     Deductions[1].Amount[dsOther1] = 3000;
     Deductions[1].Amount[dsHealth] = 15000;
     Deductions[1].Manual[dsHealth + 1] = true;
-    CalcSalary(1);
+    CalcSalary(Employees[1], Attendance[1], Payments[1], Deductions[1]);
 
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
     ScriptedMessages none;
