@@ -54,9 +54,15 @@ protected:
         return employee;
     }
 
-    // The grid commit of the month with the columns given; every other column is empty.
-    static void Commit(const QMap<int, QList<TSalaryGridEntry>>& columns) {
-        CommitSalaryColumns([&columns](int slot) { return columns.value(slot); });
+    // The grid commit of the month with the columns given; every other column is empty. Returns the slots whose
+    // income tax was not determined.
+    static QList<int> Commit(const QMap<int, QList<TSalaryGridEntry>>& columns) {
+        return CommitSalaryColumns([&columns](int slot) { return columns.value(slot); });
+    }
+
+    // The salary calculation of the slot on the open period's records.
+    static bool Calc(int slot) {
+        return CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
     }
 
     // Uses a row of the salary layout for every pay form (or for none) and makes the layout live.
@@ -388,7 +394,7 @@ TEST_F(SalaryTest, ManualPaymentsAreKeptAndCounted) {
 TEST_F(SalaryTest, IncomeTaxBeyondTheShippedBandsIsLeftToTheUser) {
     TEmployeeRecord& director = Hire(1, MonthlyPay);
     director.BasicPay = 2500000;
-    EXPECT_TRUE(CalcSalary(1));
+    EXPECT_TRUE(Calc(1));
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 716870);
 
     SalaryTaxBands = TMonthlyTaxBands{};
@@ -412,20 +418,20 @@ TEST_F(SalaryTest, IncomeTaxBeyondTheShippedBandsIsLeftToTheUser) {
         Employees[1].BasicPay = 2500000;
         UseRow(igKoujo, SalaryRow::IncomeTax, true);
         c.setUp();
-        EXPECT_EQ(CalcSalary(1), c.determined);
+        EXPECT_EQ(Calc(1), c.determined);
         EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], c.tax);
         EXPECT_EQ(Deductions[1].Amount[dsTotal], c.tax);
-        EXPECT_EQ(CommitSalaryColumn(1, {}), c.determined);
+        EXPECT_EQ(Commit({}), c.determined ? QList<int>() : QList<int>{1});
     }
 
     Hire(2, MonthlyPay).BasicPay = 3000000;
     Employees[2].Code.setText(QStringLiteral("A002"));
     Employees[2].Name.setText(QStringLiteral("山田太郎"));
-    EXPECT_FALSE(CalcSalary(2));
+    EXPECT_FALSE(Calc(2));
     EXPECT_TRUE(IncomeTaxBeyondTablesText({2}).endsWith(QStringLiteral("\r　A002　山田太郎\r")));
     SetIncomeTaxManual({2});
     EXPECT_TRUE(Deductions[2].Manual[dsIncomeTax + 1]);
-    EXPECT_TRUE(CalcSalary(2));
+    EXPECT_TRUE(Calc(2));
 }
 
 TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {
