@@ -144,7 +144,8 @@ void DefaultPayDate(QString& year, QString& month, QString& day) {
 }
 
 QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText) {
-    const bool payDateInNewEra = ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= EraFirstDay(eiNewEra).month();
+    const bool payDateInNewEra =
+        ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= EraFirstDay(eiNewEra).month();
     const QString era = payDateInNewEra ? EraNames[1] : ReportEraYear(OpenPeriodMonth()).Era;
     return era + QStringLiteral("    年    月    日");
 }
