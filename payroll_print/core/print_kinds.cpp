@@ -5,6 +5,7 @@
 #include "payroll_print/core/monthly_list_data.h"
 #include "payroll_print/core/payslip_painter.h"
 #include "payroll_print/core/report_common.h"
+#include "platform/core/era.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -143,7 +144,8 @@ void DefaultPayDate(QString& year, QString& month, QString& day) {
 }
 
 QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText) {
-    const bool payDateInNewEra = ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= 5;
+    const bool payDateInNewEra =
+        ReadNumber(payYearText) == 1 && ReadNumber(payMonthText) >= EraFirstDay(eiNewEra).month();
     const QString era = payDateInNewEra ? EraNames[1] : ReportEraYear(OpenPeriodMonth()).Era;
     return era + QStringLiteral("    年    月    日");
 }

@@ -23,11 +23,16 @@ constexpr std::array<Era, eiNewEra> Eras{{
     {u"平成", 1989, 1, 8},
     {u"令和", 2019, 5, 1},
 }};
+static_assert(Eras[eiNewEra - eiMeiji].year - Eras[eiHeisei - eiMeiji].year + 1 == HeiseiLastYear);
+
+QDate firstDay(const Era& era) {
+    return QDate(era.year, era.month, era.day);
+}
 
 const Era* eraOf(const QDate& date) {
     if (!date.isValid()) return nullptr;
     for (auto era = Eras.rbegin(); era != Eras.rend(); ++era) {
-        if (date >= QDate(era->year, era->month, era->day)) return &*era;
+        if (date >= firstDay(*era)) return &*era;
     }
     return nullptr;
 }
@@ -60,6 +65,10 @@ QStringList EraNamesByIndex(const QString& newEra) {
     return names;
 }
 
+QDate EraFirstDay(int era) {
+    return firstDay(eraOfIndex(era));
+}
+
 int EraToYear(int era, int year) {
     return isIndexed(era) ? eraOfIndex(era).year - 1 + year : year;
 }
@@ -71,7 +80,7 @@ int LastEraYear(int era, int heiseiLast) {
 }
 
 TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra) {
-    if (held.Era == heisei && held.Year == HeiseiLastYear && month >= 5) return {newEra, 1};
+    if (held.Era == heisei && held.Year == HeiseiLastYear && month >= EraFirstDay(eiNewEra).month()) return {newEra, 1};
     return held;
 }
 

@@ -18,6 +18,9 @@ enum TEraIndex { eiNone = 0, eiMeiji = 1, eiTaisho = 2, eiShowa = 3, eiHeisei = 
 // it is not empty (the new era's name is the one the program knows).
 QStringList EraNamesByIndex(const QString& newEra = QString());
 
+// The first day of an era by its index, eiMeiji to eiNewEra (2019-05-01 for the new era).
+QDate EraFirstDay(int era);
+
 // The Gregorian year of an era year: 明治 + 1867, 大正 + 1911, 昭和 + 1925, 平成 + 1988, the new era + 2018;
 // an index of 0 or less gives the year unchanged.
 int EraToYear(int era, int year);

@@ -114,10 +114,6 @@ bool takeLock(QLockFile& lock) {
     return true;
 }
 
-QString lockFileName(const QString& fileName) {
-    return fileName + QStringLiteral(".lock");
-}
-
 // Reads the file for a change, under its lock. A file that cannot be read is read again: its name can be missing
 // for a moment while a program that takes no lock puts a new copy in place. False when the file stays
 // unreadable: taken as empty, the change would write a file with nothing but its own keys. A file that stays
@@ -154,8 +150,8 @@ bool saveLines(const QString& fileName, const IniLines& lines) {
 // false when it leaves the lines as they were, and the file is then not written. False when the lock cannot be
 // taken, the file cannot be read or the new file cannot be written.
 bool changeFile(const QString& fileName, const std::function<bool(IniLines&)>& change) {
-    QLockFile lock(lockFileName(fileName));
-    if (!takeLock(lock)) return false;
+    const TIniFileLock lock(fileName);
+    if (!lock.Held()) return false;
     IniLines lines;
     if (!readForChange(fileName, lines)) return false;
     return !change(lines) || saveLines(fileName, lines);
@@ -248,6 +244,9 @@ std::optional<int> parseInteger(QString text) {
 
 }  // namespace
 
+TIniFileLock::TIniFileLock(const QString& fileName)
+    : lock_(fileName + QStringLiteral(".lock")), held_(takeLock(lock_)) {}
+
 struct TIniFile::TCache {
     IniLines Lines;
 };
@@ -260,8 +259,8 @@ const TIniFile::TCache& TIniFile::cached() const {
         auto cache = std::make_shared<TCache>();
         if (readLines(fileName_, cache->Lines) != ReadResult::Read) {
             // A writer may be putting its new copy in place: once it lets go of the lock the file is there.
-            QLockFile lock(lockFileName(fileName_));
-            if (takeLock(lock)) readLines(fileName_, cache->Lines);
+            const TIniFileLock lock(fileName_);
+            if (lock.Held()) readLines(fileName_, cache->Lines);
         }
         cache_ = std::move(cache);
     }

@@ -16,6 +16,7 @@
 // once more, as a writer's new copy may be taking the file's place at that moment.
 
 #include <QList>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,23 @@ private:
 
     QString fileName_;
     mutable std::shared_ptr<const TCache> cache_;
+};
+
+// The lock that the writers of a settings file hold, taken as a write takes it (waiting for another holder a
+// while), for one who puts a whole new settings file in place: no write of either program then reads the file
+// before and writes it after. Let go when the object ends.
+class TIniFileLock {
+public:
+    explicit TIniFileLock(const QString& fileName);
+    TIniFileLock(const TIniFileLock&) = delete;
+    TIniFileLock& operator=(const TIniFileLock&) = delete;
+
+    // False when the lock could not be taken: in time, or at all (a missing or read-only folder).
+    bool Held() const { return held_; }
+
+private:
+    QLockFile lock_;
+    bool held_;
 };
 
 // Called before every reading of a settings file from the disk, with the file's name; tests use it to take the

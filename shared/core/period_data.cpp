@@ -39,6 +39,11 @@ const char* const ItemKeys[ItemLabelCount] = {
     "V変動控除２", "V変動控除３", "Vその他１", "Vその他２", "Vその他３",
 };
 
+// True from the first calendar year of the new era on: from then the program knows the new era's name.
+bool knowsNewEra(const QDate& today) {
+    return today.year() >= EraFirstDay(eiNewEra).year();
+}
+
 }  // namespace
 
 const QString& LabelledItemKey(int n) {
@@ -70,9 +75,9 @@ QString FixedItemName(int n) {
 }
 
 void DeriveEraNames(const QDate& today, const QString& sinGengou) {
-    EraNames[0] = EraName(QDate(1989, 1, 8));
-    if (today.year() > 2018) {
-        EraNames[1] = EraName(QDate(2019, 5, 1));
+    EraNames[0] = EraName(EraFirstDay(eiHeisei));
+    if (knowsNewEra(today)) {
+        EraNames[1] = EraName(EraFirstDay(eiNewEra));
         if (!sinGengou.isEmpty() && !IsSinGengouRefused(today, sinGengou)) EraNames[1] = sinGengou;
     } else {
         EraNames[1] = EraNames[0];
@@ -80,7 +85,7 @@ void DeriveEraNames(const QDate& today, const QString& sinGengou) {
 }
 
 bool IsSinGengouRefused(const QDate& today, const QString& sinGengou) {
-    return today.year() > 2018 && !sinGengou.isEmpty() && !IsPlainEraName(sinGengou);
+    return knowsNewEra(today) && !sinGengou.isEmpty() && !IsPlainEraName(sinGengou);
 }
 
 QString RefusedSinGengouLogText() {

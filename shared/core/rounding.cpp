@@ -97,6 +97,6 @@ void GetPaydayParts(QString& year, QString& month, QString& day) {
         day = QStringLiteral("30");
     } else if (m == 2) {
         // February follows only January or is the open month itself, so it lies in the open data's year.
-        day = CalendarYear(CurrentSel.Era, CurrentSel.Year) % 4 == 0 ? QStringLiteral("29") : QStringLiteral("28");
+        day = OpenDataCalendarYear() % 4 == 0 ? QStringLiteral("29") : QStringLiteral("28");
     }
 }

@@ -1,6 +1,7 @@
 #include "yearend/core/year_choice.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/era.h"
 #include "shared/core/period_data.h"
 #include "yearend/core/withholding_file.h"
 
@@ -24,7 +25,7 @@ QString filterOf(const QString& era) {
 }
 
 bool offersNewEra(const QDate& today) {
-    return today.year() >= 2020 && EraNames[1] != EraNames[0];
+    return today.year() > EraToYear(eiHeisei, HeiseiLastYear) && EraNames[1] != EraNames[0];
 }
 
 }  // namespace

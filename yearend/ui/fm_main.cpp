@@ -10,6 +10,7 @@
 #include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "yearend/core/employee_lines.h"
 #include "yearend/core/withholding_file.h"
@@ -668,11 +669,12 @@ bool TfmMain::FormCloseQuery() {
 void TfmMain::FormClose() {
     if (YearNotLoaded) return;
     TIniFile ini(IniFilePath);
-    ini.WriteInteger(WindowSection, QStringLiteral("MainFormSX"), width());
-    ini.WriteInteger(WindowSection, QStringLiteral("MainFormSY"), height());
-    ini.WriteInteger(WindowSection, QStringLiteral("MainFormPX"), x());
-    ini.WriteInteger(WindowSection, QStringLiteral("MainFormPY"), y());
-    ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
+    const bool written = ini.WriteInteger(WindowSection, QStringLiteral("MainFormSX"), width()) &&
+                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormSY"), height()) &&
+                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormPX"), x()) &&
+                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormPY"), y()) &&
+                         ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "yearend_print/core/slip_drawing.h"
 
+#include "platform/core/era.h"
 #include "print/core/print_engine.h"
 #include "shared/core/period_data.h"
 #include "yearend/core/withholding_records.h"
@@ -117,5 +118,5 @@ void DrawPayer(TPrintEngine& e, const TPayerPlace& place) {
 }
 
 bool IsOpenYearReiwaGannen() {
-    return CurrentSel.Era == EraNames[0] && CurrentSel.Year == 31;
+    return CurrentSel.Era == EraNames[0] && CurrentSel.Year == HeiseiLastYear;
 }

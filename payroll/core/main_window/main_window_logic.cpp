@@ -51,12 +51,13 @@ QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits,
 }
 
 TEraInfo TodayEraOf(const QDate& today) {
-    if (today >= QDate(2019, 5, 1)) return TEraInfo{EraNames[1], twoDigits(today.year() - 2018)};
-    return TEraInfo{EraNames[0], twoDigits(today.year() - 1988)};
+    const TEraIndex era = today >= EraFirstDay(eiNewEra) ? eiNewEra : eiHeisei;
+    const int eraYear = today.year() - EraToYear(era, 1) + 1;
+    return TEraInfo{EraNames[era == eiNewEra ? 1 : 0], twoDigits(eraYear)};
 }
 
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
-    if (today.year() == 2019) return YearDataFileName(EraNames[0], HeiseiLastYear);
+    if (today.year() == EraToYear(eiHeisei, HeiseiLastYear)) return YearDataFileName(EraNames[0], HeiseiLastYear);
     return YearDataFileName(todayEra.Era, todayEra.YearText.toInt());
 }
 

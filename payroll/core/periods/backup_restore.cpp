@@ -2,6 +2,7 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/folder_path.h"
+#include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/year_file.h"
@@ -13,6 +14,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 
 std::function<void()> BeforeCopyRunStep;
 
@@ -163,10 +165,18 @@ void FinishSwitch(const QString& root, const QStringList& targets, QStringList& 
     }
 }
 
-// Stages every file, then replaces the targets all together or not at all.
-TCopyResult PutInPlace(const QString& root, QList<TStagedFile>& files) {
+// Stages every file, then replaces the targets all together or not at all. A settings file among the targets
+// (settingsFile) is switched under the lock of its writers, taken once the copies are made, so that no settings
+// write of either program reads the earlier file and writes it back over the restored one.
+TCopyResult PutInPlace(const QString& root, QList<TStagedFile>& files, const QString& settingsFile = QString()) {
     TCopyResult result;
-    if (!StageAll(files) || !WriteSwitchList(root, files)) {
+    bool staged = StageAll(files);
+    std::optional<TIniFileLock> settingsLock;
+    if (staged && !settingsFile.isEmpty()) {
+        settingsLock.emplace(settingsFile);
+        staged = settingsLock->Held();
+    }
+    if (!staged || !WriteSwitchList(root, files)) {
         for (const TStagedFile& file : files) RemoveFile(file.Staged(), result.NotRemoved);
         return result;
     }
@@ -412,8 +422,9 @@ TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, 
         files.append({JoinPath(backupFolder, name), dataFolder + name});
     }
     const QString settingsPath = JoinPath(backupFolder, SettingsFileIn(backupFolder, settingsFileName));
-    if (IsSoundSettingsFile(settingsPath, damaged)) files.append({settingsPath, iniFilePath});
-    TCopyResult result = PutInPlace(QFileInfo(iniFilePath).path(), files);
+    const bool settingsRestored = IsSoundSettingsFile(settingsPath, damaged);
+    if (settingsRestored) files.append({settingsPath, iniFilePath});
+    TCopyResult result = PutInPlace(QFileInfo(iniFilePath).path(), files, settingsRestored ? iniFilePath : QString());
     result.LeftOut = damaged;
     return WithEarlierBackup(result, earlier);
 }

@@ -95,7 +95,8 @@ QString RestoreRefusal(const QString& backupFolder, const QString& settingsFileN
 // Restores the sound data files and settings file of backupFolder unless RestoreRefusal refuses it, after
 // finishing a backup into it that was cut short (one that cannot be finished stops the restore); the damaged
 // ones are left out, and the data folder keeps its own files of their names. The data folder lies in the
-// folder of the settings file, which holds the list while the files switch.
+// folder of the settings file, which holds the list while the files switch. The switch holds the lock of the
+// settings file's writers (TIniFileLock); a lock that is not let go in time leaves every file as it was.
 TCopyResult RestoreData(const QString& backupFolder, const QString& dataFolder, const QString& iniFilePath);
 
 // Called before each step of a run that changes a file (creating a copy, writing or removing the list, each

@@ -2,6 +2,7 @@
 
 #include "payroll/core/main_window/main_window_logic.h"
 #include "platform/core/cp932.h"
+#include "platform/core/era.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/year_file.h"
 
@@ -64,7 +65,7 @@ QStringList ExistingYearFileNames() {
             if (QFileInfo::exists(DataFolder + name)) names << name;
         }
     };
-    addExisting(EraNames[0], 16, 31);
+    addExisting(EraNames[0], 16, HeiseiLastYear);
     if (EraNames[1] != EraNames[0]) addExisting(EraNames[1], 2, 20);
     return names;
 }
@@ -89,7 +90,7 @@ void LoadPeriodData(const QString& path, int period) {
 }
 
 TDateRefusal BonusDateRefusal(int month, int day) {
-    return DateRefusal(QStringLiteral("支給"), CalendarYear(CurrentSel.Era, CurrentSel.Year), month, day);
+    return DateRefusal(QStringLiteral("支給"), OpenDataCalendarYear(), month, day);
 }
 
 TCarryOverSource ChooseCarryOverSource(int period) {

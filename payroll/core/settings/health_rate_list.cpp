@@ -65,7 +65,7 @@ THealthRateList ReadHealthRateList(const QString& path) {
 }
 
 TPremiumMonth OpenPeriodPremiumMonth() {
-    const int year = CalendarYear(CurrentSel.Era, CurrentSel.Year);
+    const int year = OpenDataCalendarYear();
     if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12], true};
     return {year, CurrentSel.Period};
 }

@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(EraChanges, EraTest, ::testing::Values(
     EraCase{QDate(2026, 12, 31), u"令和", 8},
     EraCase{QDate(), u"", 0}));
 
-// The eras of the records by their index: the names of the lists, the Gregorian year of an era year and the
-// last year an entry form accepts.
+// The eras of the records by their index: the names of the lists, their first days, the Gregorian year of an era
+// year and the last year an entry form accepts.
 TEST(EraIndexTest, NamesYearsAndLastYears) {
     EXPECT_EQ(EraNamesByIndex(), QStringList({QString(), QStringLiteral("明治"), QStringLiteral("大正"),
                                               QStringLiteral("昭和"), QStringLiteral("平成")}));
@@ -42,17 +42,20 @@ TEST(EraIndexTest, NamesYearsAndLastYears) {
 
     struct Case {
         int era;
-        int firstYear;  // Gregorian year of era year 1
-        int lastYear;   // LastEraYear with 平成 ending in 31
+        QDate firstDay;
+        int lastYear;  // LastEraYear with 平成 ending in 31
     };
     const Case cases[] = {
-        {eiMeiji, 1868, 45}, {eiTaisho, 1912, 15}, {eiShowa, 1926, 64},
-        {eiHeisei, 1989, 31}, {eiNewEra, 2019, 99},
+        {eiMeiji, QDate(1868, 9, 8), 45}, {eiTaisho, QDate(1912, 7, 30), 15}, {eiShowa, QDate(1926, 12, 25), 64},
+        {eiHeisei, QDate(1989, 1, 8), 31}, {eiNewEra, QDate(2019, 5, 1), 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.era);
-        EXPECT_EQ(EraToYear(c.era, 1), c.firstYear);
+        EXPECT_EQ(EraFirstDay(c.era), c.firstDay);
+        EXPECT_EQ(EraToYear(c.era, 1), c.firstDay.year());
         EXPECT_EQ(LastEraYear(c.era, 31), c.lastYear);
+        EXPECT_EQ(EraName(c.firstDay), EraNamesByIndex(QStringLiteral("令和")).at(c.era));
+        EXPECT_EQ(EraYear(c.firstDay), 1);
     }
     // An era's last year is the first of the next.
     for (int era = eiMeiji; era < eiNewEra; ++era) {

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -376,6 +377,17 @@ TEST_F(YearEndMainWindowTest, TheCloseSequenceOffersToSave) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("MainFormSX"), 0), window->width());
     EXPECT_TRUE(ini.ValueExists(QStringLiteral("Window"), QStringLiteral("MainFormPY")));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("PreViewBtn"), false));
+}
+
+// A settings file that refuses the window's place is said once on closing, and the window closes all the same.
+TEST_F(YearEndMainWindowTest, PlacementThatCannotBeStoredIsShownOnClosing) {
+    // A folder where the settings file should be: every write of it fails.
+    ASSERT_TRUE(QFile::remove(IniFilePath));
+    ASSERT_TRUE(QDir().mkpath(IniFilePath));
+    ScriptedMessages messages({mrOk});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("設定ファイルに書き込み出来ません。")));
+    EXPECT_EQ(messages.requests().at(0).type, mtError);
 }
 
 // Every column of the list is in view at the window's first width, and the user can make it wider.

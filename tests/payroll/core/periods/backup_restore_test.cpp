@@ -13,12 +13,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +377,34 @@ TEST_F(BackupRestoreTest, RestoreThatFailsWhileReplacingPutsTheOriginalsBack) {
     EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::NothingChanged);
     EXPECT_EQ(contentsOf(settingsFolder), before);
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 6);
+}
+
+// The settings file is put in place under the lock of its writers: a settings write that holds the lock (it
+// has read the file and is about to write it) is waited for, so it cannot write the earlier settings back over
+// the restored ones; then the restore goes on and puts every file in place.
+TEST_F(BackupRestoreTest, RestoreWaitsForASettingsWriteInProgress) {
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    const QByteArray backedUp = readFile(iniFilePath);
+    const QByteArray current = cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n"));
+    writeFile(iniFilePath, current);
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+
+    QLockFile writer(iniFilePath + QStringLiteral(".lock"));
+    ASSERT_TRUE(writer.tryLock(0));
+    QByteArray settingsWhileLocked;
+    std::thread otherProgram([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        settingsWhileLocked = readFileIfExists(iniFilePath);
+        writer.unlock();
+    });
+    const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+    otherProgram.join();
+
+    EXPECT_EQ(settingsWhileLocked, current);
+    EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+    EXPECT_EQ(readFile(iniFilePath), backedUp);
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_FALSE(QFile::exists(iniFilePath + QStringLiteral(".lock")));
 }
 
 // A backup made before the withholding data were backed up holds none: it restores, and the withholding data
