@@ -228,14 +228,14 @@ void TfmConfig::BuildFreeItemPage() {
         grid->addWidget(new QLabel(QStringLiteral("社保")), 0, column + 3);
         for (int r = 0; r < 6; ++r) {
             const int i = side * 6 + r;
-            grid->addWidget(new QLabel(FixedItemName(27 + i)), r + 1, column);
+            grid->addWidget(new QLabel(FixedItemName(FixedAllowance1Label + i)), r + 1, column);
             grid->addWidget(edFreeItems[i], r + 1, column + 1);
             grid->addWidget(cbKazei[i], r + 1, column + 2);
             grid->addWidget(cbHoken[i], r + 1, column + 3);
         }
     }
     for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(FixedItemName(39 + r)), 8 + r, 0);
+        grid->addWidget(new QLabel(FixedItemName(Other1Label + r)), 8 + r, 0);
         grid->addWidget(edFreeItems[12 + r], 8 + r, 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("特別賞与")), 8, 4);
@@ -254,8 +254,8 @@ void TfmConfig::BuildItemNamePage() {
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);
-    for (int i = 0; i < 15; ++i) {
-        const int label = i + 1;
+    for (int i = 0; i <= LastAttendanceLabel - FirstAttendanceLabel; ++i) {
+        const int label = FirstAttendanceLabel + i;
         QLineEdit* field = NewEdit(QStringLiteral("edKintai%1").arg(label, 2, 10, QLatin1Char('0')).toLatin1().constData(),
                                    NameBytes, IsHoursItemLabel(label) ? 1 : 0);
         connect(field, &QLineEdit::textChanged, this, [field] { ClipEditToMaxBytes(field); });
@@ -263,8 +263,8 @@ void TfmConfig::BuildItemNamePage() {
         grid->addWidget(new QLabel(FixedItemName(label)), i, 0);
         grid->addWidget(field, i, 1);
     }
-    for (int i = 0; i < 11; ++i) {
-        const int label = 16 + i;
+    for (int i = 0; i <= LatenessDeductionLabel - BasicPayLabel; ++i) {
+        const int label = BasicPayLabel + i;
         QLineEdit* field = NewEdit(QStringLiteral("edSikyu%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData(),
                                    NameBytes);
         connect(field, &QLineEdit::textChanged, this, [field] { ClipEditToMaxBytes(field); });
@@ -367,9 +367,9 @@ void TfmConfig::FillSettingsPages(const TCommonSettings& shown) {
 }
 
 QLineEdit* TfmConfig::NameField(int label) const {
-    if (label >= 1 && label <= 15) return edKintai[label - 1];
-    if (label >= 16 && label <= 26) return edSikyu[label - 16];
-    if (label >= 27 && label <= ItemLabelCount) return edFreeItems[label - 27];
+    if (label >= FirstAttendanceLabel && label <= LastAttendanceLabel) return edKintai[label - FirstAttendanceLabel];
+    if (label >= BasicPayLabel && label <= LatenessDeductionLabel) return edSikyu[label - BasicPayLabel];
+    if (label >= FixedAllowance1Label && label <= ItemLabelCount) return edFreeItems[label - FixedAllowance1Label];
     return nullptr;
 }
 
@@ -399,14 +399,14 @@ void TfmConfig::btDefault1Click(QPushButton* sender) {
     if (MessageDlg(QStringLiteral("この画面の項目名称を初期状態に戻します。"), mtConfirmation, mbYesNo) != mrYes) return;
     if (sender == btDefault1) {
         const TCommonSettings defaults;
-        for (int n = 27; n <= ItemLabelCount; ++n) NameField(n)->setText(FixedItemName(n));
+        for (int n = FixedAllowance1Label; n <= ItemLabelCount; ++n) NameField(n)->setText(FixedItemName(n));
         edTokuSyoyo->setText(defaults.TokuSyoyo);
         for (int i = 0; i < FreeItemCount; ++i) {
             cbKazei[i]->setChecked(defaults.Kazei[i + 1]);
             cbHoken[i]->setChecked(defaults.Syaho[i + 1]);
         }
     } else {
-        for (int n = 1; n <= 26; ++n) NameField(n)->setText(FixedItemName(n));
+        for (int n = FirstAttendanceLabel; n <= LatenessDeductionLabel; ++n) NameField(n)->setText(FixedItemName(n));
     }
 }
 
