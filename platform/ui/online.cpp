@@ -1,13 +1,11 @@
 #include "platform/ui/online.h"
 
-#include <QDesktopServices>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include "platform/network/connection_test.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLibrary>
 
 namespace {
 
@@ -25,19 +23,10 @@ void SetOnlineHook(OnlineHook h) {
 bool TestConnection(const QUrl& url, int timeoutMs) {
     if (hook().testConnection) return hook().testConnection(url);
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QTimer deadline;  // the whole request, however slowly data trickle in
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-    deadline.start(timeoutMs);
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    reply->readAll();  // the content only proves the connection
-    return reply->error() == QNetworkReply::NoError;
+    // The module stays loaded once the manual has been asked for.
+    QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(ConnectionTestModuleName)));
+    const auto test = reinterpret_cast<TConnectionTest>(module.resolve(ConnectionTestEntryPoint));
+    return test != nullptr && test(url, timeoutMs);
 }
 
 bool OpenUrlInBrowser(const QUrl& url) {

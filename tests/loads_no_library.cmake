@@ -1,9 +1,13 @@
-# Fails when the program given as PROGRAM loads a Qt library of windows: a core stands on QtCore alone.
+# Fails when the program given as PROGRAM loads one of the libraries named in LIBRARIES (separated by ";";
+# by default Qt's libraries of windows, which a core does without: it stands on QtCore alone).
+if(NOT DEFINED LIBRARIES)
+  set(LIBRARIES "libQt6Widgets;libQt6Gui")
+endif()
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ldd could not read ${PROGRAM}")
 endif()
-foreach(library libQt6Widgets libQt6Gui)
+foreach(library ${LIBRARIES})
   string(FIND "${libraries}" "${library}" found)
   if(NOT found EQUAL -1)
     message(FATAL_ERROR "${PROGRAM} loads ${library}")
