@@ -29,7 +29,9 @@ public:
     FullRegisterWindow() {
         QStringList refusal;
         PrepareSettingsFolder(refusal);
-        QDir().mkpath(QFileInfo(IniFilePath).path() + QStringLiteral("/Data"));  // no offer of the takeover
+        // A program that has run before: its data folder and settings file, so no takeover is offered.
+        QDir().mkpath(QFileInfo(IniFilePath).path() + QStringLiteral("/Data"));
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ベンチ"));
         window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR));
         CurrentSel.Era = EraNames[1];
         CurrentSel.Year = 8;
