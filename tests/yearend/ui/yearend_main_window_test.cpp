@@ -418,14 +418,15 @@ TEST_F(YearEndMainWindowTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         EXPECT_EQ(cancel.requests()[0].buttons, mbYesNoCancel);
     }
     EXPECT_EQ(readFile(WithholdingPath), onDisk);
-    EXPECT_EQ(WithholdingRecords[1].OtherIncome, 5);
+    // Compared as a copy: the field of the packed record is not aligned.
+    EXPECT_EQ(static_cast<int>(WithholdingRecords[1].OtherIncome), 5);
     {
         ScriptedMessages reload({mrNo});
         EXPECT_TRUE(window->mnSaveFileClick());
         EXPECT_EQ(reload.texts(), QStringList(changedOnDiskQuestion()));
     }
     EXPECT_EQ(readFile(WithholdingPath), onDisk);
-    EXPECT_EQ(WithholdingRecords[1].OtherIncome, 0);
+    EXPECT_EQ(static_cast<int>(WithholdingRecords[1].OtherIncome), 0);
     EXPECT_EQ(WithholdingRecords[2].Summary[1].text(), QStringLiteral("復元された摘要"));
     EXPECT_FALSE(WithholdingDataChanged());
     EXPECT_EQ(checkedSlots(), (QStringList{"001", "003", "005"})) << "the list shows the year read again";
@@ -437,7 +438,7 @@ TEST_F(YearEndMainWindowTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         EXPECT_TRUE(window->mnSaveFileClick());
         EXPECT_EQ(overwrite.texts(), QStringList(changedOnDiskQuestion()));
     }
-    EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[1].OtherIncome, 6);
+    EXPECT_EQ(static_cast<int>(ReadWithholdingFile(WithholdingPath)->Records[1].OtherIncome), 6);
     EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[2].Summary[1].text(), QStringLiteral("復元された摘要"));
     // What it wrote is what it knows of the file now: the next save asks nothing.
     ScriptedMessages none;
