@@ -363,7 +363,7 @@ bool TfmInji::LoadPrinterSettings() {
 bool TfmInji::SavePrinterSettings() {
     TIniFile ini(IniFilePath);
     const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
-                         WriteChangedValues(ini, Option, {{QStringLiteral("FormType"), QString::number(Settings.FormType)}}) &&
+                         ini.WriteChangedStrings(Option, {{QStringLiteral("FormType"), QString::number(Settings.FormType)}}) &&
                          WriteCorrections(ini, Settings.PrAdjustH, Settings.PrAdjustV);
     if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
     return written;

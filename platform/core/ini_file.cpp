@@ -197,19 +197,22 @@ IniLine newLine(const QString& text) {
 }
 
 // Replaces the key's line, or adds it after the last line of its section that is not blank, or adds the
-// section with the key at the end.
-void setValue(IniLines& lines, const QString& section, const QString& ident, const QString& value) {
+// section with the key at the end. False when the key's line already reads so and nothing changed.
+bool setValue(IniLines& lines, const QString& section, const QString& ident, const QString& value) {
     const auto range = findSection(lines, section);
     if (!range) {
         lines.append(newLine(u'[' + section + u']'));
         lines.append(newLine(ident + u'=' + value));
     } else if (const auto key = findKey(lines, *range, ident)) {
-        lines[*key] = newLine(lines[*key].name + u'=' + value);
+        IniLine replaced = newLine(lines[*key].name + u'=' + value);
+        if (replaced.raw == lines[*key].raw) return false;
+        lines[*key] = std::move(replaced);
     } else {
         qsizetype last = range->end - 1;
         while (last > range->header && isBlankLine(lines[last])) --last;
         lines.insert(last + 1, newLine(ident + u'=' + value));
     }
+    return true;
 }
 
 // Decimal, or hexadecimal after "$" or "0x", with an optional sign; the value must fit an Integer
@@ -299,15 +302,25 @@ bool TIniFile::WriteString(const QString& section, const QString& ident, const Q
 }
 
 bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values) {
+    return writeValues(section, values, false);
+}
+
+bool TIniFile::WriteChangedStrings(const QString& section, const QList<TValue>& values) {
+    return writeValues(section, values, true);
+}
+
+bool TIniFile::writeValues(const QString& section, const QList<TValue>& values, bool onlyWhenChanged) {
     cache_.reset();  // the next read sees the file as this write leaves it
     for (const TValue& value : values) {
         if (!CanHold(value.Value)) return false;
     }
     return changeFile(fileName_, [&](IniLines& lines) {
+        bool changed = false;
         for (const TValue& value : values) {
-            setValue(lines, section, value.Ident, value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value));
+            const QString stored = value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value);
+            changed = setValue(lines, section, value.Ident, stored) || changed;
         }
-        return true;
+        return changed || !onlyWhenChanged;
     });
 }
 

@@ -54,6 +54,9 @@ public:
     // Writes several keys of one section in one update of the file: all of them, or none when the file
     // cannot be written or cannot hold one of the values.
     bool WriteStrings(const QString& section, const QList<TValue>& values);
+    // The same, but a file that already holds every value as it would be written is left alone (not written
+    // again): what keeps its settings does not touch the disk.
+    bool WriteChangedStrings(const QString& section, const QList<TValue>& values);
 
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
@@ -68,6 +71,9 @@ public:
 private:
     struct TCache;  // the lines of the file as last read or written by this object
     const TCache& cached() const;
+    // WriteStrings and WriteChangedStrings: with onlyWhenChanged a file whose lines stay as they are is not
+    // written.
+    bool writeValues(const QString& section, const QList<TValue>& values, bool onlyWhenChanged);
 
     QString fileName_;
     mutable std::shared_ptr<const TCache> cache_;

@@ -141,24 +141,13 @@ TSavedPrinterInfo CurrentPrinterInfo(const TPrinter& printer) {
 }
 
 bool WriteSavedPrinterInfo(TIniFile& ini, const QString& section, const TSavedPrinterInfo& info) {
-    return WriteChangedValues(ini, section,
-                              {{DeviceNameKey, info.DeviceName},
-                               {PaperSizeKey, info.PaperSize},
-                               {PaperWidthKey, info.PaperWidth},
-                               {PaperLengthKey, info.PaperLength},
-                               {OrientationKey, info.Orientation},
-                               {DefaultSourceKey, info.DefaultSource},
-                               {PrintQualityKey, info.PrintQuality}});
-}
-
-bool WriteChangedValues(TIniFile& ini, const QString& section, const QList<TIniFile::TValue>& values) {
-    QList<TIniFile::TValue> changed;
-    for (const TIniFile::TValue& value : values) {
-        const bool stored = ini.ValueExists(section, value.Ident) &&
-                            ini.ReadString(section, value.Ident, QString()) == value.Value;
-        if (!stored) changed.append(value);
-    }
-    return changed.isEmpty() || ini.WriteStrings(section, changed);
+    return ini.WriteChangedStrings(section, {{DeviceNameKey, info.DeviceName},
+                                             {PaperSizeKey, info.PaperSize},
+                                             {PaperWidthKey, info.PaperWidth},
+                                             {PaperLengthKey, info.PaperLength},
+                                             {OrientationKey, info.Orientation},
+                                             {DefaultSourceKey, info.DefaultSource},
+                                             {PrintQualityKey, info.PrintQuality}});
 }
 
 bool ApplySavedPrinterInfo(TPrinter& printer, const TSavedPrinterInfo& info) {

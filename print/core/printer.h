@@ -3,15 +3,13 @@
 // with its paper. Paper sizes are named by the Windows codes that the settings file keeps (9 A4, 11 A5,
 // 13 B5 = JIS B5, 182 x 257 mm); orientation 1 is portrait, 2 landscape.
 
-#include "platform/core/ini_file.h"
-
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class QPrinter;
+class TIniFile;
 
 // The target that writes the job into a PDF file the user names.
 inline const QString PdfPrinterName = QStringLiteral("PDF");
@@ -81,10 +79,6 @@ TSavedPrinterInfo ReadSavedPrinterInfo(const TIniFile& ini, const QString& secti
 TSavedPrinterInfo CurrentPrinterInfo(const TPrinter& printer);
 // Writes those of the seven keys that changed; false when the settings file cannot be written.
 bool WriteSavedPrinterInfo(TIniFile& ini, const QString& section, const TSavedPrinterInfo& info);
-
-// Writes the values of the section that the file lacks or holds with another text, in one update of the file:
-// a print job that keeps the settings leaves the file alone. False when the file cannot be written.
-bool WriteChangedValues(TIniFile& ini, const QString& section, const QList<TIniFile::TValue>& values);
 
 // Selects the saved printer with its defaults and applies the saved paper, orientation, source and quality.
 // False, leaving the current printer as it is, when no device name is saved or no printer has that name.

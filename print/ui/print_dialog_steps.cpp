@@ -68,9 +68,9 @@ TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields) {
 }
 
 bool WriteCorrections(TIniFile& ini, double horizontal, double vertical) {
-    return WriteChangedValues(ini, QStringLiteral("Option"),
-                              {{QStringLiteral("PrAdjustH"), QString::number(CorrectionTenths(horizontal))},
-                               {QStringLiteral("PrAdjustV"), QString::number(CorrectionTenths(vertical))}});
+    return ini.WriteChangedStrings(QStringLiteral("Option"),
+                                   {{QStringLiteral("PrAdjustH"), QString::number(CorrectionTenths(horizontal))},
+                                    {QStringLiteral("PrAdjustV"), QString::number(CorrectionTenths(vertical))}});
 }
 
 void StepCorrection(QLineEdit* field, double step) {

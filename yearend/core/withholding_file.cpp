@@ -298,9 +298,9 @@ bool LoadYearRecords() {
 
 bool WithholdingDataChanged() {
     const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
-    std::unique_ptr<TWithholdingData> stored =
-        QFileInfo::exists(WithholdingPath) ? ReadWithholdingFile(WithholdingPath) : NewWithholdingData();
-    return WithholdingFileImage(*stored, newFormat) != WithholdingFileImage(*withholdingDataInMemory(), newFormat);
+    const TStoredWithholdingFile stored = storedNow();
+    const QByteArray image = stored.Exists ? stored.Image : WithholdingFileImage(*NewWithholdingData(), newFormat);
+    return image != WithholdingFileImage(*withholdingDataInMemory(), newFormat);
 }
 
 void SaveWithholdingFile() {

@@ -669,10 +669,10 @@ bool TfmMain::FormCloseQuery() {
 void TfmMain::FormClose() {
     if (YearNotLoaded) return;
     TIniFile ini(IniFilePath);
-    const bool written = ini.WriteInteger(WindowSection, QStringLiteral("MainFormSX"), width()) &&
-                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormSY"), height()) &&
-                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormPX"), x()) &&
-                         ini.WriteInteger(WindowSection, QStringLiteral("MainFormPY"), y()) &&
+    const bool written = ini.WriteStrings(WindowSection, {{QStringLiteral("MainFormSX"), QString::number(width())},
+                                                          {QStringLiteral("MainFormSY"), QString::number(height())},
+                                                          {QStringLiteral("MainFormPX"), QString::number(x())},
+                                                          {QStringLiteral("MainFormPY"), QString::number(y())}}) &&
                          ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
     if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
 }
