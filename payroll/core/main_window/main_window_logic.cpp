@@ -51,9 +51,7 @@ QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits,
 }
 
 TEraInfo TodayEraOf(const QDate& today) {
-    const TEraIndex era = today >= EraFirstDay(eiNewEra) ? eiNewEra : eiHeisei;
-    const int eraYear = today.year() - EraToYear(era, 1) + 1;
-    return TEraInfo{EraNames[era == eiNewEra ? 1 : 0], twoDigits(eraYear)};
+    return TEraInfo{EraNames[today >= EraFirstDay(eiNewEra) ? 1 : 0], twoDigits(EraYear(today))};
 }
 
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
