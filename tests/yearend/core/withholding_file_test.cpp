@@ -66,7 +66,8 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     r.SpecificRelativeDeduction = 200000;
     r.IncomeAdjustmentDeduction = 26544;
     r.BasicDeduction = 580000;
-    for (int i = 0; i < 120; ++i) r.Reserved1380[i] = static_cast<uint8_t>(i + 1);
+    r.HousingLoanCreditUnused = 172500;
+    for (int i = 0; i < 116; ++i) r.Reserved1384[i] = static_cast<uint8_t>(i + 1);
 
     const QByteArray file = WithholdingFileImage(*data, true);
     ASSERT_EQ(file.size(), 150300);
@@ -92,8 +93,9 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     EXPECT_EQ(int32At(file, rec + 1368), 200000);
     EXPECT_EQ(int32At(file, rec + 1372), 26544);
     EXPECT_EQ(int32At(file, rec + 1376), 580000);
-    EXPECT_EQ(file.at(rec + 1380), 1);
-    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 120);
+    EXPECT_EQ(int32At(file, rec + 1380), 172500);
+    EXPECT_EQ(file.at(rec + 1384), 1);
+    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 116);
     // The other slots stay zero.
     EXPECT_EQ(file.mid(300, 1500), QByteArray(1500, '\0'));
     EXPECT_EQ(file.mid(300 + 2 * 1500), QByteArray(98 * 1500, '\0'));
@@ -113,6 +115,7 @@ TEST(WithholdingLayoutTest, OldRecordFieldsLieAtTheirOffsetsInTheFile) {
     r.Status = wsCalculated;
     r.DependantsUnder16 = 4;
     r.SmallBusinessMutualAid = 84000;
+    r.HousingLoanCreditUnused = 144500;
 
     const QByteArray file = WithholdingFileImage(*data, false);
     ASSERT_EQ(file.size(), 50300);
@@ -128,6 +131,7 @@ TEST(WithholdingLayoutTest, OldRecordFieldsLieAtTheirOffsetsInTheFile) {
     EXPECT_EQ(file.at(rec + 402), 1);
     EXPECT_EQ(file.at(rec + 403), 4);
     EXPECT_EQ(int32At(file, rec + 440), 84000);
+    EXPECT_EQ(int32At(file, rec + 444), 144500);
 }
 
 TEST(WithholdingLayoutTest, FormatFollowsTheName) {
