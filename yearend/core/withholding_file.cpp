@@ -160,7 +160,7 @@ int32_t RecordableSum(int64_t sum, const TEmployeeRecord& employee, const QStrin
         return static_cast<int32_t>(sum);
     }
     fail(QStringLiteral("%1の%2の年間合計（%3円）は源泉徴収データに記録できません。\r給与･賞与データの金額を確認して下さい。")
-             .arg(employee.Name.text().trimmed(), what, FormatAmount(0, sum).trimmed()));
+             .arg(employee.Name.text().trimmed(), what, FormatAmount(0, sum)));
 }
 
 }  // namespace
