@@ -4,6 +4,7 @@
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/year_choice.h"
+#include "yearend/core/yearend_law.h"
 
 #include <QDir>
 
@@ -76,7 +77,7 @@ void ClearWithholdingBuffers() {
 void OpenWithholdingYear(const QString& era, int eraYear) {
     DeriveEraNames(QDate(2026, 1, 1), QString());
     SelectYearFile(DataFolder + YearDataFileName(era, eraYear));
-    NewSpouseRules = eraYear >= 30 || eraYear < 20;  // as loading the year sets it
+    NewSpouseRules = OpenDataCalendarYear() >= FirstNewSpouseRulesYear;  // as loading the year sets it
     WithholdingSettings = TWithholdingSettings{};
     ClearPeriodRecords();
     ClearWithholdingBuffers();

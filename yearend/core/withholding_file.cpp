@@ -2,6 +2,8 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/era.h"
+#include "shared/core/entry.h"
+#include "yearend/core/yearend_law.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 QString WithholdingPath;
 QString YearLabel;
@@ -56,8 +59,8 @@ void carryOver(TWithholdingData& data, const QString& previousPath, const Array1
     const std::unique_ptr<TPeriodBlock> previousDecember = ReadPeriodBlock(PrevYearDataFileName(), December);
 
     data.Header = previous->Header;
-    // 平成28 is the first year of the current records; its predecessor holds the old ones.
-    const bool converts = QFileInfo(WithholdingPath).fileName().startsWith(QStringLiteral("源泉徴収(平成28年)"));
+    // The first year of the current records (平成28) converts the old ones of the year before.
+    const bool converts = !previousIsNew && IsNewWithholdingFormat(WithholdingPath);
     for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
         for (int j = 1; j <= SlotCount; ++j) {
             if (!SameId(employees[slot].Id, previousDecember->Employees[j].Id)) continue;
@@ -78,6 +81,8 @@ void carryOver(TWithholdingData& data, const QString& previousPath, const Array1
         }
         data.Records[slot].Status = wsUnprocessed;
         data.RecordsOld[slot].Status = wsUnprocessed;
+        data.Records[slot].HousingLoanCreditUnused = 0;
+        data.RecordsOld[slot].HousingLoanCreditUnused = 0;
     }
 }
 
@@ -147,8 +152,22 @@ QByteArray WithholdingFileImage(const TWithholdingData& data, bool newFormat) {
     return bytesOf(data.Header) + (newFormat ? bytesOf(data.Records) : bytesOf(data.RecordsOld));
 }
 
-TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortString<14>& id) {
+namespace {
+
+// A year's sum as a record holds it (32 bits); a larger one is refused, naming the employee and the sum.
+int32_t RecordableSum(int64_t sum, const TEmployeeRecord& employee, const QString& what) {
+    if (sum >= std::numeric_limits<int32_t>::min() && sum <= std::numeric_limits<int32_t>::max()) {
+        return static_cast<int32_t>(sum);
+    }
+    fail(QStringLiteral("%1の%2の年間合計（%3円）は源泉徴収データに記録できません。\r給与･賞与データの金額を確認して下さい。")
+             .arg(employee.Name.text().trimmed(), what, FormatAmount(0, sum)));
+}
+
+}  // namespace
+
+TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const TEmployeeRecord& employee) {
     if (yearFileImage.size() != YearFileSize) fail(QStringLiteral("給与･賞与データファイルの大きさが正しくありません。"));
+    const ShortString<14>& id = employee.Id;
     int64_t pay = 0;
     int64_t insurance = 0;
     int64_t tax = 0;
@@ -162,7 +181,9 @@ TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortStr
             tax += block->Deductions[j].Amount[dsIncomeTax];
         }
     }
-    return TPayrollTotals{static_cast<int32_t>(pay), static_cast<int32_t>(insurance), static_cast<int32_t>(tax)};
+    return TPayrollTotals{RecordableSum(pay, employee, QStringLiteral("支払金額")),
+                          RecordableSum(insurance, employee, QStringLiteral("社会保険料等の金額")),
+                          RecordableSum(tax, employee, QStringLiteral("徴収税額"))};
 }
 
 void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals) {
@@ -200,11 +221,11 @@ void TPayFileImage::Clear() {
 }
 
 void TotalPayrollResults(int slot, TPayFileImage& payFile) {
-    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
+    ApplyPayrollTotals(WithholdingRecords[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot]));
 }
 
 void TotalPayrollResultsOld(int slot, TPayFileImage& payFile) {
-    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot].Id));
+    ApplyPayrollTotals(WithholdingRecordsOld[slot], SumPayrollResults(payFile.Of(CurrentSel.Path), Employees[slot]));
 }
 
 TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old) {
@@ -272,7 +293,7 @@ bool LoadYearRecords() {
             carryOver(*data, previousPath, employees);
         }
         for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
-            const TPayrollTotals totals = SumPayrollResults(image, employees[slot].Id);
+            const TPayrollTotals totals = SumPayrollResults(image, employees[slot]);
             if (newFormat) {
                 ApplyPayrollTotals(data->Records[slot], totals);
             } else {
@@ -292,7 +313,7 @@ bool LoadYearRecords() {
     WithholdingRecordsOld = data->RecordsOld;
     storedAtLoad = stored;
     YearLabel = QStringLiteral("%1%2年分").arg(CurrentSel.Era).arg(CurrentSel.Year);
-    NewSpouseRules = CurrentSel.Year >= 30 || CurrentSel.Year < 20;
+    NewSpouseRules = OpenDataCalendarYear() >= FirstNewSpouseRulesYear;
     return true;
 }
 

@@ -21,7 +21,7 @@
 extern QString WithholdingPath;
 // "%s%d年分" of the open year's era name and era year, e.g. "平成30年分".
 extern QString YearLabel;
-// The spouse rules of 平成30 on (and of the years before 平成20) apply to the open year.
+// The spouse rules of 平成30年分 on apply to the open year (decided from its era and year).
 extern bool NewSpouseRules;
 
 // "%s源泉徴収(%s%.2d年).dat" of the folder of the chosen pay data file, the open year's era name and eraYear.
@@ -50,8 +50,9 @@ struct TPayrollTotals {
     int32_t Tax = 0;              // 所得税
 };
 
-// The sums of every slot of every period block (whatever the data flags say) whose employee ID equals id.
-TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const ShortString<14>& id);
+// The sums of every slot of every period block (whatever the data flags say) whose employee ID equals the
+// employee's. Raises YearFileError naming the employee when a sum lies beyond what a record holds (32 bits).
+TPayrollTotals SumPayrollResults(const QByteArray& yearFileImage, const TEmployeeRecord& employee);
 
 // Items 1 支払金額, 6 社会保険料等の金額 and 7 徴収税額 from the totals, each unless its manual flag is set.
 void ApplyPayrollTotals(TWithholdingRecord& record, const TPayrollTotals& totals);

@@ -142,7 +142,10 @@ struct TWithholdingRecord {
     int32_t SpecificRelativeDeduction;     // 特定親族特別控除の額, as declared
     int32_t IncomeAdjustmentDeduction;     // auto item 8 所得金額調整控除額
     int32_t BasicDeduction;           // auto item 9 基礎控除の額
-    uint8_t Reserved1380[120];        // zero
+    // Set by 自動計算 in every year: the part of 住宅借入金等特別控除の額 that the tax could not take; 0 when it
+    // took all of it, and in files written before (the slips then print the credit whole).
+    int32_t HousingLoanCreditUnused;
+    uint8_t Reserved1384[116];        // zero
 };
 
 // The record of one employee slot for 平成27 and earlier.
@@ -196,7 +199,8 @@ struct TWithholdingRecordOld {
     TEraDate MoveInDate;              // 居住開始年月日: only carried over
     uint8_t Reserved436[4];
     int32_t SmallBusinessMutualAid;   // 小規模企業共済等掛金: only carried over
-    uint8_t Reserved444[56];
+    int32_t HousingLoanCreditUnused;  // as in the current record
+    uint8_t Reserved448[52];
 };
 
 #pragma pack(pop)
@@ -276,7 +280,8 @@ static_assert(offsetof(TWithholdingRecord, IncomeAdjustmentDeclared) == 1367);
 static_assert(offsetof(TWithholdingRecord, SpecificRelativeDeduction) == 1368);
 static_assert(offsetof(TWithholdingRecord, IncomeAdjustmentDeduction) == 1372);
 static_assert(offsetof(TWithholdingRecord, BasicDeduction) == 1376);
-static_assert(offsetof(TWithholdingRecord, Reserved1380) == 1380);
+static_assert(offsetof(TWithholdingRecord, HousingLoanCreditUnused) == 1380);
+static_assert(offsetof(TWithholdingRecord, Reserved1384) == 1384);
 
 static_assert(sizeof(TWithholdingRecordOld) == 500);
 static_assert(offsetof(TWithholdingRecordOld, Address1) == 9);
@@ -325,7 +330,8 @@ static_assert(offsetof(TWithholdingRecordOld, NationalPensionPremium) == 428);
 static_assert(offsetof(TWithholdingRecordOld, MoveInDate) == 432);
 static_assert(offsetof(TWithholdingRecordOld, Reserved436) == 436);
 static_assert(offsetof(TWithholdingRecordOld, SmallBusinessMutualAid) == 440);
-static_assert(offsetof(TWithholdingRecordOld, Reserved444) == 444);
+static_assert(offsetof(TWithholdingRecordOld, HousingLoanCreditUnused) == 444);
+static_assert(offsetof(TWithholdingRecordOld, Reserved448) == 448);
 
 // Status byte of a record.
 enum WithholdingStatus : uint8_t {

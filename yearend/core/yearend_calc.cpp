@@ -11,7 +11,9 @@
 
 namespace {
 
-// Annual tax rates of the fixed rules.
+// Annual tax rates of the fixed rules: the rates of the income tax law of these years, 33 % up to 18,000,000
+// and 40 % above it. The pay limit of the adjustment keeps a computed taxable income below 18,000,000; only
+// amounts typed by hand reach the 40 % row, and above it the record is not adjusted.
 struct TNenchoZeiRow {
     int UpTo;
     double Rate;
@@ -19,7 +21,7 @@ struct TNenchoZeiRow {
 };
 constexpr TNenchoZeiRow NenchoZeiTable[] = {
     {1'950'000, 0.05, 0},        {3'300'000, 0.10, 97'500},     {6'950'000, 0.20, 427'500},
-    {9'000'000, 0.23, 636'000},  {16'920'000, 0.33, 1'536'000},
+    {9'000'000, 0.23, 636'000},  {18'000'000, 0.33, 1'536'000}, {40'000'000, 0.40, 2'796'000},
 };
 
 // Spouse special deduction before 平成30: the amount of the first row whose bound exceeds the income.
@@ -48,13 +50,22 @@ constexpr int WidowSpecialDeduction = 350'000;
 constexpr int WidowerDeduction = 270'000;
 constexpr int WorkingStudentDeduction = 270'000;
 
+// 配偶者控除 of a 控除対象配偶者 under the fixed rules: from 平成30年分 (NewSpouseRules, current records) by the
+// employee's 合計所得金額, which is item 2 in these years (the form takes no other income); before, 380,000
+// (老人 480,000).
+template <typename Record>
+int FixedRuleSpouseDeduction(const Record& r, bool byEmployeeIncome) {
+    if (byEmployeeIncome) return ClaimedSpouseDeductionFrom2018(r.PayAfterDeduction, r.SpouseElderly);
+    return r.SpouseElderly ? ElderlySpouseDeduction : SpouseDeduction;
+}
+
 // The fixed rules' 配偶者控除 (or the stored item 5), family and person deductions and 基礎控除, in the
 // order of the deduction table; the same fields in both record formats.
 template <typename Record>
-int64_t FixedRuleDeductions(const Record& r) {
+int64_t FixedRuleDeductions(const Record& r, bool spouseByEmployeeIncome) {
     int64_t sum = 0;
     if (r.SpouseYes) {
-        sum += r.SpouseElderly ? ElderlySpouseDeduction : SpouseDeduction;
+        sum += FixedRuleSpouseDeduction(r, spouseByEmployeeIncome);
     } else {
         sum += r.SpouseDeduction;
     }
@@ -75,16 +86,30 @@ int64_t FixedRuleDeductions(const Record& r) {
     return sum;
 }
 
-// The fixed rules' annual tax: -1 above the table, 0 when the housing-loan credit exceeds the tax.
-int NenzeiOfFixedRules(int taxableIncome, int housingLoanCredit, bool withSurtax) {
+// 算出所得税額 of the fixed rules: the tax of the taxable income cut to whole thousands, before the
+// housing-loan credit and the surtax; -1 above the table.
+int64_t CalculatedTaxOfFixedRules(int taxableIncome) {
     const int t = TruncEps(taxableIncome / 1000.0) * 1000;
     for (const TNenchoZeiRow& row : NenchoZeiTable) {
-        if (row.UpTo < t) continue;
-        long double v = static_cast<long double>(t) * row.Rate - row.Subtract - housingLoanCredit;
-        if (withSurtax) v *= 1.021L;
-        return std::max(0, TruncEps(static_cast<double>(v)));
+        if (row.UpTo >= t) return RoundHalfAway(static_cast<long double>(t) * row.Rate - row.Subtract);
     }
     return -1;
+}
+
+// The fixed rules' annual tax: -1 above the table, 0 when the housing-loan credit exceeds the tax.
+int NenzeiOfFixedRules(int taxableIncome, int housingLoanCredit, bool withSurtax) {
+    const int64_t calculated = CalculatedTaxOfFixedRules(taxableIncome);
+    if (calculated < 0) return -1;
+    long double v = static_cast<long double>(calculated - housingLoanCredit);
+    if (withSurtax) v *= 1.021L;
+    return std::max(0, TruncEps(static_cast<double>(v)));
+}
+
+// What the computed tax of a record did with its housing-loan credit: the part of the credit above the
+// 算出所得税額, which the tax could not take.
+template <typename Record>
+void SetHousingLoanCreditUnused(Record& r, int64_t calculatedTax) {
+    r.HousingLoanCreditUnused = static_cast<int32_t>(std::max<int64_t>(0, int64_t{r.HousingLoanCredit} - calculatedTax));
 }
 
 // The computed tax down to whole hundreds of yen when the setting asks for it.
@@ -95,7 +120,7 @@ int CutByHasuuSetting(int tax) {
 // Item 4 and the status from the computed tax of the fixed rules (both record formats): a tax typed by
 // hand counts as computed; a taxable income above the table is not adjusted and keeps the tax withheld.
 template <typename Record>
-void SetAnnualTaxOfFixedRules(Record& r, int tax) {
+void SetAnnualTaxOfFixedRules(Record& r, int tax, int64_t calculatedTax) {
     if (r.Manual[aiAnnualTax]) {
         r.Status = wsCalculated;
     } else if (tax < 0) {
@@ -104,6 +129,7 @@ void SetAnnualTaxOfFixedRules(Record& r, int tax) {
     } else {
         r.AnnualTax = CutByHasuuSetting(tax);
         r.Status = wsCalculated;
+        SetHousingLoanCreditUnused(r, calculatedTax);
     }
 }
 
@@ -235,7 +261,8 @@ void CalcByYearTable(TWithholdingRecord& r, const TYearEndLaw& law) {
         r.Status = wsCalculated;
         return;
     }
-    const int tax = AnnualTaxOf(law, TaxableIncomeOf(r), r.HousingLoanCredit);
+    const int taxable = TaxableIncomeOf(r);
+    const int tax = AnnualTaxOf(law, taxable, r.HousingLoanCredit);
     if (tax < 0) {
         r.AnnualTax = r.TaxWithheld;
         r.Status = wsNotAdjusted;
@@ -243,6 +270,7 @@ void CalcByYearTable(TWithholdingRecord& r, const TYearEndLaw& law) {
     }
     r.AnnualTax = CutByHasuuSetting(tax);
     r.Status = wsCalculated;
+    SetHousingLoanCreditUnused(r, CalculatedIncomeTaxOf(law, taxable));
 }
 
 void CalcByFixedRules(TWithholdingRecord& r, int slot) {
@@ -251,8 +279,9 @@ void CalcByFixedRules(TWithholdingRecord& r, int slot) {
     }
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGak(r.PayTotal));
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
-                InsuranceDeductions(r) + r.SmallBusinessMutualAid + FixedRuleDeductions(r));
-    SetAnnualTaxOfFixedRules(r, CalcNenzeiGaku(TaxableIncomeOf(r), slot));
+                InsuranceDeductions(r) + r.SmallBusinessMutualAid + FixedRuleDeductions(r, NewSpouseRules));
+    const int taxable = TaxableIncomeOf(r);
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGaku(taxable, slot), CalculatedTaxOfFixedRules(taxable));
 }
 
 // The fixed rules' 給与所得控除後の給与等の金額 up to 9,999,999 (both record formats); a' is the normalised pay.
@@ -351,9 +380,32 @@ QString AutoCalcWarningText(int year) {
     return text;
 }
 
+namespace {
+
+// The credit less a recorded unused part; one that cannot be (none, or more than the credit) counts as none.
+int CreditLessUnused(int credit, int unused) {
+    return unused > 0 && unused <= credit ? credit - unused : credit;
+}
+
+}  // namespace
+
+int HousingLoanCreditUsed(const TWithholdingRecord& r) {
+    return CreditLessUnused(r.HousingLoanCredit, r.HousingLoanCreditUnused);
+}
+
+int HousingLoanCreditUsed(const TWithholdingRecordOld& r) {
+    return CreditLessUnused(r.HousingLoanCredit, r.HousingLoanCreditUnused);
+}
+
+int HousingLoanCreditAvailable(const TWithholdingRecord& r) {
+    if (r.HousingLoanCreditAvailable > 0) return r.HousingLoanCreditAvailable;
+    return HousingLoanCreditUsed(r) < r.HousingLoanCredit ? r.HousingLoanCredit : 0;
+}
+
 void CalcYearEndAdjustment(int slot) {
     TWithholdingRecord& r = WithholdingRecords[slot];
     RefuseAmountsOutOfRange(r, slot);
+    r.HousingLoanCreditUnused = 0;
     if (LeaveOutOfAdjustment(r, Employees[slot])) return;
     if (const TYearEndLaw* law = YearEndLawOf(OpenDataCalendarYear())) {
         CalcByYearTable(r, *law);
@@ -365,12 +417,14 @@ void CalcYearEndAdjustment(int slot) {
 void CalcYearEndAdjustmentOld(int slot) {
     TWithholdingRecordOld& r = WithholdingRecordsOld[slot];
     RefuseAmountsOutOfRange(r, slot);
+    r.HousingLoanCreditUnused = 0;
     if (OtsuRuleApplies(r)) {
         ClearForOtsu(r, 0);
         return;
     }
     SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, CalcHaiTokGak(r.SpouseIncome));
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGakOld(r.PayTotal));
-    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, InsuranceDeductions(r) + FixedRuleDeductions(r));
-    SetAnnualTaxOfFixedRules(r, CalcNenzeiGakuOld(TaxableIncomeOf(r), slot));
+    SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, InsuranceDeductions(r) + FixedRuleDeductions(r, false));
+    const int taxable = TaxableIncomeOf(r);
+    SetAnnualTaxOfFixedRules(r, CalcNenzeiGakuOld(taxable, slot), CalculatedTaxOfFixedRules(taxable));
 }

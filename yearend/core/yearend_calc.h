@@ -4,8 +4,9 @@
 // withholding records of the open year. Amounts typed by hand (auto items with their manual flag set) are
 // never overwritten, except by the 乙欄 rule.
 //
-// Years up to 令和元年分 are computed by the fixed rules below (380,000 基礎控除, the rate table ending at
-// 16,920,000); later years by the table of their year (yearend_law.h).
+// Years up to 令和元年分 are computed by the fixed rules below (380,000 基礎控除, from 平成30年分 the 配偶者控除
+// by the employee's income); later years by the table of their year (yearend_law.h). Each calculation
+// records the part of the housing-loan credit that the tax could not take, for the slips.
 
 #include "yearend/core/yearend_law.h"
 
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 struct TWithholdingRecord;
+struct TWithholdingRecordOld;
 
 // An amount of a record outside what the entry forms take (from a damaged or taken-over file): the
 // calculation refuses the record, changes nothing and names the employee in the text.
@@ -31,7 +33,7 @@ int RoundHalfAway(long double x);
 int CalcSyoKouGak(int payment);
 int CalcSyoKouGakOld(int payment);
 
-// The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 16,920,000, 0 when the
+// The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 40,000,000, 0 when the
 // credit exceeds the tax. The surtax applies except in the era years 20-24 (old records: 15-24).
 int CalcNenzeiGaku(int taxableIncome, int slot);
 int CalcNenzeiGakuOld(int taxableIncome, int slot);
@@ -60,6 +62,15 @@ struct TGrantedPersonDeductions {
     bool WorkingStudent = false;
 };
 TGrantedPersonDeductions GrantedPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw& law);
+
+// 住宅借入金等特別控除の額 as the slips print it: the credit that the adjustment's tax took, which is the
+// typed credit less the part 自動計算 recorded as unused (the typed credit whole when none is recorded).
+int HousingLoanCreditUsed(const TWithholdingRecord& r);
+int HousingLoanCreditUsed(const TWithholdingRecordOld& r);
+
+// 住宅借入金等特別控除可能額 as the slips print it: the amount the clerk typed, else the whole credit when the tax
+// could not take all of it; 0 for none.
+int HousingLoanCreditAvailable(const TWithholdingRecord& r);
 
 // Computes the slot's record after its inputs and year totals have been stored: items 2, 3, 4, 5 (and 8,
 // 9 from 令和2年分 on) and the status. Employees[slot] gives the employment status of the 乙欄 rule. In every

@@ -183,12 +183,22 @@ int SpouseDeductionOf(const TYearEndLaw& law, int64_t totalIncome, bool spouseCl
     return 0;
 }
 
-int AnnualTaxOf(const TYearEndLaw& law, int taxableIncome, int housingLoanCredit) {
+int ClaimedSpouseDeductionFrom2018(int64_t totalIncome, bool elderly) {
+    return SpouseDeductionOf(*YearEndLawOf(FirstLawTableYear), totalIncome, true, elderly, 0);
+}
+
+int64_t CalculatedIncomeTaxOf(const TYearEndLaw& law, int taxableIncome) {
     const int64_t taxable = int64_t{std::max(0, taxableIncome)} / 1000 * 1000;
     const auto row = std::find_if(law.Rates.begin(), law.Rates.end(),
                                   [taxable](const TRateRow& rate) { return taxable <= rate.UpTo; });
     if (row == law.Rates.end()) return -1;
-    const int64_t tax = std::max<int64_t>(0, taxable * row->Percent / 100 - row->Subtract - housingLoanCredit);
+    return taxable * row->Percent / 100 - row->Subtract;
+}
+
+int AnnualTaxOf(const TYearEndLaw& law, int taxableIncome, int housingLoanCredit) {
+    const int64_t calculated = CalculatedIncomeTaxOf(law, taxableIncome);
+    if (calculated < 0) return -1;
+    const int64_t tax = std::max<int64_t>(0, calculated - housingLoanCredit);
     return TruncEps(static_cast<double>(tax * law.Surtax));
 }
 

@@ -82,6 +82,10 @@ struct TYearEndLaw {
 // The first calendar year computed by a table of this file.
 constexpr int FirstLawTableYear = 2020;
 
+// The first calendar year (平成30年分) whose 配偶者控除 depends on the employee's 合計所得金額 and whose
+// 配偶者特別控除 is typed as declared until the tables of this file compute it.
+constexpr int FirstNewSpouseRulesYear = 2018;
+
 // The table of a calendar year from FirstLawTableYear on; a later year than the last table gets the last
 // one. Null for earlier years.
 const TYearEndLaw* YearEndLawOf(int year);
@@ -98,6 +102,14 @@ int BasicDeductionOf(const TYearEndLaw& law, int64_t totalIncome);
 // 配偶者控除 (spouseClaimed: the spouse is a 控除対象配偶者, elderly: 老人) or else 配偶者特別控除 by the
 // spouse's income, for an employee of the given 合計所得金額.
 int SpouseDeductionOf(const TYearEndLaw& law, int64_t totalIncome, bool spouseClaimed, bool elderly, int spouseIncome);
+
+// 配偶者控除 of a 控除対象配偶者 (elderly: 老人) by the employee's 合計所得金額 in the years from 平成30年分 before
+// the tables of this file: the same figures as every table.
+int ClaimedSpouseDeductionFrom2018(int64_t totalIncome, bool elderly);
+
+// 算出所得税額: the tax of a taxable income (cut to whole thousands) by the rate table, before the housing-loan
+// credit and the surtax; -1 when the income lies above the table.
+int64_t CalculatedIncomeTaxOf(const TYearEndLaw& law, int taxableIncome);
 
 // The annual tax of a taxable income (cut to whole thousands) after the housing-loan credit, with the
 // surtax, fractions below 1 yen dropped; a credit larger than the tax gives 0. -1 when the income lies

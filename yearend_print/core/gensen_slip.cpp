@@ -369,7 +369,8 @@ private:
         }
         if (r.LifeInsuranceDeduction > 0) PrnAmount(e, 3, r.LifeInsuranceDeduction, 51.5f, 76);
         if (r.EarthquakeInsuranceDeduction > 0) PrnAmount(e, 3, r.EarthquakeInsuranceDeduction, 83, 76);
-        if (r.HousingLoanCredit > 0) PrnAmount(e, 3, r.HousingLoanCredit, 113, 76);
+        const int credit = leftOut ? r.HousingLoanCredit : HousingLoanCreditUsed(r);
+        if (credit > 0) PrnAmount(e, 3, credit, 113, 76);
         if (!boxes.Deductions2020 || leftOut) return;
         if (r.BasicDeduction > 0) PrnAmount(e, 3, r.BasicDeduction, 21, DeductionAmountY);
         if (r.IncomeAdjustmentDeduction > 0) PrnAmount(e, 3, r.IncomeAdjustmentDeduction, 51.5f, DeductionAmountY);
@@ -403,7 +404,8 @@ private:
 
     void HousingLoanRows() {
         if (r.HousingLoanCount > 0) Text(QString::asprintf("%2d", r.HousingLoanCount), 45, 104);
-        if (r.HousingLoanCreditAvailable > 0) Text(FormatAmount(11, r.HousingLoanCreditAvailable), 39.5f, 109);
+        const int available = leftOut ? r.HousingLoanCreditAvailable : HousingLoanCreditAvailable(r);
+        if (available > 0) Text(FormatAmount(11, available), 39.5f, 109);
         for (int row = 1; row <= 2; ++row) {
             const float y = 104 + 5.f * (row - 1);
             const TEraDate& date = r.MoveInDate[row];

@@ -6,6 +6,7 @@
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
+#include "yearend/core/yearend_calc.h"
 #include "yearend_print/core/slip_drawing.h"
 
 namespace {
@@ -205,7 +206,7 @@ private:
         const float countX[] = {61, 65, 69, 73, 77, 81, 85.2f, 89, 92.5f, 96.5f};
         for (int i = 0; i < 10; ++i) Text(CountText(counts[i]), countX[i], 54);
         const int32_t insurance[] = {r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
-                                     r.HousingLoanCredit};
+                                     HousingLoanCreditUsed(r)};
         const int widths[] = {9, 7, 7, 9};
         const float insuranceX[] = {101, 117, 128.5f, 140};
         for (int i = 0; i < 4; ++i) {

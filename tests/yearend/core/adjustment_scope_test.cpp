@@ -37,7 +37,7 @@ TEST(AdjustmentScope, OtsuRuleSparesAnEmployeeOnLeaveInTheCurrentRecordsOnly) {
     }
 }
 
-TEST(AdjustmentScope, LeftOutOfTheAdjustmentInEveryYear) {
+TEST(AdjustmentScope, LeftOutOfTheAdjustmentByEitherPayLimit) {
     const struct {
         const char* what;
         bool otsu;
@@ -54,10 +54,11 @@ TEST(AdjustmentScope, LeftOutOfTheAdjustmentInEveryYear) {
         {"still 未処理, a leaver", false, 3, 2'400'000, wsUnprocessed, true},
         {"年調対象外", false, 1, 5'000'000, wsNotAdjusted, true},
     };
+    // The pay limit is the fixed rules' before 令和2年分 and the year's table's from then on: one year of each.
     const struct {
         const char* era;
         int eraYear;
-    } years[] = {{"令和", 2}, {"令和", 8}, {"平成", 31}, {"平成", 30}, {"平成", 28}};
+    } years[] = {{"平成", 31}, {"令和", 8}};
     for (const auto& year : years) {
         OpenWithholdingYear(QString::fromUtf8(year.era), year.eraYear);
         for (const auto& c : cases) {

@@ -66,7 +66,8 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     r.SpecificRelativeDeduction = 200000;
     r.IncomeAdjustmentDeduction = 26544;
     r.BasicDeduction = 580000;
-    for (int i = 0; i < 120; ++i) r.Reserved1380[i] = static_cast<uint8_t>(i + 1);
+    r.HousingLoanCreditUnused = 172500;
+    for (int i = 0; i < 116; ++i) r.Reserved1384[i] = static_cast<uint8_t>(i + 1);
 
     const QByteArray file = WithholdingFileImage(*data, true);
     ASSERT_EQ(file.size(), 150300);
@@ -92,8 +93,9 @@ TEST(WithholdingLayoutTest, FieldsLieAtTheirOffsetsInTheFile) {
     EXPECT_EQ(int32At(file, rec + 1368), 200000);
     EXPECT_EQ(int32At(file, rec + 1372), 26544);
     EXPECT_EQ(int32At(file, rec + 1376), 580000);
-    EXPECT_EQ(file.at(rec + 1380), 1);
-    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 120);
+    EXPECT_EQ(int32At(file, rec + 1380), 172500);
+    EXPECT_EQ(file.at(rec + 1384), 1);
+    EXPECT_EQ(static_cast<uint8_t>(file.at(rec + 1499)), 116);
     // The other slots stay zero.
     EXPECT_EQ(file.mid(300, 1500), QByteArray(1500, '\0'));
     EXPECT_EQ(file.mid(300 + 2 * 1500), QByteArray(98 * 1500, '\0'));
@@ -113,6 +115,7 @@ TEST(WithholdingLayoutTest, OldRecordFieldsLieAtTheirOffsetsInTheFile) {
     r.Status = wsCalculated;
     r.DependantsUnder16 = 4;
     r.SmallBusinessMutualAid = 84000;
+    r.HousingLoanCreditUnused = 144500;
 
     const QByteArray file = WithholdingFileImage(*data, false);
     ASSERT_EQ(file.size(), 50300);
@@ -128,6 +131,7 @@ TEST(WithholdingLayoutTest, OldRecordFieldsLieAtTheirOffsetsInTheFile) {
     EXPECT_EQ(file.at(rec + 402), 1);
     EXPECT_EQ(file.at(rec + 403), 4);
     EXPECT_EQ(int32At(file, rec + 440), 84000);
+    EXPECT_EQ(int32At(file, rec + 444), 144500);
 }
 
 TEST(WithholdingLayoutTest, FormatFollowsTheName) {
@@ -373,6 +377,87 @@ TEST_F(YearLoadingTest, AnExistingFileIsTakenAsItIs) {
     TPayFileImage payFile;
     TotalPayrollResults(1, payFile);
     EXPECT_EQ(WithholdingRecords[1].PayTotal, sum(payA));
+}
+
+// A year's sum that a record cannot hold (32 bits) is refused with a message naming the employee and the sum,
+// when the year is first loaded and at 自動計算; nothing wraps and nothing in memory changes.
+TEST_F(YearLoadingTest, SumsARecordCannotHoldAreRefusedNamingTheEmployee) {
+    const struct {
+        const char* what;
+        int pay, insurance, tax;  // in each of three months
+        const char* refused;      // the sum named, or null when the sums fit
+    } cases[] = {
+        {"pay of 2,400,000,000", 800'000'000, 0, 300'000'000, "支払金額"},
+        {"social insurance of 2,400,000,000", 1'000, 800'000'000, 0, "社会保険料等の金額"},
+        {"tax of 2,400,000,000", 1'000, 0, 800'000'000, "徴収税額"},
+        {"pay of -2,400,000,000", -800'000'000, 0, 0, "支払金額"},
+        {"pay of 2,147,483,646, the most a record holds less one", 715'827'882, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(DataFolder + ThisYear);
+        WritePayFile(ThisYear, [&c](int p) {
+            PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+            PutEmployee(2, QStringLiteral("B"), QStringLiteral("大金持一郎"));
+            if (p <= 3) PutAmounts(2, c.pay, c.insurance, c.tax);
+            return true;
+        });
+        OpenYear(ThisYear);
+        ClearWithholdingBuffers();
+        ClearPeriodRecords();
+        WithholdingRecords[2].PayTotal = 77;
+        if (c.refused == nullptr) {
+            ASSERT_TRUE(LoadYearRecords());
+            EXPECT_EQ(WithholdingRecords[2].PayTotal, 3 * c.pay);
+            continue;
+        }
+        const auto expectRefusal = [&c](const std::function<void()>& step) {
+            try {
+                step();
+                ADD_FAILURE() << "not refused";
+            } catch (const YearFileError& error) {
+                EXPECT_TRUE(error.text().contains(QStringLiteral("大金持一郎"))) << error.text().toStdString();
+                EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.refused))) << error.text().toStdString();
+                EXPECT_TRUE(error.text().contains(QStringLiteral("2,400,000,000"))) << error.text().toStdString();
+            }
+        };
+        expectRefusal([] { LoadYearRecords(); });
+        EXPECT_EQ(WithholdingRecords[2].PayTotal, 77);
+        EXPECT_TRUE(Employees[2].Id.text().isEmpty()) << "the year is not loaded";
+
+        // A year loaded before the pay was entered: 自動計算 totals the pay data again.
+        Employees[2] = TEmployeeRecord{};
+        Employees[2].Id.setText(QStringLiteral("B"));
+        Employees[2].Name.setText(QStringLiteral("大金持一郎"));
+        TPayFileImage payFile;
+        expectRefusal([&payFile] { TotalPayrollResults(2, payFile); });
+        expectRefusal([&payFile] { TotalPayrollResultsOld(2, payFile); });
+        EXPECT_EQ(WithholdingRecords[2].PayTotal, 77);
+    }
+}
+
+// The spouse rules from 平成30年分 follow the calendar year of the open year, whatever its era.
+TEST_F(YearLoadingTest, SpouseRulesFollowTheCalendarYear) {
+    const struct {
+        const char* file;
+        bool newRules;
+    } cases[] = {
+        {"平成29年給与･賞与.dat", false}, {"平成30年給与･賞与.dat", true}, {"平成31年給与･賞与.dat", true},
+        {"令和02年給与･賞与.dat", true},  {"令和20年給与･賞与.dat", true}, {"令和29年給与･賞与.dat", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromUtf8(c.file);
+        WritePayFile(file, [](int) {
+            PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
+            return true;
+        });
+        OpenYear(file);
+        NewSpouseRules = !c.newRules;
+        ASSERT_TRUE(LoadYearRecords());
+        EXPECT_EQ(NewSpouseRules, c.newRules);
+        QFile::remove(DataFolder + file);
+    }
 }
 
 // A session of calculations reads the pay data file once, and again when the payroll program has saved it.

@@ -82,8 +82,11 @@ TEST(FixedRules, AnnualTaxByEraYear) {
     };
     const Case cases[] = {
         {30, 1'950'999, 0, 99'547, 99'547},          // cut to 1,950,000: 97,500 × 1.021
-        {30, 16'920'999, 0, 4'132'599, 4'132'599},   // the last row
-        {30, 16'921'000, 0, -1, -1},                 // above the table
+        {30, 16'921'000, 0, 4'132'936, 4'132'936},   // 33 % goes on past 16,920,000
+        {30, 18'000'999, 0, 4'496'484, 4'496'484},   // the end of 33 %: 4,404,000 × 1.021
+        {30, 18'001'000, 0, 4'496'892, 4'496'892},   // 40 % less 2,796,000: 4,404,400 × 1.021
+        {30, 40'000'999, 0, 13'481'284, 13'481'284}, // the end of the table
+        {30, 40'001'000, 0, -1, -1},                 // above the table: only amounts typed by hand
         {22, 1'950'000, 0, 97'500, 97'500},          // no surtax in 平成20-24
         {19, 1'950'000, 0, 99'547, 97'500},          // the old version leaves it out from 平成15
         {25, 1'000'000, 60'000, 0, 0},              // credit above the tax
@@ -171,8 +174,16 @@ TEST(FixedRules, CalculationOfTheCurrentRecord) {
              r.SmallBusinessMutualAid = 60'000;
          },
          6'900'000, 4'540'000, 141'400, 0, wsCalculated},
-        {"pay of 20,000,000 is adjusted; its taxable income lies above the table: the tax withheld",
-         30, pay(20'000'000, 0), 17'800'000, 380'000, 12'345, 0, wsNotAdjusted},
+        {"pay of 20,000,000 is adjusted at 33 %: 17,420,000 × 33 % − 1,536,000, × 1.021",
+         30, pay(20'000'000, 0), 17'800'000, 380'000, 4'301'000, 0, wsCalculated},
+        {"taxable income typed above the table: the tax withheld",
+         30,
+         [&](TWithholdingRecord& r, TEmployeeRecord& e) {
+             pay(20'000'000, 0)(r, e);
+             r.Manual[aiPayAfterDeduction] = true;
+             r.PayAfterDeduction = 40'381'000;
+         },
+         40'381'000, 380'000, 12'345, 0, wsNotAdjusted},
         {"housing credit above the tax: adjusted to 0",
          30,
          [&](TWithholdingRecord& r, TEmployeeRecord& e) {
@@ -232,6 +243,188 @@ TEST(FixedRules, HundredYenCutFollowsTheSetting) {
     WithholdingSettings.HasuuCut = false;
     CalcYearEndAdjustment(Slot);
     EXPECT_EQ(Record().AnnualTax, 99'547);
+}
+
+// From 平成30年分 the 配偶者控除 of a 控除対象配偶者 depends on the employee's 合計所得金額 (item 2: pay less
+// 2,200,000 from 10,000,000 of pay); before, and in the 500-byte years, it is 380,000 (老人 480,000).
+TEST(FixedRules, SpouseDeductionByTheEmployeesIncomeFrom2018) {
+    const struct {
+        int eraYear;
+        int pay;
+        bool elderly;
+        int deductionTotal;  // 配偶者控除 + 380,000 基礎控除
+    } cases[] = {
+        {30, 11'200'000, false, 380'000 + 380'000},  // 合計所得 9,000,000
+        {30, 11'200'001, false, 260'000 + 380'000},
+        {31, 11'700'000, false, 260'000 + 380'000},  // 9,500,000
+        {31, 11'700'001, false, 130'000 + 380'000},
+        {31, 12'200'000, false, 130'000 + 380'000},  // 10,000,000
+        {31, 12'200'001, false, 0 + 380'000},
+        {30, 11'200'000, true, 480'000 + 380'000},
+        {30, 11'700'000, true, 320'000 + 380'000},
+        {30, 12'200'000, true, 160'000 + 380'000},
+        {30, 12'200'001, true, 0 + 380'000},
+        {29, 12'200'001, false, 380'000 + 380'000},  // before 平成30
+        {29, 12'200'001, true, 480'000 + 380'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.eraYear) + " " + std::to_string(c.pay) + (c.elderly ? " 老人" : ""));
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = c.pay;
+        r.SpouseYes = true;
+        r.SpouseElderly = c.elderly;
+        CalcYearEndAdjustment(Slot);
+        EXPECT_EQ(r.DeductionTotal, c.deductionTotal);
+    }
+    // The 500-byte years keep the fixed amount.
+    OpenYearOfOne(QStringLiteral("平成"), 27);
+    OldRecord().PayTotal = 12'200'001;
+    OldRecord().SpouseYes = true;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(OldRecord().DeductionTotal, 380'000 + 380'000);
+}
+
+// Whole adjustments of the years before 令和2年分 at the top of the rate table and with a spouse.
+TEST(FixedRules, AdjustmentsOfHighPay) {
+    const struct {
+        const char* what;
+        int eraYear;
+        int pay;
+        int insurance;
+        bool spouse;
+        int deductionTotal;
+        int annualTax;
+    } cases[] = {
+        {"令和元年分, spouse 有, 合計所得 9,800,000: 130,000", 31, 12'000'000, 1'440'000, true, 1'950'000, 1'194'000},
+        {"令和元年分, 19,900,000: taxable 17,320,000 at 33 %", 31, 19'900'000, 0, false, 380'000, 4'267'300},
+        {"平成30年分, 20,000,000", 30, 20'000'000, 0, false, 380'000, 4'301'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = c.pay;
+        r.SocialInsurance = c.insurance;
+        r.SpouseYes = c.spouse;
+        CalcYearEndAdjustment(Slot);
+        EXPECT_EQ(r.DeductionTotal, c.deductionTotal);
+        EXPECT_EQ(r.AnnualTax, c.annualTax);
+        EXPECT_EQ(r.Status, wsCalculated);
+    }
+    // 平成27年分 (old rules: 19,900,000 - 2,450,000): taxable 17,070,000, adjusted at 33 %.
+    OpenYearOfOne(QStringLiteral("平成"), 27);
+    OldRecord().PayTotal = 19'900'000;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(OldRecord().AnnualTax, 4'183'100);
+    EXPECT_EQ(OldRecord().Status, wsCalculated);
+}
+
+// The housing-loan credit that the tax could not take: the slips print the credit used and, as 可能額, the
+// whole credit; the typed credit stays, and a second calculation gives the same figures.
+TEST(HousingLoanCredit, TheAdjustmentRecordsWhatTheTaxCouldNotTake) {
+    const struct {
+        const char* what;
+        const char* era;
+        int eraYear;
+        int credit;
+        int typedAvailable;
+        int annualTax;
+        int used;       // printed as 住宅借入金等特別控除の額
+        int available;  // printed as 住宅借入金等特別控除可能額
+    } cases[] = {
+        // Pay 3,000,000 and social insurance 430,000: 算出所得税額 27,500 (令和8年分), 55,500 (before 令和2年分).
+        {"令和8年分, credit above the tax", "令和", 8, 200'000, 0, 0, 27'500, 200'000},
+        {"令和2年分, credit above the tax", "令和", 2, 200'000, 0, 0, 55'500, 200'000},
+        {"令和元年分, credit above the tax", "平成", 31, 200'000, 0, 0, 55'500, 200'000},
+        {"平成30年分, credit above the tax", "平成", 30, 200'000, 0, 0, 55'500, 200'000},
+        {"平成28年分, credit above the tax", "平成", 28, 200'000, 0, 0, 55'500, 200'000},
+        {"credit equal to the tax", "令和", 8, 27'500, 0, 0, 27'500, 0},
+        {"credit within the tax", "令和", 8, 20'000, 0, 7'600, 20'000, 0},  // 7,500 × 1.021
+        {"可能額 typed by the clerk is kept", "平成", 31, 200'000, 300'000, 0, 55'500, 300'000},
+        {"可能額 typed with a credit the tax takes", "令和", 8, 20'000, 150'000, 7'600, 20'000, 150'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenYearOfOne(QString::fromUtf8(c.era), c.eraYear);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = 3'000'000;
+        r.SocialInsurance = 430'000;
+        r.TaxWithheld = 60'000;
+        r.HousingLoanCredit = c.credit;
+        r.HousingLoanCreditAvailable = c.typedAvailable;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            CalcYearEndAdjustment(Slot);
+            EXPECT_EQ(r.AnnualTax, c.annualTax);
+            EXPECT_EQ(r.Status, wsCalculated);
+            EXPECT_EQ(r.HousingLoanCredit, c.credit);
+            EXPECT_EQ(r.HousingLoanCreditAvailable, c.typedAvailable);
+            EXPECT_EQ(HousingLoanCreditUsed(r), c.used);
+            EXPECT_EQ(HousingLoanCreditAvailable(r), c.available);
+        }
+    }
+}
+
+// A calculation that does not compute the tax records no unused credit, whatever an earlier one recorded; so
+// does a credit lowered since. The 500-byte records do the same.
+TEST(HousingLoanCredit, OnlyAComputedTaxLeavesCreditUnused) {
+    const struct {
+        const char* what;
+        std::function<void(TWithholdingRecord&, TEmployeeRecord&)> change;
+        int used;
+    } cases[] = {
+        {"the credit lowered within the tax", [](TWithholdingRecord& r, TEmployeeRecord&) { r.HousingLoanCredit = 10'000; },
+         10'000},
+        {"the tax typed by hand",
+         [](TWithholdingRecord& r, TEmployeeRecord&) {
+             r.Manual[aiAnnualTax] = true;
+             r.AnnualTax = 100;
+         },
+         200'000},
+        {"乙欄", [](TWithholdingRecord& r, TEmployeeRecord&) { r.Person.Otsu = true; }, 200'000},
+        {"pay above 20,000,000", [](TWithholdingRecord& r, TEmployeeRecord&) { r.PayTotal = 20'000'001; }, 200'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenReiwa(8);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = 3'000'000;
+        r.SocialInsurance = 430'000;
+        r.HousingLoanCredit = 200'000;
+        CalcYearEndAdjustment(Slot);
+        ASSERT_EQ(HousingLoanCreditUsed(r), 27'500);
+        c.change(r, Employees[Slot]);
+        CalcYearEndAdjustment(Slot);
+        EXPECT_EQ(r.HousingLoanCreditUnused, 0);
+        EXPECT_EQ(HousingLoanCreditUsed(r), c.used);
+        EXPECT_EQ(HousingLoanCreditAvailable(r), 0);
+    }
+
+    // 平成27年分: pay 3,000,000, social insurance 450,000: 算出所得税額 54,500.
+    OpenYearOfOne(QStringLiteral("平成"), 27);
+    TWithholdingRecordOld& old = OldRecord();
+    old.PayTotal = 3'000'000;
+    old.SocialInsurance = 450'000;
+    old.HousingLoanCredit = 100'000;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(old.AnnualTax, 0);
+    EXPECT_EQ(HousingLoanCreditUsed(old), 54'500);
+    old.Person.Otsu = true;
+    CalcYearEndAdjustmentOld(Slot);
+    EXPECT_EQ(HousingLoanCreditUsed(old), 100'000);
+}
+
+// A record of a file written before the unused credit was recorded, or one whose recorded part cannot be,
+// prints the typed credit as before.
+TEST(HousingLoanCredit, AnUnusedPartThatCannotBeCountsAsNone) {
+    TWithholdingRecord r{};
+    r.HousingLoanCredit = 200'000;
+    for (const auto& [unused, used] : {std::pair{0, 200'000}, std::pair{-5, 200'000}, std::pair{200'001, 200'000},
+                                       std::pair{200'000, 0}, std::pair{172'500, 27'500}}) {
+        r.HousingLoanCreditUnused = unused;
+        EXPECT_EQ(HousingLoanCreditUsed(r), used) << unused;
+    }
 }
 
 // In every year of the 1500-byte records an employee whom the adjustment does not cover keeps the tax
@@ -611,7 +804,7 @@ TEST(YearTables, ARecordWithoutTheNewInputsComputesAsNone) {
     EXPECT_EQ(r.PayAfterDeduction, 6'815'432);
     EXPECT_EQ(r.BasicDeduction, 620'000);       // 合計所得金額 without other income
     EXPECT_EQ(r.DeductionTotal, 1'070'000);     // no 特定親族特別控除
-    EXPECT_EQ(std::memcmp(r.Reserved1380, before.Reserved1380, sizeof r.Reserved1380), 0);
+    EXPECT_EQ(std::memcmp(r.Reserved1384, before.Reserved1384, sizeof r.Reserved1384), 0);
 }
 
 TEST(YearTables, ManualFlagsOfItemsEightAndNine) {

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -62,12 +63,12 @@ protected:
         }
     }
 
-    // The words of page 1 inside a box (millimetres of the paper).
-    static QStringList WordsIn(const TPdfText& pdf, double x1, double y1, double x2, double y2) {
+    // The words of a page (1 unless said) inside a box (millimetres of the paper).
+    static QStringList WordsIn(const TPdfText& pdf, double x1, double y1, double x2, double y2, int page = 1) {
         QStringList found;
         for (const TPdfWord& word : pdf.Words) {
             const QPointF corner = word.Box.topLeft();
-            if (word.Page == 1 && corner.x() >= x1 && corner.x() <= x2 && corner.y() >= y1 && corner.y() <= y2) {
+            if (word.Page == page && corner.x() >= x1 && corner.x() <= x2 && corner.y() >= y1 && corner.y() <= y2) {
                 found << word.Text;
             }
         }
@@ -160,10 +161,12 @@ constexpr double Digit = 8 / 2.8 / 2;  // one character at 8 pt
 // the adjustment's boxes blank, and gets no refund notice; the calculation leaves the tax withheld in item 4.
 // An adjusted record shows its annual tax and gets its notice.
 TEST_F(SlipLayoutTest, RecordsNotAdjustedShowTheTaxWithheldInEveryYear) {
+    // The calculation runs in every year; the slips print the years before and after the added row of 令和2年分.
     const struct {
         const char* era;
         int eraYear;
-    } years[] = {{"平成", 28}, {"平成", 30}, {"平成", 31}, {"令和", 2}, {"令和", 8}};
+        bool printed;
+    } years[] = {{"平成", 28, false}, {"平成", 30, false}, {"平成", 31, true}, {"令和", 2, false}, {"令和", 8, true}};
     const struct {
         const char* what;
         std::function<void(TWithholdingRecord&, TEmployeeRecord&)> put;
@@ -205,36 +208,108 @@ TEST_F(SlipLayoutTest, RecordsNotAdjustedShowTheTaxWithheldInEveryYear) {
          true, {{"120", 46, AmountRow}, {"000", 55, AmountRow}, {"000", 64, AmountRow}},
          {{"46", TaxMillions + Digit, AmountRow}, {"000", 127.5, AmountRow}, {"000", TaxUnits, AmountRow}}, false},
     };
+    // Each case is an employee of its own, on a sheet of its own: one print job per printed year and kind.
     for (const auto& year : years) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(year.era) + std::to_string(year.eraYear) + " " + c.what);
-            OpenSlipYear(QString::fromUtf8(year.era), year.eraYear);
-            PutExampleB(1, QStringLiteral("山田太郎"));
-            Employees[1].Status = 1;
-            TWithholdingRecord& r = WithholdingRecords[1];
-            c.put(r, Employees[1]);
+        SCOPED_TRACE(std::string(year.era) + std::to_string(year.eraYear));
+        OpenSlipYear(QString::fromUtf8(year.era), year.eraYear);
+        QList<TSlipSheet> sheets;
+        for (int slot = 1; slot <= static_cast<int>(std::size(cases)); ++slot) {
+            const auto& c = cases[slot - 1];
+            SCOPED_TRACE(c.what);
+            PutExampleB(slot, QStringLiteral("山田太郎"));
+            Employees[slot].Status = 1;
+            TWithholdingRecord& r = WithholdingRecords[slot];
+            c.put(r, Employees[slot]);
             if (c.calculate) {
-                CalcYearEndAdjustment(1);
+                CalcYearEndAdjustment(slot);
                 EXPECT_EQ(r.AnnualTax, r.TaxWithheld);
             }
-            for (int kind : {spkGensenSlip, spkPaymentReport}) {
-                const TPdfText pdf = Print(kind, true, {{1, 0}});
+            sheets.append({slot, 0});
+            QStringList leftOut;
+            EXPECT_EQ(KanpukinSlots({slot}, true, &leftOut), c.adjusted ? QList<int>{slot} : QList<int>());
+            EXPECT_EQ(leftOut, c.adjusted ? QStringList() : QStringList{QStringLiteral("山田太郎")});
+        }
+        if (!year.printed) continue;
+        for (int kind : {spkGensenSlip, spkPaymentReport}) {
+            const TPdfText pdf = Print(kind, true, sheets);
+            ASSERT_EQ(pdf.Pages.size(), sheets.size());
+            for (int page = 1; page <= sheets.size(); ++page) {
+                const auto& c = cases[page - 1];
                 for (double origin : {LeftHalf, RightHalf}) {
                     for (const auto* words : {&c.pay, &c.tax}) {
                         for (const TExpectedWord& word : *words) {
-                            EXPECT_TRUE(WordAt(pdf, 1, QString::fromUtf8(word.Text), origin + word.X, word.Y))
-                                << kind << " " << origin << " " << word.Text;
+                            EXPECT_TRUE(WordAt(pdf, page, QString::fromUtf8(word.Text), origin + word.X, word.Y))
+                                << c.what << " " << kind << " " << origin << " " << word.Text;
                         }
                     }
                     // 給与所得控除後の金額 and 所得控除の額の合計額.
-                    EXPECT_EQ(WordsIn(pdf, 66 + origin, 48.5, 112 + origin, 51).isEmpty(), !c.adjusted) << kind;
+                    EXPECT_EQ(WordsIn(pdf, 66 + origin, 48.5, 112 + origin, 51, page).isEmpty(), !c.adjusted)
+                        << c.what << " " << kind;
                 }
             }
-            QStringList leftOut;
-            EXPECT_EQ(KanpukinSlots({1}, true, &leftOut), c.adjusted ? QList<int>{1} : QList<int>());
-            EXPECT_EQ(leftOut, c.adjusted ? QStringList() : QStringList{QStringLiteral("山田太郎")});
         }
     }
+}
+
+// 住宅借入金等特別控除の額 (mode 3 at 113, 8 pt: thousands at 122.5, units at 137.5) prints the credit the
+// adjustment used, and 住宅借入金等特別控除可能額 (width 11 at 39.5, 6 pt) the whole credit when the tax could
+// not take all of it, on the 源泉徴収票 and the 給与支払報告書 of every year of this layout. Pay 3,000,000 and
+// social insurance 430,000 give a tax of 27,500 before the credit in 令和8年分, 55,500 before 令和2年分.
+TEST_F(SlipLayoutTest, HousingLoanCreditUsedAndTheWholeCreditAsAvailable) {
+    constexpr double CreditRow = 76;
+    constexpr double AvailableX = 39.5 + 4 * 6 / 2.8 / 2;  // "200,000" right-aligned in 11 characters at 6 pt
+    const struct {
+        const char* era;
+        int eraYear;
+        QList<int> kinds;
+        const char* usedThousands;
+    } years[] = {
+        {"令和", 8, {spkGensenSlip, spkPaymentReport}, "27"},
+        {"平成", 31, {spkGensenSlip}, "55"},
+        {"平成", 28, {spkGensenSlip}, "55"},
+    };
+    for (const auto& year : years) {
+        SCOPED_TRACE(std::string(year.era) + std::to_string(year.eraYear));
+        OpenSlipYear(QString::fromUtf8(year.era), year.eraYear);
+        // Slot 1: a credit of 200,000, above the tax; slot 2: 20,000, which the tax takes whole.
+        for (const auto& [slot, credit] : {std::pair{1, 200'000}, std::pair{2, 20'000}}) {
+            Employees[slot].Name.setText(QStringLiteral("住田一郎"));
+            Employees[slot].Status = 1;
+            TWithholdingRecord& r = WithholdingRecords[slot];
+            r.PayTotal = 3'000'000;
+            r.SocialInsurance = 430'000;
+            r.TaxWithheld = 60'000;
+            r.HousingLoanCredit = credit;
+            CalcYearEndAdjustment(slot);
+            CalcYearEndAdjustment(slot);  // a second 自動計算 changes nothing
+        }
+        for (int kind : year.kinds) {
+            const TPdfText pdf = Print(kind, true, {{1, 0}, {2, 0}});
+            for (double origin : {LeftHalf, RightHalf}) {
+                EXPECT_TRUE(WordAt(pdf, 1, QString::fromUtf8(year.usedThousands), origin + 122.5 + Digit, CreditRow));
+                EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("500"), origin + 137.5, CreditRow));
+                EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("200,"), origin + AvailableX, 109));
+                EXPECT_TRUE(WordAt(pdf, 2, QStringLiteral("20"), origin + 122.5 + Digit, CreditRow));
+                EXPECT_TRUE(WordAt(pdf, 2, QStringLiteral("000"), origin + 137.5, CreditRow));
+                EXPECT_EQ(WordsIn(pdf, origin + 39, 108, origin + 53, 111, 2), QStringList()) << "no 可能額";
+            }
+            EXPECT_TRUE(pdf.Find(QStringLiteral("200"), 1).isEmpty()) << "the typed credit is not printed whole";
+        }
+    }
+}
+
+// The old four-up sheet (平成27年分 and before) has no 可能額 box: its 住宅借入金等特別控除の額 prints the credit
+// the adjustment used (a tax of 54,500 before a credit of 100,000) on all four copies.
+TEST_F(SlipLayoutTest, OldFormPrintsTheHousingLoanCreditUsed) {
+    OpenSlipYear(QStringLiteral("平成"), 27);
+    PutOldRecord(1, QStringLiteral("古川三郎"), 3'000'000, 60'000, 0);
+    TWithholdingRecordOld& r = WithholdingRecordsOld[1];
+    r.SocialInsurance = 450'000;
+    r.HousingLoanCredit = 100'000;
+    CalcYearEndAdjustmentOld(1);
+    const QString page = Print(spkGensenSlip, false, {{1, 0}}).PageText(1);
+    EXPECT_EQ(page.count(QStringLiteral("54, 500")), 4);
+    EXPECT_FALSE(page.contains(QStringLiteral("100, 000")));
 }
 
 // The old four-up form prints its four amounts whatever the status and the 乙欄 mark say, and every record
