@@ -114,7 +114,7 @@ struct TaxBand {
     int32_t upper;
     int rate;                // thousandths of a percent
     int32_t taxAtLower[9];   // 甲欄 0..7 dependants, then 乙欄
-    QString reduction;       // per dependant; empty when not known
+    QString reduction;       // per dependant
 };
 
 std::vector<TaxBand> ReadBands(const CsvFile& csv, const QString& column) {
@@ -151,14 +151,12 @@ int32_t TaxInBand(const TaxBand& band, int column, int32_t amount) {
     return band.taxAtLower[column] + static_cast<int32_t>(excess * band.rate / 100000);
 }
 
-// The one reduction per dependant of a column's bands; an empty field means none is known (0).
+// The one reduction per dependant of a column's bands.
 int32_t ReductionPerDependant(const std::vector<TaxBand>& bands) {
     const QString reduction = bands.front().reduction;
     for (const TaxBand& band : bands)
         if (band.reduction != reduction)
             Fail(QStringLiteral("the bands disagree on the reduction per dependant"));
-    if (reduction.isEmpty())
-        return 0;
     bool ok = false;
     const int value = reduction.toInt(&ok);
     if (!ok)

@@ -9,7 +9,7 @@
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
-#include "shared/core/rounding.h"
+#include "shared/core/payday.h"
 
 #include <algorithm>
 

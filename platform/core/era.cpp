@@ -69,6 +69,11 @@ QDate EraFirstDay(int era) {
     return firstDay(eraOfIndex(era));
 }
 
+QDate EraLastDay(int era) {
+    if (era < eiMeiji || era >= eiNewEra) return QDate();
+    return EraFirstDay(era + 1).addDays(-1);
+}
+
 int EraToYear(int era, int year) {
     return isIndexed(era) ? eraOfIndex(era).year - 1 + year : year;
 }

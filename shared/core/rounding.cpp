@@ -1,6 +1,5 @@
 #include "shared/core/rounding.h"
 
-#include "platform/core/era.h"
 #include "shared/core/period_data.h"
 
 #include <cmath>
@@ -74,29 +73,4 @@ int RoundPremium049(double x) {
 
 int RoundPremium0499(double x) {
     return TruncEps(AwayFromZero(x, 0.499L));
-}
-
-void GetPaydayParts(QString& year, QString& month, QString& day) {
-    int y = CurrentSel.Year;
-    int m = CurrentSel.Period;
-    int d = PeriodHeader.Payday;
-    if (PeriodHeader.PaydayNextMonth == 1) {
-        ++m;
-        if (m > 12) {
-            m = 1;
-            y = NextHeldYear({CurrentSel.Era, y}, EraNames[0], EraNames[1]).Year;
-        }
-    }
-    if (d == 0) d = 1;
-    year = QString::asprintf("%2d", y);
-    month = QString::asprintf("%2d", m);
-    day = QString::asprintf("%2d", d);
-
-    if (PeriodHeader.Payday != 31) return;  // month end
-    if (m == 4 || m == 6 || m == 9 || m == 11) {
-        day = QStringLiteral("30");
-    } else if (m == 2) {
-        // February follows only January or is the open month itself, so it lies in the open data's year.
-        day = OpenDataCalendarYear() % 4 == 0 ? QStringLiteral("29") : QStringLiteral("28");
-    }
 }

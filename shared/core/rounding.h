@@ -1,5 +1,5 @@
 #pragma once
-// How real-valued amounts of the payroll calculation become whole yen, and the payday written on payslips.
+// How real-valued amounts of the payroll calculation become whole yen.
 // Rounding modes: 1 rounds up (ceiling), 2 rounds halves away from zero, every other value truncates.
 
 #include <QString>
@@ -38,8 +38,3 @@ int RoundDeduction(long long amount, int rateMilliPercent);
 // is added away from zero and the sum truncated: 100.5 gives 100, 100.51 and 100.501 give 101.
 int RoundPremium049(double x);
 int RoundPremium0499(double x);
-
-// Era year, month and day of the payday of the open monthly period (CurrentSel, PeriodHeader), each
-// formatted "%2d"; a payday of 31 is the last day of the month. Pay in January after December of 平成31 falls in
-// the new era's year 2.
-void GetPaydayParts(QString& year, QString& month, QString& day);

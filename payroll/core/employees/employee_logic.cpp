@@ -65,7 +65,7 @@ TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, cons
 
 TDateRefusal BirthDateRefusal(int era, int year, int month, int day) {
     if (year == 0) return {};
-    return DateRefusal(QStringLiteral("生年月日の"), EraToYear(era, year), month, day);
+    return EraDateRefusal(QStringLiteral("生年月日の"), era, year, month, day);
 }
 
 void StoreBirthDate(TEmployeeRecord& record, int era, int year, int month, int day) {

@@ -34,9 +34,10 @@ struct TMemberCheck {
 TMemberCheck CheckMemberEntry(const QString& name, const QString& myNumber, const QString& code,
                               const ShortString<14>& ownId);
 
-// The check of a birth date typed into the editor (era 1 明治 .. 4 平成 as cbBirthG lists them): a year of
-// 0 is no date and is not checked; otherwise the month and the day must be a day of that era year
-// ("生年月日の月の入力に誤りがあります。", "生年月日の日の入力に誤りがあります。").
+// The check of a birth date typed into the editor (era 1 明治 .. 4 平成 as cbBirthG lists them; 0 none chosen):
+// a year of 0 is no date and is not checked; otherwise the date must be a day of that era (EraDateRefusal:
+// "生年月日の年の入力に誤りがあります。" for no era or a year the era did not reach, such as 平成60, then the
+// month's and the day's messages).
 TDateRefusal BirthDateRefusal(int era, int year, int month, int day);
 
 // The birth date as the record keeps it: a year of 0 is no date, so era, month and day are stored as 0 too.

@@ -71,23 +71,24 @@ void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month) {
 }
 
 TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMonth month, double healthRate) {
+    if (!list.Levy) return {};
     const double levy = IncludedLevyRate(list, month);
-    if (levy != 0 && !month.Bonus && month.Year == list.Levy->FromYear && month.Month == list.Levy->FromMonth) {
+    if (levy == 0) return {QStringLiteral("子ども・子育て支援金を含まない"), false};
+    if (!month.Bonus && month.Year == list.Levy->FromYear && month.Month == list.Levy->FromMonth) {
         return {LevyFirstMonthText(*list.Levy), false};
     }
-    if (levy != 0) {
-        // Rates are entered and stored with three decimals. A rate that is one prefecture's with the levy and
-        // another's without it is taken as including it.
-        const auto isHalfRateOfALine = [&list, healthRate](double levyRate) {
-            return std::any_of(list.Lines.begin(), list.Lines.end(), [healthRate, levyRate](const THealthRateLine& line) {
-                return std::abs(healthRate - PickerHalfRate(line, levyRate)) < 0.0005;
-            });
-        };
-        if (isHalfRateOfALine(0) && !isHalfRateOfALine(levy)) {
-            return {QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）"), true};
-        }
+    // Rates are entered and stored with three decimals. A rate that is one prefecture's with the levy and
+    // another's without it is taken as including it.
+    const auto isHalfRateOfALine = [&list, healthRate](double levyRate) {
+        return std::any_of(list.Lines.begin(), list.Lines.end(), [healthRate, levyRate](const THealthRateLine& line) {
+            return std::abs(healthRate - PickerHalfRate(line, levyRate)) < 0.0005;
+        });
+    };
+    if (isHalfRateOfALine(levy)) return {LevyIncludedText(levy), false};
+    if (isHalfRateOfALine(0)) {
+        return {QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）"), true};
     }
-    return {LevyIndication(list, month), false};
+    return {QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false};
 }
 
 QString CorporateNumberText(int64_t number) {

@@ -35,9 +35,11 @@ double EmploymentRateOfClass(bool generalBusiness, TPremiumMonth month);
 void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month);
 
 // What the window shows below the health rate (the employee's share in percent) of a period of this premium
-// month: whether the rate includes the 子ども・子育て支援金 (LevyIndication), or, when the levy is due and
-// the rate is half of a prefecture's rate without it (and of none with it), in red that it does not and that
-// the rate picker 健康保険料率選択 sets it.
+// month; nothing when the list has no levy. Before the levy's first premium month the rate does not include
+// the 子ども・子育て支援金. Once it is due: "子ども・子育て支援金 0.23% を含む" only for half of a prefecture's
+// rate with it; in red that it does not and that the rate picker 健康保険料率選択 sets it for half of a
+// prefecture's rate without it; for any other rate (0, a health insurance society's) that the rate is to
+// include it.
 // An office deducts from a month's pay either that month's premium or the previous month's (翌月徴収). So the
 // salary of the levy's first premium month includes it only where the office deducts the month's own: that
 // period tells both ways, whatever the rate, and the red starts with the next month's salary. A bonus's

@@ -100,9 +100,3 @@ QString LevyFirstMonthText(const TChildSupportLevy& levy) {
         .arg(levy.FromMonth)
         .arg(nextMonth);
 }
-
-QString LevyIndication(const THealthRateList& list, TPremiumMonth month) {
-    if (!list.Levy) return QString();
-    const double levy = IncludedLevyRate(list, month);
-    return levy != 0 ? LevyIncludedText(levy) : QStringLiteral("子ども・子育て支援金を含まない");
-}

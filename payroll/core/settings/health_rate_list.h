@@ -71,7 +71,3 @@ QString LevyIncludedText(double levyRate);
 // an office deducts from that month's salary when it deducts the month's own premium and from the next month's
 // when it deducts the previous month's (翌月徴収).
 QString LevyFirstMonthText(const TChildSupportLevy& levy);
-
-// What the settings window shows below the health rate of a period of this premium month: whether its rate
-// is to include the levy; empty when the list has no levy.
-QString LevyIndication(const THealthRateList& list, TPremiumMonth month);

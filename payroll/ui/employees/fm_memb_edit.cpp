@@ -629,8 +629,16 @@ bool TfmMembEdit::BirthDateAccepted() {
     if (refusal.Part == TDatePart::None) return true;
     MessageDlg(refusal.Message, mtError, mbOK);
     pcEdit->setCurrentWidget(tsKihon);
-    (refusal.Part == TDatePart::Month ? edBirthM : edBirthD)->setFocus();
+    BirthDatePart(refusal.Part)->setFocus();
     return false;
+}
+
+QWidget* TfmMembEdit::BirthDatePart(TDatePart part) const {
+    switch (part) {
+    case TDatePart::Year: return cbBirthG->currentIndex() < 0 ? static_cast<QWidget*>(cbBirthG) : edBirthY;
+    case TDatePart::Month: return edBirthM;
+    default: return edBirthD;
+    }
 }
 
 void TfmMembEdit::bbCancelClick() {

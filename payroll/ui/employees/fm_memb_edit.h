@@ -159,9 +159,12 @@ private:
     void UpdateAutoSetButton();
     void FocusLastInput();
     // The birth date's check before the record is stored: a refused date is named in an error box and its
-    // month or day field gets the focus.
+    // refused part gets the focus.
     // Raises EConvertError when a part's text is not a number.
     bool BirthDateAccepted();
+    // The control of a refused part of the birth date: the era list when no era is chosen, else the year field,
+    // the month field or the day field.
+    QWidget* BirthDatePart(TDatePart part) const;
     void ShowText(QLineEdit* field, const QString& text);
     void ShowAmount(QLineEdit* field, double value);
     void SetPremiumsOfGrade(int grade);

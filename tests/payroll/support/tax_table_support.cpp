@@ -76,8 +76,7 @@ MonthlyTaxLaw::MonthlyTaxLaw() {
             band.taxAtLower[d] = CsvAmount(row[QStringLiteral("kou%1").arg(d)]);
         if (!kou)
             band.taxAtLower[8] = CsvAmount(row[QStringLiteral("otsu")]);
-        const QString reduction = row[QStringLiteral("reduction_per_dependant")];
-        (kou ? kouReduction_ : otsuReduction_) = reduction.isEmpty() ? 0 : CsvAmount(reduction);
+        (kou ? kouReduction_ : otsuReduction_) = CsvAmount(row[QStringLiteral("reduction_per_dependant")]);
         (kou ? kouBands_ : otsuBands_).append(band);
     }
 }

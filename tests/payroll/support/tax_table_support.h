@@ -30,8 +30,8 @@ int64_t CsvRateMilliPercent(const QString& text);
 class MonthlyTaxLaw {
 public:
     MonthlyTaxLaw();
-    // column 0 甲欄, 1 乙欄. 甲欄 takes the reduction per dependant beyond seven, 乙欄 the one per dependant
-    // (none while the CSV leaves it open); never below 0.
+    // column 0 甲欄, 1 乙欄. 甲欄 takes the reduction per dependant beyond seven, 乙欄 the one per dependant;
+    // never below 0.
     int tax(int amount, int column, int dependants) const;
 
 private:

@@ -43,15 +43,20 @@ TEST(EraIndexTest, NamesYearsAndLastYears) {
     struct Case {
         int era;
         QDate firstDay;
+        QDate lastDay;
         int lastYear;  // LastEraYear with 平成 ending in 31
     };
     const Case cases[] = {
-        {eiMeiji, QDate(1868, 9, 8), 45}, {eiTaisho, QDate(1912, 7, 30), 15}, {eiShowa, QDate(1926, 12, 25), 64},
-        {eiHeisei, QDate(1989, 1, 8), 31}, {eiNewEra, QDate(2019, 5, 1), 99},
+        {eiMeiji, QDate(1868, 9, 8), QDate(1912, 7, 29), 45},
+        {eiTaisho, QDate(1912, 7, 30), QDate(1926, 12, 24), 15},
+        {eiShowa, QDate(1926, 12, 25), QDate(1989, 1, 7), 64},
+        {eiHeisei, QDate(1989, 1, 8), QDate(2019, 4, 30), 31},
+        {eiNewEra, QDate(2019, 5, 1), QDate(), 99},  // no end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.era);
         EXPECT_EQ(EraFirstDay(c.era), c.firstDay);
+        EXPECT_EQ(EraLastDay(c.era), c.lastDay);
         EXPECT_EQ(EraToYear(c.era, 1), c.firstDay.year());
         EXPECT_EQ(LastEraYear(c.era, 31), c.lastYear);
         EXPECT_EQ(EraName(c.firstDay), EraNamesByIndex(QStringLiteral("令和")).at(c.era));
@@ -63,6 +68,7 @@ TEST(EraIndexTest, NamesYearsAndLastYears) {
     }
     EXPECT_EQ(LastEraYear(eiHeisei, 99), 99);  // birth dates
     for (int era : {-1, int(eiNone), eiNewEra + 1}) {
+        EXPECT_FALSE(EraLastDay(era).isValid());
         EXPECT_EQ(EraToYear(era, 8), 8);
         EXPECT_EQ(LastEraYear(era, 31), 99);
     }

@@ -1,5 +1,7 @@
 #include "shared/core/entry_dates.h"
 
+#include "platform/core/era.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,51 @@ TEST(DateRefusalTest, RefusesAMonthOutsideTheYearAndADayTheMonthDoesNotHave) {
     // The name stands before 月 and 日 as the field reads it.
     EXPECT_EQ(DateRefusal(QStringLiteral("支給"), 2026, 13, 1).Message, QStringLiteral("支給月の入力に誤りがあります。"));
     EXPECT_EQ(DateRefusal(QStringLiteral("支給"), 2026, 6, 31).Message, QStringLiteral("支給日の入力に誤りがあります。"));
+}
+
+// A date typed with its era: the era year must be one the era reached, and the day one the era held.
+TEST(DateRefusalTest, RefusesAnEraYearOrADayOutsideTheEra) {
+    struct Case {
+        int era, year, month, day;
+        TDatePart part;
+    };
+    const Case cases[] = {
+        {eiHeisei, 60, 1, 1, TDatePart::Year},   // 平成 ended in its year 31
+        {eiHeisei, 32, 1, 1, TDatePart::Year},
+        {eiHeisei, 0, 1, 1, TDatePart::Year},
+        {eiMeiji, 46, 1, 1, TDatePart::Year},
+        {eiTaisho, 16, 1, 1, TDatePart::Year},
+        {eiShowa, 65, 1, 1, TDatePart::Year},
+        {eiNone, 50, 1, 1, TDatePart::Year},     // no era
+        {eiNewEra + 1, 5, 1, 1, TDatePart::Year},
+        {eiNewEra, 100, 1, 1, TDatePart::Year},  // two digits
+        {eiHeisei, 31, 13, 1, TDatePart::Month}, // then the month and the day of the Gregorian year
+        {eiHeisei, 4, 2, 30, TDatePart::Day},
+        {eiHeisei, 31, 4, 30, TDatePart::None},  // 平成's last day
+        {eiHeisei, 31, 5, 1, TDatePart::Month},  // 令和元年: 平成 held no day of May 2019
+        {eiHeisei, 31, 12, 31, TDatePart::Month},
+        {eiShowa, 64, 1, 7, TDatePart::None},    // 昭和's last day
+        {eiShowa, 64, 1, 8, TDatePart::Day},     // 平成元年 in a month 昭和 held days of
+        {eiHeisei, 1, 1, 7, TDatePart::Day},     // 昭和64年
+        {eiHeisei, 1, 1, 8, TDatePart::None},
+        {eiTaisho, 1, 7, 29, TDatePart::Day},
+        {eiTaisho, 1, 6, 30, TDatePart::Month},
+        {eiTaisho, 15, 12, 24, TDatePart::None},
+        {eiNewEra, 1, 4, 30, TDatePart::Month},  // 平成31年
+        {eiNewEra, 1, 5, 1, TDatePart::None},
+        {eiNewEra, 99, 12, 31, TDatePart::None}, // the new era has no end
+        {eiNewEra, 12, 2, 29, TDatePart::Day},   // 2030 is no leap year
+    };
+    for (const Case& c : cases) {
+        const TDateRefusal refusal = EraDateRefusal(QStringLiteral("生年月日の"), c.era, c.year, c.month, c.day);
+        EXPECT_EQ(refusal.Part, c.part) << c.era << " " << c.year << "/" << c.month << "/" << c.day;
+    }
+    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiHeisei, 60, 1, 1).Message,
+              QStringLiteral("生年月日の年の入力に誤りがあります。"));
+    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiHeisei, 31, 5, 1).Message,
+              QStringLiteral("生年月日の月の入力に誤りがあります。"));
+    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiShowa, 64, 1, 8).Message,
+              QStringLiteral("生年月日の日の入力に誤りがあります。"));
 }
 
 }  // namespace

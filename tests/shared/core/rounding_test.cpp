@@ -8,22 +8,14 @@
 
 namespace {
 
-// Rounding modes and the open data restored after each test.
+// Rounding modes restored after each test.
 class RoundingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSettings_ = Settings;
-        savedSel_ = CurrentSel;
-        savedHeader_ = PeriodHeader;
-        savedEras_[0] = EraNames[0];
-        savedEras_[1] = EraNames[1];
     }
     void TearDown() override {
         Settings = savedSettings_;
-        CurrentSel = savedSel_;
-        PeriodHeader = savedHeader_;
-        EraNames[0] = savedEras_[0];
-        EraNames[1] = savedEras_[1];
     }
 
     static void SetModes(int payment, int reduction, int deduction) {
@@ -34,9 +26,6 @@ protected:
 
 private:
     TCommonSettings savedSettings_;
-    TCurrentSelection savedSel_;
-    TPeriodHeader savedHeader_{};
-    QString savedEras_[2];
 };
 
 TEST_F(RoundingTest, TruncEpsGuardsValuesAHairBelowAnInteger) {
@@ -155,64 +144,6 @@ TEST_F(RoundingTest, PremiumsRoundWithPointFortyNineOrPointFourNineNine) {
     EXPECT_EQ(RoundPremium0499(100.5), 100);
     EXPECT_EQ(RoundPremium0499(100.501), 101);
     EXPECT_EQ(RoundPremium0499(-100.501), -101);
-}
-
-struct PaydayCase {
-    int era;  // index into EraNames
-    int year;
-    int period;
-    int payday;
-    int nextMonth;
-    const char* y;
-    const char* m;
-    const char* d;
-};
-
-TEST_F(RoundingTest, PaydayPartsOfTheOpenMonth) {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
-    const PaydayCase cases[] = {
-        {0, 28, 1, 31, 1, "28", " 2", "29"},   // 2016
-        {1, 2, 1, 31, 1, " 2", " 2", "29"},    // 2020
-        {1, 3, 1, 31, 1, " 3", " 2", "28"},    // 2021
-        {0, 31, 2, 31, 0, "31", " 2", "28"},   // 2019
-        {0, 31, 12, 25, 1, " 2", " 1", "25"},  // 平成31 is followed by the new era's year 2
-        {1, 31, 12, 25, 1, "32", " 1", "25"},  // 令和31 by 令和32
-        {1, 7, 12, 31, 1, " 8", " 1", "31"},
-        {1, 7, 3, 0, 0, " 7", " 3", " 1"},
-        {1, 7, 4, 31, 0, " 7", " 4", "30"},
-        {1, 7, 5, 31, 0, " 7", " 5", "31"},
-        {1, 7, 3, 31, 1, " 7", " 4", "30"},
-        {1, 7, 10, 31, 1, " 7", "11", "30"},
-        {1, 8, 2, 30, 0, " 8", " 2", "30"},    // only 31 means the month end
-        {1, 7, 6, 15, 0, " 7", " 6", "15"},
-    };
-    for (const PaydayCase& c : cases) {
-        CurrentSel.Era = EraNames[c.era];
-        CurrentSel.Year = c.year;
-        CurrentSel.Period = c.period;
-        PeriodHeader.Payday = c.payday;
-        PeriodHeader.PaydayNextMonth = c.nextMonth;
-        QString y, m, d;
-        GetPaydayParts(y, m, d);
-        SCOPED_TRACE(testing::Message() << c.year << " period " << c.period << " payday " << c.payday);
-        EXPECT_EQ(y, QString::fromUtf8(c.y));
-        EXPECT_EQ(m, QString::fromUtf8(c.m));
-        EXPECT_EQ(d, QString::fromUtf8(c.d));
-    }
-}
-
-TEST_F(RoundingTest, PaydayBeforeTheNewEraCountsFromHeisei) {
-    // Before 2019 both era names are the same, and every year counts from 1988.
-    EraNames[0] = EraNames[1] = QStringLiteral("平成");
-    CurrentSel.Era = EraNames[0];
-    CurrentSel.Year = 24;  // 2012
-    CurrentSel.Period = 2;
-    PeriodHeader.Payday = 31;
-    PeriodHeader.PaydayNextMonth = 0;
-    QString y, m, d;
-    GetPaydayParts(y, m, d);
-    EXPECT_EQ(d, QStringLiteral("29"));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(MonthlyTaxTest, FiguresOfThe2026Table) {
         {104999, Otsu, 0, 3216, "3,216.119 truncated"},
         {105000, Otsu, 0, 3800, "the first row"},
         {300000, Otsu, 0, 53600, "a table row"},
-        {300000, Otsu, 6, 53600, "no reduction for dependants in 2026"},
+        {300000, Otsu, 6, 53600 - 6 * 1610, "1,610 off for each declared dependant"},
         {740000, Otsu, 0, 259200, "exactly at the first formula bound"},
         {750000, Otsu, 0, 263284, "259,200 + 10,000 × 40.84 %"},
         {790000, Otsu, 0, 279620, "the second formula row"},
@@ -158,12 +158,26 @@ TEST_F(MonthlyTaxTest, FormulaPartsAreRoundedByTheDeductionMode) {
     EXPECT_EQ(tax(763619, Kou, 0), 76503);    // 76,502.9998 rounds to the whole yen
 }
 
+// 乙欄 takes 1,610 yen off for each dependant declared on 従たる給与についての扶養控除等申告書, wherever the
+// tax comes from: below the rows, a row, a formula band or a further band.
 TEST_F(MonthlyTaxTest, OtsuTakesTheReductionForEveryDependantAndNeverGoesBelowZero) {
-    table.OtsuReductionPerDependant = 1000;
-    EXPECT_EQ(tax(300000, Otsu, 3), 50600);
-    EXPECT_EQ(tax(2500000, Otsu, 3), 1015365);  // the further bands take it too
-    EXPECT_EQ(tax(100000, Otsu, 4), 0);
-    EXPECT_EQ(tax(300000, Kou, 3), 3080);  // 甲欄 takes no 乙欄 reduction
+    EXPECT_EQ(table.OtsuReductionPerDependant, 1610);
+    const TaxCase cases[] = {
+        {100000, Otsu, 1, 3063 - 1610, "below the first row"},
+        {100000, Otsu, 2, 0, "3,063 less 3,220 stops at 0"},
+        {105000, Otsu, 3, 0, "3,800 less 4,830 stops at 0"},
+        {300000, Otsu, 1, 51990, "a table row"},
+        {300000, Otsu, 3, 48770, "a table row"},
+        {750000, Otsu, 2, 263284 - 3220, "the band from the first formula row"},
+        {1710000, Otsu, 1, 655400 - 1610, "exactly at the last bound"},
+        {2500000, Otsu, 3, 1018365 - 4830, "the further band"},
+        {300000, Kou, 3, 3080, "甲欄 takes no 乙欄 reduction"},
+    };
+    for (const TaxCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << (c.column == Kou ? " 甲欄 " : " 乙欄 ") << c.dependants << ": "
+                                        << c.why);
+        EXPECT_EQ(tax(c.amount, c.column, c.dependants), c.tax);
+    }
 }
 
 TEST_F(MonthlyTaxTest, DamagedInputsAreHeldInRange) {

@@ -331,7 +331,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
          [&](TEmployeeRecord& e) { e.BasicPay = 300166; },
          {},
          {{dsEmployment, 900}}},
-        {"income tax from the after-insurance amount in 乙欄",
+        {"income tax from the after-insurance amount in 乙欄, 1,610 less for each of two declared dependants",
          [&](TEmployeeRecord& e) {
              e.BasicPay = 300000;
              e.EmploymentInsured = false;
@@ -339,7 +339,7 @@ TEST_F(SalaryTest, EdgeCasesOfOneEmployee) {
              e.TaxDependants = 2;
          },
          {},
-         {{dsAfterSocial, 300000}, {dsIncomeTax, 53600}, {dsTotal, 53600}}},
+         {{dsAfterSocial, 300000}, {dsIncomeTax, 53600 - 2 * 1610}, {dsTotal, 53600 - 2 * 1610}}},
         {"a flagged income tax is kept and counts",
          [&](TEmployeeRecord& e) {
              e.BasicPay = 300000;

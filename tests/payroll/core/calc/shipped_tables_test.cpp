@@ -228,7 +228,7 @@ TEST_F(ShippedTables, FurtherBandsAreTheBandsAboveTheTableFile) {
 
 // The monthly tax against the 2026 figures of data/ from 0 to 4,000,000 yen: every amount within 2,000 yen of
 // each bound of the table and its bands, and every seventh amount across the whole range, 甲欄 with 0 to 10
-// dependants and 乙欄 with 0 to 3.
+// dependants and 乙欄 with 0 to 3 (each declared dependant 1,610 yen less).
 TEST_F(ShippedTables, MonthlyTaxIsTheLawsForEveryAmountUpToFourMillion) {
     QList<int> bounds = {105000, 740000};
     for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-monthly-2026-bands.csv"))) {
@@ -283,13 +283,27 @@ TEST_F(ShippedTables, MonthlyTaxOnTheBoundsAndForManyDependants) {
     EXPECT_GT(law.tax(600000, Kou, 7), 2 * 1610);
 }
 
-// The 2026 乙欄 reduction per dependant could not be confirmed; the file carries what data/ states.
-TEST_F(ShippedTables, OtsuReductionPerDependantIsTheOneOfTheData) {
-    const QList<QHash<QString, QString>> bands = ReadDataCsv(QStringLiteral("withholding-monthly-2026-bands.csv"));
-    const QString stated = bands.last()[QStringLiteral("reduction_per_dependant")];
-    EXPECT_EQ(monthly.OtsuReductionPerDependant, stated.isEmpty() ? 0 : CsvAmount(stated));
-    for (int amount : {50000, 300000, 900000, 2500000})
-        EXPECT_EQ(tax(amount, Otsu, 2), law.tax(amount, Otsu, 2)) << amount;
+// Both columns' reductions per dependant are 1,610 yen in 2026, in data/ and in the shipped file; 乙欄 takes
+// it for each declared dependant, at every amount, never below 0.
+TEST_F(ShippedTables, ReductionsPerDependantAreThoseOf2026) {
+    for (const QHash<QString, QString>& row : ReadDataCsv(QStringLiteral("withholding-monthly-2026-bands.csv")))
+        EXPECT_EQ(row[QStringLiteral("reduction_per_dependant")], QStringLiteral("1610"))
+            << row[QStringLiteral("column")].toStdString() << " band from " << row[QStringLiteral("lower")].toStdString();
+    EXPECT_EQ(monthly.KouReductionPerDependant, 1610);
+    EXPECT_EQ(monthly.OtsuReductionPerDependant, 1610);
+    struct Case {
+        int amount;
+        int dependants;
+        int tax;
+    } cases[] = {
+        {50000, 1, 0},                  // 1,531 less 1,610
+        {100000, 1, 1453},              // 3,063 less 1,610
+        {300000, 2, 53600 - 3220},
+        {900000, 3, 324544 - 4830},     // 259,200 + 160,000 × 40.84 %
+        {2500000, 1, 1018365 - 1610},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tax(c.amount, Otsu, c.dependants), c.tax) << c.amount << " with " << c.dependants;
 }
 
 TEST_F(ShippedTables, BonusBoundsSelectEveryRowOfTheRateTable) {

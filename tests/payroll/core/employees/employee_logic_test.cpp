@@ -120,6 +120,10 @@ TEST(BirthDate, IsCheckedByItsEraYearAndStoredOnlyWithAYear) {
         {eiMeiji, 33, 2, 29, TDatePart::Day},    // 1900 is no leap year
         {eiTaisho, 5, 2, 29, TDatePart::None},   // 1916
         {eiShowa, 0, 13, 40, TDatePart::None},   // no year: no date to check
+        {eiHeisei, 60, 1, 1, TDatePart::Year},   // 平成 ended in its year 31
+        {eiHeisei, 31, 5, 1, TDatePart::Month},  // 令和元年
+        {eiHeisei, 31, 4, 30, TDatePart::None},
+        {eiNone, 50, 4, 1, TDatePart::Year},     // no era chosen
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BirthDateRefusal(c.era, c.year, c.month, c.day).Part, c.refused)

@@ -62,7 +62,7 @@ TEST(RateDefaults, AFreshPeriodGetsTheFiguresOfItsPremiumMonthAndLeavesHealthAnd
 
 // The levy is collected from the April 2026 premium on: an office that deducts the month's own premium takes it
 // from April's salary, one that deducts the previous month's (翌月徴収) from May's; a bonus from itself.
-TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingIt) {
+TEST(LevyIndication, SaysTheRateIncludesTheLevyOnlyWhenItIsAPrefecturesRateWithIt) {
     THealthRateList list;
     list.Found = true;
     list.Lines = {{QStringLiteral("東京都     9.85"), 9.85}, {QStringLiteral("大阪府    10.13"), 10.13},
@@ -85,10 +85,19 @@ TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingI
         {{2026, 5}, 5.065, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
         {{2027, 1}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
         {{2026, 5}, 5.04, "子ども・子育て支援金 0.23% を含む", false},  // 東京都 with it, 熊本県 without
-        {{2026, 5}, 5.0, "子ども・子育て支援金 0.23% を含む", false},  // no prefecture's: as entered
+        {{2026, 5}, 5.155, "子ども・子育て支援金 0.23% を含む", false},  // 大阪府 with it
         {{2026, 4, true}, 5.04, "子ども・子育て支援金 0.23% を含む", false},
+        // A rate that is no prefecture's: the window cannot tell, so it says what the rate is to include.
+        {{2026, 5}, 5.0, "子ども・子育て支援金を含めて入力して下さい", false},
+        {{2026, 5}, 0.0, "子ども・子育て支援金を含めて入力して下さい", false},
+        {{2026, 4, true}, 0.0, "子ども・子育て支援金を含めて入力して下さい", false},
+        {{2026, 5}, 5.039, "子ども・子育て支援金を含めて入力して下さい", false},
+        // Before the levy no rate includes it.
         {{2026, 3}, 4.925, "子ども・子育て支援金を含まない", false},
+        {{2026, 3}, 5.04, "子ども・子育て支援金を含まない", false},
+        {{2026, 3}, 0.0, "子ども・子育て支援金を含まない", false},
         {{2026, 3, true}, 4.925, "子ども・子育て支援金を含まない", false},
+        {{2026, 0, true}, 5.04, "子ども・子育て支援金を含まない", false},  // a bonus without a payment month
     };
     for (const Case& c : cases) {
         const TLevyIndication indication = HealthRateLevyIndication(list, c.month, c.healthRate);
@@ -96,6 +105,7 @@ TEST(LevyIndication, AHalfRateWithoutTheLevyInAPeriodThatIsToIncludeItIsMissingI
         EXPECT_EQ(indication.LevyMissing, c.missing) << c.month.Month << " " << c.healthRate;
     }
     EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 4}, 4.925).Text, QString());
+    EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 5}, 0.0).Text, QString());
 
     // A levy from a December premium is deducted from January's salary under 翌月徴収.
     list.Levy = TChildSupportLevy{0.3, 2027, 12};

@@ -117,7 +117,7 @@ TEST(HealthRateList, PickerHalfRatesAndLines) {
     EXPECT_EQ(LevyIncludedText(0.23), QStringLiteral("子ども・子育て支援金 0.23% を含む"));
 }
 
-TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheSettingsWindowsIndication) {
+TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheLevyItIncludes) {
     EraNames[0] = QStringLiteral("平成");
     EraNames[1] = QStringLiteral("令和");
     std::memset(&YearHeader, 0, sizeof YearHeader);
@@ -128,14 +128,14 @@ TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheSettingsWindowsIndication)
         int period;
         int calendarYear;
         int month;
-        const char* indication;
+        double levy;
     };
     const Case cases[] = {
-        {"令和", 8, 3, 2026, 3, "子ども・子育て支援金を含まない"},
-        {"令和", 8, 5, 2026, 5, "子ども・子育て支援金 0.23% を含む"},
-        {"令和", 8, 13, 2026, 7, "子ども・子育て支援金 0.23% を含む"},
-        {"令和", 8, 14, 2026, 0, "子ども・子育て支援金を含まない"},
-        {"平成", 31, 6, 2019, 6, "子ども・子育て支援金を含まない"},
+        {"令和", 8, 3, 2026, 3, 0},
+        {"令和", 8, 5, 2026, 5, 0.23},
+        {"令和", 8, 13, 2026, 7, 0.23},
+        {"令和", 8, 14, 2026, 0, 0},
+        {"平成", 31, 6, 2019, 6, 0},
     };
     THealthRateList list;
     list.Levy = TChildSupportLevy{0.23, 2026, 4};
@@ -148,9 +148,8 @@ TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheSettingsWindowsIndication)
         EXPECT_EQ(month.Year, c.calendarYear);
         EXPECT_EQ(month.Month, c.month);
         EXPECT_EQ(month.Bonus, c.period > 12);
-        EXPECT_EQ(LevyIndication(list, month), QString::fromUtf8(c.indication));
+        EXPECT_DOUBLE_EQ(IncludedLevyRate(list, month), c.levy);
     }
-    EXPECT_EQ(LevyIndication(THealthRateList(), {2026, 5}), QString());
     CurrentSel = TCurrentSelection();
 }
 

@@ -272,18 +272,29 @@ TEST_F(MembEditTest, OkRefusesWithItsMessagesAndStaysOpen) {
     }
 }
 
-// 昭和56年13月40日 or a 31st of April is no birth date: OK and 基本に設定 name the field and store nothing.
+// 昭和56年13月40日, a 31st of April or 平成60年 is no birth date: OK and 基本に設定 name the field and store
+// nothing.
 TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
+    const char* const year = "生年月日の年の入力に誤りがあります。";
+    const char* const month = "生年月日の月の入力に誤りがあります。";
+    const char* const day = "生年月日の日の入力に誤りがあります。";
     const struct {
-        int era;  // cbBirthG index
+        int era;  // cbBirthG index: 0 明治 .. 3 平成, -1 none chosen
         const char *year, *month, *day;
         const char* message;
-        QLineEdit* TfmMembEdit::*focused;
+        const char* focused;
     } cases[] = {
-        {2, "56", "13", "40", "生年月日の月の入力に誤りがあります。", &TfmMembEdit::edBirthM},
-        {2, "56", "4", "31", "生年月日の日の入力に誤りがあります。", &TfmMembEdit::edBirthD},
-        {3, "7", "2", "29", "生年月日の日の入力に誤りがあります。", &TfmMembEdit::edBirthD},  // 1995
-        {2, "56", "0", "1", "生年月日の月の入力に誤りがあります。", &TfmMembEdit::edBirthM},
+        {2, "56", "13", "40", month, "edBirthM"},
+        {2, "56", "4", "31", day, "edBirthD"},
+        {3, "7", "2", "29", day, "edBirthD"},  // 1995
+        {2, "56", "0", "1", month, "edBirthM"},
+        {3, "60", "1", "1", year, "edBirthY"},  // 平成 ended in its year 31
+        {3, "32", "1", "1", year, "edBirthY"},
+        {2, "65", "1", "1", year, "edBirthY"},
+        {0, "46", "1", "1", year, "edBirthY"},
+        {3, "31", "5", "1", month, "edBirthM"},  // 令和元年
+        {2, "64", "1", "8", day, "edBirthD"},    // 平成元年
+        {-1, "50", "4", "1", year, "cbBirthG"},  // a year of no era
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -304,7 +315,8 @@ TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(std::memcmp(&Employees[1], &before, sizeof before), 0);
         EXPECT_EQ(editor->pcEdit->currentWidget(), editor->tsKihon);
-        EXPECT_EQ(editor->focusWidget(), editor.get()->*c.focused);
+        ASSERT_NE(editor->focusWidget(), nullptr);
+        EXPECT_EQ(editor->focusWidget()->objectName(), QString::fromLatin1(c.focused));
         {
             ScriptedMessages boxes{mrYes, mrOk};
             editor->sbNewBaseClick();
@@ -313,16 +325,25 @@ TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
         EXPECT_FALSE(QFile::exists(NewBaseFilePath()));
         editor->hide();
     }
-    // 平成4年2月29日 (1992) is a day.
-    Open(1);
-    editor->cbBirthG->setCurrentIndex(3);
-    editor->edBirthY->setText(QStringLiteral("4"));
-    editor->edBirthM->setText(QStringLiteral("2"));
-    editor->edBirthD->setText(QStringLiteral("29"));
-    ScriptedMessages none;
-    editor->bbOkClick();
-    EXPECT_EQ(Employees[1].BirthMonth, 2);
-    EXPECT_EQ(Employees[1].BirthDay, 29);
+    // 平成4年2月29日 (1992), the last day of 平成 and the last of 昭和 are days.
+    const struct {
+        int era;
+        int year, month, day;
+    } days[] = {{3, 4, 2, 29}, {3, 31, 4, 30}, {2, 64, 1, 7}};
+    for (const auto& d : days) {
+        SCOPED_TRACE(testing::Message() << d.year << "/" << d.month << "/" << d.day);
+        Open(1);
+        editor->cbBirthG->setCurrentIndex(d.era);
+        editor->edBirthY->setText(QString::number(d.year));
+        editor->edBirthM->setText(QString::number(d.month));
+        editor->edBirthD->setText(QString::number(d.day));
+        ScriptedMessages none;
+        editor->bbOkClick();
+        EXPECT_EQ(Employees[1].BirthEra, d.era + 1);
+        EXPECT_EQ(Employees[1].BirthYear, d.year);
+        EXPECT_EQ(Employees[1].BirthMonth, d.month);
+        EXPECT_EQ(Employees[1].BirthDay, d.day);
+    }
 }
 
 TEST_F(MembEditTest, APastedNonNumberIsReportedAndNothingStored) {

@@ -345,30 +345,32 @@ TEST_F(ConfigWindowTest, TheHealthRateIncludesTheChildSupportLevyFromTheApril202
         int period;
         const char* rate;
         const char* line;
-        const char* indication;
+        const char* shown;   // with no health rate yet
+        const char* picked;  // with the rate picked
         int healthPremium;  // of the 300,000-yen grade, rounded as the health premium is
     };
+    const char* const april = "子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は"
+                              "4月分給与から、前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。";
     const Case cases[] = {
         // Half of (9.85 % + 0.23 %) of 300,000 = 15,120.
-        {5, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", "子ども・子育て支援金 0.23% を含む", 15120},
-        {4, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）",
-         "子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は4月分給与から、"
-         "前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。",
-         15120},
+        {5, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", "子ども・子育て支援金を含めて入力して下さい",
+         "子ども・子育て支援金 0.23% を含む", 15120},
+        {4, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", april, april, 15120},
         // Before the levy: half of 9.85 % = 14,775.
-        {3, " 4.925", "東京都     9.85%", "子ども・子育て支援金を含まない", 14775},
+        {3, " 4.925", "東京都     9.85%", "子ども・子育て支援金を含まない", "子ども・子育て支援金を含まない", 14775},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         ClearPeriodRecords();
         openPeriod(c.period);
         TfmConfig& window = showWindow();
-        EXPECT_EQ(window.lbKenRituSien->text(), QString::fromUtf8(c.indication));
+        EXPECT_EQ(window.lbKenRituSien->text(), QString::fromUtf8(c.shown));
         fillCompany(window);
         ScriptedMessages messages({mrOk, mrOk});
         pickRate(QStringLiteral("東京都"));
         EXPECT_EQ(fmKenRitu->ListBox->item(12)->text(), QString::fromUtf8(c.line));
         EXPECT_EQ(window.edKenRitu->text(), QString::fromUtf8(c.rate));
+        EXPECT_EQ(window.lbKenRituSien->text(), QString::fromUtf8(c.picked));
         window.btSysSaveClick();
         ASSERT_EQ(window.result(), mrOk);
 
@@ -428,10 +430,24 @@ TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsSh
     EXPECT_EQ(window.lbKenRituSien->text(), included);
     EXPECT_FALSE(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")));
 
-    // Typing a rate without the levy again.
-    window.edKenRitu->setText(QStringLiteral("4.925"));
-    leave(window.edKenRitu);
-    EXPECT_EQ(window.lbKenRituSien->text(), missing);
+    // Typing a rate: only a prefecture's rate with the levy is said to include it.
+    const struct {
+        const char* typed;
+        QString indication;
+        bool red;
+    } typed[] = {
+        {"4.925", missing, true},
+        {"0", QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false},
+        {"4.5", QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false},  // no prefecture's
+        {"5.04", included, false},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed);
+        window.edKenRitu->setText(QString::fromLatin1(t.typed));
+        leave(window.edKenRitu);
+        EXPECT_EQ(window.lbKenRituSien->text(), t.indication);
+        EXPECT_EQ(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")), t.red);
+    }
     window.hide();
 
     // Before the levy the same rate is what it is to be.
