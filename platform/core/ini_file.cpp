@@ -1,8 +1,8 @@
 #include "platform/core/ini_file.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/lock_file.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -96,22 +96,23 @@ ReadResult readLines(const QString& fileName, IniLines& lines) {
 }
 
 // How long a writer waits for the lock that another writer holds: a write takes milliseconds, and a lock
-// whose owner has ended is taken over at once.
+// whose holder is not running is taken over (TakeLockFile).
 constexpr int LockWaitMs = 5000;
-constexpr int LockPollMs = 2;
 // A writer reads a file that it cannot read this many times more, this far apart, before it gives up.
 constexpr int ReadRetries = 3;
 constexpr int ReadRetryPauseMs = 10;
 
-// Takes the file's lock, waiting for another holder up to LockWaitMs. False when it cannot be taken: in time,
-// or at all (a missing or read-only folder).
-bool takeLock(QLockFile& lock) {
-    QDeadlineTimer deadline(LockWaitMs);
-    while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
-        QThread::msleep(LockPollMs);
-    }
-    return true;
+QString lockFileName(const QString& fileName) {
+    return fileName + QStringLiteral(".lock");
+}
+
+// Takes the file's lock for a writer, waiting for another holder up to LockWaitMs. False when it cannot be
+// taken: in time, or at all (a missing or read-only folder, a folder or a link in its place); a lock path that
+// cannot be used is reported, as no write can succeed until it is mended.
+bool takeWritersLock(QLockFile& lock) {
+    const TLockOutcome outcome = TakeLockFile(lock, LockWaitMs);
+    if (outcome == TLockOutcome::Unusable) ReportUnusableLockFile(lock.fileName());
+    return outcome == TLockOutcome::Taken;
 }
 
 // Reads the file for a change, under its lock. A file that cannot be read is read again: its name can be missing
@@ -248,7 +249,7 @@ std::optional<int> parseInteger(QString text) {
 }  // namespace
 
 TIniFileLock::TIniFileLock(const QString& fileName)
-    : lock_(fileName + QStringLiteral(".lock")), held_(takeLock(lock_)) {}
+    : lock_(lockFileName(fileName)), held_(takeWritersLock(lock_)) {}
 
 struct TIniFile::TCache {
     IniLines Lines;
@@ -261,9 +262,10 @@ const TIniFile::TCache& TIniFile::cached() const {
     if (!cache_) {
         auto cache = std::make_shared<TCache>();
         if (readLines(fileName_, cache->Lines) != ReadResult::Read) {
-            // A writer may be putting its new copy in place: once it lets go of the lock the file is there.
-            const TIniFileLock lock(fileName_);
-            if (lock.Held()) readLines(fileName_, cache->Lines);
+            // A writer may be putting its new copy in place: once it lets go of the lock the file is there. A
+            // reader has nothing to report about a lock it cannot take (a settings file on a read-only medium).
+            QLockFile writersLock(lockFileName(fileName_));
+            if (TakeLockFile(writersLock, LockWaitMs) == TLockOutcome::Taken) readLines(fileName_, cache->Lines);
         }
         cache_ = std::move(cache);
     }

@@ -10,10 +10,11 @@
 //
 // Both programs write the one settings file. A write holds the file's lock (a lock file beside it, the file's
 // name followed by ".lock") from its reading of the file to the new copy being in place, so that two writers
-// never lose each other's keys. A write never takes a file that it cannot read for an empty one: it reads
-// again, and refuses when the file stays unreadable; only a file that stays missing is made new (the first
-// start). A read that finds the file missing or unreadable waits for a writer that holds the lock and reads
-// once more, as a writer's new copy may be taking the file's place at that moment.
+// never lose each other's keys; a lock left by a program that is not running is taken over. A write never
+// takes a file that it cannot read for an empty one: it reads again, and refuses when the file stays
+// unreadable; only a file that stays missing is made new (the first start). A read that finds the file
+// missing or unreadable waits for a writer that holds the lock and reads once more, as a writer's new copy may
+// be taking the file's place at that moment.
 
 #include <QList>
 #include <QLockFile>
@@ -88,7 +89,9 @@ public:
     TIniFileLock(const TIniFileLock&) = delete;
     TIniFileLock& operator=(const TIniFileLock&) = delete;
 
-    // False when the lock could not be taken: in time, or at all (a missing or read-only folder).
+    // False when the lock could not be taken: in time, or at all (a missing or read-only folder, a folder or a
+    // link in its place, which is reported: ReportUnusableLockFile). A lock whose holder is not running is
+    // taken over (TakeLockFile).
     bool Held() const { return held_; }
 
 private:

@@ -8,12 +8,18 @@ QString ProgramLockPath(const QString& settingsFolder, const QString& programNam
 
 TProgramLock::TProgramLock(const QString& settingsFolder, const QString& programName)
     : lock_(ProgramLockPath(settingsFolder, programName)) {
-    // The lock stays valid however long the program runs; only a lock left by a dead process is taken over.
+    // The lock stays valid however long the program runs: only one whose holder is not running is taken over.
     lock_.setStaleLockTime(0);
 }
 
+TLockOutcome TProgramLock::Take() {
+    return TakeLockFile(lock_, 0);
+}
+
 bool TProgramLock::TryLock() {
-    return lock_.tryLock(0);
+    const TLockOutcome outcome = Take();
+    if (outcome == TLockOutcome::Unusable) ReportUnusableLockFile(FileName());
+    return outcome == TLockOutcome::Taken;
 }
 
 void TProgramLock::Unlock() {

@@ -1,7 +1,9 @@
 #pragma once
 // The lock that keeps one running copy of a program per settings folder: a lock file in that folder, held while
 // the copy runs. Every start on the same folder finds it, whatever its temporary folder, and no other user's
-// files stand in its way. A lock left by a copy that died is taken over.
+// files stand in its way. A lock left by a copy that is not running is taken over (TakeLockFile).
+
+#include "platform/core/lock_file.h"
 
 #include <QLockFile>
 #include <QString>
@@ -11,10 +13,15 @@ public:
     // programName is the program's own ("Tavenor", "TavenorG"); settingsFolder the folder of its settings file.
     TProgramLock(const QString& settingsFolder, const QString& programName);
 
-    // True when the lock is taken; false when another running copy holds it (or it cannot be made).
+    // Takes the lock unless a running copy holds it; Unusable when its path cannot be used.
+    TLockOutcome Take();
+    // Take, for one who only needs the lock: false when it is not taken. A path that cannot be used is
+    // reported (ReportUnusableLockFile).
     bool TryLock();
     // Lets another copy take it; nothing when it is not held.
     void Unlock();
+
+    QString FileName() const { return lock_.fileName(); }
 
 private:
     QLockFile lock_;

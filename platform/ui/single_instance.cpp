@@ -20,8 +20,9 @@ SingleInstance::~SingleInstance() {
     Release();
 }
 
-bool SingleInstance::Acquire() {
-    if (!lock_.TryLock()) return false;
+TLockOutcome SingleInstance::Acquire() {
+    const TLockOutcome outcome = lock_.Take();
+    if (outcome != TLockOutcome::Taken) return outcome;
     // Every request rewrites this file; a request file left by a copy that died is ours now.
     QFile request(requestPath_);
     // Without it a second start cannot raise this copy, but it is still refused.
@@ -29,7 +30,7 @@ bool SingleInstance::Acquire() {
         request.close();
         requests_.addPath(requestPath_);
     }
-    return true;
+    return outcome;
 }
 
 void SingleInstance::Release() {

@@ -16,9 +16,12 @@ public:
     SingleInstance(const QString& settingsFolder, const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when no other copy runs on the settings folder: the lock is taken and the raise requests are
-    // watched for. False when another copy holds it.
-    bool Acquire();
+    // Taken when no other copy runs on the settings folder: the lock is taken and the raise requests are
+    // watched for. Held when another copy holds it; Unusable when the lock's path cannot be used.
+    TLockOutcome Acquire();
+
+    // The lock file in the settings folder.
+    QString LockFileName() const { return lock_.FileName(); }
 
     // Asks the copy that holds the lock to bring its main window forward.
     void AskRunningCopyToRaise();

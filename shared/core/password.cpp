@@ -83,7 +83,8 @@ bool IsProtectedPassword(const QString& stored) {
 }
 
 bool PasswordMatches(const QString& stored, const QString& typed) {
-    if (stored.isEmpty()) return false;
+    // A typed character without a CP932 code would be hashed as "?": "passéword" would open "pass?word".
+    if (stored.isEmpty() || !CanKeepPassword(typed)) return false;
     return IsProtectedPassword(stored) ? ProtectedFormMatches(stored, typed) : EarlierFormMatches(stored, typed);
 }
 

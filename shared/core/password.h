@@ -28,7 +28,8 @@ QString ReadStoredPassword(const TIniFile& ini);
 QString ProtectPassword(const QString& password, int iterations = PasswordIterations);
 
 // True when typed is the password of the stored value (either form). The empty value matches nothing:
-// with no password set there is nothing to type.
+// with no password set there is nothing to type; nor does a typed text that cannot be kept as typed
+// (CanKeepPassword), as no password set here holds one.
 bool PasswordMatches(const QString& stored, const QString& typed);
 
 // True when the value is in the protected form (marked by its prefix).

@@ -5,12 +5,12 @@
 #include "shared/core/password.h"
 #include "shared/core/period_data.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfmInpPass::TfmInpPass(QWidget* parent) : QDialog(parent) {
@@ -55,9 +55,9 @@ void TfmInpPass::showEvent(QShowEvent* event) {
 
 void TfmInpPass::FormActivate() {
     edPassword->clear();
-    btCancel->setFocus();
-    // The field takes the focus once the window messages pending now have run.
-    QTimer::singleShot(0, edPassword, [this] { edPassword->setFocus(); });
+    // The field alone takes the focus: a button that had it, even for a moment, would stay the default one,
+    // and Enter in the field would press it instead of ＯＫ.
+    edPassword->setFocus();
 }
 
 void TfmInpPass::cbShowTextClick() {
@@ -66,8 +66,18 @@ void TfmInpPass::cbShowTextClick() {
     edPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+bool TfmInpPass::TypedPasswordMatches() {
+    // The check takes about a second. The wait cursor is shown meanwhile: the pending window messages run
+    // (the typing waits) so that it reaches the screen before the check begins.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool matches = PasswordMatches(Password, edPassword->text());
+    QApplication::restoreOverrideCursor();
+    return matches;
+}
+
 void TfmInpPass::btOkClick() {
-    PassOk = PasswordMatches(Password, edPassword->text());
+    PassOk = TypedPasswordMatches();
     if (PassOk) {
         done(mrOk);
         return;

@@ -19,8 +19,8 @@ public:
 
     QLineEdit* edPassword;
     QCheckBox* cbShowText;  // 入力内容を表示する
-    QPushButton* btOk;
-    QPushButton* btCancel;
+    QPushButton* btOk;      // the default button: Enter in the field presses it
+    QPushButton* btCancel;  // Esc presses it
 
     void FormActivate();
     void cbShowTextClick();
@@ -32,6 +32,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Whether the typed text is the stored password, under the wait cursor.
+    bool TypedPasswordMatches();
 };
 
 // The password gate of the first activation: no prompt when no password is set; otherwise the prompt is shown

@@ -1,5 +1,6 @@
 #include "shared/ui/program_body.h"
 
+#include "platform/core/lock_file.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "shared/core/settings_folder.h"
@@ -20,7 +21,16 @@ void UseBuiltInStandardIcons() {
 }
 
 bool AcquireSingleInstance(SingleInstance& instance, const QString& title) {
-    if (instance.Acquire()) return true;
+    SetUnusableLockFileReporter([](const QString& message) { MessageDlg(message, mtError, mbOK); });
+    switch (instance.Acquire()) {
+    case TLockOutcome::Taken:
+        return true;
+    case TLockOutcome::Unusable:
+        MessageDlg(UnusableLockFileMessage(instance.LockFileName()), mtError, mbOK, title);
+        return false;
+    case TLockOutcome::Held:
+        break;
+    }
     MessageDlg(title + QStringLiteral("は二重起動できません。"), mtInformation, mbOK, title);
     instance.AskRunningCopyToRaise();
     return false;

@@ -24,11 +24,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
 }
 
-void writeOldFile(const QString& path, const QByteArray& bytes) {
+void writeFileWrittenAgo(const QString& path, const QByteArray& bytes, int secondsAgo) {
     writeFile(path, bytes);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+void writeOldFile(const QString& path, const QByteArray& bytes) {
+    writeFileWrittenAgo(path, bytes, 3600);
 }
 
 QMap<QString, QByteArray> contentsOf(const QString& folder) {

@@ -38,6 +38,9 @@ QByteArray readFileIfExists(const QString& path);
 // Replaces a file by the bytes; a file that cannot be written fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// Replaces a file by the bytes and dates its last change secondsAgo back.
+void writeFileWrittenAgo(const QString& path, const QByteArray& bytes, int secondsAgo);
+
 // Replaces a file by the bytes and dates its last change an hour back: a file left there long ago.
 void writeOldFile(const QString& path, const QByteArray& bytes);
 

@@ -1,7 +1,9 @@
 #include "platform/core/ini_file.h"
 
+#include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "platform/core/cp932.h"
+#include "platform/core/lock_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -430,18 +433,53 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockOfAnotherWriter) {
     EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "PayDay=25\r\nBackupPath=/b\r\n");
 }
 
-// The lock of a program that was killed while it wrote does not stop the next write.
+// The lock of a program that was killed while it wrote does not stop the next write: neither one naming the
+// ended process nor one left empty (killed between making the file and writing its process id into it), here
+// ten seconds old, short of the half minute after which any lock of a writer counts as left behind.
 TEST_F(IniFileTest, ALockLeftByAnEndedProgramIsTakenOver) {
-    writeFile(path(), SettingsBefore);
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
     ASSERT_TRUE(ended.waitForStarted());
     const qint64 pid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
-    writeFile(path() + QStringLiteral(".lock"), QByteArray::number(pid) + "\ntrue\n\n");
-    ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
-    EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "BackupPath=/b\r\n");
-    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+    for (const QByteArray& left : {QByteArray::number(pid) + "\ntrue\n\n", QByteArray()}) {
+        writeFile(path(), SettingsBefore);
+        writeFileWrittenAgo(path() + QStringLiteral(".lock"), left, 10);
+        ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")))
+            << left.constData();
+        EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "BackupPath=/b\r\n");
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+    }
+}
+
+std::vector<QString> LockReports;
+
+// A folder or a link to nothing in the lock's place fails every write, leaving the file as it was, and is named
+// once; a reader, which only waits for writers, reports nothing.
+TEST(IniFileLock, ALockPathThatCannotBeUsedFailsTheWritesAndIsNamedOnce) {
+    const std::function<bool(const QString&)> blockers[] = {
+        [](const QString& lock) { return QDir().mkpath(lock); },
+        [](const QString& lock) { return QFile::link(lock + QStringLiteral(".gone"), lock); },
+    };
+    SetUnusableLockFileReporter([](const QString& message) { LockReports.push_back(message); });
+    for (const auto& block : blockers) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tavenor.ini"));
+        const QString lock = path + QStringLiteral(".lock");
+        ASSERT_TRUE(block(lock));
+        LockReports.clear();
+        EXPECT_EQ(TIniFile(path).ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_TRUE(LockReports.empty());
+
+        writeFile(path, SettingsBefore);
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("PayDay"), QStringLiteral("25")));
+        EXPECT_EQ(readFileIfExists(path), SettingsBefore);
+        EXPECT_EQ(LockReports, std::vector<QString>{UnusableLockFileMessage(lock)});
+    }
+    SetUnusableLockFileReporter(nullptr);
 }
 
 // Two programs each writing hundreds of keys, one at a time: no key is lost, and neither ever finds the file

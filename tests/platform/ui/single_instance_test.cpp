@@ -24,22 +24,22 @@ TEST(SingleInstanceTest, OneCopyPerSettingsFolder) {
     QTemporaryDir settings;
     QTemporaryDir otherSettings;
     SingleInstance running(settings.path(), Name);
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), TLockOutcome::Taken);
     EXPECT_TRUE(QFile::exists(ProgramLockPath(settings.path(), Name)));
     {
         // Another temporary folder does not make the same data another copy's.
         FolderInEnvironment otherTemp("TMPDIR");
         SingleInstance second(settings.path(), Name);
-        EXPECT_FALSE(second.Acquire());
+        EXPECT_EQ(second.Acquire(), TLockOutcome::Held);
     }
     SingleInstance elsewhere(otherSettings.path(), Name);
-    EXPECT_TRUE(elsewhere.Acquire());
+    EXPECT_EQ(elsewhere.Acquire(), TLockOutcome::Taken);
     SingleInstance yearEnd(settings.path(), Name + QStringLiteral("G"));
-    EXPECT_TRUE(yearEnd.Acquire()) << "the other program's name is its own";
+    EXPECT_EQ(yearEnd.Acquire(), TLockOutcome::Taken) << "the other program's name is its own";
 
     running.Release();
     SingleInstance next(settings.path(), Name);
-    EXPECT_TRUE(next.Acquire());
+    EXPECT_EQ(next.Acquire(), TLockOutcome::Taken);
 }
 
 // Whatever lies in the temporary folder under the name the lock once had there stops no start.
@@ -48,18 +48,18 @@ TEST(SingleInstanceTest, TheTemporaryFolderPlaysNoPart) {
     QLockFile planted(QDir::tempPath() + QStringLiteral("/%1-%2.lock").arg(Name).arg(::getuid()));
     ASSERT_TRUE(planted.tryLock(0));
     SingleInstance copy(settings.path(), Name);
-    EXPECT_TRUE(copy.Acquire());
+    EXPECT_EQ(copy.Acquire(), TLockOutcome::Taken);
 }
 
 TEST(SingleInstanceTest, ASecondStartAsksTheRunningCopyToRaise) {
     QTemporaryDir settings;
     SingleInstance running(settings.path(), Name);
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), TLockOutcome::Taken);
     int raised = 0;
     QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
     for (int start = 1; start <= 2; ++start) {
         SingleInstance second(settings.path(), Name);
-        ASSERT_FALSE(second.Acquire());
+        ASSERT_EQ(second.Acquire(), TLockOutcome::Held);
         second.AskRunningCopyToRaise();
         EXPECT_TRUE(WaitUntil([&raised, start] { return raised >= start; })) << "start " << start;
     }  // a refused start leaves the running copy's request file to it

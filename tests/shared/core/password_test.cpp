@@ -86,9 +86,12 @@ TEST(Password, DamagedProtectedValuesMatchNothing) {
 }
 
 // A stored value may not ask for more work than twice what this program writes: one that does is refused
-// before any hashing, even when its hash is right.
+// before any hashing, even when its hash is right. The hash of "pw" with 1,200,001 iterations was computed
+// with Python's hashlib, so the test hashes nothing when the limit holds.
 TEST(Password, AValueAskingForTooManyIterationsMatchesNothing) {
-    const QString stored = ProtectPassword(QStringLiteral("pw"), MaxPasswordIterations + 1);
+    ASSERT_EQ(MaxPasswordIterations + 1, 1200001);
+    const QString stored =
+        QStringLiteral("pbkdf2-sha256$1200001$AAECAwQFBgcICQoLDA0ODw==$t3u8dQ791XJ2IdB6ZibUF+M/h/XKSLxirTOa5+1ngxI=");
     EXPECT_FALSE(PasswordMatches(stored, QStringLiteral("pw")));
 }
 
@@ -169,10 +172,30 @@ TEST(Password, APasswordThatCannotBeKeptAsTypedIsRefused) {
     EXPECT_TRUE(PasswordMatches(ReadStoredPassword(TIniFile(path)), QStringLiteral("Pass201")));
 }
 
-// A password set before these were refused was hashed over its "?" form; it still opens with what was typed.
-TEST(Password, APasswordStoredBeforeWithLostCharactersStillOpens) {
+// The hash is taken over the typed text's CP932 bytes, where a character without a code would become "?". Such
+// a text matches nothing: not a password holding "?" (in either form), nor one set before such passwords were
+// refused, which opens with "?" typed in place of the lost character.
+TEST(Password, ATypedTextWithoutCp932CodesMatchesNothing) {
     const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
-    const QString stored = QStringLiteral("pbkdf2-sha256$1000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
-                           QString::fromLatin1(Pbkdf2HmacSha256("caf?2026", salt, 1000, 32).toBase64());
-    EXPECT_TRUE(PasswordMatches(stored, QStringLiteral("café2026")));
+    const QString setBeforeAsCafe = QStringLiteral("pbkdf2-sha256$1000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+                                    QString::fromLatin1(Pbkdf2HmacSha256("caf?2026", salt, 1000, 32).toBase64());
+    const struct {
+        QString stored;
+        const char16_t* opens;
+        const char16_t* refused;
+    } cases[] = {
+        {ProtectPassword(QStringLiteral("pass?word"), 1000), u"pass?word", u"passéword"},
+        {ProtectPassword(QStringLiteral("pass?word"), 1000), u"pass?word", u"pass😀word"},
+        {QStringLiteral("sdvvBzrug"), u"pass?word", u"passéword"},  // the earlier form of "pass?word"
+        // An earlier form whose characters shifted back have no CP932 code: nothing that can be typed opens it.
+        {QStringLiteral("ぃ4"), nullptr, u"\u30401"},
+        {setBeforeAsCafe, u"caf?2026", u"café2026"},
+    };
+    for (const auto& c : cases) {
+        const QString refused = QString::fromUtf16(c.refused);
+        if (c.opens) {
+            EXPECT_TRUE(PasswordMatches(c.stored, QString::fromUtf16(c.opens))) << c.stored.toStdString();
+        }
+        EXPECT_FALSE(PasswordMatches(c.stored, refused)) << c.stored.toStdString() << " " << refused.toStdString();
+    }
 }

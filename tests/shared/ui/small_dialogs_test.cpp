@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,64 @@ TEST_F(PasswordPromptTest, GateOpensWithTheRightPassword) {
         p->btOkClick();
     }));
     EXPECT_EQ(prompts, 1);
+}
+
+// Keys typed into the field of the prompt that the gate shows: Enter (either key) acts as ＯＫ, Esc as
+// キャンセル; a wrong password and Enter keep the prompt open with its error.
+TEST_F(PasswordPromptTest, EnterInTheFieldActsAsOkAndEscAsCancel) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        bool opens;
+    } cases[] = {
+        {"Secret1", Qt::Key_Return, true},
+        {"Secret1", Qt::Key_Enter, true},
+        {"Secret1", Qt::Key_Escape, false},
+        {"", Qt::Key_Escape, false},
+    };
+    for (const auto& c : cases) {
+        const bool opened = RunGate([&c](TfmInpPass* p) {
+            EXPECT_TRUE(p->btOk->isDefault());
+            EXPECT_FALSE(p->btCancel->isDefault());
+            QTest::keyClicks(p->edPassword, QString::fromUtf8(c.typed));
+            QTest::keyClick(p->edPassword, c.key);
+        });
+        EXPECT_EQ(opened, c.opens) << c.typed << " " << c.key;
+    }
+
+    ScriptedMessages messages{mrOk};
+    EXPECT_FALSE(RunGate([](TfmInpPass* p) {
+        QTest::keyClicks(p->edPassword, QStringLiteral("secret1"));
+        QTest::keyClick(p->edPassword, Qt::Key_Return);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_TRUE(p->btOk->isDefault());
+        QTest::keyClick(p->edPassword, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("パスワードが違います")});
+    EXPECT_EQ(prompts, 5);
+}
+
+// The wait cursor shows while the typed text is checked, and is gone before the error or the next window.
+TEST_F(PasswordPromptTest, TheWaitCursorShowsWhileTheTextIsChecked) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    TfmInpPass prompt;
+    prompt.show();
+    QList<int> shapes;  // the cursor of the application: -1 for none
+    auto cursorShape = [] { return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1; };
+    SetMessageHook([&](const MessageRequest&) {
+        shapes << cursorShape();
+        return mrOk;
+    });
+    for (const QString& typed : {QStringLiteral("wrong"), QStringLiteral("Secret1")}) {
+        QTimer::singleShot(0, [&] { shapes << cursorShape(); });
+        prompt.edPassword->setText(typed);
+        prompt.btOkClick();
+        shapes << cursorShape();
+    }
+    SetMessageHook({});
+    EXPECT_EQ(shapes, (QList<int>{Qt::WaitCursor, -1, -1, Qt::WaitCursor, -1}));
+    EXPECT_TRUE(prompt.PassOk);
 }
 
 TEST_F(PasswordPromptTest, ShowTextBoxRevealsTheTypingWithoutInputMethod) {

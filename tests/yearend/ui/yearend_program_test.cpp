@@ -100,7 +100,7 @@ TEST_F(YearEndProgramTest, StartsBesideARunningPayrollProgram) {
     const TYearEndStartOptions yearEnd = options();
     PrepareFixtureFolders();
     SingleInstance payroll(SettingsFolderPath(), yearEnd.InstanceName.chopped(1));  // the same name without the G
-    ASSERT_TRUE(payroll.Acquire());
+    ASSERT_EQ(payroll.Acquire(), TLockOutcome::Taken);
     bool payrollRaised = false;
     QObject::connect(&payroll, &SingleInstance::raiseRequested, [&payrollRaised] { payrollRaised = true; });
 

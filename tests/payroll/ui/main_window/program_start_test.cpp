@@ -283,9 +283,9 @@ TEST_F(ProgramStartTest, AnotherProgramsNameDoesNotCount) {
     }
     // The year-end program keeps its own name; only a second copy under the same name is refused.
     SingleInstance yearEnd(SettingsFolder, payroll.InstanceName + QStringLiteral("G"));
-    EXPECT_TRUE(yearEnd.Acquire());
+    EXPECT_EQ(yearEnd.Acquire(), TLockOutcome::Taken);
     SingleInstance again(SettingsFolder, payroll.InstanceName);
-    EXPECT_FALSE(again.Acquire());
+    EXPECT_EQ(again.Acquire(), TLockOutcome::Held);
 }
 
 // The program itself runs in another process on the same settings folder, with another temporary folder: a
