@@ -319,10 +319,18 @@ QString UnrestorableReason(const QString& path, bool settingsFile) {
         if (!settings.open(QIODevice::ReadOnly)) return QString();
         return SettingsTextFault(settings.readAll());
     }
-    const qint64 layoutSize = LayoutSizeOf(QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    const qint64 layoutSize = LayoutSizeOf(name);
     const qint64 size = QFileInfo(path).size();
-    if (layoutSize == 0 || size == layoutSize) return QString();
-    return QStringLiteral("長さが%1バイトで、正しい長さの%2バイトと違います。").arg(size).arg(layoutSize);
+    if (layoutSize != 0 && size != layoutSize) {
+        return QStringLiteral("長さが%1バイトで、正しい長さの%2バイトと違います。").arg(size).arg(layoutSize);
+    }
+    if (!IsYearDataFileName(name)) return QString();
+    try {
+        return YearFileFault(ReadYearFileImage(path));
+    } catch (const YearFileError&) {
+        return QString();  // a file that cannot be read makes the copy fail
+    }
 }
 
 QStringList BackupFileNames(const QString& dataFolder) {
