@@ -6,7 +6,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/year_file.h"
-#include "yearend/core/withholding_records.h"
+#include "yearend/core/withholding_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,7 +250,7 @@ QString SettingsTextFault(const QByteArray& bytes) {
 // The size of the layout of a data file by its name; 0 for a file of no fixed size.
 qint64 LayoutSizeOf(const QString& name) {
     if (IsYearDataFileName(name)) return YearFileSize;
-    if (IsWithholdingFileName(name)) return IsNewWithholdingFormat(name) ? WithholdingFileSize : WithholdingFileSizeOld;
+    if (IsWithholdingFileName(name)) return WithholdingFileSizeOf(name);
     return 0;
 }
 
