@@ -34,11 +34,9 @@ void openWhole(QFile& file, qint64 size) {
     if (!file.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
     }
-    if (file.size() < size) {
-        fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
-    }
-    if (file.size() > size) {
-        fail(QStringLiteral("ファイル[%1]が壊れています（長さが合いません）。").arg(path));
+    if (file.size() != size) {
+        const QString how = file.size() < size ? QStringLiteral("長さが足りません") : QStringLiteral("長さが合いません");
+        throw DamagedFileError(QStringLiteral("ファイル[%1]が壊れています（%2）。").arg(path, how).toStdString());
     }
 }
 
@@ -57,7 +55,146 @@ void readRange(const QString& path, qint64 offset, void* target, qint64 size) {
     if (!file.seek(offset) || file.read(static_cast<char*>(target), size) != size) failRead(file);
 }
 
+// ---- the values that the program can have written ----
+
+// Each field takes what its entry field or its selection lets the user enter: the selection window's days
+// (two digits) and hours (three digits and two decimals, or hours and minutes), the settings window's payday,
+// hours per day (two digits) and rates (two digits and three decimals), the employee editor's choices. A file
+// of the earlier product, which the takeover copies, holds the same.
+constexpr int MaxScheduledDays = 99;
+constexpr double ScheduledHoursBelow = 1000;
+constexpr double HoursPerDayBelow = 100;
+constexpr double RateBelow = 100;
+constexpr qint64 MaxCorporateNumber = 9999999999999;  // 13 digits
+constexpr int MaxBirthEra = 4;                          // 平成
+constexpr int MaxCategory = 5;                          // アルバイト; 0 is a category of its own text
+constexpr int MaxAccountType = 2;                       // 貯蓄
+// 支給形態 1..3 and 就業状態 1..3, or 0 where none was chosen, as the earlier product's files may hold.
+constexpr int MaxPayType = 3;
+constexpr int MaxStatus = 3;
+
+// The name of a period as the selection window lists it.
+QString PeriodName(int period) {
+    switch (period) {
+    case 13: return QStringLiteral("夏期賞与");
+    case 14: return QStringLiteral("冬期賞与");
+    case 15: return Settings.TokuSyoyo;
+    default: return QStringLiteral("%1月分給与").arg(period);
+    }
+}
+
+// The first value found outside what its field takes, in words; empty while every value is in range.
+class TValueCheck {
+public:
+    const QString& Fault() const { return fault_; }
+    // Where the values checked next lie: "5月分給与", "5月分給与の3番目の社員"; empty for the year's header.
+    void At(const QString& where) { where_ = where; }
+
+    void Whole(const QString& field, qint64 value, qint64 lowest, qint64 highest) {
+        if (value < lowest || value > highest) {
+            found(field, QStringLiteral("が%1で、%2から%3の範囲にありません。").arg(value).arg(lowest).arg(highest));
+        }
+    }
+    void Flag(const QString& field, Bool8 flag) { Whole(field, flag.value, 0, 1); }
+    // A number of hours or a rate: from 0 to below the bound (never a NaN nor an infinity).
+    void Number(const QString& field, double value, double below) {
+        if (!(value >= 0 && value < below)) {
+            found(field, QStringLiteral("が%1で、0以上%2未満の範囲にありません。").arg(value).arg(below));
+        }
+    }
+    template <int N>
+    void Text(const QString& field, const ShortString<N>& text) {
+        if (text.length > N) {
+            found(field, QStringLiteral("の長さが%1バイトで、%2バイトを超えています。").arg(text.length).arg(N));
+        }
+    }
+
+private:
+    void found(const QString& field, const QString& what) {
+        if (!fault_.isEmpty()) return;
+        fault_ = (where_.isEmpty() ? QString() : where_ + QStringLiteral("の")) + field + what;
+    }
+
+    QString where_;
+    QString fault_;
+};
+
+void CheckYearHeader(const TYearFileHeader& header, TValueCheck& check) {
+    check.At(QString());
+    for (int p = 1; p <= PeriodCount; ++p) check.Flag(PeriodName(p) + QStringLiteral("のデータの有無"), header.HasData[p]);
+    check.Flag(QStringLiteral("予備のデータの有無"), header.HasData[PeriodCount + 1]);
+    for (int k = 1; k <= 3; ++k) {
+        const QString bonus = PeriodName(December + k);
+        check.Whole(bonus + QStringLiteral("の支給月"), header.BonusMonth[k], 0, 12);
+        check.Whole(bonus + QStringLiteral("の支給日"), header.BonusDay[k], 0, 31);
+    }
+}
+
+void CheckPeriodHeader(const TPeriodHeader& header, TValueCheck& check) {
+    check.Text(QStringLiteral("会社名"), header.CompanyName);
+    check.Flag(QStringLiteral("雇用保険の事業区分"), header.GeneralBusiness);
+    check.Whole(QStringLiteral("給与支給日"), header.Payday, 0, 31);
+    check.Whole(QStringLiteral("所定労働日数"), header.ScheduledDays, 0, MaxScheduledDays);
+    check.Number(QStringLiteral("所定労働時間"), header.ScheduledHours, ScheduledHoursBelow);
+    check.Whole(QStringLiteral("翌月支給"), header.PaydayNextMonth, 0, 1);
+    check.Number(QStringLiteral("日労働時間数"), header.HoursPerDay, HoursPerDayBelow);
+    check.Number(QStringLiteral("雇用保険料率"), header.EmploymentRate, RateBelow);
+    check.Number(QStringLiteral("健康保険料率"), header.HealthRate, RateBelow);
+    check.Number(QStringLiteral("介護保険料率"), header.CareRate, RateBelow);
+    check.Number(QStringLiteral("厚生年金保険料率"), header.PensionRate, RateBelow);
+    check.Number(QStringLiteral("厚生年金基金の料率"), header.PensionFundRate, RateBelow);
+    check.Whole(QStringLiteral("法人番号"), header.CorporateNumber, 0, MaxCorporateNumber);
+}
+
+// An employee in use (one with an ID); a free slot holds nothing that is read.
+void CheckEmployee(const TEmployeeRecord& e, TValueCheck& check) {
+    check.Text(QStringLiteral("ID"), e.Id);
+    check.Text(QStringLiteral("社員コード"), e.Code);
+    check.Text(QStringLiteral("氏名"), e.Name);
+    check.Text(QStringLiteral("ﾌﾘｶﾞﾅ"), e.Kana);
+    check.Text(QStringLiteral("部署"), e.Department);
+    check.Text(QStringLiteral("金融機関名"), e.BankName);
+    check.Text(QStringLiteral("金融機関名のﾌﾘｶﾞﾅ"), e.BankKana);
+    check.Text(QStringLiteral("支店名"), e.BranchName);
+    check.Text(QStringLiteral("支店名のﾌﾘｶﾞﾅ"), e.BranchKana);
+    check.Text(QStringLiteral("口座番号"), e.AccountNumber);
+    check.Text(QStringLiteral("備考"), e.Remarks);
+    check.Text(QStringLiteral("社員区分の文字"), e.CategoryText);
+    check.Whole(QStringLiteral("生年月日の元号"), e.BirthEra, 0, MaxBirthEra);
+    check.Whole(QStringLiteral("社員区分"), e.Category, 0, MaxCategory);
+    check.Whole(QStringLiteral("支給形態"), e.PayType, 0, MaxPayType);
+    check.Whole(QStringLiteral("就業状態"), e.Status, 0, MaxStatus);
+    check.Whole(QStringLiteral("税額表の欄"), e.TaxColumn, 0, 1);
+    check.Whole(QStringLiteral("支給方法"), e.PayInCash, 0, 1);
+    check.Whole(QStringLiteral("口座の種類"), e.AccountType, 0, MaxAccountType);
+    check.Flag(QStringLiteral("雇用保険対象者"), e.EmploymentInsured);
+    check.Flag(QStringLiteral("健康保険対象者"), e.HealthInsured);
+    check.Flag(QStringLiteral("介護保険料の徴収"), e.CareInsured);
+    check.Flag(QStringLiteral("厚生年金対象者"), e.PensionInsured);
+    check.Flag(QStringLiteral("厚生年金基金加入"), e.PensionFundMember);
+}
+
 }  // namespace
+
+QString YearFileFault(const QByteArray& image) {
+    TValueCheck check;
+    TYearFileHeader header;
+    LoadYearHeader(image, header);
+    CheckYearHeader(header, check);
+    for (int p = 1; p <= PeriodCount && check.Fault().isEmpty(); ++p) {
+        const std::unique_ptr<TPeriodBlock> block = PeriodBlockOfImage(image, p);
+        const QString period = PeriodName(p);
+        check.At(period);
+        CheckPeriodHeader(block->Header, check);
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            const TEmployeeRecord& employee = block->Employees[slot];
+            if (employee.Id.isEmpty()) continue;
+            check.At(QStringLiteral("%1の%2番目の社員").arg(period).arg(slot));
+            CheckEmployee(employee, check);
+        }
+    }
+    return check.Fault();
+}
 
 QByteArray ReadWholeDataFile(const QString& path, qint64 size) {
     QFile file(path);

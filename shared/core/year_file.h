@@ -1,6 +1,7 @@
 #pragma once
-// Reading and writing the yearly pay data file: a 128-byte header and fifteen period blocks. The whole-file
-// read and the error serve the year-end program's withholding data file too.
+// Reading and writing the yearly pay data file: a 128-byte header and fifteen period blocks, and the check of
+// its values for the backup and the restore. The whole-file read and the errors serve the year-end program's
+// withholding data file too.
 // Each operation opens, reads or writes and closes the file; a save rewrites the file through a temporary
 // copy, so a failure never leaves half a file.
 
@@ -27,6 +28,12 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// A data file of another length than its layout's: damaged. A save writes over it only when the user says so.
+class DamagedFileError : public YearFileError {
+public:
+    using YearFileError::YearFileError;
+};
+
 // The whole file; a missing or unreadable file, or one of another size than 1,782,128 bytes, raises
 // YearFileError.
 QByteArray ReadYearFileImage(const QString& path);
@@ -40,9 +47,15 @@ void WriteYearFileImage(const QString& path, const QByteArray& image);
 void CreateYearDataImage(const QString& path);
 
 // The whole of a data file of a fixed size, the yearly pay data file or a withholding data file (of either
-// record format), which must be exactly size bytes long: a missing or unreadable file, or one of another size
-// (a damaged file, which no save may write over), raises YearFileError.
+// record format), which must be exactly size bytes long: a missing or unreadable file raises YearFileError, one
+// of another size DamagedFileError.
 QByteArray ReadWholeDataFile(const QString& path, qint64 size);
+
+// What in the image of a yearly pay data file the program cannot have written, in words for the user: the first
+// value of the year's header, of a period header or of an employee in use that lies outside what its field
+// takes ("5月分給与の所定労働日数が-1で、0から99の範囲にありません。"); empty when there is none. The backup and the
+// restore leave out a file of which it finds something. An image of another size raises YearFileError.
+QString YearFileFault(const QByteArray& image);
 
 void LoadYearHeader(const QByteArray& image, TYearFileHeader& header);
 void StoreYearHeader(QByteArray& image, const TYearFileHeader& header);

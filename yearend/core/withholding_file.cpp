@@ -111,6 +111,11 @@ TStoredWithholdingFile storedNow() {
     return {true, WithholdingFileImage(*ReadWithholdingFile(WithholdingPath), IsNewWithholdingFormat(WithholdingPath))};
 }
 
+// The image of what a file holds, a missing one all zero.
+QByteArray imageOf(const TStoredWithholdingFile& file) {
+    return file.Exists ? file.Image : QByteArray(WithholdingFileSizeOf(WithholdingPath), '\0');
+}
+
 // The process-wide withholding data as one value.
 std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
     auto data = std::make_unique<TWithholdingData>();
@@ -122,11 +127,18 @@ std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
 
 }  // namespace
 
+QString WithholdingFileIn(const QString& folder, const QString& era, int eraYear) {
+    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, era, twoDigits(eraYear));
+}
+
 QString WithholdingFileName(int eraYear, bool carryOver) {
     TEraYear year{CurrentSel.Era, eraYear};
     if (carryOver) year = PreviousHeldYear({CurrentSel.Era, eraYear + 1}, EraNames[0], EraNames[1]);
-    const QString folder = QFileInfo(CurrentSel.Path).path() + QLatin1Char('/');
-    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, year.Era, twoDigits(year.Year));
+    return WithholdingFileIn(QFileInfo(CurrentSel.Path).path() + QLatin1Char('/'), year.Era, year.Year);
+}
+
+qint64 WithholdingFileSizeOf(const QString& fileName) {
+    return IsNewWithholdingFormat(fileName) ? WithholdingFileSize : WithholdingFileSizeOld;
 }
 
 std::unique_ptr<TWithholdingData> NewWithholdingData() {
@@ -137,7 +149,7 @@ std::unique_ptr<TWithholdingData> NewWithholdingData() {
 
 std::unique_ptr<TWithholdingData> ReadWithholdingFile(const QString& path) {
     const bool newFormat = IsNewWithholdingFormat(path);
-    const QByteArray bytes = ReadWholeDataFile(path, newFormat ? WithholdingFileSize : WithholdingFileSizeOld);
+    const QByteArray bytes = ReadWholeDataFile(path, WithholdingFileSizeOf(path));
     std::unique_ptr<TWithholdingData> data = NewWithholdingData();
     copyOut(bytes, 0, data->Header);
     if (newFormat) {
@@ -318,16 +330,18 @@ bool LoadYearRecords() {
 }
 
 bool WithholdingDataChanged() {
-    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
-    const TStoredWithholdingFile stored = storedNow();
-    const QByteArray image = stored.Exists ? stored.Image : WithholdingFileImage(*NewWithholdingData(), newFormat);
-    return image != WithholdingFileImage(*withholdingDataInMemory(), newFormat);
+    const QByteArray inMemory = WithholdingFileImage(*withholdingDataInMemory(), IsNewWithholdingFormat(WithholdingPath));
+    // Nothing entered since: whatever the file holds now, there is nothing to save.
+    if (inMemory == imageOf(storedAtLoad)) return false;
+    try {
+        return inMemory != imageOf(storedNow());
+    } catch (const DamagedFileError&) {
+        return true;
+    }
 }
 
 void SaveWithholdingFile() {
     const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
-    // A file of another size than its year's layout is damaged: it is kept as it is, never written over.
-    if (QFileInfo::exists(WithholdingPath)) ReadWithholdingFile(WithholdingPath);
     const QByteArray image = WithholdingFileImage(*withholdingDataInMemory(), newFormat);
     QString error;
     if (!WriteFileWhole(WithholdingPath, image, error)) {
@@ -337,18 +351,23 @@ void SaveWithholdingFile() {
 }
 
 TWithholdingFileChange WithholdingFileChangeOnDisk() {
-    const TStoredWithholdingFile now = storedNow();
     TWithholdingFileChange change;
+    TStoredWithholdingFile now;
+    try {
+        now = storedNow();
+    } catch (const DamagedFileError& e) {
+        change.Kind = TWithholdingFileChange::Damaged;
+        change.Damage = e.text();
+        return change;
+    }
     if (now.Exists == storedAtLoad.Exists && now.Image == storedAtLoad.Image) return change;
     change.Kind = !storedAtLoad.Exists ? TWithholdingFileChange::Created
                   : !now.Exists        ? TWithholdingFileChange::Removed
                                        : TWithholdingFileChange::Changed;
-    const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
-    const qsizetype recordSize = newFormat ? sizeof(TWithholdingRecord) : sizeof(TWithholdingRecordOld);
-    const qsizetype size = newFormat ? WithholdingFileSize : WithholdingFileSizeOld;
-    // A file that is not there reads as all zero.
-    const QByteArray before = storedAtLoad.Exists ? storedAtLoad.Image : QByteArray(size, '\0');
-    const QByteArray after = now.Exists ? now.Image : QByteArray(size, '\0');
+    const qsizetype recordSize =
+        IsNewWithholdingFormat(WithholdingPath) ? sizeof(TWithholdingRecord) : sizeof(TWithholdingRecordOld);
+    const QByteArray before = imageOf(storedAtLoad);
+    const QByteArray after = imageOf(now);
     change.Header = before.first(WithholdingHeaderSize) != after.first(WithholdingHeaderSize);
     for (int slot = 1; slot <= WithholdingSlotCount; ++slot) {
         const qsizetype offset = WithholdingHeaderSize + (slot - 1) * recordSize;
@@ -359,6 +378,7 @@ TWithholdingFileChange WithholdingFileChangeOnDisk() {
 
 QString WithholdingFileChangeText(const TWithholdingFileChange& change) {
     constexpr int NamedEmployees = 5;
+    if (change.Kind == TWithholdingFileChange::Damaged) return change.Damage;
     const QString how = change.Kind == TWithholdingFileChange::Created   ? QStringLiteral("作成")
                         : change.Kind == TWithholdingFileChange::Removed ? QStringLiteral("削除")
                                                                          : QStringLiteral("変更");

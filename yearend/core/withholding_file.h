@@ -24,9 +24,17 @@ extern QString YearLabel;
 // The spouse rules of 平成30年分 on apply to the open year (decided from its era and year).
 extern bool NewSpouseRules;
 
-// "%s源泉徴収(%s%.2d年).dat" of the folder of the chosen pay data file, the open year's era name and eraYear.
-// With carryOver eraYear is the year before the open one, and the year before the new era's year 2 is 平成31.
+// "源泉徴収(%s%.2d年).dat" of era and eraYear in folder (which ends in a separator): the one home of the name,
+// which the payroll program uses too.
+QString WithholdingFileIn(const QString& folder, const QString& era, int eraYear);
+
+// The withholding data file of eraYear of the open year's era in the folder of the chosen pay data file. With
+// carryOver eraYear is the year before the open one, and the year before the new era's year 2 is 平成31.
 QString WithholdingFileName(int eraYear, bool carryOver);
+
+// The size of a withholding data file of that name or path: the header and 100 records of the format that the
+// name gives (IsNewWithholdingFormat).
+qint64 WithholdingFileSizeOf(const QString& fileName);
 
 // The header and the records of a withholding data file in both formats; only the array of the file's format
 // comes from the file, the other one stays zero.
@@ -98,26 +106,32 @@ TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old)
 // data.
 bool LoadYearRecords();
 
-// True when the header or a record of the year's format in memory differs from the file WithholdingPath;
-// a missing file counts as all zero.
+// True when the data in memory hold something of the user's that the file WithholdingPath does not: the header
+// or a record of the year's format differs both from what the year was loaded from or last saved as (something
+// was entered or computed since) and from the file as it is now. A missing file counts as all zero, a damaged
+// one (DamagedFileError) as differing. Raises YearFileError when the file cannot be read.
 bool WithholdingDataChanged();
 
-// Writes WithholdingHeader and the records of the year's format to WithholdingPath, replacing the file whole.
+// Writes WithholdingHeader and the records of the year's format to WithholdingPath, replacing the file whole,
+// a damaged one too: the save asks first (WithholdingFileChangeOnDisk).
 void SaveWithholdingFile();
 
-// How the file WithholdingPath differs from what the open year was loaded from or last saved as: another
-// program may have written it meanwhile (a restore of the payroll program does).
+// How the file WithholdingPath differs from what the open year was loaded from or last saved as. The payroll
+// program's restore and takeover refuse while the year-end program runs on their settings folder, but the file
+// can still change outside it: a copy put back by hand, a folder shared with another computer, a damaged disk.
 struct TWithholdingFileChange {
-    enum TKind { Unchanged, Created, Changed, Removed };
+    enum TKind { Unchanged, Created, Changed, Removed, Damaged };
     TKind Kind = Unchanged;
     bool Header = false;  // the company address or telephone number
     QList<int> Slots;     // the slots whose records differ, in slot order
+    QString Damage;       // Damaged: the file and what is wrong with it
 };
 
 // The change since the year was loaded or last saved; a missing file counts as all zero. Raises YearFileError
-// when the file cannot be read or is damaged.
+// when the file cannot be read.
 TWithholdingFileChange WithholdingFileChangeOnDisk();
 
 // What changed, for the question before a save: the file and how it changed, then the company information and
-// the employees (slot and name, at most five, then how many more) whose data differ.
+// the employees (slot and name, at most five, then how many more) whose data differ; for a damaged file what
+// is wrong with it.
 QString WithholdingFileChangeText(const TWithholdingFileChange& change);

@@ -624,10 +624,15 @@ bool TfmMain::mnSaveFileClick() {
     // Without a loaded year the records in memory are not the year's: saving them would write over its file.
     if (YearNotLoaded) return false;
     try {
-        // Another program wrote the file since it was read (a restore of the payroll program does): it is
-        // written over only when the user says so.
+        // The file changed since it was read, outside this program (the payroll program's restore and takeover
+        // refuse while it runs), or it is damaged: it is written over only when the user says so.
         const TWithholdingFileChange change = WithholdingFileChangeOnDisk();
-        if (change.Kind != TWithholdingFileChange::Unchanged) {
+        if (change.Kind == TWithholdingFileChange::Damaged) {
+            // Nothing can be read from it again: the choice is to write the data in memory, or to keep them.
+            const int answer = MessageDlg(WithholdingFileChangeText(change) + QStringLiteral("\r\r上書き保存しますか？"),
+                                          mtWarning, mbYesNo);
+            if (answer != mrYes) return false;
+        } else if (change.Kind != TWithholdingFileChange::Unchanged) {
             const int answer = MessageDlg(WithholdingFileChangeText(change) +
                                               QStringLiteral("\r\r上書き保存しますか？\r"
                                                              "「いいえ」を選ぶとファイルのデータを読み込み直します"

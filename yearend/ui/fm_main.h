@@ -60,10 +60,10 @@ public:
     bool LoadYearData();
     // mrNo when nothing changed or ask is false, else the answer to the save question.
     int AskSaveChanges(bool ask, bool& changed);
-    // Writes the withholding data file and shows the notice. When another program changed the file since the
-    // year was loaded or saved, says what changed and asks first: write over it, or read the year again in
-    // place of the data in memory. True when the data in memory and the file are the same now; false when
-    // cancelled or failed (the error has been shown).
+    // Writes the withholding data file and shows the notice. When the file changed on disk since the year was
+    // loaded or saved, says what changed and asks first: write over it, or read the year again in place of the
+    // data in memory; when it is damaged, names it and asks whether to write over it. True when the data in
+    // memory and the file are the same now; false when cancelled or failed (the error has been shown).
     bool mnSaveFileClick();
 
     void btDataInputClick();

@@ -3,6 +3,7 @@
 #include "payroll/core/employees/employee_logic.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "yearend/core/withholding_file.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -190,8 +191,7 @@ QString DeleteMemberQuestion(int slot) {
 }
 
 QString WithholdingDataFilePath() {
-    return QStringLiteral("%1源泉徴収(%2%3年).dat")
-        .arg(DataFolder, CurrentSel.Era, QStringLiteral("%1").arg(CurrentSel.Year, 2, 10, QLatin1Char('0')));
+    return WithholdingFileIn(DataFolder, CurrentSel.Era, CurrentSel.Year);
 }
 
 bool WithholdingDataFileExists() {

@@ -6,7 +6,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/year_file.h"
-#include "yearend/core/withholding_records.h"
+#include "yearend/core/withholding_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,7 +250,7 @@ QString SettingsTextFault(const QByteArray& bytes) {
 // The size of the layout of a data file by its name; 0 for a file of no fixed size.
 qint64 LayoutSizeOf(const QString& name) {
     if (IsYearDataFileName(name)) return YearFileSize;
-    if (IsWithholdingFileName(name)) return IsNewWithholdingFormat(name) ? WithholdingFileSize : WithholdingFileSizeOld;
+    if (IsWithholdingFileName(name)) return WithholdingFileSizeOf(name);
     return 0;
 }
 
@@ -319,10 +319,18 @@ QString UnrestorableReason(const QString& path, bool settingsFile) {
         if (!settings.open(QIODevice::ReadOnly)) return QString();
         return SettingsTextFault(settings.readAll());
     }
-    const qint64 layoutSize = LayoutSizeOf(QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    const qint64 layoutSize = LayoutSizeOf(name);
     const qint64 size = QFileInfo(path).size();
-    if (layoutSize == 0 || size == layoutSize) return QString();
-    return QStringLiteral("長さが%1バイトで、正しい長さの%2バイトと違います。").arg(size).arg(layoutSize);
+    if (layoutSize != 0 && size != layoutSize) {
+        return QStringLiteral("長さが%1バイトで、正しい長さの%2バイトと違います。").arg(size).arg(layoutSize);
+    }
+    if (!IsYearDataFileName(name)) return QString();
+    try {
+        return YearFileFault(ReadYearFileImage(path));
+    } catch (const YearFileError&) {
+        return QString();  // a file that cannot be read makes the copy fail
+    }
 }
 
 QStringList BackupFileNames(const QString& dataFolder) {

@@ -76,7 +76,8 @@ struct TCopyResult {
 // Why a restore would not put the file at path back; empty when it would. settingsFile: the file is a settings
 // file, which must be text in code page 932 without control characters other than tabs and line ends (a DOS
 // end-of-file byte 0x1A is one); otherwise a data file, of which a yearly or withholding file must have the size
-// of its layout. Backup and restore both ask this.
+// of its layout, and a yearly file only values that the program can have written (YearFileFault). Backup and
+// restore both ask this.
 QString UnrestorableReason(const QString& path, bool settingsFile);
 
 // Copies the data files and then the settings file into backupFolder, after finishing an earlier backup into

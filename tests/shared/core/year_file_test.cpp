@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -250,4 +254,175 @@ TEST_F(YearFileTest, NoEmptyYearIsMadeWhileACopyFromAnInterruptedRunIsLeft) {
         EXPECT_EQ(readFile(copy), patternedImage());
         ASSERT_TRUE(QFile::remove(copy));
     }
+}
+
+// ---- the values that the program can have written ----
+
+namespace {
+
+// A year as the program writes it: May and the summer bonus saved, with the company and two employees.
+class YearFileFaultTest : public YearFileTest {
+protected:
+    QByteArray soundImage() {
+        CreateYearDataImage(path);
+        YearHeader.BonusMonth[1] = 7;
+        YearHeader.BonusDay[1] = 10;
+        PeriodHeader.CompanyName.setText(QStringLiteral("株式会社ペルモラ"));
+        PeriodHeader.GeneralBusiness = true;
+        PeriodHeader.Payday = 25;
+        PeriodHeader.ScheduledDays = 20;
+        PeriodHeader.ScheduledHours = 160;
+        PeriodHeader.PaydayNextMonth = 1;
+        PeriodHeader.HoursPerDay = 8;
+        PeriodHeader.EmploymentRate = 0.55;
+        PeriodHeader.HealthRate = 4.955;
+        PeriodHeader.CareRate = 0.795;
+        PeriodHeader.PensionRate = 9.15;
+        PeriodHeader.CorporateNumber = 1234567890123LL;
+        TEmployeeRecord& a = Employees[1];
+        a.Id.setText(QStringLiteral("260401_090000"));
+        a.Name.setText(QStringLiteral("山田太郎"));
+        a.BirthEra = 3;
+        a.BirthYear = 50;
+        a.Category = 2;
+        a.PayType = 1;
+        a.Status = 1;
+        a.HealthInsured = true;
+        a.Remarks.setText(QString(87, QChar(u'備')));
+        TEmployeeRecord& b = Employees[2];
+        b.Id.setText(QStringLiteral("260401_090001"));
+        b.Category = 0;
+        b.CategoryText.setText(QStringLiteral("嘱託"));
+        b.PayType = 3;
+        b.Status = 3;
+        b.TaxColumn = 1;
+        b.PayInCash = 1;
+        b.AccountType = 2;
+        Attendance[1].Value[atScheduledDays] = -1;  // attendance and amounts are entered freely
+        Payments[1].Amount[psTotal] = -5;
+        for (int period : {5, 13}) {
+            YearHeader.HasData[period] = true;
+            SavePeriod(path, period);
+        }
+        return readFile(path);
+    }
+};
+
+// The image with its header and the block of period p changed.
+QByteArray changed(QByteArray image, int period, const std::function<void(TYearFileHeader&, TPeriodBlock&)>& change) {
+    TYearFileHeader header;
+    LoadYearHeader(image, header);
+    std::unique_ptr<TPeriodBlock> block = PeriodBlockOfImage(image, period);
+    change(header, *block);
+    StoreYearHeader(image, header);
+    SetPeriodBlockOfImage(image, period, *block);
+    return image;
+}
+
+struct TFieldCase {
+    const char* what;
+    int period;
+    std::function<void(TYearFileHeader&, TPeriodBlock&)> change;
+    QString fault;  // empty: the value is one the program writes
+};
+
+}  // namespace
+
+TEST_F(YearFileFaultTest, AFileThatTheProgramWroteHasNoFault) {
+    EXPECT_EQ(YearFileFault(QByteArray(YearFileSize, '\0')), QString());
+    EXPECT_EQ(YearFileFault(soundImage()), QString());
+    EXPECT_THROW(YearFileFault(QByteArray(100, '\0')), YearFileError);
+}
+
+// Bytes at random are no year: whatever they hold, something in them is out of range.
+TEST_F(YearFileFaultTest, RandomBytesAreRefused) {
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray image(YearFileSize, '\0');
+        random.fillRange(reinterpret_cast<quint32*>(image.data()), YearFileSize / 4);
+        EXPECT_NE(YearFileFault(image), QString()) << seed;
+    }
+}
+
+// One value changed in a sound file: out of its field's range it is named with the period (and the employee's
+// slot); at the edge of the range it is no fault.
+TEST_F(YearFileFaultTest, EachFieldOutOfItsRangeIsNamed) {
+    const TFieldCase cases[] = {
+        {"a data flag that is no Boolean", 5, [](TYearFileHeader& h, TPeriodBlock&) { h.HasData[3].value = 2; },
+         QStringLiteral("3月分給与のデータの有無が2で、0から1の範囲にありません。")},
+        {"the flag never set", 5, [](TYearFileHeader& h, TPeriodBlock&) { h.HasData[16] = true; }, QString()},
+        {"bonus month 13", 13, [](TYearFileHeader& h, TPeriodBlock&) { h.BonusMonth[1] = 13; },
+         QStringLiteral("夏期賞与の支給月が13で、0から12の範囲にありません。")},
+        {"bonus day 32", 13, [](TYearFileHeader& h, TPeriodBlock&) { h.BonusDay[3] = 32; },
+         QStringLiteral("特別賞与の支給日が32で、0から31の範囲にありません。")},
+        {"bonus date at its edge", 13, [](TYearFileHeader& h, TPeriodBlock&) { h.BonusMonth[2] = 12, h.BonusDay[2] = 31; },
+         QString()},
+        {"days -1", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledDays = -1; },
+         QStringLiteral("5月分給与の所定労働日数が-1で、0から99の範囲にありません。")},
+        {"days of a month never saved", 12, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledDays = 100; },
+         QStringLiteral("12月分給与の所定労働日数が100で、0から99の範囲にありません。")},
+        {"days and hours at their edge", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledDays = 99, b.Header.ScheduledHours = 999.99; }, QString()},
+        {"hours 1000", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledHours = 1000; },
+         QStringLiteral("5月分給与の所定労働時間が1000で、0以上1000未満の範囲にありません。")},
+        {"hours that are no number", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledHours = std::numeric_limits<double>::quiet_NaN(); },
+         QStringLiteral("5月分給与の所定労働時間がnanで、0以上1000未満の範囲にありません。")},
+        {"hours per day 100", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.HoursPerDay = 100; },
+         QStringLiteral("5月分給与の日労働時間数が100で、0以上100未満の範囲にありません。")},
+        {"a rate below 0", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.HealthRate = -0.5; },
+         QStringLiteral("5月分給与の健康保険料率が-0.5で、0以上100未満の範囲にありません。")},
+        {"a rate of infinity", 13,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.PensionFundRate = std::numeric_limits<double>::infinity(); },
+         QStringLiteral("夏期賞与の厚生年金基金の料率がinfで、0以上100未満の範囲にありません。")},
+        {"payday 32", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.Payday = 32; },
+         QStringLiteral("5月分給与の給与支給日が32で、0から31の範囲にありません。")},
+        {"next-month flag 2", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.PaydayNextMonth = 2; },
+         QStringLiteral("5月分給与の翌月支給が2で、0から1の範囲にありません。")},
+        {"business class 2", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.GeneralBusiness.value = 2; },
+         QStringLiteral("5月分給与の雇用保険の事業区分が2で、0から1の範囲にありません。")},
+        {"corporate number of 14 digits", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.CorporateNumber = 10000000000000LL; },
+         QStringLiteral("5月分給与の法人番号が10000000000000で、0から9999999999999の範囲にありません。")},
+        {"corporate number of 13 nines", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.CorporateNumber = 9999999999999LL; },
+         QString()},
+        {"company name longer than its field", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.CompanyName.length = 45; },
+         QStringLiteral("5月分給与の会社名の長さが45バイトで、44バイトを超えています。")},
+        {"status 4", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[2].Status = 4; },
+         QStringLiteral("5月分給与の2番目の社員の就業状態が4で、0から3の範囲にありません。")},
+        {"pay type 4", 13, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].PayType = 4; },
+         QStringLiteral("夏期賞与の1番目の社員の支給形態が4で、0から3の範囲にありません。")},
+        {"pay type and status not chosen", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].PayType = 0, b.Employees[1].Status = 0; }, QString()},
+        {"category 6", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].Category = 6; },
+         QStringLiteral("5月分給与の1番目の社員の社員区分が6で、0から5の範囲にありません。")},
+        {"tax column 2", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[2].TaxColumn = 2; },
+         QStringLiteral("5月分給与の2番目の社員の税額表の欄が2で、0から1の範囲にありません。")},
+        {"birth era 5", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].BirthEra = 5; },
+         QStringLiteral("5月分給与の1番目の社員の生年月日の元号が5で、0から4の範囲にありません。")},
+        {"account type 3", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[2].AccountType = 3; },
+         QStringLiteral("5月分給与の2番目の社員の口座の種類が3で、0から2の範囲にありません。")},
+        {"insurance flag 2", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].CareInsured.value = 2; },
+         QStringLiteral("5月分給与の1番目の社員の介護保険料の徴収が2で、0から1の範囲にありません。")},
+        {"remarks longer than their field", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[1].Remarks.length = 176; },
+         QStringLiteral("5月分給与の1番目の社員の備考の長さが176バイトで、175バイトを超えています。")},
+        {"an ID longer than its field", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[3].Id.length = 200; },
+         QStringLiteral("5月分給与の3番目の社員のIDの長さが200バイトで、14バイトを超えています。")},
+        {"a free slot is not read", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Employees[3].Status = 9; }, QString()},
+    };
+    const QByteArray sound = soundImage();
+    for (const TFieldCase& c : cases) {
+        EXPECT_EQ(YearFileFault(changed(sound, c.period, c.change)), c.fault) << c.what;
+    }
+}
+
+// The first fault is named: the header before the periods, the periods in their order.
+TEST_F(YearFileFaultTest, TheFirstFaultIsNamed) {
+    QByteArray image = changed(soundImage(), 13, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.Payday = 40; });
+    image = changed(image, 5, [](TYearFileHeader& h, TPeriodBlock& b) {
+        b.Header.Payday = 50;
+        h.BonusDay[1] = 99;
+    });
+    EXPECT_EQ(YearFileFault(image), QStringLiteral("夏期賞与の支給日が99で、0から31の範囲にありません。"));
+    image = changed(image, 5, [](TYearFileHeader& h, TPeriodBlock&) { h.BonusDay[1] = 1; });
+    EXPECT_EQ(YearFileFault(image), QStringLiteral("5月分給与の給与支給日が50で、0から31の範囲にありません。"));
 }

@@ -707,9 +707,9 @@ TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
     EXPECT_TRUE(WithholdingDataChanged());
 }
 
-// A 平成27 file of the 1,500-byte layout is not that year's file: it is refused as damaged and the save never
-// cuts it to the 500-byte layout.
-TEST_F(WithholdingSaveTest, AFileOfAnotherLayoutIsRefusedAndNeverWrittenOver) {
+// A 平成27 file of the 1,500-byte layout is not that year's file: it is refused as damaged, and loading leaves
+// it as it is.
+TEST_F(WithholdingSaveTest, AFileOfAnotherLayoutIsRefusedAsDamaged) {
     const QString heisei27 = QStringLiteral("平成27年給与･賞与.dat");
     WritePayFile(heisei27, [](int) {
         PutEmployee(1, QStringLiteral("A"), QStringLiteral("山田太郎"));
@@ -719,8 +719,7 @@ TEST_F(WithholdingSaveTest, AFileOfAnotherLayoutIsRefusedAndNeverWrittenOver) {
     const QByteArray otherLayout(150300, '\x05');
     writeFile(WithholdingPath, otherLayout);
 
-    EXPECT_THROW(LoadYearRecords(), YearFileError);
-    EXPECT_THROW(SaveWithholdingFile(), YearFileError);
+    EXPECT_THROW(LoadYearRecords(), DamagedFileError);
     EXPECT_EQ(readFile(WithholdingPath), otherLayout);
 }
 
@@ -747,14 +746,14 @@ TEST_F(WithholdingSaveTest, SaveReplacesALeftoverCopyAndNeverWritesThroughALink)
     }
 }
 
-// Another program writes the file after the year was loaded (a restore of the payroll program does): the save
-// finds out how it changed and which data; the program's own save is no change.
+// The file changes on disk after the year was loaded (a copy put back by hand): the save finds out how it
+// changed and which data; the program's own save is no change.
 TEST_F(WithholdingSaveTest, ChangesOnDiskSinceLoadingAreFound) {
     writeThisYear();
     OpenYear(ThisYear);
     ASSERT_TRUE(LoadYearRecords());
     EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged) << "no file then, none now";
-    // Another program's copy of the file: what it holds now, changed.
+    // A copy of the file from outside the program: what it holds now, changed.
     auto writeOnDisk = [](const std::function<void(TWithholdingData&)>& change) {
         std::unique_ptr<TWithholdingData> data =
             QFileInfo::exists(WithholdingPath) ? ReadWithholdingFile(WithholdingPath) : NewWithholdingData();
@@ -803,13 +802,52 @@ TEST_F(WithholdingSaveTest, ChangesOnDiskSinceLoadingAreFound) {
     EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged);
 }
 
-// A damaged file is refused, not taken for a change that may be written over.
-TEST_F(WithholdingSaveTest, ADamagedFileIsNoChangeToWriteOver) {
+// A file damaged on disk after loading is a change to name before a save, which then writes over it; the data
+// in memory count as unsaved only when something was entered since.
+TEST_F(WithholdingSaveTest, ADamagedFileIsAChangeThatTheSaveWritesOver) {
     writeThisYear();
     OpenYear(ThisYear);
     ASSERT_TRUE(LoadYearRecords());
-    writeFile(WithholdingPath, QByteArray(100, 'x'));
-    EXPECT_THROW(WithholdingFileChangeOnDisk(), YearFileError);
+    SaveWithholdingFile();
+    const QByteArray saved = readFile(WithholdingPath);
+    for (const QByteArray& damaged : {saved.chopped(1), saved + 'x'}) {
+        SCOPED_TRACE(damaged.size());
+        writeFile(WithholdingPath, damaged);
+        const TWithholdingFileChange change = WithholdingFileChangeOnDisk();
+        EXPECT_EQ(change.Kind, TWithholdingFileChange::Damaged);
+        const QString how = damaged.size() < saved.size() ? QStringLiteral("長さが足りません") : QStringLiteral("長さが合いません");
+        EXPECT_EQ(WithholdingFileChangeText(change), QStringLiteral("ファイル[%1]が壊れています（%2）。").arg(WithholdingPath, how));
+        EXPECT_FALSE(WithholdingDataChanged()) << "nothing entered since the save";
+        WithholdingRecords[1].LifeInsuranceDeduction = 40000;
+        EXPECT_TRUE(WithholdingDataChanged());
+
+        SaveWithholdingFile();
+        EXPECT_EQ(static_cast<int>(ReadWithholdingFile(WithholdingPath)->Records[1].LifeInsuranceDeduction), 40000);
+        EXPECT_EQ(WithholdingFileChangeOnDisk().Kind, TWithholdingFileChange::Unchanged);
+        EXPECT_FALSE(WithholdingDataChanged());
+        WithholdingRecords[1].LifeInsuranceDeduction = 0;
+        SaveWithholdingFile();
+    }
+}
+
+// With nothing entered since loading or saving there is nothing to save, whatever the file holds now; once
+// something is entered, the data count as unsaved unless the file holds the same.
+TEST_F(WithholdingSaveTest, OnlyWhatWasEnteredCountsAsUnsaved) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    SaveWithholdingFile();
+    std::unique_ptr<TWithholdingData> newer = ReadWithholdingFile(WithholdingPath);
+    newer->Records[2].OtherIncome = 300000;
+    writeFile(WithholdingPath, WithholdingFileImage(*newer, true));
+    EXPECT_FALSE(WithholdingDataChanged()) << "a newer file, nothing entered";
+    ASSERT_TRUE(QFile::remove(WithholdingPath));
+    EXPECT_FALSE(WithholdingDataChanged()) << "the file removed, nothing entered";
+
+    WithholdingRecords[2].OtherIncome = 300000;
+    EXPECT_TRUE(WithholdingDataChanged());
+    writeFile(WithholdingPath, WithholdingFileImage(*newer, true));
+    EXPECT_FALSE(WithholdingDataChanged()) << "the file holds what was entered";
 }
 
 TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {

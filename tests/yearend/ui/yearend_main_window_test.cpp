@@ -129,8 +129,8 @@ protected:
         return found;
     }
 
-    // Another program writes the withholding file (as a restore of the payroll program does): 摘要 line 1 of
-    // 佐藤 becomes summary. Returns the file's bytes.
+    // The withholding file changes on disk, outside the program: 摘要 line 1 of 佐藤 becomes summary. Returns
+    // the file's bytes.
     static QByteArray changeOnDisk(const QString& summary) {
         std::unique_ptr<TWithholdingData> data = ReadWithholdingFile(WithholdingPath);
         data->Records[2].Summary[1].setText(summary);
@@ -463,6 +463,66 @@ TEST_F(YearEndMainWindowTest, ClosingAfterAChangeOnDiskKeepsTheFileWhenAsked) {
         EXPECT_EQ(reload.texts(), QStringList({saveQuestion, changedOnDiskQuestion()}));
     }
     EXPECT_EQ(readFile(WithholdingPath), onDisk);
+}
+
+// A file damaged on disk (one byte short) is named before the save: いいえ keeps the file and what was typed,
+// はい writes over it. Closing asks the same after its own question; いいえ there keeps the window open.
+TEST_F(YearEndMainWindowTest, ASaveOverADamagedFileNamesItAndWritesWhenAsked) {
+    const QByteArray damaged = readFile(WithholdingPath).chopped(1);
+    const QString saveQuestion = QStringLiteral("データが変更されています。保存しますか？");
+    const QString damagedQuestion =
+        QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。\r\r上書き保存しますか？").arg(WithholdingPath);
+    auto typedOnDisk = [] { return static_cast<int>(ReadWithholdingFile(WithholdingPath)->Records[1].OtherIncome); };
+    WithholdingRecords[1].OtherIncome = 5;
+    writeFile(WithholdingPath, damaged);
+    {
+        ScriptedMessages keep({mrNo});
+        EXPECT_FALSE(window->mnSaveFileClick());
+        EXPECT_EQ(keep.texts(), QStringList(damagedQuestion));
+        EXPECT_EQ(keep.requests()[0].type, mtWarning);
+        EXPECT_EQ(keep.requests()[0].buttons, mbYesNo);
+    }
+    EXPECT_EQ(readFile(WithholdingPath), damaged);
+    EXPECT_EQ(static_cast<int>(WithholdingRecords[1].OtherIncome), 5);
+    {
+        ScriptedMessages overwrite({mrYes});
+        EXPECT_TRUE(window->mnSaveFileClick());
+        EXPECT_EQ(overwrite.texts(), QStringList(damagedQuestion));
+    }
+    EXPECT_EQ(typedOnDisk(), 5);
+
+    WithholdingRecords[1].OtherIncome = 6;
+    writeFile(WithholdingPath, damaged);
+    {
+        ScriptedMessages keep({mrYes, mrNo});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(keep.texts(), QStringList({saveQuestion, damagedQuestion}));
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(readFile(WithholdingPath), damaged);
+    {
+        ScriptedMessages overwrite({mrYes, mrYes});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(overwrite.texts(), QStringList({saveQuestion, damagedQuestion}));
+    }
+    EXPECT_EQ(typedOnDisk(), 6);
+}
+
+// With nothing typed there is nothing to save: closing asks nothing and leaves a file changed on disk as it is.
+TEST_F(YearEndMainWindowTest, ClosingWithNothingTypedLeavesANewerFileAlone) {
+    const QByteArray onDisk = changeOnDisk(QStringLiteral("復元された摘要"));
+    ScriptedMessages none;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readFile(WithholdingPath), onDisk);
+}
+
+// The same for a file damaged on disk: nothing of the user's is lost, so nothing is asked.
+TEST_F(YearEndMainWindowTest, ClosingWithNothingTypedLeavesADamagedFileAlone) {
+    const QByteArray damaged = readFile(WithholdingPath).chopped(1);
+    writeFile(WithholdingPath, damaged);
+    ScriptedMessages none;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readFile(WithholdingPath), damaged);
 }
 
 TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {

@@ -7,6 +7,7 @@
 #include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "shared/core/period_data.h"
+#include "shared/core/year_file.h"
 #include "platform/core/cp932.h"
 
 #include <QDir>
@@ -15,11 +16,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -34,6 +37,18 @@ QByteArray pattern(int seed, int size = 1782128) {
     return bytes;
 }
 
+// A yearly file as the program can have written it, told apart by its amounts: zero but for the payment and
+// deduction records of each period, whose bytes differ from file to file.
+QByteArray yearFile(int seed) {
+    constexpr int amounts = 90400;  // the payment records' place in a period's block
+    constexpr int amountsSize = 118800 - amounts;
+    QByteArray image(1782128, '\0');
+    for (int period = 1; period <= 15; ++period) {
+        image.replace(YearFilePeriodOffset(period - 1) + amounts, amountsSize, pattern(seed * 16 + period, amountsSize));
+    }
+    return image;
+}
+
 class BackupRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,8 +57,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(backupFolder));
         EraNames[0] = QStringLiteral("平成");
         writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n")));
-        writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(1));
-        writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(2));
+        writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(1));
+        writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(2));
         writeFile(dataFolder + QStringLiteral("システムログ.dat"), "2026/01/05 09:00  Pelmoraを起動\r\n");
         writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(3, 150300));
         writeFile(dataFolder + QStringLiteral("YubinNo.dat"), "1000001\r\n");
@@ -88,7 +103,7 @@ TEST_F(BackupRestoreTest, BackupThenRestoreBringsEveryFileBackByteForByte) {
     const QMap<QString, QByteArray> saved = contentsOf(settingsFolder);
 
     // The data change after the backup; the restore brings back what was saved.
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(9));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(9));
     writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(10, 150300));
     writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=別の会社\r\n[Window]\r\nState=wsNormal\r\n")));
     ASSERT_TRUE(QFile::remove(dataFolder + QStringLiteral("令和08年給与･賞与.dat")));
@@ -103,11 +118,11 @@ TEST_F(BackupRestoreTest, BackupThenRestoreBringsEveryFileBackByteForByte) {
 TEST_F(BackupRestoreTest, BackupReplacesAnOlderBackupOnlyWhenEveryCopyIsComplete) {
     writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), "older");
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
-    EXPECT_EQ(contentsOf(backupFolder).value(QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(contentsOf(backupFolder).value(QStringLiteral("令和07年給与･賞与.dat")), yearFile(1));
 
     // An older backup whose settings file cannot be replaced (a folder stands in the way of its new copy):
     // the backup fails and the older backup stays whole, without copies of the new files beside it.
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(5));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(5));
     ASSERT_TRUE(QDir().mkpath(backupFolder + QStringLiteral("/Tavenor.ini.staged/中身")));
     const QMap<QString, QByteArray> older = contentsOf(backupFolder);
     const TCopyResult failed = BackupData(dataFolder, iniFilePath, backupFolder);
@@ -120,11 +135,11 @@ TEST_F(BackupRestoreTest, BackupReplacesAnOlderBackupOnlyWhenEveryCopyIsComplete
 // an empty settings file, which makes the folder one that a restore takes.
 TEST_F(BackupRestoreTest, BackupWithoutASettingsFileHoldsAnEmptyOne) {
     ASSERT_TRUE(QFile::remove(iniFilePath));
-    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), pattern(8));
+    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), yearFile(8));
     writeFile(backupFolder + QStringLiteral("/Tavenor.ini"), "[Option]\r\nCorpName=前の会社\r\n");
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     const QMap<QString, QByteArray> backup = contentsOf(backupFolder);
-    EXPECT_EQ(backup.value(QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(backup.value(QStringLiteral("令和07年給与･賞与.dat")), yearFile(1));
     EXPECT_EQ(backup.value(QStringLiteral("Tavenor.ini")), QByteArray(""));
     EXPECT_FALSE(QFile::exists(iniFilePath));
     EXPECT_EQ(RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini")), QString());
@@ -151,9 +166,9 @@ TEST_F(BackupRestoreTest, BackupOfAMissingOrEmptyDataFolderFails) {
 
 TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
     writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
-    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(4));
+    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), yearFile(4));
 
     struct Case {
         const char* what;
@@ -206,7 +221,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrNoSoundYearlyFile) {
                         "ファイル[%2]：長さが1782129バイトで、正しい長さの1782128バイトと違います。")
              .arg(year7, year8)},
     };
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +237,12 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrNoSoundYearlyFile) {
     }
 }
 
+// The yearly file with the scheduled days of May changed to value.
+QByteArray withMayDays(QByteArray image, int32_t value) {
+    std::memcpy(image.data() + YearFilePeriodOffset(4) + offsetof(TPeriodHeader, ScheduledDays), &value, sizeof value);
+    return image;
+}
+
 // A damaged file of a backup is left out and named; every sound file is restored, and the data folder keeps
 // its own file of the damaged one's name.
 TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
@@ -234,6 +255,8 @@ TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
     } cases[] = {
         {"a yearly file of 100 bytes", QStringLiteral("令和07年給与･賞与.dat"), pattern(1, 100),
          QStringLiteral("長さが100バイトで、正しい長さの1782128バイトと違います。")},
+        {"a yearly file that the program cannot have written", QStringLiteral("令和08年給与･賞与.dat"),
+         withMayDays(yearFile(2), -1), QStringLiteral("5月分給与の所定労働日数が-1で、0から99の範囲にありません。")},
         // 平成27 has the 500-byte records: a file of the 1,500-byte layout is no file of that year.
         {"a withholding file of the other layout", QStringLiteral("源泉徴収(平成27年).dat"), pattern(2, 150300),
          QStringLiteral("長さが150300バイトで、正しい長さの50300バイトと違います。")},
@@ -255,8 +278,8 @@ TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
         const QString spoilt = backupFolder + QLatin1Char('/') + c.name;
         writeFile(spoilt, c.damaged);
         // The data change after the backup.
-        writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
-        writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(8));
+        writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
+        writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(8));
         writeFile(dataFolder + QStringLiteral("源泉徴収(平成27年).dat"), pattern(9, 50300));
         writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
         const QMap<QString, QByteArray> now = contentsOf(settingsFolder);
@@ -279,20 +302,57 @@ TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
 // A backup takes only what its restore takes back: a damaged data file is named and left out, and an earlier
 // backup's copy of it stays; what it backed up restores whole.
 TEST_F(BackupRestoreTest, BackupNamesADamagedDataFileAndLeavesItOut) {
-    const QString damaged = dataFolder + QStringLiteral("源泉徴収(令和07年).dat");
-    writeFile(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat"), pattern(5, 150300));
-    writeFile(damaged, pattern(3, 150299));
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray damaged;
+        QByteArray older;  // an earlier backup's copy
+        QString reason;
+    } cases[] = {
+        {"a withholding file one byte short", QStringLiteral("源泉徴収(令和07年).dat"), pattern(3, 150299),
+         pattern(5, 150300), QStringLiteral("長さが150299バイトで、正しい長さの150300バイトと違います。")},
+        {"a yearly file that the program cannot have written", QStringLiteral("令和08年給与･賞与.dat"),
+         withMayDays(yearFile(2), 100), yearFile(6), QStringLiteral("5月分給与の所定労働日数が100で、0から99の範囲にありません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString damaged = dataFolder + c.name;
+        const QByteArray sound = readFile(damaged);
+        writeFile(backupFolder + QLatin1Char('/') + c.name, c.older);
+        writeFile(damaged, c.damaged);
 
-    const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
-    EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
-    EXPECT_EQ(result.LeftOut, QStringList(QStringLiteral("ファイル[%1]：長さが150299バイトで、正しい長さの150300バイトと違います。").arg(damaged)));
-    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat")), pattern(5, 150300));
-    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), pattern(1));
+        const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
+        EXPECT_EQ(result.LeftOut, QStringList(QStringLiteral("ファイル[%1]：%2").arg(damaged, c.reason)));
+        EXPECT_EQ(readFile(backupFolder + QLatin1Char('/') + c.name), c.older);
+        EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), yearFile(1));
 
-    const TCopyResult restored = RestoreData(backupFolder, dataFolder, iniFilePath);
-    EXPECT_EQ(restored.Outcome, TCopyOutcome::Done);
-    EXPECT_TRUE(restored.LeftOut.isEmpty());
-    EXPECT_EQ(readFile(damaged), pattern(5, 150300));
+        const TCopyResult restored = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(restored.Outcome, TCopyOutcome::Done);
+        EXPECT_TRUE(restored.LeftOut.isEmpty());
+        EXPECT_EQ(readFile(damaged), c.older);
+        writeFile(damaged, sound);
+    }
+}
+
+// A backup folder of bytes at random under a yearly file's name, beside a sound settings file: the restore is
+// refused, naming the file and what is wrong with it, and no file changes.
+TEST_F(BackupRestoreTest, RestoreRefusesAYearlyFileOfRandomBytes) {
+    const QString randomFile = backupFolder + QStringLiteral("/令和08年給与･賞与.dat");
+    QByteArray bytes(1782128, '\0');
+    QRandomGenerator(8).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    writeFile(randomFile, bytes);
+    writeFile(backupFolder + QStringLiteral("/Tavenor.ini"), cp932::encode(QStringLiteral("[Option]\r\nCorpName=別の会社\r\n")));
+    const QMap<QString, QByteArray> before = contentsOf(root_.path());
+
+    const QString refusal = RestoreRefusal(backupFolder, QStringLiteral("Tavenor.ini"));
+    const QString named = QStringLiteral("次のファイルが壊れているので復元できません。\rファイル[%1]：").arg(randomFile);
+    EXPECT_TRUE(refusal.startsWith(named)) << refusal.toStdString();
+    EXPECT_GT(refusal.size(), named.size());
+    const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+    EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+    EXPECT_EQ(result.Refusal, refusal);
+    EXPECT_EQ(contentsOf(root_.path()), before);
 }
 
 // Without a sound settings file or a sound yearly file no backup can be restored: nothing is copied, and every
@@ -366,8 +426,8 @@ TEST_F(BackupRestoreTest, CopiesKeepTheirSourcesPermissionBits) {
 
 TEST_F(BackupRestoreTest, RestoreThatFailsWhileReplacingPutsTheOriginalsBack) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
-    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(4));  // new to the data folder
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
+    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), yearFile(4));  // new to the data folder
     writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n")));
     // The settings file, replaced last, cannot be put aside: the data files replaced before it go back.
     const QString obstacle = iniFilePath + QStringLiteral(".replaced");
@@ -387,7 +447,7 @@ TEST_F(BackupRestoreTest, RestoreWaitsForASettingsWriteInProgress) {
     const QByteArray backedUp = readFile(iniFilePath);
     const QByteArray current = cp932::encode(QStringLiteral("[Option]\r\nCorpName=今の会社\r\n"));
     writeFile(iniFilePath, current);
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
 
     QLockFile writer(iniFilePath + QStringLiteral(".lock"));
     ASSERT_TRUE(writer.tryLock(0));
@@ -403,7 +463,7 @@ TEST_F(BackupRestoreTest, RestoreWaitsForASettingsWriteInProgress) {
     EXPECT_EQ(settingsWhileLocked, current);
     EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
     EXPECT_EQ(readFile(iniFilePath), backedUp);
-    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), yearFile(1));
     EXPECT_FALSE(QFile::exists(iniFilePath + QStringLiteral(".lock")));
 }
 
@@ -413,10 +473,10 @@ TEST_F(BackupRestoreTest, BackupWithoutWithholdingDataStillRestores) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     ASSERT_TRUE(QFile::remove(backupFolder + QStringLiteral("/源泉徴収(令和07年).dat")));
     writeFile(dataFolder + QStringLiteral("源泉徴収(令和08年).dat"), pattern(11, 150300));
-    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), pattern(7));
+    writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(7));
 
     EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::Done);
-    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat")), yearFile(1));
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat")), pattern(3, 150300));
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("源泉徴収(令和08年).dat")), pattern(11, 150300));
 }
@@ -429,7 +489,7 @@ TEST_F(BackupRestoreTest, BackupNeverWritesThroughALinkPlantedAsItsCopy) {
 
     EXPECT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     EXPECT_EQ(readFile(victim), QByteArray("keep me"));
-    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), pattern(1));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat")), yearFile(1));
     EXPECT_FALSE(QFileInfo(backupFolder + QStringLiteral("/令和07年給与･賞与.dat.staged")).isSymLink());
 }
 
@@ -471,8 +531,8 @@ void ResetFolder(const QString& folder, const QMap<QString, QByteArray>& content
 TEST_F(BackupRestoreTest, RunStoppedAtAnyStepIsFinishedToOneWholeSet) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     // The backup differs from the data: a changed year, a year the data folder lacks, another settings file.
-    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), pattern(20));
-    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), pattern(21));
+    writeFile(backupFolder + QStringLiteral("/令和07年給与･賞与.dat"), yearFile(20));
+    writeFile(backupFolder + QStringLiteral("/令和09年給与･賞与.dat"), yearFile(21));
     writeFile(backupFolder + QStringLiteral("/Tavenor.ini"), "[Option]\r\nCorpName=Backup\r\n");
     writeFile(dataFolder + QStringLiteral("源泉徴収(令和07年).dat"), pattern(22, 150300));
 
@@ -535,13 +595,13 @@ TEST_F(BackupRestoreTest, RunStoppedAtAnyStepIsFinishedToOneWholeSet) {
 // The next backup into a folder where a backup was stopped finishes that one first and then makes its own.
 TEST_F(BackupRestoreTest, NextBackupFinishesABackupStoppedBeforeIt) {
     ASSERT_TRUE(StoppedAtStep(3, [&] { BackupData(dataFolder, iniFilePath, backupFolder); }));
-    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(30));
+    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(30));
     const TCopyResult result = BackupData(dataFolder, iniFilePath, backupFolder);
     EXPECT_EQ(result.Outcome, TCopyOutcome::Done);
     EXPECT_EQ(result.Earlier, TInterruptedRun::RolledBack);
     EXPECT_EQ(contentsOf(backupFolder).keys(), (QStringList{"Tavenor.ini", "システムログ.dat", "令和07年給与･賞与.dat",
                                                           "令和08年給与･賞与.dat", "源泉徴収(令和07年).dat"}));
-    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和08年給与･賞与.dat")), pattern(30));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/令和08年給与･賞与.dat")), yearFile(30));
 }
 
 // A restore from a folder where a backup was stopped at any step finishes that backup first: it restores one
@@ -549,7 +609,7 @@ TEST_F(BackupRestoreTest, NextBackupFinishesABackupStoppedBeforeIt) {
 TEST_F(BackupRestoreTest, RestoreFinishesABackupStoppedInItsFolderFirst) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     const QMap<QString, QByteArray> earlier = contentsOf(backupFolder);
-    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), pattern(40));
+    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(40));
     writeFile(iniFilePath, "[Option]\r\nCorpName=Later\r\n");
     const QMap<QString, QByteArray> data = contentsOf(settingsFolder);
     const auto backUp = [&] { BackupData(dataFolder, iniFilePath, backupFolder); };

@@ -31,8 +31,11 @@ QString thisYearsFileName() {
     return QStringLiteral("令和%1年給与･賞与.dat").arg(today.year() - 2018, 2, 10, QLatin1Char('0'));
 }
 
+// A year with nothing entered, told apart by fill in the header's spare bytes, which nothing reads.
 QByteArray yearImage(char fill) {
-    return QByteArray(YearFileSize, fill);
+    QByteArray image(YearFileSize, '\0');
+    image.replace(0, sizeof(double), QByteArray(sizeof(double), fill));
+    return image;
 }
 
 class InterruptedRestoreTest : public ::testing::Test {
