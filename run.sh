@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the project and starts the payroll program Tavenor, or with the argument TavenorG the year-end program.
+# Builds the two programs and what they load (not the tests and benchmarks: ./test.sh builds those) and starts
+# the payroll program Tavenor, or with the argument TavenorG the year-end program.
 set -euo pipefail
 cd "$(dirname "$0")"
 program=${1:-Tavenor}
@@ -7,7 +8,7 @@ case "$program" in
   Tavenor|TavenorG) ;;
   *) echo "usage: ./run.sh [Tavenor|TavenorG]" >&2; exit 2 ;;
 esac
-scripts/build.sh
+scripts/build.sh tavenor_programs
 if [ -x "build/bin/$program" ]; then
   exec "build/bin/$program"
 fi

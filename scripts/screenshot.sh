@@ -26,7 +26,7 @@ shot=""
 case "${1:-}" in
   --grid) shot="fm_main_test MainGridWindowTest.PictureOfAMonthWithFiveEmployees main-grid.png 1024x700"; shift ;;
   --detail) shot="fm_data_edit_test DetailFormTest.PictureOfAnEmployee detail-entry.png 1024x700"; shift ;;
-  --settings) shot="fm_config_test ConfigWindowTest.PictureOfTheCompanyPage settings-company-page.png 1366x768"; shift ;;
+  --settings) shot="fm_config_test ConfigWindowTest.EveryTextOfTheWindowReadsWhole settings-company-page.png 1366x768"; shift ;;
   --yearend) shot="yearend_main_window_test YearEndMainWindowTest.PictureOfTheListOfAYear yearend-main-window.png 1024x700"; shift ;;
   --slip) shot="slip_print_dialog_test SlipPrintDialogTest.PictureOfTheSlipPreview preview-withholding-slip.png 1024x768"; shift ;;
   --preview) shot="payslip_preview_test PayslipPreviewTest.PictureOfAPlainPaperPayslip preview-payslip.png 1024x768"; shift ;;

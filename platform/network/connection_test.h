@@ -3,8 +3,8 @@
 
 #include <QUrl>
 
-// The module's file in the program folder, without the prefix and suffix of the system's libraries.
-inline constexpr char ConnectionTestModuleName[] = "tavenor_connection_test";
+// The module's file in the program folder.
+inline constexpr char ConnectionTestModuleFileName[] = "libtavenor_connection_test.so";
 
 // True when the page could be fetched within the time-out. Blocks until the request ends.
 using TConnectionTest = bool (*)(const QUrl& url, int timeoutMs);

@@ -2,6 +2,7 @@
 // The two uses of the network: a connection test (an HTTP GET whose content is thrown away) and opening a page
 // in the user's browser, with the seam through which tests answer both without a network.
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -16,9 +17,18 @@ inline constexpr OnlineHosts ManualHosts{"support.tavenor.example", "www.tavenor
 // How long the connection test may take before it counts as failed.
 constexpr int ConnectionTestTimeoutMs = 10000;
 
-// True when the page could be fetched within the time-out. Blocks until the request ends; the window stays
-// painted but takes no input meanwhile.
-bool TestConnection(const QUrl& url, int timeoutMs = ConnectionTestTimeoutMs);
+// What the connection test found.
+struct TConnectionTestResult {
+    bool Connected = false;
+    // Set when the module with the test could not be used: the text that names it and says why.
+    QString ModuleProblem;
+};
+
+// Fetches the page with the module of the connection test in moduleFolder (the program folder, ending in "/"):
+// connected when that succeeded within the time-out. Blocks until the request ends; the window stays painted but
+// takes no input meanwhile.
+TConnectionTestResult TestConnection(const QUrl& url, const QString& moduleFolder,
+                                     int timeoutMs = ConnectionTestTimeoutMs);
 
 // Opens the page in the user's default browser; false when that failed.
 bool OpenUrlInBrowser(const QUrl& url);

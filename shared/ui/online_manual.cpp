@@ -2,6 +2,7 @@
 
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/online.h"
+#include "shared/core/period_data.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -17,8 +18,12 @@ void OpenOnlineManual() {
     const QUrl test(QStringLiteral("http://%1%2").arg(QLatin1String(ManualHosts.support), SupportTestPath));
     const QUrl page(QStringLiteral("https://%1%2").arg(QLatin1String(ManualHosts.web), ManualPagePath));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool connected = TestConnection(test);
+    const TConnectionTestResult connection = TestConnection(test, ProgramFolder);
     QApplication::restoreOverrideCursor();
-    if (connected && OpenUrlInBrowser(page)) return;
+    if (!connection.ModuleProblem.isEmpty()) {
+        MessageDlg(connection.ModuleProblem, mtError, mbOK);
+        return;
+    }
+    if (connection.Connected && OpenUrlInBrowser(page)) return;
     MessageDlg(QStringLiteral("インターネットに接続できません。"), mtError, mbOK);
 }

@@ -3,11 +3,13 @@
 #include "payroll/core/calc/income_tax.h"
 #include "payroll/core/calc/item_values.h"
 #include "payroll/core/calc/pay_items.h"
+#include "payroll/core/calc/shipped_tables.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -265,12 +267,23 @@ void SetIncomeTaxManual(const QList<int>& employeeSlots) {
 
 QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots) {
     QString text = QStringLiteral(
-        "下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、所得税が自動計算されません。\r"
-        "ユーザーによる所得税の計算と入力が必要です。\r");
-    for (int slot : employeeSlots) {
-        text += QStringLiteral("　%1　%2\r").arg(Employees[slot].Code.text(), Employees[slot].Name.text());
+        "ファイル[%1]が無い為、｢社保控除後計｣の金額が[%2]の範囲を超える下記の社員の所得税が自動計算されません。\r"
+        "ユーザーによる所得税の計算と入力が必要です。\r")
+                       .arg(QString::fromUtf8(SalaryTaxBandsFileName), QString::fromUtf8(SalaryTaxTableFileName));
+    // Beyond a screenful the names would push the box's buttons off the screen.
+    const qsizetype listed = std::min<qsizetype>(employeeSlots.size(), IncomeTaxBeyondTablesListedNames);
+    for (qsizetype i = 0; i < listed; ++i) {
+        const TEmployeeRecord& employee = Employees[employeeSlots[i]];
+        text += QStringLiteral("　%1　%2\r").arg(employee.Code.text(), employee.Name.text());
     }
+    if (employeeSlots.size() > listed) text += QStringLiteral("　ほか%1名\r").arg(employeeSlots.size() - listed);
     return text;
+}
+
+QString MissingSalaryTaxBandsText(const QString& programFolder) {
+    return QStringLiteral("ファイル[%1]が見つかりません。\r"
+                          "｢社保控除後計｣の金額が[%2]の範囲を超える社員の所得税は自動計算されず、手入力が必要になります。")
+        .arg(programFolder + QString::fromUtf8(SalaryTaxBandsFileName), QString::fromUtf8(SalaryTaxTableFileName));
 }
 
 QList<int> CommitSalaryColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& columnEntries) {

@@ -73,9 +73,14 @@ QList<int> CommitSalaryColumns(const std::function<QList<TSalaryGridEntry>(int s
 // the calculation did not determine, once the user agrees to enter it by hand).
 void SetIncomeTaxManual(const QList<int>& employeeSlots);
 
-// The warning on the employees of the slots whose monthly income tax the shipped tables do not reach,
-// naming each by code and name; the caller adds its question.
+// The warning on the employees of the slots whose monthly income tax the shipped tables do not reach (the file
+// of the further bands is missing), naming the file and each employee by code and name, the first
+// IncomeTaxBeyondTablesListedNames of them and then how many more; the caller adds its question.
 QString IncomeTaxBeyondTablesText(const QList<int>& employeeSlots);
+inline constexpr int IncomeTaxBeyondTablesListedNames = 20;
+
+// The warning at the start when the file of the further bands is not in the program folder (ending in "/").
+QString MissingSalaryTaxBandsText(const QString& programFolder);
 
 // A grid row of a variable item (変動手当, 変動控除, その他) of the employee's layout stored into the item of
 // its group with its label, truncated to yen; その他 goes into the payment and the deduction record alike.

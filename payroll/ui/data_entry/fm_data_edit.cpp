@@ -267,6 +267,7 @@ void TfmDataEdit::sbBackNextDataClick(QObject* sender) {
         if (!StoreMonthData(EditSlot)) return;
         EditSlot = StepToActiveSlot(EditSlot, EditTag(sender));
     }
+    leftEdit_ = nullptr;  // another employee's figures
     sbBackData->setEnabled(HasActiveSlotBelow(EditSlot));
     sbNextData->setEnabled(HasActiveSlotAbove(EditSlot));
 
@@ -371,6 +372,7 @@ void TfmDataEdit::InputItemEnter(QLineEdit* edit) {
     const int index = IndexOf(edit);
     if (index < 0) return;
     CurrentEdit = edit;
+    leftEdit_ = nullptr;
     // A figure with separators fills the field: the separators can be typed over.
     if (edit->text().size() == 10) edit->setMaxLength(10);
     if (Settings.AutoSelect) Timer1.start(edit);
@@ -417,6 +419,8 @@ bool TfmDataEdit::InputItemExit(QLineEdit* edit) {
             MessageDlg(e.text(), mtError, mbOK);
         }
     }
+    leftEdit_ = edit;
+    leftText_ = edit->text();
     return true;
 }
 
@@ -534,7 +538,9 @@ void TfmDataEdit::reject() {
 }
 
 bool TfmDataEdit::FormCloseQuery() {
-    if (QLineEdit* edit = CurrentEdit) {
+    // A field left already (clicking 戻る leaves it first) is not left a second time: its question was answered.
+    const bool leftAlready = CurrentEdit == leftEdit_ && CurrentEdit != nullptr && CurrentEdit->text() == leftText_;
+    if (QLineEdit* edit = leftAlready ? nullptr : CurrentEdit) {
         const QString before = edit->text();
         if (!InputItemExit(edit)) return false;
         if (edit->text() != before) return false;  // the corrected value stays on screen

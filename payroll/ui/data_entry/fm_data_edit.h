@@ -116,6 +116,9 @@ private:
     void AskIncomeTaxByHand();
 
     TDetailRows shownRows_;  // labels, kinds and flags of the rows as last shown
+    // The field left last with its text then, until a field is entered or another employee shown.
+    QLineEdit* leftEdit_ = nullptr;
+    QString leftText_;
     bool memoUpdating_ = false;  // the form itself sets the memo's text
 };
 

@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -252,8 +253,15 @@ bool TfmMain::loadShippedTables() {
     };
     // A damaged table ends the creation here; the first activation then refuses to start. Without the further
     // bands of the salary table the program runs, and the income tax above the table file goes to hand entry.
-    return load(SalaryTaxTableFileName, SalaryTaxTable, true) && load(SalaryTaxBandsFileName, SalaryTaxBands, false) &&
-           load(BonusTaxTableFileName, BonusTaxTable, true) && load(HealthGradeTableFileName, HealthGradeTable, true);
+    if (!(load(SalaryTaxTableFileName, SalaryTaxTable, true) && load(SalaryTaxBandsFileName, SalaryTaxBands, false) &&
+          load(BonusTaxTableFileName, BonusTaxTable, true) && load(HealthGradeTableFileName, HealthGradeTable, true))) {
+        return false;
+    }
+    // The clerk hears of the missing bands now, not first from the tax of an employee with a high pay.
+    if (TablesLoaded == 3 && !QFileInfo::exists(ProgramFolder + QString::fromUtf8(SalaryTaxBandsFileName))) {
+        MessageDlg(MissingSalaryTaxBandsText(ProgramFolder), mtWarning, mbOK);
+    }
+    return true;
 }
 
 void TfmMain::finishInterruptedRestore() {
@@ -521,6 +529,14 @@ void TfmMain::HidePopupPanels(TImage* except) {
         }
         image->Panel->hide();
     }
+    if (OpenPopupPanel() == nullptr) qApp->removeEventFilter(this);
+}
+
+QFrame* TfmMain::OpenPopupPanel() const {
+    for (TImage* image : {imSetup, imPrint, imDataEdit, imInformation}) {
+        if (image->Tag == 1) return image->Panel;
+    }
+    return nullptr;
 }
 
 void TfmMain::togglePanel(TImage* image) {
@@ -532,6 +548,31 @@ void TfmMain::togglePanel(TImage* image) {
     image->Panel->setVisible(image->Tag == 1);
     image->Panel->raise();
     image->setPixmap(ToolbarPicture(image->BaseBitmap + image->Tag));
+    // While the panel is open, Esc and a click anywhere outside it close it, as a drop-down menu does.
+    if (image->Tag == 1) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool TfmMain::closesPopupPanel(QObject* watched, QEvent* event) {
+    QFrame* panel = OpenPopupPanel();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The window system's own objects see the event before the widget it is meant for.
+    if (panel == nullptr || widget == nullptr) return false;
+    if (event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || widget->window() != this) return false;
+        HidePopupPanels(nullptr);
+        return true;  // the Esc that closes the panel does nothing else
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    // The tool bar's images close or switch the panels themselves. A press on the panel that none of its
+    // buttons takes goes on to the window beneath it, and is still a press on the panel.
+    const QPoint onPanel = panel->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    if (panel->rect().contains(onPanel) || dynamic_cast<TImage*>(widget) != nullptr) return false;
+    HidePopupPanels(nullptr);
+    return false;  // the click goes on to what it was meant for
 }
 
 void TfmMain::imageMouseDown(TImage* image) {
@@ -557,6 +598,7 @@ void TfmMain::imageMouseUp(TImage* image, bool inside) {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (closesPopupPanel(watched, event)) return true;
     auto* image = dynamic_cast<TImage*>(watched);
     if (image && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto* mouse = static_cast<QMouseEvent*>(event);

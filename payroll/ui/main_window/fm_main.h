@@ -155,6 +155,8 @@ public:
 
     // Closes every open pop-up panel; the panel of except is only hidden.
     void HidePopupPanels(TImage* except);
+    // The pop-up panel that is open, if any.
+    QFrame* OpenPopupPanel() const;
     void LoadToolbarImages();
 
     void sbShowLogClick(QObject* sender);
@@ -190,6 +192,8 @@ private:
     void finishInterruptedRestore();
     bool prepareDataFolder();
     void togglePanel(TImage* image);
+    // Esc, or a press outside the open pop-up panel, closes it; true when the event is used up.
+    bool closesPopupPanel(QObject* watched, QEvent* event);
     void imageMouseDown(TImage* image);
     void imageMouseUp(TImage* image, bool inside);
     // The year and period selection: mrOk with a period loaded, mrCancel when the user quits.

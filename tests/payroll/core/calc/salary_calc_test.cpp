@@ -434,6 +434,38 @@ TEST_F(SalaryTest, IncomeTaxBeyondTheShippedBandsIsLeftToTheUser) {
     EXPECT_TRUE(Calc(2));
 }
 
+// The warning names the missing file as the cause, and lists so many employees that the box stays on a screen.
+TEST_F(SalaryTest, TheWarningOnTaxBeyondTheTablesNamesTheFileAndAScreenfulOfEmployees) {
+    for (int slot = 1; slot <= 70; ++slot) {
+        Employees[slot].Code.setText(QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0')));
+        Employees[slot].Name.setText(QStringLiteral("社員%1").arg(slot));
+    }
+    struct Case {
+        int employees;
+        int listed;
+        const char* last;
+    };
+    const Case cases[] = {
+        {1, 1, "　001　社員1\r"},
+        {20, 20, "　020　社員20\r"},
+        {21, 20, "　ほか1名\r"},
+        {70, 20, "　ほか50名\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employees);
+        QList<int> employeeSlots;
+        for (int slot = 1; slot <= c.employees; ++slot) employeeSlots << slot;
+        const QString text = IncomeTaxBeyondTablesText(employeeSlots);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("ファイル[税額表(給与・高額).dat]が無い為、")));
+        EXPECT_EQ(text.count(QStringLiteral("　社員")), c.listed);
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.last)));
+    }
+    EXPECT_EQ(MissingSalaryTaxBandsText(QStringLiteral("/opt/tavenor/")),
+              QStringLiteral("ファイル[/opt/tavenor/税額表(給与・高額).dat]が見つかりません。\r"
+                             "｢社保控除後計｣の金額が[税額表(給与).dat]の範囲を超える社員の所得税は自動計算されず、"
+                             "手入力が必要になります。"));
+}
+
 TEST_F(SalaryTest, EmployeesNotActiveHaveBothRecordsZeroedFlagsIncluded) {
     for (uint8_t status : {uint8_t{2}, uint8_t{3}}) {
         SCOPED_TRACE(status == 2 ? "休職" : "退職");

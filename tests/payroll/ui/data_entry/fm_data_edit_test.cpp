@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -254,13 +255,42 @@ TEST_F(DetailFormTest, EdgeCases) {
              Open(1);
              EXPECT_TRUE(Leave(Edit("出勤日数"), QStringLiteral("20")));
              EXPECT_EQ(answers.texts(),
-                       QStringList({QStringLiteral("下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、"
-                                                   "所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
+                       QStringList({QStringLiteral("ファイル[税額表(給与・高額).dat]が無い為、｢社保控除後計｣の金額が"
+                                                   "[税額表(給与).dat]の範囲を超える下記の社員の所得税が自動計算されません。\r"
+                                                   "ユーザーによる所得税の計算と入力が必要です。\r"
                                                    "　007　社員1\r\rこの社員の所得税を手入力モードに変更しますか？"),
                                     QStringLiteral("所得税計算を手入力モードに変更しました。\r所得税の計算と入力を行って下さい。")}));
              EXPECT_TRUE(Deductions[1].Manual[dsIncomeTax + 1]);
              EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0);
              EXPECT_EQ(form_->CurrentEdit, Edit("所得税"));
+             ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
+                                          SalaryTaxBands));
+         }},
+        {"leaving the form with 戻る after a figure that asks about the tax asks once, and No closes it", [this] {
+             Fresh();
+             Hire(1, MonthlyPay).BasicPay = 2500000;
+             SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
+             form_->EditSlot = 1;
+             form_->show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+             form_->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+             QLineEdit* days = Edit("出勤日数");
+             ScriptedMessages answers({mrNo, mrNo});
+             days->setFocus();  // leaving the first field asks already
+             ASSERT_EQ(answers.texts().size(), 1);
+             ASSERT_EQ(form_->CurrentEdit, days);
+             days->selectAll();
+             QTest::keyClicks(days, QStringLiteral("20"));
+             QWidget* close = form_->btFormClose;
+             // The click as the window system delivers it: the press takes the focus from the field first.
+             QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               close->mapTo(form_.get(), close->rect().center()));
+             EXPECT_EQ(answers.texts().size(), 2);
+             EXPECT_TRUE(answers.texts().value(1).endsWith(QStringLiteral("この社員の所得税を手入力モードに変更しますか？")));
+             EXPECT_FALSE(form_->isVisible());
+             EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
+             EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
              ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
                                           SalaryTaxBands));
          }},
@@ -573,8 +603,8 @@ TEST_F(DetailFormTest, ClosingNeverDropsATypedValueSilently) {
 
 // ---- the form as a clerk sees it ----
 
-// An hourly employee with overtime, a manual premium and a memo. The picture goes to $TAVENOR_SCREENSHOT, or
-// beside the test program (scripts/screenshot.sh --detail takes it under Xvfb).
+// An hourly employee with overtime, a manual premium and a memo: every text fits its place. The picture goes to
+// $TAVENOR_SCREENSHOT when that names a file (scripts/screenshot.sh --detail takes it under Xvfb).
 TEST_F(DetailFormTest, PictureOfAnEmployee) {
     SubstituteJapaneseFonts();
     Settings.TimeStyle = 1;
@@ -632,12 +662,12 @@ TEST_F(DetailFormTest, PictureOfAnEmployee) {
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 8, edit->width()) << edit->text().toStdString();
     }
 
-    const QRect place = form_->frameGeometry();
-    const QPixmap picture =
-        offscreen ? form_->grab() : form_->screen()->grabWindow(0, place.x(), place.y(), place.width(), place.height());
-    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/detail-entry.png");
-    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    if (const QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT"); !path.isEmpty()) {
+        const QRect place = form_->frameGeometry();
+        const QPixmap picture =
+            offscreen ? form_->grab() : form_->screen()->grabWindow(0, place.x(), place.y(), place.width(), place.height());
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
     form_->hide();
 }
 

@@ -44,12 +44,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -715,8 +717,8 @@ TEST_F(MainWindowTest, DamagedTableIsReportedAndRefused) {
     EXPECT_EQ(refusal.texts(), QStringList(QStringLiteral("必要な表データファイルが足りません。")));
 }
 
-// The further bands of the salary table are not required: without them the program starts and the tax above
-// the table file goes to hand entry. A damaged one is refused like the tables.
+// The further bands of the salary table are not required: without them the program starts, says so naming the
+// file, and the tax above the table file goes to hand entry. A damaged one is refused like the tables.
 TEST_F(MainWindowTest, FurtherSalaryBandsMayBeMissingButNotDamaged) {
     QTemporaryDir programFolder;
     const QString folder = programFolder.path() + QLatin1Char('/');
@@ -725,10 +727,15 @@ TEST_F(MainWindowTest, FurtherSalaryBandsMayBeMissingButNotDamaged) {
     }
     SalaryTaxBands.KouBandCount = 6;
     {
-        ScriptedMessages takeover({mrNo});
+        ScriptedMessages messages({mrOk, mrNo});
         TfmMain window(folder);
         EXPECT_EQ(window.TablesLoaded, 3);
         EXPECT_FALSE(window.EndedWhileCreating);
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_EQ(messages.texts()[0], QStringLiteral("ファイル[%1税額表(給与・高額).dat]が見つかりません。\r"
+                                                      "｢社保控除後計｣の金額が[税額表(給与).dat]の範囲を超える社員の所得税は"
+                                                      "自動計算されず、手入力が必要になります。").arg(folder));
+        EXPECT_EQ(messages.requests().front().type, mtWarning);
     }
     EXPECT_EQ(SalaryTaxBands.KouBandCount, 0) << "no bands from an earlier start stay";
 
@@ -776,6 +783,24 @@ TEST_F(MainWindowTest, OnlineManual) {
             EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.tavenor.example/manual/payroll/")));
         }
         EXPECT_EQ(messages.texts(), c.message ? QStringList(QStringLiteral("インターネットに接続できません。")) : QStringList());
+    }
+
+    // The program's own test, with the module of its folder: one that is missing or damaged is named.
+    QTemporaryDir programFolder;
+    ProgramFolder = programFolder.path() + QLatin1Char('/');
+    const QString module = ProgramFolder + QStringLiteral("libtavenor_connection_test.so");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        if (damaged) writeFile(module, QByteArray(4096, '\x7f'));
+        QList<QUrl> opened;
+        SetOnlineHook({{}, [&](const QUrl& url) { opened << url; return true; }});
+        ScriptedMessages messages({mrOk});
+        window->sbManual->click();
+        SetOnlineHook({});
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("オンラインマニュアル用のモジュール[%1]%2").arg(
+                                        module, damaged ? QStringLiteral("を読み込めません。") : QStringLiteral("が見つかりません。"))));
+        EXPECT_EQ(messages.requests().front().type, mtError);
     }
 }
 
@@ -1336,7 +1361,8 @@ TEST_F(MainGridWindowTest, MonthlyTaxBeyondTheShippedTablesIsOfferedForHandEntry
     const TMonthlyTaxBands shipped = SalaryTaxBands;
     SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
     const QString question = QStringLiteral(
-        "下記の社員は｢社保控除後計｣の金額が税額表データの範囲を超える為、所得税が自動計算されません。\r"
+        "ファイル[税額表(給与・高額).dat]が無い為、｢社保控除後計｣の金額が[税額表(給与).dat]の範囲を超える下記の社員の"
+        "所得税が自動計算されません。\r"
         "ユーザーによる所得税の計算と入力が必要です。\r"
         "　001　山田 太郎\r"
         "\r該当する社員の所得税を手入力モードに変更しますか？");
@@ -1363,6 +1389,27 @@ TEST_F(MainGridWindowTest, MonthlyTaxBeyondTheShippedTablesIsOfferedForHandEntry
         EXPECT_TRUE(window->CommitGridAndRecalc());
     }
     SalaryTaxBands = shipped;
+}
+
+// With the further bands missing, a register of 70 employees with a high pay asks in a box whose buttons stay
+// on the screen.
+TEST_F(MainGridWindowTest, TheQuestionOnTaxBeyondTheTablesStaysOnTheScreenForMany) {
+    auto window = openMonth([] {
+        for (int slot = 1; slot <= 70; ++slot) hire(slot, "高橋 美咲", 1).BasicPay = 2500000;
+    });
+    const TMonthlyTaxBands shipped = SalaryTaxBands;
+    SalaryTaxBands = TMonthlyTaxBands{};
+    QRect box;
+    QRect screen;
+    WhenModal<QMessageBox>([&](QMessageBox* question) {
+        box = question->frameGeometry();
+        screen = question->screen()->availableGeometry();
+        question->button(QMessageBox::No)->click();
+    });
+    EXPECT_TRUE(window->CommitGridAndRecalc());
+    SalaryTaxBands = shipped;
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(screen.contains(box)) << box.height() << " px high on " << screen.height();
 }
 
 TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheirHandComputedPay) {
@@ -1558,6 +1605,129 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
     EXPECT_EQ(window->StrGrid->Cells(1, allowance), QStringLiteral("12345678"));
 }
 
+// ---- the pop-up panels under real mouse and key events ----
+
+// A click at a point of the window, delivered as the window system delivers it: Qt finds the widget under the
+// pointer.
+void clickInWindow(QWidget* window, const QPoint& point) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void clickOn(QWidget* widget, QPoint point = QPoint()) {
+    if (point.isNull()) point = widget->rect().center();
+    clickInWindow(widget->window(), widget->mapTo(widget->window(), point));
+}
+
+void pressEscape(QWidget* window) {
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+}
+
+// Every drop-down of the tool bar closes on Esc and on a click anywhere outside it, and its image opens it
+// again with one click.
+TEST_F(MainGridWindowTest, APopupPanelClosesOnEscAndOnAClickOutsideIt) {
+    auto window = openMonth([] {
+        hire(1, "山田 太郎", 1);
+        hire(2, "高橋 美咲", 3);
+    });
+    window->resize(1000, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* grid = window->StrGrid->viewport();
+    const int allowance = rowOf(*window, "変動手当１");
+    struct Panel {
+        TImage* image;
+        QFrame* panel;
+        int bitmap;
+    };
+    const Panel panels[] = {
+        {window->imSetup, window->pnSetup, 4},
+        {window->imPrint, window->pnPrint, 6},
+        {window->imDataEdit, window->pnDataEdit, 8},
+        {window->imInformation, window->pnInformation, 12},
+    };
+    struct Closing {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Closing closings[] = {
+        {"Esc", [&] { pressEscape(window.get()); }},
+        {"Esc in the cell editor", [&] {
+             window->StrGrid->SelectCell(1, allowance);
+             window->StrGrid->ShowEditor();
+             ASSERT_NE(window->StrGrid->Editor(), nullptr);
+             QTest::keyClick(window->StrGrid->Editor(), Qt::Key_Escape);
+         }},
+        {"a click in the grid", [&] { clickOn(grid, QPoint(grid->width() - 20, grid->height() - 20)); }},
+        {"a click on the tool bar", [&] { clickOn(window->pnToolBar, QPoint(window->pnToolBar->width() - 10, 20)); }},
+        {"a click on another panel's image", [&] {
+             TImage* other = window->OpenPopupPanel() == window->pnSetup ? window->imPrint : window->imSetup;
+             clickOn(other);
+             clickOn(other);  // and closing that one again
+         }},
+    };
+    for (const Panel& p : panels) {
+        for (const Closing& closing : closings) {
+            SCOPED_TRACE(p.panel->objectName().toStdString() + ", " + closing.name);
+            clickOn(p.image);
+            ASSERT_TRUE(p.panel->isVisible());
+            EXPECT_EQ(window->OpenPopupPanel(), p.panel);
+            closing.act();
+            EXPECT_FALSE(p.panel->isVisible());
+            EXPECT_EQ(p.image->Tag, 0);
+            EXPECT_EQ(p.image->pixmap().toImage(), window->ImageList[p.bitmap].toImage());
+            EXPECT_EQ(window->OpenPopupPanel(), nullptr);
+
+            clickOn(p.image);  // one click opens it again
+            EXPECT_TRUE(p.panel->isVisible());
+            EXPECT_EQ(p.image->pixmap().toImage(), window->ImageList[p.bitmap + 1].toImage());
+            clickOn(p.panel, QPoint(2, 2));  // a click on the panel's own frame leaves it open
+            EXPECT_TRUE(p.panel->isVisible());
+            clickOn(p.image);
+            EXPECT_FALSE(p.panel->isVisible());
+        }
+    }
+
+    // With no panel open, Esc is the grid's again: it cancels the cell being typed.
+    window->StrGrid->SelectCell(1, allowance);
+    window->StrGrid->ShowEditor();
+    ASSERT_NE(window->StrGrid->Editor(), nullptr);
+    window->StrGrid->Editor()->setText(QStringLiteral("777"));
+    QTest::keyClick(window->StrGrid->Editor(), Qt::Key_Escape);
+    EXPECT_NE(window->StrGrid->Cells(1, allowance), QStringLiteral("777"));
+}
+
+// Esc closes the drop-down of データ入力; the next click on the image opens it, and 個別入力 then opens the form of
+// the employee whose cell is selected, not of the one whose name lies under the button.
+TEST_F(MainGridWindowTest, DetailEntryFromTheDropDownAfterEscOpensTheSelectedEmployee) {
+    auto window = openMonth([] {
+        for (int slot = 1; slot <= 8; ++slot) hire(slot, "社員", 1);
+        Employees[2].Name.setText(QStringLiteral("高橋 美咲"));
+    });
+    window->resize(1000, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    fmDataEdit = new TfmDataEdit(window.get());
+    window->StrGrid->SelectCell(2, 1);
+
+    clickOn(window->imDataEdit);
+    const QPoint dataEditButton = window->sbDataEdit->mapTo(window.get(), window->sbDataEdit->rect().center());
+    pressEscape(window.get());
+    ASSERT_FALSE(window->pnDataEdit->isVisible());
+    clickOn(window->imDataEdit);
+    ASSERT_TRUE(window->pnDataEdit->isVisible());
+
+    int shownSlot = 0;
+    ScriptedMessages none;
+    WhenModal<TfmDataEdit>([&](TfmDataEdit* form) {
+        shownSlot = form->EditSlot;
+        form->btFormCloseClick();
+    });
+    clickInWindow(window.get(), dataEditButton);
+    ASSERT_TRUE(WaitUntil([&] { return shownSlot != 0; }));
+    EXPECT_EQ(shownSlot, 2);
+    EXPECT_FALSE(window->pnDataEdit->isVisible());
+}
+
 // The detail entry is where a computed item is typed over: a health premium entered by hand there is saved
 // with its flag, counts in the net pay, and is still there after the program starts again.
 TEST_F(MainGridWindowTest, APremiumTypedInTheDetailEntrySurvivesARestart) {
@@ -1656,8 +1826,8 @@ TEST_F(MainGridWindowTest, TheKanjiKeysCloseTheInputMethodSoonAfter) {
     EXPECT_FALSE(window->StrGrid->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
-// A month of five employees as a clerk sees it. The picture goes to $TAVENOR_SCREENSHOT, or beside the test
-// program (scripts/screenshot.sh --grid takes it under Xvfb).
+// A month of five employees as a clerk sees it: every name and figure fits its column. The picture goes to
+// $TAVENOR_SCREENSHOT when that names a file (scripts/screenshot.sh --grid takes it under Xvfb).
 TEST_F(MainGridWindowTest, PictureOfAMonthWithFiveEmployees) {
     SubstituteJapaneseFonts();
     Settings.TimeStyle = 1;
@@ -1711,10 +1881,10 @@ TEST_F(MainGridWindowTest, PictureOfAMonthWithFiveEmployees) {
         EXPECT_GE(grid->verticalHeader()->width(), metrics.horizontalAdvance(grid->Cells(0, row)) + 4);
     }
 
-    const QPixmap picture = offscreen ? window->grab() : window->screen()->grabWindow(0);
-    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/main-grid-five-employees.png");
-    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    if (const QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT"); !path.isEmpty()) {
+        const QPixmap picture = offscreen ? window->grab() : window->screen()->grabWindow(0);
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
 }
 
 // ---- the pictures of the tool bar ----

@@ -485,6 +485,21 @@ TEST_F(ConfigWindowTest, AprilsSalaryIsToldHowBothWaysOfDeductingTakeTheLevy) {
     }
 }
 
+// The window as it is on the screen, into $TAVENOR_SCREENSHOT when that names a file (scripts/screenshot.sh
+// --settings takes the company page of April 2026 under Xvfb); otherwise nothing is written.
+void saveScreenshotIfAsked(QWidget& window) {
+    const QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
+    if (path.isEmpty()) return;
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!offscreen) {  // a real display paints when the server says so
+        QEventLoop painted;
+        QTimer::singleShot(500, &painted, &QEventLoop::quit);
+        painted.exec();
+    }
+    const QPixmap picture = offscreen ? window.grab() : window.screen()->grabWindow(0);
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+}
+
 // Every text of each page reads whole, the levy's sentences included, and the window fits a 1366 x 768 screen.
 TEST_F(ConfigWindowTest, EveryTextOfTheWindowReadsWhole) {
     for (int period : {4, 5}) {
@@ -513,28 +528,10 @@ TEST_F(ConfigWindowTest, EveryTextOfTheWindowReadsWhole) {
                 const QRect onPage(text->mapTo(shown, QPoint(0, 0)), text->size());
                 EXPECT_TRUE(shown->rect().contains(onPage)) << name;
             }
+            if (period == 4 && page == 0) saveScreenshotIfAsked(window);
         }
         window.hide();
     }
-}
-
-// The company page as a clerk sees it in April 2026. The picture goes to $TAVENOR_SCREENSHOT, or beside the
-// test program (scripts/screenshot.sh --settings takes it under Xvfb).
-TEST_F(ConfigWindowTest, PictureOfTheCompanyPage) {
-    openPeriod(4);
-    PeriodHeader.HealthRate = 4.925;
-    TfmConfig& window = showWindow();
-    QCoreApplication::processEvents();
-    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (!offscreen) {  // a real display paints when the server says so
-        QEventLoop painted;
-        QTimer::singleShot(500, &painted, &QEventLoop::quit);
-        painted.exec();
-    }
-    const QPixmap picture = offscreen ? window.grab() : window.screen()->grabWindow(0);
-    QString path = qEnvironmentVariable("TAVENOR_SCREENSHOT");
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/settings-company-page.png");
-    EXPECT_TRUE(picture.save(path)) << path.toStdString();
 }
 
 TEST_F(ConfigWindowTest, ABonusFromTheLevysFirstMonthHasItInItsHealthPremium) {
