@@ -16,10 +16,19 @@ public:
     void Run(benchmark::State& state, Subject&& subject, Baseline&& baseline) {
         const double subjectSeconds = Seconds(subject);
         const double baselineSeconds = Seconds(baseline);
+        Add(state, subjectSeconds, baselineSeconds);
+    }
+
+    // An iteration whose two times were taken by the caller.
+    void Add(benchmark::State& state, double subjectSeconds, double baselineSeconds) {
         state.SetIterationTime(subjectSeconds);
+        subjectTotal_ += subjectSeconds;
         baselineTotal_ += baselineSeconds;
         ratios_.push_back(subjectSeconds / baselineSeconds);
     }
+
+    // The subject's mean time of one iteration.
+    double SubjectSeconds() const { return ratios_.empty() ? 0 : subjectTotal_ / static_cast<double>(ratios_.size()); }
 
     // The counters: baseline_ms (per iteration) and ratio (subject / baseline, the median over the iterations).
     void Report(benchmark::State& state) {
@@ -37,6 +46,7 @@ private:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    double subjectTotal_ = 0;
     double baselineTotal_ = 0;
     std::vector<double> ratios_;
 };

@@ -2,7 +2,10 @@
 // the year-to-date sums read from the yearly file) printed into a PDF file through the print dialog's 印刷, as
 // the main window's payslip command runs it, against a plain QPdfWriter drawing the same words at the same places
 // with the lines, frames and shades of the form; and one page of two payslips painted by the preview at double
-// size. Times are wall-clock times.
+// size. Times are wall-clock times, offscreen unless another platform is set.
+// The first job of each benchmark is timed apart (first_job_ms, against the plain program's first page,
+// first_plain_ms): the first of the whole run (BM_PayslipsToPdf/1) is a session's first print, which loads the
+// fonts and the printer and reads the yearly file; the iterations are the jobs after it, on the same dialog.
 
 #include "paired_runs.h"
 #include "windows_main.h"
@@ -29,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -177,14 +181,21 @@ void BM_PayslipsToPdf(benchmark::State& state) {
         ShowPayslipDialog(dialog, employees);
         if (!dialog.btPrintClick()) state.SkipWithError("the payslips were not printed");
     };
+    const auto firstStart = std::chrono::steady_clock::now();
     printJob();
+    const std::chrono::duration<double, std::milli> firstJob = std::chrono::steady_clock::now() - firstStart;
     const TPdfText job = ReadPdfText(path);
     const PlainPdfPages plain(job);
     const QString plainPath = path + QStringLiteral(".plain.pdf");
+    const auto plainStart = std::chrono::steady_clock::now();
+    plain.Print(plainPath);
+    const std::chrono::duration<double, std::milli> firstPlain = std::chrono::steady_clock::now() - plainStart;
     TPairedRuns runs;
     for (auto _ : state) runs.Run(state, printJob, [&] { plain.Print(plainPath); });
     SetFileDialogHook({});
     runs.Report(state);
+    state.counters["first_job_ms"] = firstJob.count();
+    state.counters["first_plain_ms"] = firstPlain.count();
     state.counters["pages"] = plain.PageCount();
     state.counters["pdf_bytes"] = static_cast<double>(QFile(path).size());
 }

@@ -1,29 +1,54 @@
 // The baseline of startup_bench: the simplest program that opens a main window like ours, a QMainWindow
-// holding a 40 x 12 QTableWidget of short texts. It prints "mapped" when its window is first exposed and, with
-// --memory, ends once the filled table has been painted instead.
+// holding a 40 x 12 QTableWidget of short texts. It prints "mapped" when its window is first exposed and ends;
+//   --memory              ends once the filled table has been painted instead;
+//   --dialog              opens over the window, once it is shown, a modal dialog with a list of the fifteen
+//                         periods and OK / Cancel, and prints "mapped" when that dialog is exposed;
+//   --file-dialog FOLDER  the same with the toolkit's own open-file dialog on FOLDER.
 
 #include "first_expose.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTableWidget>
 #include <QTimer>
-#include <QWindow>
+#include <QVBoxLayout>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Ends the program at the first expose of a window, after saying so on standard output.
+void ShowListDialog(QWidget* owner) {
+    QDialog dialog(owner);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    for (int period = 1; period <= 15; ++period) list->addItem(QString::number(period));
+    layout->addWidget(list);
+    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog));
+    dialog.exec();
+}
+
+void ShowFileDialog(QWidget* owner, const QString& folder) {
+    QFileDialog dialog(owner, QStringLiteral("Open"), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.exec();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
+    const auto option = [argc, argv](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
+    const bool memory = option("--memory");
+    const bool listDialog = option("--dialog");
+    const bool fileDialog = option("--file-dialog") && argc > 2;
+    const QString folder = fileDialog ? QString::fromLocal8Bit(argv[2]) : QString();
     QApplication app(argc, argv);
-    EndAtFirstExpose endAtExpose;
+    EndAtFirstExpose endAtExpose(listDialog || fileDialog ? EndAtFirstExpose::DialogsOnly : EndAtFirstExpose::AnyWindow);
     if (!memory) app.installEventFilter(&endAtExpose);
 
     QMainWindow window;
@@ -37,5 +62,7 @@ int main(int argc, char** argv) {
     window.resize(880, 570);
     window.show();
     if (memory) QTimer::singleShot(300, [] { std::_Exit(0); });
+    if (listDialog) QTimer::singleShot(0, &window, [&window] { ShowListDialog(&window); });
+    if (fileDialog) QTimer::singleShot(0, &window, [&window, folder] { ShowFileDialog(&window, folder); });
     return QApplication::exec();
 }

@@ -1,6 +1,10 @@
-// Start-up and memory of the two programs against the bare baseline (startup_bare: a QMainWindow with a 40 x 12
-// QTableWidget), run alternately as fresh processes so that one run prints both and their ratio:
+// Start-up and memory of the two programs against bare baselines (startup_bare: a QMainWindow with a 40 x 12
+// QTableWidget, alone or opening a dialog over itself), run alternately as fresh processes so that one run prints
+// both and their ratio:
 //   - the time from starting the process until its first window is exposed, for Tavenor and TavenorG;
+//   - the time and peak resident memory until the window the clerk works in is exposed: Tavenor's period
+//     selection (against the bare window opening a list dialog) and TavenorG's year choice, an open-file dialog
+//     on the data folder (against the bare window opening the toolkit's own open-file dialog on that folder);
 //   - the peak resident memory of Tavenor with a month of 50 employees (December) open in its grid, against the
 //     baseline's once its table has been painted.
 // Run it under Xvfb (DISPLAY set) or with QT_QPA_PLATFORM=offscreen; `startup_bench [rounds]` (default 11).
@@ -76,7 +80,7 @@ int runPayroll(bool openDecember) {
 int runChild(int argc, char** argv, const std::string& what) {
     QApplication app(argc, argv);
     LoadQtJapaneseTranslation();
-    EndAtFirstExpose endAtExpose;
+    EndAtFirstExpose endAtExpose(what == "selection" ? EndAtFirstExpose::DialogsOnly : EndAtFirstExpose::AnyWindow);
     const bool december = what == "december";
     if (!december) app.installEventFilter(&endAtExpose);
     return runPayroll(december);
@@ -183,25 +187,33 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Runs subject and baseline alternately and prints the medians of both and of their paired ratios.
-void compare(const char* title, const char* unit, int rounds, const std::vector<std::string>& subject,
-             const std::vector<std::string>& baseline, const std::string& home, bool memory) {
-    std::vector<double> subjectValues, baselineValues, ratios;
+// Runs subject and baseline alternately and prints the medians of both and of their paired ratios: the time to
+// the "mapped" line, and with memory the peak resident memory of the same runs.
+void compare(const char* title, int rounds, const std::vector<std::string>& subject,
+             const std::vector<std::string>& baseline, const std::string& home, bool memory, bool waitForExit = false) {
+    std::vector<double> times[2], megabytes[2], timeRatios, memoryRatios;
     for (int round = 0; round < rounds; ++round) {
-        const TRun base = run(baseline, home, memory);
-        const TRun measured = run(subject, home, memory);
+        const TRun base = run(baseline, home, waitForExit);
+        const TRun measured = run(subject, home, waitForExit);
         if (!base.Ok || !measured.Ok) {
-            std::printf("%-44s a run failed\n", title);
+            std::printf("%-48s a run failed\n", title);
             return;
         }
-        const double b = memory ? base.PeakMegabytes : base.Milliseconds;
-        const double s = memory ? measured.PeakMegabytes : measured.Milliseconds;
-        baselineValues.push_back(b);
-        subjectValues.push_back(s);
-        ratios.push_back(s / b);
+        times[0].push_back(measured.Milliseconds);
+        times[1].push_back(base.Milliseconds);
+        megabytes[0].push_back(measured.PeakMegabytes);
+        megabytes[1].push_back(base.PeakMegabytes);
+        timeRatios.push_back(measured.Milliseconds / base.Milliseconds);
+        memoryRatios.push_back(measured.PeakMegabytes / base.PeakMegabytes);
     }
-    std::printf("%-44s %8.1f %s  baseline %8.1f %s  ratio %.2fx\n", title, median(subjectValues), unit,
-                median(baselineValues), unit, median(ratios));
+    if (!waitForExit) {
+        std::printf("%-48s %7.1f ms  baseline %7.1f ms  ratio %.2fx\n", title, median(times[0]), median(times[1]),
+                    median(timeRatios));
+    }
+    if (memory) {
+        std::printf("%-48s %7.1f MB  baseline %7.1f MB  ratio %.2fx\n", waitForExit ? title : "  peak memory there",
+                    median(megabytes[0]), median(megabytes[1]), median(memoryRatios));
+    }
 }
 
 }  // namespace
@@ -219,10 +231,16 @@ int main(int argc, char** argv) {
     const std::string yearEnd = (folder + QStringLiteral("/startup_yearend")).toStdString();
     const std::string homePath = home.path().toStdString();
 
-    std::printf("median of %d paired runs, baseline: QMainWindow with a 40 x 12 QTableWidget\n", rounds);
-    compare("start-up to first map, Tavenor", "ms", rounds, {self, "--child", "tavenor"}, {bare}, homePath, false);
-    compare("start-up to first map, TavenorG", "ms", rounds, {yearEnd}, {bare}, homePath, false);
-    compare("peak memory, Tavenor with 50-employee December", "MB", rounds, {self, "--child", "december"},
-            {bare, "--memory"}, homePath, true);
+    const std::string dataFolder = homePath + "/Korvane/TavenorHome/Data";
+
+    std::printf("median of %d paired runs; baselines: a QMainWindow with a 40 x 12 QTableWidget, alone or opening a dialog\n",
+                rounds);
+    compare("start-up to first map, Tavenor", rounds, {self, "--child", "tavenor"}, {bare}, homePath, false);
+    compare("start-up to first map, TavenorG", rounds, {yearEnd}, {bare}, homePath, false);
+    compare("to the period selection, Tavenor", rounds, {self, "--child", "selection"}, {bare, "--dialog"}, homePath, true);
+    compare("to the year's file dialog, TavenorG", rounds, {yearEnd, "--year-dialog"}, {bare, "--file-dialog", dataFolder},
+            homePath, true);
+    compare("peak memory, Tavenor with 50-employee December", rounds, {self, "--child", "december"}, {bare, "--memory"},
+            homePath, true, true);
     return 0;
 }

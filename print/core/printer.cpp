@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -41,6 +42,7 @@ QString DefaultPrinterName() {
 }
 
 // A printer with its default settings: a PDF file covers the whole paper, so nothing is unprintable.
+// Making a QPrinter asks the printing system for its printers, a round trip to it each time.
 std::unique_ptr<QPrinter> MakeDevice(const QString& name) {
     std::unique_ptr<QPrinter> device;
     if (name == PdfPrinterName) {
@@ -52,6 +54,25 @@ std::unique_ptr<QPrinter> MakeDevice(const QString& name) {
         device = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     }
     return device;
+}
+
+// The PDF target as it was made, kept to give a PDF device its defaults back without making another.
+const QPrinter& PristinePdfDevice() {
+    static const std::unique_ptr<QPrinter> pristine = MakeDevice(PdfPrinterName);
+    return *pristine;
+}
+
+// Every setting the programs change on a PDF device, back to what a new one has: the file name too (through
+// the engine: the printer's own setter would turn an empty name into a change of format).
+void RestorePdfDefaults(QPrinter& device) {
+    const QPrinter& pristine = PristinePdfDevice();
+    device.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, pristine.outputFileName());
+    device.setDocName(pristine.docName());
+    device.setFullPage(pristine.fullPage());
+    device.setResolution(pristine.resolution());
+    device.setColorMode(pristine.colorMode());
+    device.setPaperSource(pristine.paperSource());
+    device.setPageLayout(pristine.pageLayout());
 }
 
 // A saved device-mode value: a whole decimal number of 16 bits.
@@ -90,7 +111,12 @@ bool TPrinter::Select(const QString& name) {
 }
 
 void TPrinter::ResetToDefaults() {
-    device_ = MakeDevice(name_);
+    // The PDF target is set back in place: each print dialog does this several times a job.
+    if (IsPdf() && device_ && device_->outputFormat() == QPrinter::PdfFormat) {
+        RestorePdfDefaults(*device_);
+    } else {
+        device_ = MakeDevice(name_);
+    }
 }
 
 void TPrinter::SetPaper(int paperSize, int orientation) {

@@ -1,7 +1,8 @@
 #pragma once
-// The three binary tables shipped in the program folder: the monthly and the bonus income-tax tables and
-// the health-insurance grade table. Each file is one raw image of its record, read whole at start-up and
-// never written by the program; data/make_tables.cpp writes them at build time.
+// The four binary tables shipped in the program folder: the monthly income-tax table with its further bands
+// above the table, the bonus income-tax table and the health-insurance grade table. Each file is one raw image
+// of its record, read whole at start-up and never written by the program; data/make_tables.cpp writes them at
+// build time.
 
 #include "shared/core/records.h"
 
