@@ -14,9 +14,16 @@ int DaysInMonth(int year, int month) {
 }
 
 TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int day) {
-    if (month < 1 || month > 12) return {TDatePart::Month, field + QStringLiteral("月の入力に誤りがあります。")};
-    if (day < 1 || day > DaysInMonth(calendarYear, month)) {
-        return {TDatePart::Day, field + QStringLiteral("日の入力に誤りがあります。")};
+    if (month < 1 || month > 12) return DatePartRefusal(field, TDatePart::Month);
+    if (day < 1 || day > DaysInMonth(calendarYear, month)) return DatePartRefusal(field, TDatePart::Day);
+    return {};
+}
+
+TDateRefusal DatePartRefusal(const QString& field, TDatePart part) {
+    switch (part) {
+    case TDatePart::Month: return {part, field + QStringLiteral("月の入力に誤りがあります。")};
+    case TDatePart::Day: return {part, field + QStringLiteral("日の入力に誤りがあります。")};
+    case TDatePart::None: break;
     }
     return {};
 }

@@ -20,3 +20,7 @@ struct TDateRefusal {
 // "日の入力に誤りがあります。". field is the field's name as the words before 月 and 日 read: "支給" (支給月,
 // 支給日), "生年月日の".
 TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int day);
+
+// The refusal of the month or the day of a typed date with the message of DateRefusal: a month or a day that the
+// calendar has, refused for another reason (a day of an era that had ended).
+TDateRefusal DatePartRefusal(const QString& field, TDatePart part);

@@ -523,11 +523,11 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
     const int month = PartValue(date.Month);
     const int day = PartValue(date.Day);
     const int era = EraOf(date, year);
-    if (part == date.Year && year != 0 && date.Era != nullptr) {
+    if (part == date.Year && year != 0) {
         if (era < 1) {
             date.Year->clear();
             FocusLater(date.Era);
-        } else if (year < 1 || year > LastEraYear(era, date.HeiseiLastYear)) {
+        } else if (year < 1 || year > LastEraYear(era, HeiseiLastYear)) {
             date.Year->clear();
         }
     } else if (part == date.Month && month != 0) {
@@ -535,16 +535,34 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
             date.Month->clear();
             FocusLater(date.Year);
         } else {
-            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
+            // Every month has a 1st; whether the month lies in the era is the month's own check.
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1)) &&
+                   PlaceInEra(date, TDatePart::Month);
         }
     } else if (part == date.Day && day != 0) {
         if (date.Month->text().isEmpty()) {
             date.Day->clear();
             FocusLater(date.Month);
         } else {
-            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day)) &&
+                   PlaceInEra(date, TDatePart::Day);
         }
     }
+    return true;
+}
+
+bool TWithholdingEntryForm::PlaceInEra(const TDateGroup& date, TDatePart part) {
+    const int year = PartValue(date.Year);
+    const int era = EraOf(date, year);
+    if (era < eiMeiji || era > eiNewEra) return true;  // no era chosen: nothing to place
+    const int day = part == TDatePart::Day ? PartValue(date.Day) : 0;
+    const TIndexedEraYear lies = EraYearOfTypedDay(era, year, PartValue(date.Month), day);
+    if (lies.Era == era) return true;
+    const bool held = lies.Era != eiNone && (date.Era != nullptr ? lies.Era < date.Era->count()
+                                                                 : date.EraOfYear(lies.Year) == lies.Era);
+    if (!held) return !RefuseDate(date, DatePartRefusal(date.Name, part));
+    if (date.Era != nullptr) date.Era->setCurrentIndex(lies.Era);
+    date.Year->setText(QString::asprintf("%2d", lies.Year));
     return true;
 }
 
@@ -578,6 +596,7 @@ bool TWithholdingEntryForm::DatesAccepted() {
         if (!IsDateInUse(date) || date.Year->text().isEmpty() || month == 0) continue;
         const TDateRefusal refusal = DateRefusal(date.Name, EraToYear(EraOf(date, year), year), month, day != 0 ? day : 1);
         if (RefuseDate(date, refusal)) return false;
+        if (!PlaceInEra(date, day != 0 ? TDatePart::Day : TDatePart::Month)) return false;
     }
     return true;
 }
