@@ -74,6 +74,11 @@ QDate EraFirstDay(int era) {
     return firstDay(eraOfIndex(era));
 }
 
+QDate EraLastDay(int era) {
+    if (era < eiMeiji || era >= eiNewEra) return QDate();
+    return EraFirstDay(era + 1).addDays(-1);
+}
+
 int EraToYear(int era, int year) {
     return isIndexed(era) ? eraOfIndex(era).year - 1 + year : year;
 }
@@ -87,7 +92,7 @@ int LastEraYear(int era, int heiseiLast) {
 TIndexedEraYear EraYearOfTypedDay(int era, int year, int month, int day) {
     const QDate first(EraToYear(era, year), month, day > 0 ? day : 1);
     const QDate last = day > 0 ? first : first.addDays(first.daysInMonth() - 1);
-    const bool inEra = last >= EraFirstDay(era) && (era == eiNewEra || first < EraFirstDay(era + 1));
+    const bool inEra = last >= EraFirstDay(era) && (!EraLastDay(era).isValid() || first <= EraLastDay(era));
     if (inEra) return {era, year};
     const Era* lying = eraOf(first);
     if (lying == nullptr) return {};

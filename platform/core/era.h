@@ -21,6 +21,10 @@ QStringList EraNamesByIndex(const QString& newEra = QString());
 // The first day of an era by its index, eiMeiji to eiNewEra (2019-05-01 for the new era).
 QDate EraFirstDay(int era);
 
+// The last day of an era by its index, eiMeiji to eiHeisei: the day before the next era's first day (2019-04-30
+// for 平成). The new era has none: an invalid date.
+QDate EraLastDay(int era);
+
 // The Gregorian year of an era year: 明治 + 1867, 大正 + 1911, 昭和 + 1925, 平成 + 1988, the new era + 2018;
 // an index of 0 or less gives the year unchanged.
 int EraToYear(int era, int year);

@@ -1,6 +1,18 @@
 #include "shared/core/entry_dates.h"
 
+#include "platform/core/era.h"
+
 #include <QDate>
+
+namespace {
+
+TDateRefusal Refusal(TDatePart part, const QString& field) {
+    const QString unit = part == TDatePart::Year ? QStringLiteral("年") : part == TDatePart::Month ? QStringLiteral("月")
+                                                                                                  : QStringLiteral("日");
+    return {part, field + unit + QStringLiteral("の入力に誤りがあります。")};
+}
+
+}  // namespace
 
 int DaysInMonth(int year, int month) {
     switch (month) {
@@ -14,16 +26,26 @@ int DaysInMonth(int year, int month) {
 }
 
 TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int day) {
-    if (month < 1 || month > 12) return DatePartRefusal(field, TDatePart::Month);
-    if (day < 1 || day > DaysInMonth(calendarYear, month)) return DatePartRefusal(field, TDatePart::Day);
+    if (month < 1 || month > 12) return Refusal(TDatePart::Month, field);
+    if (day < 1 || day > DaysInMonth(calendarYear, month)) return Refusal(TDatePart::Day, field);
     return {};
 }
 
-TDateRefusal DatePartRefusal(const QString& field, TDatePart part) {
-    switch (part) {
-    case TDatePart::Month: return {part, field + QStringLiteral("月の入力に誤りがあります。")};
-    case TDatePart::Day: return {part, field + QStringLiteral("日の入力に誤りがあります。")};
-    case TDatePart::None: break;
+TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, int day) {
+    if (era < eiMeiji || era > eiNewEra || year < 1 || year > LastEraYear(era, HeiseiLastYear)) {
+        return Refusal(TDatePart::Year, field);
     }
-    return {};
+    const int calendarYear = EraToYear(era, year);
+    if (const TDateRefusal refusal = DateRefusal(field, calendarYear, month, day); refusal.Part != TDatePart::None) {
+        return refusal;
+    }
+    // The new era has no last day.
+    const QDate first = EraFirstDay(era);
+    const QDate last = EraLastDay(era);
+    const auto afterTheEra = [&last](const QDate& date) { return last.isValid() && date > last; };
+    const QDate date(calendarYear, month, day);
+    if (date >= first && !afterTheEra(date)) return {};
+    const bool heldNoDayOfTheMonth = QDate(calendarYear, month, DaysInMonth(calendarYear, month)) < first ||
+                                     afterTheEra(QDate(calendarYear, month, 1));
+    return Refusal(heldNoDayOfTheMonth ? TDatePart::Month : TDatePart::Day, field);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Dates typed into entry fields: the days of a month and the one check of a typed month and day that every date
-// field of both programs makes before it keeps a date (the eras and the Gregorian year of an era year:
-// platform/core/era.h).
+// field of both programs makes before it keeps a date, with the check of the era year where the date is typed
+// with its era (the eras and the Gregorian year of an era year: platform/core/era.h).
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 int DaysInMonth(int year, int month);
 
 // The part of a typed date that its check refuses, and the message that says so.
-enum class TDatePart { None, Month, Day };
+enum class TDatePart { None, Year, Month, Day };
 struct TDateRefusal {
     TDatePart Part = TDatePart::None;  // None: the date is one
     QString Message;
@@ -21,6 +21,8 @@ struct TDateRefusal {
 // 支給日), "生年月日の".
 TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int day);
 
-// The refusal of the month or the day of a typed date with the message of DateRefusal: a month or a day that the
-// calendar has, refused for another reason (a day of an era that had ended).
-TDateRefusal DatePartRefusal(const QString& field, TDatePart part);
+// The check of a date typed as an era (eiMeiji.. of platform/core/era.h), an era year, a month and a day. No era,
+// or a year outside 1 to the era's last year (LastEraYear, 平成 ending in 31), is refused with field +
+// "年の入力に誤りがあります。"; then DateRefusal in the Gregorian year; then a date outside the era's days (平成31年5月1日
+// is 令和元年, 昭和64年1月8日 平成元年) refuses its month when the era held no day of that month, else its day.
+TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, int day);

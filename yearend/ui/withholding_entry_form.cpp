@@ -555,12 +555,14 @@ bool TWithholdingEntryForm::PlaceInEra(const TDateGroup& date, TDatePart part) {
     const int year = PartValue(date.Year);
     const int era = EraOf(date, year);
     if (era < eiMeiji || era > eiNewEra) return true;  // no era chosen: nothing to place
+    const int month = PartValue(date.Month);
     const int day = part == TDatePart::Day ? PartValue(date.Day) : 0;
-    const TIndexedEraYear lies = EraYearOfTypedDay(era, year, PartValue(date.Month), day);
+    const TIndexedEraYear lies = EraYearOfTypedDay(era, year, month, day);
     if (lies.Era == era) return true;
     const bool held = lies.Era != eiNone && (date.Era != nullptr ? lies.Era < date.Era->count()
                                                                  : date.EraOfYear(lies.Year) == lies.Era);
-    if (!held) return !RefuseDate(date, DatePartRefusal(date.Name, part));
+    // The era's own check names the part that leaves it (a month without a day of the era, else the day).
+    if (!held) return !RefuseDate(date, EraDateRefusal(date.Name, era, year, month, day > 0 ? day : 1));
     if (date.Era != nullptr) date.Era->setCurrentIndex(lies.Era);
     date.Year->setText(QString::asprintf("%2d", lies.Year));
     return true;
@@ -573,6 +575,7 @@ bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
 bool TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
     QLineEdit* refused = ShowDateRefusal(refusal, date.Month, date.Day);
     if (refused == nullptr) return false;
+    if (refusal.Part == TDatePart::Year) refused = date.Year;  // a year past its era's last, kept from before
     // Not during the focus change that is running now: the part is entered when that change is done.
     QTimer::singleShot(0, refused, [refused] { EnterSelected(refused); });
     return true;

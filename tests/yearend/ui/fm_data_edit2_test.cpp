@@ -515,7 +515,9 @@ TEST_F(DataEdit2Test, ADateLiesInTheEraOfItsDay) {
         ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
         c.input();
         EXPECT_EQ((form.get()->*c.year)->text(), c.yearShown);
-        if (c.era != nullptr) EXPECT_EQ((form.get()->*c.era)->currentIndex(), c.eraShown);
+        if (c.era != nullptr) {
+            EXPECT_EQ((form.get()->*c.era)->currentIndex(), c.eraShown);
+        }
         EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 }
