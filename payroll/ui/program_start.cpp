@@ -78,7 +78,6 @@ void TPayrollProgram::CreateWindows() {
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
     // The settings are read once, here; the windows come when first needed and leave them as they are.
     LoadCommonSettings();
-    TfmInji::LoadPrintSettings();
     MakeWindowsOnDemand();
 }
 

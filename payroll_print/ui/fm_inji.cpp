@@ -54,12 +54,11 @@ namespace {
 
 const QString Option = QStringLiteral("Option");
 const QString PrintInfoSection = QStringLiteral("PrintInfo");
-constexpr int FormTypeCount = 8;
 constexpr int MemoLines = 5;
 constexpr int MemoCharacters = 170;
 constexpr float SecondSlipOffset = 148.5f;
 
-const char* const FormTypeNames[FormTypeCount] = {
+const char* const FormTypeNames[PayslipFormTypeCount] = {
     "専用用紙(HISAGO GB1150)",     "Ｂ５用紙 (GB1150形式､1名/枚)", "Ａ４用紙 (GB1150形式､1名/枚)",
     "Ａ４用紙 (GB1150形式､2名/枚)", "専用用紙(HISAGO GB1172)",     "Ｂ５用紙 (GB1172形式､1名/枚)",
     "Ａ４用紙 (GB1172形式､1名/枚)", "Ａ４用紙 (GB1172形式､2名/枚)",
@@ -95,14 +94,6 @@ TfmInji::TfmInji(QWidget* parent) : QDialog(parent), Timer1(std::make_unique<TSe
 }
 
 TfmInji::~TfmInji() = default;
-
-void TfmInji::LoadPrintSettings() {
-    const TIniFile ini(IniFilePath);
-    Settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), 3);
-    if (Settings.FormType < 0 || Settings.FormType >= FormTypeCount) Settings.FormType = 3;
-    Settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
-    Settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
-}
 
 void TfmInji::BuildControls() {
     btPrnSetup = NamedButton(this, "btPrnSetup", QStringLiteral("プリンタ設定"));

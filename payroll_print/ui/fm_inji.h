@@ -31,10 +31,6 @@ public:
     explicit TfmInji(QWidget* parent = nullptr);
     ~TfmInji() override;
 
-    // Reads FormType (an unknown one becomes the default) and the print corrections from the settings file
-    // into Settings; the program body runs it at start-up.
-    static void LoadPrintSettings();
-
     // Set by the caller before showing.
     int Tag = 0;
     // The slots of the lines chosen in the employee list, in list order (payslips and ledger).

@@ -37,6 +37,11 @@ const Era* eraOf(const QDate& date) {
     return nullptr;
 }
 
+// The index of an era of the table, eiMeiji to eiNewEra.
+int indexOf(const Era& era) {
+    return static_cast<int>(&era - Eras.data()) + eiMeiji;
+}
+
 bool isIndexed(int era) {
     return era >= eiMeiji && era <= eiNewEra;
 }
@@ -82,6 +87,16 @@ int LastEraYear(int era, int heiseiLast) {
     if (era == eiHeisei) return heiseiLast;
     if (era >= eiMeiji && era < eiHeisei) return eraOfIndex(era + 1).year - eraOfIndex(era).year + 1;
     return 99;
+}
+
+TIndexedEraYear EraYearOfTypedDay(int era, int year, int month, int day) {
+    const QDate first(EraToYear(era, year), month, day > 0 ? day : 1);
+    const QDate last = day > 0 ? first : first.addDays(first.daysInMonth() - 1);
+    const bool inEra = last >= EraFirstDay(era) && (!EraLastDay(era).isValid() || first <= EraLastDay(era));
+    if (inEra) return {era, year};
+    const Era* lying = eraOf(first);
+    if (lying == nullptr) return {};
+    return {indexOf(*lying), first.year() - lying->year + 1};
 }
 
 TEraYear ShownEraYearOfMonth(const TEraYear& held, int month, const QString& heisei, const QString& newEra) {

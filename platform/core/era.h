@@ -33,6 +33,19 @@ int EraToYear(int era, int year);
 // residence dates, 99 for birth dates), any other era 99.
 int LastEraYear(int era, int heiseiLast);
 
+// An era by its index with a year of that era, as the records keep the era of a date.
+struct TIndexedEraYear {
+    int Era = eiNone;
+    int Year = 0;
+    bool operator==(const TIndexedEraYear&) const = default;
+};
+
+// The era and year that a typed day of an era year lies in (era eiMeiji..eiNewEra, month 1..12, day one of the
+// month's days; day 0 stands for the month, which keeps the typed era while one of its days lies in it and else
+// goes with its first day). A day of 平成31 from 1 May on lies in year 1 of the new era, a day of the new era's
+// year 1 before May in 平成31; {eiNone, 0} before 明治.
+TIndexedEraYear EraYearOfTypedDay(int era, int year, int month, int day);
+
 // An era name with a year of that era, e.g. 平成 31.
 struct TEraYear {
     QString Era;

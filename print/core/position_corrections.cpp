@@ -1,6 +1,7 @@
 #include "print/core/position_corrections.h"
 
 #include "print/core/print_engine.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 
 QString CorrectionText(double millimetres) {
@@ -10,7 +11,7 @@ QString CorrectionText(double millimetres) {
 double CorrectionValue(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
+    if (!ok || !IsPrintCorrection(value)) throw EConvertError(QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text).toStdString());
     return value;
 }
 

@@ -5,7 +5,8 @@
 
 // "%5.1f".
 QString CorrectionText(double millimetres);
-// A decimal number, blanks around it allowed; raises EConvertError with the platform's text otherwise.
+// A decimal number within the range of a correction (IsPrintCorrection), blanks around it allowed; raises
+// EConvertError with the platform's text of a wrong number otherwise.
 double CorrectionValue(const QString& text);
 // Tenths of a millimetre, as the settings file keeps them.
 int CorrectionTenths(double millimetres);

@@ -7,6 +7,7 @@
 #include "print/core/print_engine.h"
 #include "print/core/printer.h"
 #include "print/ui/printer_setup_dialog.h"
+#include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/ui/named_controls.h"
 
@@ -75,7 +76,8 @@ bool WriteCorrections(TIniFile& ini, double horizontal, double vertical) {
 
 void StepCorrection(QLineEdit* field, double step) {
     try {
-        field->setText(CorrectionText(CorrectionValue(field->text()) + step));
+        const double stepped = CorrectionValue(field->text()) + step;
+        if (IsPrintCorrection(stepped)) field->setText(CorrectionText(stepped));
     } catch (const EConvertError& e) {
         MessageDlg(e.text(), mtError, mbOK);
     }

@@ -36,7 +36,8 @@ TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields);
 // not written.
 bool WriteCorrections(TIniFile& ini, double horizontal, double vertical);
 
-// One step (± 0.1 mm) of a correction field; a text that is not a number is shown as an error.
+// One step (± 0.1 mm) of a correction field, none beyond the range of a correction; a text that is not a number
+// is shown as an error.
 void StepCorrection(QLineEdit* field, double step);
 // Both corrections back to 0.
 void ResetCorrections(QLineEdit* vertical, QLineEdit* horizontal);

@@ -3,6 +3,8 @@
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 
+#include <cmath>
+
 namespace {
 
 const QString Option = QStringLiteral("Option");
@@ -35,6 +37,15 @@ QString JoinFlags(const Array1<bool, FreeItemCount>& flags) {
 
 }  // namespace
 
+bool IsPrintCorrection(double millimetres) {
+    return std::isfinite(millimetres) && std::fabs(millimetres) <= LargestPrintCorrection;
+}
+
+double ReadPrintCorrection(const TIniFile& ini, const QString& key) {
+    const double millimetres = ini.ReadInteger(Option, key, 0) / 10.0;
+    return IsPrintCorrection(millimetres) ? millimetres : 0;
+}
+
 TCommonSettings::TCommonSettings() {
     for (int n = 1; n <= ItemLabelCount; ++n) ItemLabels[n] = FixedItemName(n);
     for (int i = 1; i <= FreeItemCount; ++i) {
@@ -56,10 +67,10 @@ void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
     settings.HasuuGen = ini.ReadInteger(Option, QStringLiteral("HasuuGen"), defaults.HasuuGen);
     settings.HasuuKou = ini.ReadInteger(Option, QStringLiteral("HasuuKou"), defaults.HasuuKou);
     settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), defaults.FormType);
+    if (settings.FormType < 0 || settings.FormType >= PayslipFormTypeCount) settings.FormType = defaults.FormType;
     settings.TimeStyle = ini.ReadInteger(Option, QStringLiteral("TimeStyle"), defaults.TimeStyle);
-    // The print corrections are kept in whole tenths of a millimetre.
-    settings.PrAdjustV = ini.ReadInteger(Option, QStringLiteral("PrAdjustV"), 0) / 10.0;
-    settings.PrAdjustH = ini.ReadInteger(Option, QStringLiteral("PrAdjustH"), 0) / 10.0;
+    settings.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"));
+    settings.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"));
     settings.AutoSelect = ini.ReadBool(Option, QStringLiteral("AutoSelect"), defaults.AutoSelect);
     settings.InputOverN = ini.ReadBool(Option, QStringLiteral("InputOverN"), defaults.InputOverN);
     settings.PrnRuikei = ini.ReadBool(Option, QStringLiteral("PrnRuikei"), defaults.PrnRuikei);

@@ -36,6 +36,18 @@ constexpr int VariableDeduction1Label = 36;
 constexpr int Other1Label = 39;
 constexpr int FreeItemCount = 12;
 
+// The payslip form types that FormType chooses, 0..7.
+constexpr int PayslipFormTypeCount = 8;
+
+// The print position corrections PrAdjustH and PrAdjustV, one pair for both programs: millimetres, kept in whole
+// tenths of a millimetre in [Option]. A correction moves the print by at most the long side of an A4 sheet, the
+// largest sheet the programs print on; a larger one, or a value that is no finite number, would put every page
+// off its sheet.
+constexpr double LargestPrintCorrection = 297.0;
+bool IsPrintCorrection(double millimetres);
+// A correction key of [Option] in millimetres: 0 when the key holds no whole number of tenths within the range.
+double ReadPrintCorrection(const TIniFile& ini, const QString& key);
+
 struct TCommonSettings {
     TCommonSettings();  // the defaults of an empty settings file
 
@@ -68,7 +80,8 @@ inline const QString& ItemLabel(int n) {
 // The fixed name of display label n (1..41), the label a missing key gives.
 QString FixedItemName(int n);
 
-// Fills the record from [Option]; a missing file or key gives the field's default.
+// Fills the record from [Option]; a missing file or key gives the field's default, and so do a form type that is
+// none of the list and a print correction beyond the range.
 void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings);
 // Start-up load of the process-wide Settings from the settings file (IniFilePath).
 void LoadCommonSettings();

@@ -1,6 +1,7 @@
 #include "yearend/core/withholding_settings.h"
 
 #include "platform/core/ini_file.h"
+#include "shared/core/common_settings.h"
 
 TWithholdingSettings WithholdingSettings;
 
@@ -13,8 +14,8 @@ const QString Section = QStringLiteral("Option");
 void LoadWithholdingSettings(const TIniFile& ini, TWithholdingSettings& settings) {
     const TWithholdingSettings defaults;
     settings.Syubetu = ini.ReadString(Section, QStringLiteral("Syubetu"), defaults.Syubetu);
-    settings.PrAdjustV = ini.ReadInteger(Section, QStringLiteral("PrAdjustV"), 0) / 10.0;
-    settings.PrAdjustH = ini.ReadInteger(Section, QStringLiteral("PrAdjustH"), 0) / 10.0;
+    settings.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"));
+    settings.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"));
     settings.AutoSelect = ini.ReadBool(Section, QStringLiteral("AutoSelect"), defaults.AutoSelect);
     settings.InputOverN = ini.ReadBool(Section, QStringLiteral("InputOverN"), defaults.InputOverN);
     settings.PrintLine = ini.ReadBool(Section, QStringLiteral("PrintLine"), defaults.PrintLine);

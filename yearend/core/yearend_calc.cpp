@@ -169,18 +169,30 @@ void RefuseAmounts(std::initializer_list<int32_t> amounts, int slot) {
     }
 }
 
+// An amount that the calculation sets counts only when it was typed by hand: one it set itself (the tax withheld
+// as 源泉徴収税額 of an employee not adjusted) is computed again, not read.
+template <typename Record>
+int32_t TypedAutoItem(const Record& r, int item, int32_t amount) {
+    return r.Manual[item] ? amount : 0;
+}
+
 void RefuseAmountsOutOfRange(const TWithholdingRecord& r, int slot) {
-    RefuseAmounts({r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
-                   r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
+    const int32_t spouse = IsSpouseDeductionAutoItem() ? TypedAutoItem(r, aiSpouseDeduction, r.SpouseDeduction)
+                                                       : int32_t{r.SpouseDeduction};
+    RefuseAmounts({TypedAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction),
+                   TypedAutoItem(r, aiDeductionTotal, r.DeductionTotal), TypedAutoItem(r, aiAnnualTax, r.AnnualTax),
+                   spouse, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
                    r.HousingLoanCredit, r.SpouseIncome, r.SmallBusinessMutualAid, r.OtherIncome,
-                   r.SpecificRelativeDeduction, r.IncomeAdjustmentDeduction, r.BasicDeduction},
+                   r.SpecificRelativeDeduction, TypedAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction),
+                   TypedAutoItem(r, aiBasicDeduction, r.BasicDeduction)},
                   slot);
 }
 
 void RefuseAmountsOutOfRange(const TWithholdingRecordOld& r, int slot) {
-    RefuseAmounts({r.PayAfterDeduction, r.DeductionTotal, r.AnnualTax,
-                   r.SpouseDeduction, r.SocialInsurance, r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction,
-                   r.HousingLoanCredit, r.SpouseIncome},
+    RefuseAmounts({TypedAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction),
+                   TypedAutoItem(r, aiDeductionTotal, r.DeductionTotal), TypedAutoItem(r, aiAnnualTax, r.AnnualTax),
+                   TypedAutoItem(r, aiSpouseDeduction, r.SpouseDeduction), r.SocialInsurance,
+                   r.LifeInsuranceDeduction, r.EarthquakeInsuranceDeduction, r.HousingLoanCredit, r.SpouseIncome},
                   slot);
 }
 

@@ -402,13 +402,13 @@ TWithholdingEntryForm::TDateGroup TfmDataEdit2::SyuTaiDate() const {
             .EraOfYear = [](int year) { return year <= 20 ? eiNewEra : eiHeisei; }};
 }
 
-// The residence dates: 平成 up to its year 31.
+// The residence dates.
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate1() const {
-    return {.Name = QStringLiteral("居住開始年月日(1回目)の"), .Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1, .HeiseiLastYear = ::HeiseiLastYear};
+    return {.Name = QStringLiteral("居住開始年月日(1回目)の"), .Era = cbKyojuG1, .Year = edKyojuY1, .Month = edKyojuM1, .Day = edKyojuD1};
 }
 
 TWithholdingEntryForm::TDateGroup TfmDataEdit2::KyojuDate2() const {
-    return {.Name = QStringLiteral("居住開始年月日(2回目)の"), .Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2, .HeiseiLastYear = ::HeiseiLastYear};
+    return {.Name = QStringLiteral("居住開始年月日(2回目)の"), .Era = cbKyojuG2, .Year = edKyojuY2, .Month = edKyojuM2, .Day = edKyojuD2};
 }
 
 void TfmDataEdit2::edSyuTaiExit(QLineEdit* part) {

@@ -523,11 +523,11 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
     const int month = PartValue(date.Month);
     const int day = PartValue(date.Day);
     const int era = EraOf(date, year);
-    if (part == date.Year && year != 0 && date.Era != nullptr) {
+    if (part == date.Year && year != 0) {
         if (era < 1) {
             date.Year->clear();
             FocusLater(date.Era);
-        } else if (year < 1 || year > LastEraYear(era, date.HeiseiLastYear)) {
+        } else if (year < 1 || year > LastEraYear(era, HeiseiLastYear)) {
             date.Year->clear();
         }
     } else if (part == date.Month && month != 0) {
@@ -535,16 +535,36 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
             date.Month->clear();
             FocusLater(date.Year);
         } else {
-            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1));  // every month has a 1st
+            // Every month has a 1st; whether the month lies in the era is the month's own check.
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, 1)) &&
+                   PlaceInEra(date, TDatePart::Month);
         }
     } else if (part == date.Day && day != 0) {
         if (date.Month->text().isEmpty()) {
             date.Day->clear();
             FocusLater(date.Month);
         } else {
-            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day));
+            return !RefuseDate(date, DateRefusal(date.Name, EraToYear(era, year), month, day)) &&
+                   PlaceInEra(date, TDatePart::Day);
         }
     }
+    return true;
+}
+
+bool TWithholdingEntryForm::PlaceInEra(const TDateGroup& date, TDatePart part) {
+    const int year = PartValue(date.Year);
+    const int era = EraOf(date, year);
+    if (era < eiMeiji || era > eiNewEra) return true;  // no era chosen: nothing to place
+    const int month = PartValue(date.Month);
+    const int day = part == TDatePart::Day ? PartValue(date.Day) : 0;
+    const TIndexedEraYear lies = EraYearOfTypedDay(era, year, month, day);
+    if (lies.Era == era) return true;
+    const bool held = lies.Era != eiNone && (date.Era != nullptr ? lies.Era < date.Era->count()
+                                                                 : date.EraOfYear(lies.Year) == lies.Era);
+    // The era's own check names the part that leaves it (a month without a day of the era, else the day).
+    if (!held) return !RefuseDate(date, EraDateRefusal(date.Name, era, year, month, day > 0 ? day : 1));
+    if (date.Era != nullptr) date.Era->setCurrentIndex(lies.Era);
+    date.Year->setText(QString::asprintf("%2d", lies.Year));
     return true;
 }
 
@@ -555,6 +575,7 @@ bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
 bool TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
     QLineEdit* refused = ShowDateRefusal(refusal, date.Month, date.Day);
     if (refused == nullptr) return false;
+    if (refusal.Part == TDatePart::Year) refused = date.Year;  // a year past its era's last, kept from before
     // Not during the focus change that is running now: the part is entered when that change is done.
     QTimer::singleShot(0, refused, [refused] { EnterSelected(refused); });
     return true;
@@ -578,6 +599,7 @@ bool TWithholdingEntryForm::DatesAccepted() {
         if (!IsDateInUse(date) || date.Year->text().isEmpty() || month == 0) continue;
         const TDateRefusal refusal = DateRefusal(date.Name, EraToYear(EraOf(date, year), year), month, day != 0 ? day : 1);
         if (RefuseDate(date, refusal)) return false;
+        if (!PlaceInEra(date, day != 0 ? TDatePart::Day : TDatePart::Month)) return false;
     }
     return true;
 }

@@ -123,12 +123,16 @@ protected:
         QLineEdit* Year = nullptr;
         QLineEdit* Month = nullptr;
         QLineEdit* Day = nullptr;
-        int HeiseiLastYear = 99;           // the last 平成 year the year part takes
         std::function<int(int year)> EraOfYear = nullptr;  // the era of 就職・退職 by its year
     };
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
-    // 就職 or 退職 is checked). False when a month or day was refused.
+    // 就職 or 退職 is checked): a year beyond its era's last year is emptied, a month or day that the calendar
+    // or the era does not have is refused. False when a month or day was refused.
     bool CheckDatePart(const TDateGroup& date, QLineEdit* part);
+    // A date whose month (part Month) or day (part Day) lies in another era than the one it was typed in (平成31
+    // from May on, the new era's year 1 before May) is moved into that era and its year when the date can be
+    // held there; otherwise that part is refused. False when it was refused.
+    bool PlaceInEra(const TDateGroup& date, TDatePart part);
     // A month or day that the date's check refuses is named in an error box; the cursor goes back into it
     // with its text selected. False when the date is one.
     bool RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);

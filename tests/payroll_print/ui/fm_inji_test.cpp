@@ -39,7 +39,7 @@ protected:
     // visible only its show handler runs.
     std::unique_ptr<TfmInji> Shown(int tag, const QList<int>& chosen = {},
                                    const QString& caption = QStringLiteral("給与明細書"), bool visible = false) {
-        TfmInji::LoadPrintSettings();
+        LoadCommonSettings();
         auto dialog = std::make_unique<TfmInji>();
         dialog->EmployeeListSelection = [chosen] { return chosen; };
         dialog->Tag = tag;
@@ -455,6 +455,59 @@ TEST_F(PrintDialogTest, CorrectionThatIsNoNumberStopsThePrint) {
     EXPECT_FALSE(dialog->btPrintClick());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1,5' は正しい浮動小数点値ではありません。")});
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A correction that is no finite number or lies beyond the long side of an A4 sheet is refused as a wrong number
+// is, on leaving the field, by the preview and by the print; nothing is printed and the settings file keeps its
+// correction.
+TEST_F(PrintDialogTest, CorrectionBeyondAnySheetIsRefused) {
+    Ini(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QStringLiteral("15"));
+    for (const char* typed : {"1e300", "inf", "-inf", "nan", "1e39", "297.1", "-300"}) {
+        SCOPED_TRACE(typed);
+        auto dialog = Shown(299, {1});
+        const QString text = QString::fromUtf8(typed);
+        const QStringList refused{QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(text)};
+        dialog->edPrAdjustV->setText(text);
+        {
+            ScriptedMessages messages({mrOk});
+            EXPECT_FALSE(dialog->edPrAdjustExit(dialog->edPrAdjustV));
+            EXPECT_EQ(messages.texts(), refused);
+        }
+        {
+            ScriptedMessages messages({mrOk});
+            dialog->btPreViewClick();
+            EXPECT_EQ(messages.texts(), refused);
+        }
+        const QString path = month.PdfPath(QStringLiteral("refused.pdf"));
+        ScriptedFiles files;
+        files.answer(path);
+        ScriptedMessages messages({mrOk});
+        EXPECT_FALSE(dialog->btPrintClick());
+        EXPECT_EQ(messages.texts(), refused);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QString()),
+                  QStringLiteral("15"));
+    }
+}
+
+// Up to the long side of an A4 sheet a correction prints and is kept; the buttons step no further.
+TEST_F(PrintDialogTest, CorrectionsUpToASheetsLongSidePrint) {
+    auto dialog = Shown(299, {1});
+    dialog->edPrAdjustV->setText(QStringLiteral("297"));
+    dialog->edPrAdjustH->setText(QStringLiteral("-297"));
+    ScriptedMessages none;
+    dialog->sbPosDownClick();
+    dialog->sbPosLeftClick();
+    EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("297"));
+    EXPECT_EQ(dialog->edPrAdjustH->text(), QStringLiteral("-297"));
+    dialog->sbPosUpClick();
+    EXPECT_EQ(dialog->edPrAdjustV->text(), QStringLiteral("296.9"));
+    ScriptedFiles files;
+    files.answer(month.PdfPath(QStringLiteral("far.pdf")));
+    ASSERT_TRUE(dialog->btPrintClick());
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QString()), QStringLiteral("2969"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), QString()), QStringLiteral("-2970"));
 }
 
 TEST_F(PrintDialogTest, ReportsWithoutPaintersPrintTheirPagesEmpty) {

@@ -104,6 +104,48 @@ TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
     EXPECT_EQ(PreviousHeldYear({heisei, 2}, heisei, heisei), (TEraYear{heisei, 1}));
 }
 
+// A typed date belongs to the era its day lies in: the days around the changes of era, and a month (day 0) that
+// keeps its era while one of its days lies in it.
+TEST(TypedDayTest, TheEraAndYearTheDayLiesIn) {
+    const struct {
+        int era, year, month, day;
+        TIndexedEraYear lies;
+    } cases[] = {
+        {eiHeisei, 31, 4, 30, {eiHeisei, 31}},
+        {eiHeisei, 31, 5, 1, {eiNewEra, 1}},
+        {eiHeisei, 31, 6, 30, {eiNewEra, 1}},
+        {eiHeisei, 31, 12, 31, {eiNewEra, 1}},
+        {eiHeisei, 31, 4, 0, {eiHeisei, 31}},
+        {eiHeisei, 31, 5, 0, {eiNewEra, 1}},
+        {eiHeisei, 35, 3, 1, {eiNewEra, 5}},
+        {eiNewEra, 1, 4, 30, {eiHeisei, 31}},
+        {eiNewEra, 1, 1, 0, {eiHeisei, 31}},
+        {eiNewEra, 1, 5, 1, {eiNewEra, 1}},
+        {eiNewEra, 8, 2, 28, {eiNewEra, 8}},
+        {eiHeisei, 1, 1, 7, {eiShowa, 64}},
+        {eiHeisei, 1, 1, 8, {eiHeisei, 1}},
+        {eiHeisei, 1, 1, 0, {eiHeisei, 1}},   // 8 January on
+        {eiShowa, 64, 1, 0, {eiShowa, 64}},   // up to 7 January
+        {eiShowa, 64, 1, 8, {eiHeisei, 1}},
+        {eiShowa, 64, 2, 0, {eiHeisei, 1}},
+        {eiMeiji, 45, 7, 29, {eiMeiji, 45}},
+        {eiMeiji, 45, 7, 30, {eiTaisho, 1}},
+        {eiMeiji, 45, 8, 0, {eiTaisho, 1}},
+        {eiTaisho, 15, 12, 25, {eiShowa, 1}},
+        {eiTaisho, 15, 12, 24, {eiTaisho, 15}},
+        {eiMeiji, 1, 9, 8, {eiMeiji, 1}},
+        {eiMeiji, 1, 9, 0, {eiMeiji, 1}},
+        {eiMeiji, 1, 9, 7, {}},  // before 明治
+        {eiMeiji, 1, 8, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.era << " " << c.year << "/" << c.month << "/" << c.day);
+        const TIndexedEraYear lies = EraYearOfTypedDay(c.era, c.year, c.month, c.day);
+        EXPECT_EQ(lies.Era, c.lies.Era);
+        EXPECT_EQ(lies.Year, c.lies.Year);
+    }
+}
+
 // An era name becomes part of file names: only one or two letters (four CP932 bytes at most) are plain.
 TEST(PlainEraName, LettersOfFourBytesAtMost) {
     const struct {

@@ -147,6 +147,36 @@ TEST_F(CommonSettingsTest, NumbersAndOptionsAreRead) {
     EXPECT_EQ(s.CorpName, QStringLiteral("株式会社テスト"));
 }
 
+// The print keys are read once, here, and checked here: a form type that is none of the list and a correction
+// beyond an A4 sheet's long side (a value a print could never have written) read as their defaults.
+TEST_F(CommonSettingsTest, PrintKeysOutsideTheirRangeGiveTheDefaults) {
+    const struct {
+        const char* formType;
+        const char* correction;  // tenths of a millimetre, both keys
+        int loadedFormType;
+        double loadedCorrection;
+    } cases[] = {
+        {"7", "2970", 7, 297.0},
+        {"0", "-2970", 0, -297.0},
+        {"8", "2971", 3, 0},
+        {"-1", "-2971", 3, 0},
+        {"5", "-2147483648", 5, 0},
+        {"5", "2147483647", 5, 0},
+        {"5", "1e300", 5, 0},
+        {"x", "nan", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.formType << " " << c.correction);
+        WriteIni({QStringLiteral("[Option]"), QStringLiteral("FormType=") + QString::fromUtf8(c.formType),
+                  QStringLiteral("PrAdjustV=") + QString::fromUtf8(c.correction),
+                  QStringLiteral("PrAdjustH=") + QString::fromUtf8(c.correction)});
+        const TCommonSettings s = Load();
+        EXPECT_EQ(s.FormType, c.loadedFormType);
+        EXPECT_DOUBLE_EQ(s.PrAdjustV, c.loadedCorrection);
+        EXPECT_DOUBLE_EQ(s.PrAdjustH, c.loadedCorrection);
+    }
+}
+
 TEST_F(CommonSettingsTest, StartUpLoadFillsSettingsFromTheSettingsFile) {
     WriteIni({QStringLiteral("[Option]"), QStringLiteral("inYakuTea=\"役付手当\"")});
     IniFilePath = path;

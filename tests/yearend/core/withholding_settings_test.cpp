@@ -59,6 +59,18 @@ TEST_F(WithholdingSettingsTest, StoredValuesAndCorrectionsInTenths) {
     EXPECT_EQ(settings.YubinDat, 2);
 }
 
+// The corrections are the payroll program's keys and are held to the same range: one beyond an A4 sheet's long
+// side reads as 0.
+TEST_F(WithholdingSettingsTest, CorrectionsBeyondASheetReadAsZero) {
+    TIniFile ini(path);
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QStringLiteral("-2147483648"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), QStringLiteral("2970"));
+    TWithholdingSettings settings;
+    LoadWithholdingSettings(ini, settings);
+    EXPECT_EQ(settings.PrAdjustV, 0);
+    EXPECT_DOUBLE_EQ(settings.PrAdjustH, 297.0);
+}
+
 TEST_F(WithholdingSettingsTest, OnlyKnownLookupsAreKept) {
     const int cases[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(KnownYubinLookup(c[0]), c[1]) << c[0];

@@ -526,7 +526,17 @@ TEST(DamagedAmounts, AreRefusedNamingTheEmployeeAndChangeNothing) {
              r.PayAfterDeduction = 2'000'000'000;
              r.OtherIncome = 2'000'000'000;
          }, true},
-        {"a spouse deduction far below zero", [](TWithholdingRecord& r) { r.SpouseDeduction = -2'100'000'000; }, true},
+        {"a spouse deduction typed far below zero", [](TWithholdingRecord& r) {
+             r.Manual[aiSpouseDeduction] = true;
+             r.SpouseDeduction = -2'100'000'000;
+         }, true},
+        // What the calculation set itself is computed again, not read: the tax withheld of an employee paid far
+        // above the limit, left as 源泉徴収税額 by an earlier run.
+        {"items set by an earlier calculation", [](TWithholdingRecord& r) {
+             r.AnnualTax = 144'000'000;
+             r.PayAfterDeduction = 357'550'000;
+             r.DeductionTotal = 2'100'000'000;
+         }, false},
         {"the largest typed amounts", [](TWithholdingRecord& r) {
              r.SocialInsurance = 99'999'999;
              r.LifeInsuranceDeduction = 99'999'999;

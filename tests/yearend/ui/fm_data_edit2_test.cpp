@@ -29,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -285,6 +286,25 @@ TEST_F(DataEdit2Test, PayBeyondTheTypedLimitIsNotAdjusted) {
     }
 }
 
+// An employee paid far above the limit keeps the tax withheld as 源泉徴収税額, more than the form takes typed:
+// every later 自動計算 computes it again without a word. Only an amount typed by hand is held to the form's range.
+TEST_F(DataEdit2Test, AutoCalcAgainKeepsATaxWithheldBeyondTheTypedLimit) {
+    WritePayEntries(YearDataFileName(CurrentSel.Era, CurrentSel.Year), {{12, 1, "E1", 360'000'000, 1'500'000, 144'000'000}});
+    Show(1);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(AutoCalc(), QStringLiteral("源泉徴収税額等の計算完了"));
+        EXPECT_EQ(form->lbStatus->text(), QStringLiteral("年調対象外"));
+        EXPECT_EQ(form->edGensenGak->text(), QStringLiteral("144,000,000"));
+        EXPECT_EQ(WithholdingRecords[1].AnnualTax, 144'000'000);
+    }
+    ToggleManual(form->edGensenGak);  // now typed by hand, beyond what the form takes
+    ScriptedMessages messages({mrOk});
+    form->btAutoCalcClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("山田太郎の"))) << messages.texts()[0].toStdString();
+}
+
 // An amount of a damaged file that the form shows but no sum can hold: 自動計算 names the employee and
 // computes nothing.
 TEST_F(DataEdit2Test, AutoCalcRefusesAnAmountBeyondTheFormsRange) {
@@ -433,6 +453,96 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
     TypeInto(form->edSeinenD, QStringLiteral("3"));
     WaitUntil([&] { return form->edSeinenM->hasFocus(); }, 500);
     EXPECT_TRUE(form->edSeinenM->hasFocus());
+}
+
+// A date lies in the era of its day: 平成31 from May on is year 1 of the new era, the new era's year 1 before May
+// is 平成31, 昭和64 from 8 January is 平成1. A date that the form can hold in that era moves there; one it cannot
+// (a birth date, whose list ends with 平成) is refused as a wrong month or day. No era year past the era's last is
+// kept.
+TEST_F(DataEdit2Test, ADateLiesInTheEraOfItsDay) {
+    Open(QStringLiteral("平成"), 31);
+    Show(1);
+    const QString birthMonth = QStringLiteral("生年月日の月の入力に誤りがあります。");
+    const QString birthDay = QStringLiteral("生年月日の日の入力に誤りがあります。");
+    // The era chosen (when the date has a list), then the parts typed and left in order.
+    auto type = [](QComboBox* era, int eraIndex, std::vector<std::pair<QLineEdit*, const char*>> parts) {
+        return [=] {
+            if (era != nullptr) era->setCurrentIndex(eraIndex);
+            for (const auto& [part, text] : parts) TypeInto(part, QString::fromUtf8(text));
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        QComboBox* TfmDataEdit2::*era;  // null for 就職・退職
+        int eraShown;
+        QLineEdit* TfmDataEdit2::*year;
+        QString yearShown;
+        QString message = QString();
+    };
+    const Case cases[] = {
+        {"退職 31/6/30 is 令和 1", [&] { form->cbTaisyoku->click(); type(nullptr, 0, {{form->edSyuTaiM, "6"}, {form->edSyuTaiD, "30"}})(); },
+         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QStringLiteral(" 1")},
+        {"退職 31/4/30 stays", [&] { form->cbTaisyoku->click(); type(nullptr, 0, {{form->edSyuTaiM, "4"}, {form->edSyuTaiD, "30"}})(); },
+         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QStringLiteral("31")},
+        {"就職 1/3/1 is 平成 31",
+         [&] { form->cbSyusyoku->click(); type(nullptr, 0, {{form->edSyuTaiY, "1"}, {form->edSyuTaiM, "3"}, {form->edSyuTaiD, "1"}})(); },
+         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QStringLiteral("31")},
+        {"就職 in 平成 32 is no year", [&] { form->cbSyusyoku->click(); type(nullptr, 0, {{form->edSyuTaiY, "32"}})(); },
+         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QString()},
+        {"residence 平成 31/5/1 is 令和 1", type(form->cbKyojuG1, eiHeisei, {{form->edKyojuY1, "31"}, {form->edKyojuM1, "5"}, {form->edKyojuD1, "1"}}),
+         &TfmDataEdit2::cbKyojuG1, eiNewEra, &TfmDataEdit2::edKyojuY1, QStringLiteral(" 1")},
+        {"residence 令和 1/4/30 is 平成 31", type(form->cbKyojuG2, eiNewEra, {{form->edKyojuY2, "1"}, {form->edKyojuM2, "4"}, {form->edKyojuD2, "30"}}),
+         &TfmDataEdit2::cbKyojuG2, eiHeisei, &TfmDataEdit2::edKyojuY2, QStringLiteral("31")},
+        {"residence 昭和 64/1/8 is 平成 1", type(form->cbKyojuG1, eiShowa, {{form->edKyojuY1, "64"}, {form->edKyojuM1, "1"}, {form->edKyojuD1, "8"}}),
+         &TfmDataEdit2::cbKyojuG1, eiHeisei, &TfmDataEdit2::edKyojuY1, QStringLiteral(" 1")},
+        {"birth 平成 1/1/7 is 昭和 64", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "1"}, {form->edSeinenM, "1"}, {form->edSeinenD, "7"}}),
+         &TfmDataEdit2::cbGengou, eiShowa, &TfmDataEdit2::edSeinenY, QStringLiteral("64")},
+        {"birth 平成 31/5 is refused", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "31"}, {form->edSeinenM, "5"}}),
+         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QStringLiteral("31"), birthMonth},
+        {"birth 平成 31/4/30 stays", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "31"}, {form->edSeinenM, "4"}, {form->edSeinenD, "30"}}),
+         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QStringLiteral("31")},
+        {"birth 明治 45/7/30 is 大正 1", type(form->cbGengou, eiMeiji, {{form->edSeinenY, "45"}, {form->edSeinenM, "7"}, {form->edSeinenD, "30"}}),
+         &TfmDataEdit2::cbGengou, eiTaisho, &TfmDataEdit2::edSeinenY, QStringLiteral(" 1")},
+        {"birth in 平成 32 is no year", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "32"}}),
+         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QString()},
+        {"birth 明治 1/9/7 is before every era", type(form->cbGengou, eiMeiji, {{form->edSeinenY, "1"}, {form->edSeinenM, "9"}, {form->edSeinenD, "7"}}),
+         &TfmDataEdit2::cbGengou, eiMeiji, &TfmDataEdit2::edSeinenY, QStringLiteral(" 1"), birthDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->LoadRecord(1);
+        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
+        c.input();
+        EXPECT_EQ((form.get()->*c.year)->text(), c.yearShown);
+        if (c.era != nullptr) {
+            EXPECT_EQ((form.get()->*c.era)->currentIndex(), c.eraShown);
+        }
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+// 令和元年分 (the file of 平成31): a leaving date after April is kept as year 1 of the new era, as the slip prints it;
+// one kept as 平成31 before is stored so when the form closes.
+TEST_F(DataEdit2Test, ALeavingDateOfReiwa1IsStoredInItsEra) {
+    Open(QStringLiteral("平成"), 31);
+    Show(1);
+    form->cbTaisyoku->click();
+    EXPECT_EQ(form->edSyuTaiY->text(), QStringLiteral("31"));
+    TypeInto(form->edSyuTaiM, QStringLiteral("6"));
+    TypeInto(form->edSyuTaiD, QStringLiteral("30"));
+    ScriptedMessages none;
+    form->btCancel->click();
+    const TYearDate stored = WithholdingRecords[1].HireRetireDate;
+    EXPECT_EQ(std::make_tuple(stored.Year, stored.Month, stored.Day), std::make_tuple(1, 6, 30));
+
+    WithholdingRecords[2].MidYearRetired = true;
+    WithholdingRecords[2].HireRetireDate = {31, 9, 15};
+    Show(2);
+    EXPECT_EQ(form->edSyuTaiY->text(), QStringLiteral("31"));
+    form->btCancel->click();
+    const TYearDate kept = WithholdingRecords[2].HireRetireDate;
+    EXPECT_EQ(std::make_tuple(kept.Year, kept.Month, kept.Day), std::make_tuple(1, 9, 15));
 }
 
 // A wrong part of a date is named; then the cursor is back in that part with its text selected, and the form

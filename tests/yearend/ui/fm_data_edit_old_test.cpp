@@ -99,6 +99,25 @@ TEST_F(DataEditOldTest, AutoCalcAndEveryWayOfClosingKeepTheRecord) {
     EXPECT_EQ(std::memcmp(&WithholdingRecordsOld[1], &stored, sizeof stored), 0);
 }
 
+// An employee paid far above the rate table keeps the tax withheld as 源泉徴収税額: every later 自動計算 computes
+// the record again without a word, though 給与所得控除後の金額 and the tax are more than the form takes typed.
+TEST_F(DataEditOldTest, AutoCalcAgainKeepsAmountsBeyondTheTypedLimit) {
+    WritePayEntries(YearDataFileName(QStringLiteral("平成"), 27), {{12, 1, "E1", 360'000'000, 1'500'000, 144'000'000}});
+    Show(1);
+    TfmDataEdit::AutoCalcWarned = true;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        ScriptedMessages none;
+        QString notice;
+        CatchNotice(notice);
+        form->btAutoCalcClick();
+        EXPECT_EQ(notice, QStringLiteral("源泉徴収税額等の計算完了"));
+        EXPECT_EQ(form->lbStatus->text(), QStringLiteral("年調対象外"));
+        EXPECT_EQ(form->edGensenGak->text(), QStringLiteral("144,000,000"));
+        EXPECT_EQ(WithholdingRecordsOld[1].AnnualTax, 144'000'000);
+    }
+}
+
 TEST_F(DataEditOldTest, StatusNavigationAndManualSwitch) {
     WithholdingRecordsOld[1].Person.Otsu = true;
     WithholdingRecordsOld[1].Status = wsCalculated;
@@ -162,8 +181,35 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
          &TfmDataEdit::edSyuTaiD, QStringLiteral("29")},
         {"昭和 65", [&] { form->cbGengou->setCurrentIndex(3); TypeInto(form->edSeinenY, QStringLiteral("65")); },
          &TfmDataEdit::edSeinenY, QString()},
-        {"平成 65", [&] { form->cbGengou->setCurrentIndex(4); TypeInto(form->edSeinenY, QStringLiteral("65")); },
-         &TfmDataEdit::edSeinenY, QStringLiteral("65")},
+        // 平成 ended with its year 31, on 30 April 2019; the year of joining or leaving is a 平成 year here.
+        {"平成 32", [&] { form->cbGengou->setCurrentIndex(4); TypeInto(form->edSeinenY, QStringLiteral("32")); },
+         &TfmDataEdit::edSeinenY, QString()},
+        {"平成 31", [&] { form->cbGengou->setCurrentIndex(4); TypeInto(form->edSeinenY, QStringLiteral("31")); },
+         &TfmDataEdit::edSeinenY, QStringLiteral("31")},
+        {"born 平成 31 May",
+         [&] {
+             form->cbGengou->setCurrentIndex(4);
+             TypeInto(form->edSeinenY, QStringLiteral("31"));
+             TypeInto(form->edSeinenM, QStringLiteral("5"));
+         },
+         &TfmDataEdit::edSeinenM, QStringLiteral(" 5"), QStringLiteral("生年月日の月の入力に誤りがあります。")},
+        {"left 平成 31/6/30",
+         [&] {
+             form->cbTaisyoku->click();
+             TypeInto(form->edSyuTaiY, QStringLiteral("31"));
+             TypeInto(form->edSyuTaiM, QStringLiteral("6"));
+         },
+         &TfmDataEdit::edSyuTaiM, QStringLiteral(" 6"), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。")},
+        {"left 平成 31/4/30",
+         [&] {
+             form->cbTaisyoku->click();
+             TypeInto(form->edSyuTaiY, QStringLiteral("31"));
+             TypeInto(form->edSyuTaiM, QStringLiteral("4"));
+             TypeInto(form->edSyuTaiD, QStringLiteral("30"));
+         },
+         &TfmDataEdit::edSyuTaiD, QStringLiteral("30")},
+        {"joined 平成 32", [&] { form->cbSyusyoku->click(); TypeInto(form->edSyuTaiY, QStringLiteral("32")); },
+         &TfmDataEdit::edSyuTaiY, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

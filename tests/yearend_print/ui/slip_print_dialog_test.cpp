@@ -18,12 +18,14 @@
 #include "yearend/core/withholding_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -121,6 +123,29 @@ TEST_F(SlipPrintDialogTest, PrintsToPdfWritesItsLogEventAndKeepsItsPrinterSectio
     const TIniFile ini(IniFilePath);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo1"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo2"), QStringLiteral("DeviceName"), QString()), QString());
+}
+
+// The slip dialog refuses a correction beyond any sheet as the payroll dialog does: the job prints nothing and
+// writes nothing into the settings file.
+TEST_F(SlipPrintDialogTest, CorrectionBeyondAnySheetPrintsNothing) {
+    for (const char* typed : {"1e300", "nan", "-1e39"}) {
+        SCOPED_TRACE(typed);
+        ScriptedFiles files;
+        const QString pdfPath = dir.filePath(QStringLiteral("refused.pdf"));
+        files.answer(pdfPath);
+        ScriptedMessages messages{mrOk};
+        auto dialog = Open(199, QStringLiteral("源泉徴収票"), {1});
+        WhenModal<TfmInji>([typed](TfmInji* shown) {
+            shown->edPrAdjustV->setText(QString::fromUtf8(typed));
+            shown->btOk->click();
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("'%1' は正しい浮動小数点値ではありません。").arg(QString::fromUtf8(typed))});
+        EXPECT_FALSE(QFile::exists(pdfPath));
+        EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QStringLiteral("none")),
+                  QStringLiteral("none"));
+    }
 }
 
 TEST_F(SlipPrintDialogTest, PreviewShowsAsManyPagesAsArePrinted) {
