@@ -855,7 +855,9 @@ protected:
 
     // Opens month 5 with the employees put into memory by the test.
     std::unique_ptr<TfmMain> openMonth(const std::function<void()>& employees, int period = 5) {
+        const TCommonSettings chosen = Settings;  // the test's settings, in place of those the start read
         auto window = openWindow();
+        Settings = chosen;
         loadPeriod(period);
         PeriodHeader.CompanyName.setText(QStringLiteral("株式会社テスト商会"));
         employees();
@@ -1449,7 +1451,9 @@ TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheir
     window.reset();
     ClearPeriodRecords();
     CurrentSel = TCurrentSelection();
+    const TCommonSettings chosen = Settings;  // the test's settings, in place of those the start read
     window = createWindow(false);
+    Settings = chosen;
     {
         ScriptedMessages none;
         ConfirmPeriodSelectionWhenShown(QStringLiteral("21"), QStringLiteral("168:00"), 5);
