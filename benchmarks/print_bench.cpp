@@ -19,6 +19,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/program_body.h"
+#include "shared/core/program_data.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +44,9 @@ public:
     PayslipMonth() {
         SubstituteJapaneseFonts();
         IniFilePath = dir_.filePath(QStringLiteral("Tavenor.ini"));
-        DataFolder = dir_.path() + QStringLiteral("/Data/");
+        SetUpProgramData({QDate(2026, 5, 25)});
         QDir().mkpath(DataFolder);
         Settings = TCommonSettings();
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
-        TodayEra = {QStringLiteral("令和"), QStringLiteral("08")};
         CurrentSel = {DataFolder + QStringLiteral("令和08年給与･賞与.dat"), QStringLiteral("令和"), 8, 5};
         ResetItemLayout(TLayoutKind::Salary);
         ApplyItemLayout(TLayoutKind::Salary);

@@ -6,8 +6,10 @@
 #include "windows_main.h"
 
 #include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/calc/shipped_tables.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/program_start.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/settings_folder.h"
@@ -32,7 +34,9 @@ public:
         // A program that has run before: its data folder and settings file, so no takeover is offered.
         QDir().mkpath(QFileInfo(IniFilePath).path() + QStringLiteral("/Data"));
         TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ベンチ"));
-        window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR));
+        int tablesLoaded = 0;
+        SetUpPayrollProgram(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR), tablesLoaded);
+        window_ = std::make_unique<TfmMain>(tablesLoaded);
         CurrentSel.Era = EraNames[1];
         CurrentSel.Year = 8;
         CurrentSel.Period = 7;
@@ -57,7 +61,7 @@ public:
         window_->ApplyPeriodSelection();
     }
 
-    bool Ready() const { return window_->TablesLoaded == 3 && window_->StrGrid->Cells(MaxEmployees - 1, 0) != QString(); }
+    bool Ready() const { return window_->TablesLoaded == RequiredTableCount && window_->StrGrid->Cells(MaxEmployees - 1, 0) != QString(); }
     TfmMain& Window() { return *window_; }
 
     static int ActiveEmployees() {

@@ -1,6 +1,11 @@
 #include "payroll/ui/program_start.h"
 
+#include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/migration/legacy_migration.h"
+#include "payroll/core/periods/backup_restore.h"
+#include "payroll/core/settings/health_rate_list.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/employees/fm_memb_edit.h"
@@ -11,22 +16,129 @@
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/settings/fm_config.h"
+#include "payroll/ui/settings/fm_ken_ritu.h"
+#include "payroll/ui/settings/fm_set_pass.h"
 #include "payroll_print/core/payslip_picture.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "payroll_print/ui/fm_prn_item.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/program_lock.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
+#include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
+#include "shared/core/system_log.h"
+#include "shared/core/year_file.h"
 #include "shared/ui/fm_show_log.h"
+#include "shared/ui/write_system_log.h"
 #include "shared/ui/windows_on_demand.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Completes or takes back a restore that was cut short, before anything reads the settings or the data.
+void finishInterruptedRestore() {
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    const TRecovery recovery = CompleteInterruptedRun(settingsFolder, {settingsFolder, DataFolderOf(IniFilePath)});
+    const QString message = InterruptedRunMessage(recovery, QStringLiteral("復元"));
+    if (!message.isEmpty()) MessageDlg(message, recovery.Run == TInterruptedRun::Failed ? mtError : mtInformation, mbOK);
+}
+
+// The shipped tables, read once. A damaged table is named, and the start goes on without making the data folder;
+// the main window's first activation then refuses to start, as it does when a table is missing.
+bool loadShippedTables(int& tablesLoaded) {
+    const TShippedTablesLoad tables = LoadShippedTables(ProgramFolder);
+    tablesLoaded = tables.TablesLoaded;
+    if (!tables.DamagedFile.isEmpty()) {
+        MessageDlg(QStringLiteral("ファイル[%1]を読み込めません。").arg(tables.DamagedFile), mtError, mbOK);
+        return false;
+    }
+    // The clerk hears of the missing bands now, not first from the tax of an employee with a high pay.
+    if (tablesLoaded == RequiredTableCount && !QFileInfo::exists(ProgramFolder + QString::fromUtf8(SalaryTaxBandsFileName))) {
+        MessageDlg(MissingSalaryTaxBandsText(ProgramFolder), mtWarning, mbOK);
+    }
+    return true;
+}
+
+enum class TDataFolder { Ready, TakenOver, NotMade };
+
+// Makes the data folder, offering the data of the earlier product until that takeover has finished or was
+// declined (TakeoverToOffer).
+TDataFolder prepareDataFolder() {
+    if (!TakeoverToOffer()) return TDataFolder::Ready;
+    if (!QDir().mkpath(DataFolder)) {
+        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
+        return TDataFolder::NotMade;
+    }
+    if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
+    // The year-end program would write what it keeps in memory over the files taken over; the offer waits
+    // for the next start after it has ended.
+    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    if (!yearEnd.TryLock()) {
+        MessageDlg(YearEndRunningRefusal(QStringLiteral("データ移行")), mtError, mbOK);
+        return TDataFolder::Ready;
+    }
+    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
+                   mtConfirmation, mbYesNo) != mrYes) {
+        MarkTakeoverDone();
+        return TDataFolder::Ready;
+    }
+    const TMigrationResult migration = MigrateLegacyData();
+    if (!migration.Ran) return TDataFolder::Ready;
+    const TMigrationReport report = MigrationReport(migration);
+    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
+                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
+                                                                                      : mtInformation;
+    MessageDlg(report.Text, kind, mbOK);
+    return TDataFolder::TakenOver;
+}
+
+// The settings that the windows read, read once.
+void loadSettings(const TIniFile& settings) {
+    LoadCommonSettings(settings, Settings);
+}
+
+}  // namespace
+
+bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const QDate& today) {
+    tablesLoaded = 0;
+    finishInterruptedRestore();
+    TIniFile settings(IniFilePath);
+    const QString sinGengou = ReadSinGengou(settings);
+    SetUpProgramData({today, sinGengou, programFolder});
+    HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
+    if (!loadShippedTables(tablesLoaded)) {
+        loadSettings(settings);
+        return true;
+    }
+
+    CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
+    const TDataFolder dataFolder = prepareDataFolder();
+    if (dataFolder == TDataFolder::NotMade) return false;
+    if (dataFolder == TDataFolder::TakenOver) settings = TIniFile(IniFilePath);  // the takeover wrote the settings
+    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
+    // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
+    const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
+    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
+
+    try {
+        CreateYearDataFile(CurrentSel.Path);
+    } catch (const YearFileError& e) {
+        MessageDlg(e.text(), mtError, mbOK);
+    }
+    loadSettings(settings);
+    return true;
+}
 
 TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::move(options)) {
     if (options_.ProgramFolder.isEmpty()) options_.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -34,23 +146,8 @@ TPayrollProgram::TPayrollProgram(TProgramStartOptions options) : options_(std::m
 
 TPayrollProgram::~TPayrollProgram() {
     ForgetWindowMakers();
-    fmSelData = nullptr;
-    fmMembList = nullptr;
-    fmConfig = nullptr;
     RosterPrintDialog = nullptr;
-    fmInji = nullptr;
-    fmPrnItem = nullptr;
-    fmPreView = nullptr;
-    fmPrnFormK = nullptr;
-    fmMembEdit = nullptr;
-    fmPrnFormS = nullptr;
-    fmDataEdit = nullptr;
-    fmFolder = nullptr;
-    fmKenhoHyo = nullptr;
-    fmRefData = nullptr;
-    fmInpDlg = nullptr;
-    fmShowLog = nullptr;
-    fmMain_.reset();
+    fmMain_.reset();  // its windows go with it, and their globals with them
     instance_.reset();
 }
 
@@ -67,17 +164,16 @@ bool TPayrollProgram::Start() {
         instance_.reset();
         return false;
     }
-    CreateWindows();
-    if (fmMain_->EndedWhileCreating) return false;
+    int tablesLoaded = 0;
+    if (!SetUpPayrollProgram(options_.ProgramFolder, tablesLoaded)) return false;
+    CreateWindows(tablesLoaded);
     fmMain_->show();
     return true;
 }
 
-void TPayrollProgram::CreateWindows() {
-    fmMain_ = std::make_unique<TfmMain>(options_.ProgramFolder);
+void TPayrollProgram::CreateWindows(int tablesLoaded) {
+    fmMain_ = std::make_unique<TfmMain>(tablesLoaded);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
-    // The settings are read once, here; the windows come when first needed and leave them as they are.
-    LoadCommonSettings();
     MakeWindowsOnDemand();
 }
 
@@ -90,8 +186,9 @@ void TPayrollProgram::MakeWindowsOnDemand() {
         return window;
     });
     MakeOnDemand<TfmMembList>(fmMembList, [main] { return new TfmMembList(main); });
-    // Makes the password setting and the rate picker too.
     MakeOnDemand<TfmConfig>(fmConfig, [main] { return new TfmConfig(main); });
+    MakeOnDemand<TfmKenRitu>(fmKenRitu, [] { return new TfmKenRitu(Created(fmConfig)); });
+    MakeOnDemand<TfmSetPass>(fmSetPass, [] { return new TfmSetPass(Created(fmConfig)); });
     MakeOnDemand<TfmInji>(fmInji, [main] {
         auto* window = new TfmInji(main);
         window->EmployeeListSelection = [] { return Created(fmMembList)->SelectedSlots(); };

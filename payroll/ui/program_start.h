@@ -1,11 +1,12 @@
 #pragma once
 // The program body of the payroll program: the settings-folder check, one running copy per settings folder,
-// the main window, the common settings and the print settings read once (the other windows are made when first
-// needed and change no settings), then the message loop.
+// the program's set-up (SetUpPayrollProgram), the main window (the other windows are made when first needed;
+// no window changes what the set-up set), then the message loop.
 
 #include "shared/core/settings_folder.h"
 #include "shared/ui/program_body.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,16 @@ struct TProgramStartOptions {
     QString ProgramFolder;                      // holds the shipped tables; empty: the program's folder
 };
 
+// The payroll program's set-up, before any window is made, in the order in which the user sees its messages: a
+// restore cut short is completed or taken back, the process-wide data are set (SetUpProgramData with the
+// settings file's new era name, the current year's file CurrentSel.Path), the shipped tables and the
+// health-insurance rate list are read (a damaged table is named), the data folder is made with the offer of the
+// takeover of the earlier product's data, the copies of saves cut short are removed, the current year's file is
+// created, and the common settings and the print settings are read. Tests and benchmarks that make the
+// program's windows run it first. False when the program ends (the data folder cannot be made); tablesLoaded:
+// the required tables read, which the main window's first activation checks.
+bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const QDate& today = QDate::currentDate());
+
 class TPayrollProgram {
 public:
     explicit TPayrollProgram(TProgramStartOptions options = {});
@@ -28,7 +39,7 @@ public:
 
     // Runs the start-up up to the shown main window, whose first activation follows in the message loop.
     // False when the program ends at once: another copy runs (it has been asked to come to the front), the
-    // settings folder cannot be used, or the main window ended the program while it was created.
+    // settings folder cannot be used, or the set-up ended the program.
     bool Start();
     // The message loop; returns when the main window has closed.
     int Run();
@@ -36,7 +47,7 @@ public:
     TfmMain* MainWindow() const { return fmMain_.get(); }
 
 private:
-    void CreateWindows();
+    void CreateWindows(int tablesLoaded);
     void MakeWindowsOnDemand();
 
     TProgramStartOptions options_;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QThread>
@@ -334,19 +333,6 @@ bool TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
     return WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
-    return WriteString(section, ident, QString::number(value, 'g', QLocale::FloatingPointShortest));
-}
-
-// As in the VCL: a section exists when it holds at least one key.
-bool TIniFile::SectionExists(const QString& section) const {
-    return !ReadSection(section).isEmpty();
-}
-
-bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
-    return lookup(cached().Lines, section, ident).has_value();
-}
-
 QStringList TIniFile::ReadSection(const QString& section) const {
     const IniLines& lines = cached().Lines;
     QStringList keys;
@@ -356,27 +342,4 @@ QStringList TIniFile::ReadSection(const QString& section) const {
         }
     }
     return keys;
-}
-
-// Removes every section of the name with all its lines; nothing to remove leaves the file as it is.
-bool TIniFile::EraseSection(const QString& section) {
-    cache_.reset();  // the next read sees the file as this write leaves it
-    return changeFile(fileName_, [&](IniLines& lines) {
-        bool changed = false;
-        while (const auto range = findSection(lines, section)) {
-            lines.remove(range->header, range->end - range->header);
-            changed = true;
-        }
-        return changed;
-    });
-}
-
-bool TIniFile::DeleteKey(const QString& section, const QString& ident) {
-    cache_.reset();  // the next read sees the file as this write leaves it
-    return changeFile(fileName_, [&](IniLines& lines) {
-        const auto range = findSection(lines, section);
-        const auto key = range ? findKey(lines, *range, ident) : std::nullopt;
-        if (key) lines.remove(*key);
-        return key.has_value();
-    });
 }

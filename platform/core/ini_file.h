@@ -43,7 +43,6 @@ public:
     bool WriteString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
     bool WriteBool(const QString& section, const QString& ident, bool value);
-    bool WriteFloat(const QString& section, const QString& ident, double value);
 
     // One key of WriteStrings. Quoted puts the value inside double quotes whatever it holds ("\"%s\""), as
     // keys whose blanks must survive are kept; it reads back as it was all the same.
@@ -62,12 +61,9 @@ public:
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
 
-    bool SectionExists(const QString& section) const;
-    bool ValueExists(const QString& section, const QString& ident) const;
     // The keys of a section in file order.
     QStringList ReadSection(const QString& section) const;
-    bool EraseSection(const QString& section);
-    bool DeleteKey(const QString& section, const QString& ident);
+
 
 private:
     struct TCache;  // the lines of the file as last read or written by this object

@@ -48,7 +48,3 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, co
     }
     return (buttons & mbCancel) ? mrCancel : mrNone;
 }
-
-void ShowMessage(const QString& text) {
-    MessageDlg(text, mtInformation, mbOK);
-}

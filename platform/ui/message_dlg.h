@@ -32,9 +32,6 @@ constexpr int mrNo = 7;
 // The caption is the application's title unless one is given.
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption = QString());
 
-// An information box with OK.
-void ShowMessage(const QString& text);
-
 // What a box asked; handed to the test hook instead of showing a window.
 struct MessageRequest {
     QString text;

@@ -106,10 +106,6 @@ QString GroupThousands(const QString& digits) {
 
 }  // namespace
 
-bool IsSjisLeadByte(unsigned char b) {
-    return cp932::isLeadByte(b);
-}
-
 QString FormatAmount(int width, double value) {
     double rounded = std::round(value);
     QString digits = QString::asprintf("%.0f", std::fabs(rounded));

@@ -23,9 +23,6 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-// True for a Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC).
-bool IsSjisLeadByte(unsigned char b);
-
 // The amount rounded to whole yen (halves away from zero) with "," between thousands, right-aligned in
 // width characters; a wider number is not cut.
 QString FormatAmount(int width, double value);

@@ -325,6 +325,9 @@ extern bool OpenSettingsAfterSelect;
 // before 2019); from 2019 a non-empty sinGengou replaces the name of [1] unless it is refused.
 void DeriveEraNames(const QDate& today, const QString& sinGengou);
 
+// Today's era and two-digit era year by EraNames: the new era from 2019-05-01 on.
+TEraInfo TodayEraOf(const QDate& today);
+
 // True when DeriveEraNames refuses sinGengou as seen on today: it would name the new era but is not a plain
 // era name (IsPlainEraName), since it becomes part of the names of the yearly files; the built-in name stays.
 bool IsSinGengouRefused(const QDate& today, const QString& sinGengou);

@@ -1,10 +1,17 @@
 #pragma once
-// The windows of a program besides its main window are made the first time they are needed. The program body
-// says how each is made, keyed by the global that names it; code that uses a window asks for it with
-// Created(fmX), which makes it while the global is still null. Where no maker is known (a window tested on its
-// own, with the windows its test made), Created returns the global as it is.
+// How a program holds its windows besides its main window. Each is named by a global pointer (fmX) that only
+// this holder sets: the program body says how each window is made (MakeOnDemand), code that uses a window asks
+// for it with Created(fmX), which makes it on its first use, and the global goes back to null when its window
+// is destroyed. A window's own code never sets a global. Where no maker is known (a window tested on its own,
+// with the windows its test made and held), Created returns the global as it is.
+
+#include <QObject>
 
 #include <functional>
+
+// Names window by global until the window is destroyed; returns window.
+template <class T>
+T* HoldWindow(T*& global, T* window);
 
 // Makes the window of global with make when it is first asked for.
 template <class T>
@@ -16,14 +23,23 @@ void ForgetWindowMakers();
 template <class T>
 T* Created(T*& global);
 
-// ---- the keyed table behind the two templates ----
+// ---- the keyed table behind the templates ----
 
 void RegisterWindowMaker(const void* global, std::function<void()> make);
 void MakeRegisteredWindow(const void* global);
 
 template <class T>
+T* HoldWindow(T*& global, T* window) {
+    global = window;
+    QObject::connect(window, &QObject::destroyed, [&global, window] {
+        if (global == window) global = nullptr;
+    });
+    return window;
+}
+
+template <class T>
 void MakeOnDemand(T*& global, std::function<T*()> make) {
-    RegisterWindowMaker(&global, [&global, make = std::move(make)] { global = make(); });
+    RegisterWindowMaker(&global, [&global, make = std::move(make)] { HoldWindow(global, make()); });
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "common/test_files.h"
 
+#include "platform/core/cp932.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -33,6 +35,20 @@ void writeFileWrittenAgo(const QString& path, const QByteArray& bytes, int secon
 
 void writeOldFile(const QString& path, const QByteArray& bytes) {
     writeFileWrittenAgo(path, bytes, 3600);
+}
+
+QStringList iniKeys(const QString& path, const QString& section) {
+    QStringList keys;
+    bool inSection = false;
+    for (const QString& line : cp932::decode(readFileIfExists(path)).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1Char('['))) {
+            inSection = text.endsWith(QLatin1Char(']')) && text.mid(1, text.size() - 2).compare(section, Qt::CaseInsensitive) == 0;
+        } else if (inSection && !text.startsWith(QLatin1Char(';')) && text.contains(QLatin1Char('='))) {
+            keys << text.left(text.indexOf(QLatin1Char('='))).trimmed();
+        }
+    }
+    return keys;
 }
 
 QMap<QString, QByteArray> contentsOf(const QString& folder) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A new temporary folder named by an environment variable (HOME, TMPDIR) while it lives.
@@ -43,6 +44,10 @@ void writeFileWrittenAgo(const QString& path, const QByteArray& bytes, int secon
 
 // Replaces a file by the bytes and dates its last change an hour back: a file left there long ago.
 void writeOldFile(const QString& path, const QByteArray& bytes);
+
+// The keys of a section of a settings file in file order, sections and keys matched without regard to case
+// (a section without keys has none); none when the file or the section is missing.
+QStringList iniKeys(const QString& path, const QString& section);
 
 // Every file under folder (hidden ones and those of sub-folders included) with its bytes, by its path inside
 // the folder.

@@ -152,7 +152,7 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
+TfmMain::TfmMain(const TIniFile& settings, QWidget* parent) : TMainWindowBase(parent) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     buildToolTray();
@@ -170,7 +170,7 @@ TfmMain::TfmMain(QWidget* parent) : TMainWindowBase(parent) {
     const int fullWidth = std::max(DesignWidth, columns + scrollBar + 2 * ListBox->frameWidth());
     setMinimumSize(fullWidth, MinHeight);
     resize(fullWidth, DesignHeight);
-    FormCreate();
+    FormCreate(settings);
 }
 
 void TfmMain::buildToolTray() {
@@ -290,13 +290,11 @@ void TfmMain::buildList() {
 
 // ---- creation and first activation ----
 
-void TfmMain::FormCreate() {
+void TfmMain::FormCreate(const TIniFile& ini) {
     setWindowTitle(applicationTitle());
     ListBox->clear();
     YearNotLoaded = true;
-    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
 
-    const TIniFile ini(IniFilePath);
     resize(ini.ReadInteger(WindowSection, QStringLiteral("MainFormSX"), width()),
            ini.ReadInteger(WindowSection, QStringLiteral("MainFormSY"), height()));
     const int left = ini.ReadInteger(WindowSection, QStringLiteral("MainFormPX"), 0);
@@ -307,13 +305,6 @@ void TfmMain::FormCreate() {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
-    const QDate today = QDate::currentDate();
-    const QString sinGengou = ini.ReadString(OptionSection, QStringLiteral("SinGengou"), QString());
-    DeriveEraNames(today, sinGengou);
-    if (IsSinGengouRefused(today, sinGengou) && QFileInfo(DataFolder).isDir()) {
-        WriteSystemLogText(RefusedSinGengouLogText());
-    }
-
     btDataInput->setEnabled(false);
     mnDataInput->setEnabled(false);
     // Nothing can be saved before a year has been loaded.

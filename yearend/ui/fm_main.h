@@ -13,13 +13,16 @@ class QAction;
 class QHeaderView;
 class QLabel;
 class QListWidget;
+class TIniFile;
 class QPainter;
 class QToolButton;
 
 class TfmMain : public TMainWindowBase {
     Q_OBJECT
 public:
-    explicit TfmMain(QWidget* parent = nullptr);
+    // settings: the settings file as the start read it, which gives the window its size and place. Runs the
+    // creation steps (FormCreate), which change nothing outside the window.
+    explicit TfmMain(const TIniFile& settings, QWidget* parent = nullptr);
 
     bool YearNotLoaded = true;         // closing neither asks nor writes the window settings
     int SortMode = 1;                  // TEmployeeListMode of the list
@@ -50,7 +53,7 @@ public:
     QAction* mnVerInfo;
     QAction* mnManual;
 
-    void FormCreate();
+    void FormCreate(const TIniFile& settings);
     // Runs once, at the first activation: password, data folder, the choice of the year, its loading, the log.
     void FormActivate() override;
     bool FormCloseQuery() override;

@@ -53,8 +53,8 @@ TfmOption::TfmOption(QWidget* parent) : QDialog(parent) {
     connect(btCancel, &QPushButton::clicked, this, &TfmOption::reject);
 }
 
-void TfmOption::FormCreate() {
-    LoadWithholdingSettings(TIniFile(IniFilePath), WithholdingSettings);
+void TfmOption::FormCreate(const TIniFile& settings) {
+    LoadWithholdingSettings(settings, WithholdingSettings);
 }
 
 void TfmOption::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class TIniFile;
 
 class TfmOption : public QDialog {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     QPushButton* btCancel;
 
     // Loads WithholdingSettings from the settings file; the program body runs it at start-up.
-    static void FormCreate();
+    static void FormCreate(const TIniFile& settings);
     void FormShow();
     // Stores the controls into WithholdingSettings and the settings file and closes with OK; a settings file
     // that cannot be written shows its error and keeps the window open.

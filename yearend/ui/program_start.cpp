@@ -1,14 +1,17 @@
 #include "yearend/ui/program_start.h"
 
+#include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/program_body.h"
 #include "shared/ui/windows_on_demand.h"
+#include "shared/ui/write_system_log.h"
 #include "yearend/ui/fm_corp_info.h"
 #include "yearend/ui/fm_data_edit2.h"
 #include "yearend/ui/fm_data_edit_old.h"
@@ -19,18 +22,33 @@
 #include <QApplication>
 #include <QFileInfo>
 
+bool SetUpYearEndProgram(const TIniFile& settings, const QDate& today) {
+    const QString settingsFolder = QFileInfo(IniFilePath).path();
+    const QString dataFolder = DataFolderOf(IniFilePath);
+    // A restore cut short (or under way) leaves the year's files half switched; the payroll program's next start
+    // completes it or takes it back.
+    if (HasInterruptedSwitch(settingsFolder, {settingsFolder, dataFolder})) {
+        MessageDlg(InterruptedRestoreRefusal, mtError, mbOK);
+        return false;
+    }
+    // Withholding saves cut short leave their copies in the data folder.
+    const QStringList stale = RemoveStaleSavingCopies(dataFolder);
+    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
+
+    const QString sinGengou = ReadSinGengou(settings);
+    SetUpProgramData({today, sinGengou, QCoreApplication::applicationDirPath() + QLatin1Char('/')});
+    if (IsSinGengouRefused(today, sinGengou) && QFileInfo(DataFolder).isDir()) {
+        WriteSystemLogText(RefusedSinGengouLogText());
+    }
+    TfmOption::FormCreate(settings);
+    return true;
+}
+
 TYearEndProgram::TYearEndProgram(TYearEndStartOptions options) : options_(std::move(options)) {}
 
 TYearEndProgram::~TYearEndProgram() {
     ForgetWindowMakers();
-    fmCorpInfo = nullptr;
-    yearend::fmDataEdit = nullptr;
-    fmOption = nullptr;
-    fmDataEdit2 = nullptr;
-    fmFamily = nullptr;
-    fmShowLog = nullptr;
-    fmPreView = nullptr;
-    fmMain_.reset();
+    fmMain_.reset();  // its windows go with it, and their globals with them
     instance_.reset();
 }
 
@@ -48,28 +66,20 @@ bool TYearEndProgram::Start() {
         instance_.reset();
         return false;
     }
-    ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const QString dataFolder = settingsFolder + QStringLiteral("/Data/");
-    // A restore cut short (or under way) leaves the year's files half switched; the payroll program's next start
-    // completes it or takes it back.
-    if (HasInterruptedSwitch(settingsFolder, {settingsFolder, dataFolder})) {
-        MessageDlg(InterruptedRestoreRefusal, mtError, mbOK);
+    // The settings file is read once, at its first read: after the check for a restore cut short.
+    const TIniFile settings(IniFilePath);
+    if (!SetUpYearEndProgram(settings)) {
         instance_.reset();  // the start leaves nothing behind in the folder it refuses
         return false;
     }
-    // Withholding saves cut short leave their copies in the data folder.
-    const QStringList stale = RemoveStaleSavingCopies(dataFolder);
-    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
-    CreateWindows();
+    CreateWindows(settings);
     fmMain_->show();
     return true;
 }
 
-void TYearEndProgram::CreateWindows() {
-    fmMain_ = std::make_unique<TfmMain>();
+void TYearEndProgram::CreateWindows(const TIniFile& settings) {
+    fmMain_ = std::make_unique<TfmMain>(settings);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
-    // The options are read once, here; the windows come when first needed and leave them as they are.
-    TfmOption::FormCreate();
     MakeWindowsOnDemand();
 }
 

@@ -1,20 +1,30 @@
 #pragma once
 // The program body of the year-end program: the settings-folder check, one running copy per settings folder
-// under its own name (a running Tavenor is neither refused nor raised by it), the main window, the options read
-// once (the other windows are made when first needed and change no options), then the message loop.
+// under its own name (a running Tavenor is neither refused nor raised by it), the program's set-up
+// (SetUpYearEndProgram), the main window (the other windows are made when first needed; no window changes what
+// the set-up set), then the message loop.
 
 #include "shared/core/settings_folder.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
 
 class SingleInstance;
 class TfmMain;
+class TIniFile;
 
 // The refusal of a start that finds a restore of the payroll program cut short or under way.
 inline const QString InterruptedRestoreRefusal =
     QStringLiteral("中断されている復元があります。Pelmoraを起動して復元を終えてから起動して下さい。");
+
+// The year-end program's set-up, before any window is made: a start that finds a restore of the payroll program
+// cut short or under way is refused (shown), the copies of withholding saves cut short are removed, the
+// process-wide data are set (SetUpProgramData with the settings' new era name; a refused name is logged when the
+// data folder exists) and the year-end options are read. settings is the settings file as the start reads it
+// (once). Tests that make the program's windows run it first. False when the program ends.
+bool SetUpYearEndProgram(const TIniFile& settings, const QDate& today = QDate::currentDate());
 
 struct TYearEndStartOptions {
     QString InstanceName = YearEndProgramName;  // the name of the lock that keeps a second copy out
@@ -38,7 +48,7 @@ public:
     TfmMain* MainWindow() const { return fmMain_.get(); }
 
 private:
-    void CreateWindows();
+    void CreateWindows(const TIniFile& settings);
     void MakeWindowsOnDemand();
 
     TYearEndStartOptions options_;

@@ -198,10 +198,6 @@ bool CalcBonus(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeduct
     return automatic;
 }
 
-bool CalcBonus(int slot) {
-    return CalcBonus(Employees[slot], Payments[slot], Deductions[slot]);
-}
-
 void CommitBonusColumn(int slot, const QList<TSalaryGridEntry>& entries) {
     const TSlotKind kind = ZeroUnlessActive(slot);
     if (kind == TSlotKind::Inactive) BonusTaxAuto[slot] = true;

@@ -55,9 +55,6 @@ int CapHealthBonusBase(int standardBonus, const QString& id);
 // are kept and counted; a manual 所得税 gives True.
 bool CalcBonus(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction);
 
-// The bonus calculation of slot 1..100 on the process-wide records.
-bool CalcBonus(int slot);
-
 // The grid commit of one slot of a bonus period: a free slot has its attendance, payment and deduction
 // records zeroed (BonusTaxAuto stays as it was), an inactive one its payment and deduction records
 // (BonusTaxAuto True); otherwise 賞与, 役員報酬 and the variable amounts and その他 of the employee's

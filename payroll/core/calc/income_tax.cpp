@@ -9,15 +9,6 @@ namespace {
 
 constexpr int KouColumnDependants = 7;  // 甲欄 has columns for 0 to 7 dependants
 
-bool IsLoaded(const TMonthlyTaxTable& table) {
-    return table.RowCount >= 4 && table.RowCount <= table.Rows.size();
-}
-
-bool IsLoaded(const TBonusTaxTable& table) {
-    return table.KouRowCount >= 1 && table.KouRowCount <= table.KouRows.size() && table.OtsuRowCount >= 1 &&
-           table.OtsuRowCount <= table.OtsuRows.size();
-}
-
 // The tax of a formula band: the tax at the band's lower bound plus the excess at the band's rate.
 int BandTax(int amount, int lowerBound, int rateMilliPercent, int taxAtLower) {
     return AddYen(RoundDeduction(static_cast<long long>(amount) - lowerBound, rateMilliPercent), taxAtLower);
@@ -81,7 +72,7 @@ std::optional<int> TaxBeforeReductions(const TMonthlyTaxTable& table, const TMon
 
 std::optional<int> CalcMonthlyIncomeTax(const TMonthlyTaxTable& table, const TMonthlyTaxBands& bands, int amount,
                                         int column, int dependants) {
-    if (!IsLoaded(table)) return 0;
+    if (!IsSoundTable(table)) return 0;
     const bool otsu = column != 0;
     // A negative count (damaged data) counts as none, so no column before the table is read.
     dependants = std::max(dependants, 0);
@@ -117,7 +108,7 @@ double BonusTaxRate(const TBonusTaxTable& table, int previousMonth, int column, 
 }
 
 int CalcBonusIncomeTax(const TBonusTaxTable& table, int previousMonth, int amount, int column, int dependants) {
-    if (!IsLoaded(table) || amount < 0) return 0;
+    if (!IsSoundTable(table) || amount < 0) return 0;
     return RoundDeduction(amount, RateInMilliPercent(BonusTaxRate(table, previousMonth, column, dependants)));
 }
 

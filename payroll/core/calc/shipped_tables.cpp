@@ -1,6 +1,7 @@
 #include "payroll/core/calc/shipped_tables.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +35,16 @@ bool IsSoundRateMilliPercent(int32_t rate) {
     return rate >= 0 && rate <= MilliPercentPerWhole;
 }
 
-bool IsSound(const TMonthlyTaxTable& table) {
-    const double rates[] = {table.KouRate[1], table.KouRate[2], table.KouRate[3], table.KouRate[4],
-                            table.OtsuRateBelowFirstRow, table.OtsuRateAboveRowNMinus3,
-                            table.OtsuRateAboveRowNMinus1};
-    return table.RowCount >= 4 && table.RowCount <= table.Rows.size() &&
-           std::all_of(std::begin(rates), std::end(rates), IsSoundRate);
+
+// A row count (or pension grade) outside the layout would make the look-ups read past the rows, and the tax
+// is formed exactly from whole thousandths of a percent, so such a file is refused.
+template <typename T>
+bool ReadTable(const QString& path, T& table) {
+    T image;
+    if (!ReadImage(path, image) || !IsSoundTable(image))
+        return false;
+    std::memcpy(&table, &image, sizeof(T));
+    return true;
 }
 
 // Bands 1..count of a column: each of them not empty, with a sound rate, starting where the one before ends.
@@ -54,11 +59,22 @@ bool AreSoundBands(const Array1<Band, N>& bands, int count) {
     return true;
 }
 
-bool IsSound(const TMonthlyTaxBands& table) {
+}  // namespace
+
+bool IsSoundTable(const TMonthlyTaxTable& table) {
+    const double rates[] = {table.KouRate[1], table.KouRate[2], table.KouRate[3], table.KouRate[4],
+                            table.OtsuRateBelowFirstRow, table.OtsuRateAboveRowNMinus3,
+                            table.OtsuRateAboveRowNMinus1};
+    return table.RowCount >= 4 && table.RowCount <= table.Rows.size() &&
+           std::all_of(std::begin(rates), std::end(rates), IsSoundRate);
+}
+
+
+bool IsSoundTable(const TMonthlyTaxBands& table) {
     return AreSoundBands(table.KouBands, table.KouBandCount) && AreSoundBands(table.OtsuBands, table.OtsuBandCount);
 }
 
-bool IsSound(const TBonusTaxTable& table) {
+bool IsSoundTable(const TBonusTaxTable& table) {
     if (table.KouRowCount < 1 || table.KouRowCount > table.KouRows.size() || table.OtsuRowCount < 1 ||
         table.OtsuRowCount > table.OtsuRows.size())
         return false;
@@ -69,28 +85,34 @@ bool IsSound(const TBonusTaxTable& table) {
     return true;
 }
 
-bool IsSound(const THealthGradeTable& table) {
+bool IsSoundTable(const THealthGradeTable& table) {
     return table.GradeCount >= 1 && table.GradeCount <= table.Grades.size() && table.PensionGradeMin >= 1 &&
            table.PensionGradeMin <= table.PensionGradeMax && table.PensionGradeMax <= table.GradeCount;
 }
-
-// A row count (or pension grade) outside the layout would make the look-ups read past the rows, and the tax
-// is formed exactly from whole thousandths of a percent, so such a file is refused.
-template <typename T>
-bool ReadTable(const QString& path, T& table) {
-    T image;
-    if (!ReadImage(path, image) || !IsSound(image))
-        return false;
-    std::memcpy(&table, &image, sizeof(T));
-    return true;
-}
-
-}  // namespace
 
 bool ReadShippedTable(const QString& path, TMonthlyTaxTable& table) { return ReadTable(path, table); }
 bool ReadShippedTable(const QString& path, TMonthlyTaxBands& table) { return ReadTable(path, table); }
 bool ReadShippedTable(const QString& path, TBonusTaxTable& table) { return ReadTable(path, table); }
 bool ReadShippedTable(const QString& path, THealthGradeTable& table) { return ReadTable(path, table); }
+
+TShippedTablesLoad LoadShippedTables(const QString& programFolder) {
+    TShippedTablesLoad load;
+    SalaryTaxBands = {};
+    // required: one of the tables without which the program does not start.
+    auto read = [&](const char* fileName, auto& table, bool required) {
+        const QString path = programFolder + QString::fromUtf8(fileName);
+        if (!QFileInfo::exists(path)) return true;
+        if (!ReadShippedTable(path, table)) {
+            load.DamagedFile = path;
+            return false;
+        }
+        if (required) ++load.TablesLoaded;
+        return true;
+    };
+    read(SalaryTaxTableFileName, SalaryTaxTable, true) && read(SalaryTaxBandsFileName, SalaryTaxBands, false) &&
+        read(BonusTaxTableFileName, BonusTaxTable, true) && read(HealthGradeTableFileName, HealthGradeTable, true);
+    return load;
+}
 
 int PensionGrade(const THealthGradeTable& table, int grade) {
     return std::clamp(grade, table.PensionGradeMin, table.PensionGradeMax);

@@ -160,6 +160,26 @@ bool ReadShippedTable(const QString& path, TMonthlyTaxBands& table);
 bool ReadShippedTable(const QString& path, TBonusTaxTable& table);
 bool ReadShippedTable(const QString& path, THealthGradeTable& table);
 
+// True when a table holds what ReadShippedTable accepts from a file; a table that was never read (all zero)
+// does not.
+bool IsSoundTable(const TMonthlyTaxTable& table);
+bool IsSoundTable(const TMonthlyTaxBands& table);
+bool IsSoundTable(const TBonusTaxTable& table);
+bool IsSoundTable(const THealthGradeTable& table);
+
+// The tables that a start reads from the program folder. The salary and the bonus tax tables and the grade
+// table are required: without one of them the program does not start. Without the further bands of the salary
+// table it runs, and the income tax above the table file goes to hand entry.
+inline constexpr int RequiredTableCount = 3;
+struct TShippedTablesLoad {
+    int TablesLoaded = 0;  // the required tables read (0..3)
+    QString DamagedFile;   // full name of a file there that could not be read; the files after it were not read
+};
+// Reads the shipped tables of programFolder (ending in "/") into the tables of the running program, in the order
+// salary table, its further bands, bonus table, grade table; a missing file is only not counted. SalaryTaxBands
+// holds no band unless its file was read.
+TShippedTablesLoad LoadShippedTables(const QString& programFolder);
+
 // A rate of the tax table files, a fraction (0.2042), in thousandths of a percent (20420). The files hold
 // whole thousandths only (ReadShippedTable refuses others), so the conversion is exact.
 int RateInMilliPercent(double fraction);

@@ -5,6 +5,8 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 
 namespace {
@@ -50,13 +52,16 @@ QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits,
     }
 }
 
-TEraInfo TodayEraOf(const QDate& today) {
-    return TEraInfo{EraNames[today >= EraFirstDay(eiNewEra) ? 1 : 0], twoDigits(EraYear(today))};
-}
-
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
     if (today.year() == EraToYear(eiHeisei, HeiseiLastYear)) return YearDataFileName(EraNames[0], HeiseiLastYear);
     return YearDataFileName(todayEra.Era, todayEra.YearText.toInt());
+}
+
+void CreateYearDataFile(const QString& path) {
+    if (QFileInfo::exists(path)) return;
+    std::memset(&YearHeader, 0, sizeof YearHeader);
+    ClearPeriodRecords();
+    CreateYearDataImage(path);
 }
 
 QString YearEndRunningRefusal(const QString& what) {

@@ -36,12 +36,13 @@ enum class TMonthDigits {
 QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits = TMonthDigits::HalfWidth,
                    const QString& thirdBonus = Settings.TokuSyoyo);
 
-// Today's era and two-digit era year by EraNames: the new era from 2019-05-01 on.
-TEraInfo TodayEraOf(const QDate& today);
-
 // Name of the current year's yearly pay data file without its folder; the calendar year 2019 is held
 // in the file of 平成31 all year round.
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra);
+
+// Creates the yearly pay data file of path, zeroing the year's header and the period records in memory, when it
+// does not exist. Raises YearFileError when it cannot be written.
+void CreateYearDataFile(const QString& path);
 
 // The open period as the caption names it, e.g. "令和8年12月分給与" or "令和1年・夏期賞与", from
 // CurrentSel, YearHeader, EraNames and Settings. Months May to December of 平成31, and a bonus paid in

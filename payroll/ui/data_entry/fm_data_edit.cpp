@@ -62,13 +62,9 @@ QLabel* FigurePanel(QWidget* parent, const char* name) {
 TfmDataEdit::TfmDataEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmDataEdit"));
     setWindowTitle(QStringLiteral("詳細入力画面"));
-    if (fmDataEdit == nullptr) fmDataEdit = this;
     FormCreate();
 }
 
-TfmDataEdit::~TfmDataEdit() {
-    if (fmDataEdit == this) fmDataEdit = nullptr;
-}
 
 // ---- creation ----
 

@@ -23,7 +23,6 @@ class TfmDataEdit : public QDialog {
     Q_OBJECT
 public:
     explicit TfmDataEdit(QWidget* parent = nullptr);
-    ~TfmDataEdit() override;
 
     // The employee slot shown; set by the main window before ShowModal, moved by 前データ / 次データ.
     int EditSlot = 1;

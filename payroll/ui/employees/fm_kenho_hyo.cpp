@@ -17,7 +17,6 @@ TfmKenhoHyo* fmKenhoHyo = nullptr;
 TfmKenhoHyo::TfmKenhoHyo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmKenhoHyo"));
     setWindowTitle(QStringLiteral("健康保険等級表"));
-    if (fmKenhoHyo == nullptr) fmKenhoHyo = this;
 
     QFont listFont(QStringLiteral("ＭＳ ゴシック"));
     listFont.setPixelSize(13);
@@ -56,9 +55,6 @@ TfmKenhoHyo::TfmKenhoHyo(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 }
 
-TfmKenhoHyo::~TfmKenhoHyo() {
-    if (fmKenhoHyo == this) fmKenhoHyo = nullptr;
-}
 
 void TfmKenhoHyo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -12,7 +12,6 @@ class TfmKenhoHyo : public QDialog {
     Q_OBJECT
 public:
     explicit TfmKenhoHyo(QWidget* parent = nullptr);
-    ~TfmKenhoHyo() override;
 
     int SelGrade = 0;        // 1-based grade; 0 = none. In: the grade to preselect; out on OK: the chosen one.
 
@@ -36,5 +35,5 @@ private:
     bool filled_ = false;    // placed and filled on the first show of the run
 };
 
-// The grade dialog of the running program, created once at start-up.
+// The grade dialog of the running program.
 extern TfmKenhoHyo* fmKenhoHyo;

@@ -82,7 +82,6 @@ QComboBox* DropDownList(const char* name, const QStringList& items) {
 TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmMembEdit"));
     setWindowTitle(QStringLiteral("社員情報の編集"));
-    if (fmMembEdit == nullptr) fmMembEdit = this;
 
     pcEdit = new QTabWidget(this);
     pcEdit->setObjectName(QStringLiteral("pcEdit"));
@@ -118,9 +117,6 @@ TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
     cbHide->setChecked(true);
 }
 
-TfmMembEdit::~TfmMembEdit() {
-    if (fmMembEdit == this) fmMembEdit = nullptr;
-}
 
 QLineEdit* TfmMembEdit::NewEdit(const char* name, int maxLength, int tag) {
     auto* edit = new QLineEdit;

@@ -23,7 +23,6 @@ class TfmMembEdit : public QDialog {
     Q_OBJECT
 public:
     explicit TfmMembEdit(QWidget* parent = nullptr);
-    ~TfmMembEdit() override;
 
     // Set by the caller before showing: -1 for a new employee, else the slot 1..100; 前データ/次データ move it.
     int EditSlot = -1;

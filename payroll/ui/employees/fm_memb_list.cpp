@@ -49,7 +49,6 @@ const QString CsvFilter = QStringLiteral("社員情報データ(*.csv)|*.csv");
 TfmMembList::TfmMembList(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmMembList"));
     setWindowTitle(QStringLiteral("社員一覧リスト"));
-    if (fmMembList == nullptr) fmMembList = this;
 
     BuildHeader();
     ListBox = new QListWidget(this);
@@ -87,9 +86,6 @@ TfmMembList::TfmMembList(QWidget* parent) : QDialog(parent) {
     SaveDialogFolder = DataFolder;
 }
 
-TfmMembList::~TfmMembList() {
-    if (fmMembList == this) fmMembList = nullptr;
-}
 
 void TfmMembList::BuildHeader() {
     auto* model = new QStandardItemModel(0, std::size(HeaderSections), this);

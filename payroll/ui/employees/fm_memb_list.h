@@ -21,7 +21,6 @@ class TfmMembList : public QDialog {
 public:
     // Runs the creation steps (FormCreate): the design size, the size kept in the settings file.
     explicit TfmMembList(QWidget* parent = nullptr);
-    ~TfmMembList() override;
 
     // Set by the caller before showing: 0 edit the register, 1 choose for payslips, 2 choose for the ledger.
     int Tag = 0;

@@ -67,7 +67,7 @@ QString applicationTitle() {
 
 }  // namespace
 
-TfmMain::TfmMain(const QString& programFolder, QWidget* parent) : TMainWindowBase(parent), programFolder_(programFolder) {
+TfmMain::TfmMain(int tablesLoaded, QWidget* parent) : TMainWindowBase(parent), TablesLoaded(tablesLoaded) {
     setObjectName(QStringLiteral("fmMain"));
     setMinimumSize(880, 570);
     auto* body = new QWidget(this);
@@ -207,107 +207,14 @@ void TfmMain::buildGrid() {
 // ---- creation ----
 
 void TfmMain::FormCreate() {
-    const QDate today = QDate::currentDate();
-    DataFolder = QFileInfo(IniFilePath).path() + QStringLiteral("/Data/");
-    finishInterruptedRestore();
-    const TIniFile ini(IniFilePath);
-    const QString sinGengou = ini.ReadString(QStringLiteral("Option"), QStringLiteral("SinGengou"), QString());
-    DeriveEraNames(today, sinGengou);
-    TodayEra = TodayEraOf(today);
     NoDataLoaded = true;
     SkipCloseSave = false;
-
-    ProgramFolder = programFolder_;
-    if (!loadShippedTables()) return;
-
-    CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
-    if (!prepareDataFolder()) return;
-    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
-    // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
-    const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
-    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
-
-    try {
-        CreateYearDataFile();
-    } catch (const YearFileError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
-    }
-
     RowTables.EnableEveryRow();
     StrGrid->SetColCount(GridColumns);
 }
 
-bool TfmMain::loadShippedTables() {
-    TablesLoaded = 0;
-    SalaryTaxBands = {};
-    // counted: one of the tables without which the program does not start.
-    auto load = [this](const char* fileName, auto& table, bool counted) {
-        const QString path = ProgramFolder + QString::fromUtf8(fileName);
-        if (!QFileInfo::exists(path)) return true;  // a missing table is refused at the first activation
-        if (!ReadShippedTable(path, table)) {
-            MessageDlg(QStringLiteral("ファイル[%1]を読み込めません。").arg(path), mtError, mbOK);
-            return false;
-        }
-        if (counted) ++TablesLoaded;
-        return true;
-    };
-    // A damaged table ends the creation here; the first activation then refuses to start. Without the further
-    // bands of the salary table the program runs, and the income tax above the table file goes to hand entry.
-    if (!(load(SalaryTaxTableFileName, SalaryTaxTable, true) && load(SalaryTaxBandsFileName, SalaryTaxBands, false) &&
-          load(BonusTaxTableFileName, BonusTaxTable, true) && load(HealthGradeTableFileName, HealthGradeTable, true))) {
-        return false;
-    }
-    // The clerk hears of the missing bands now, not first from the tax of an employee with a high pay.
-    if (TablesLoaded == 3 && !QFileInfo::exists(ProgramFolder + QString::fromUtf8(SalaryTaxBandsFileName))) {
-        MessageDlg(MissingSalaryTaxBandsText(ProgramFolder), mtWarning, mbOK);
-    }
-    return true;
-}
-
-void TfmMain::finishInterruptedRestore() {
-    const QString settingsFolder = QFileInfo(IniFilePath).path();
-    const TRecovery recovery = CompleteInterruptedRun(settingsFolder, {settingsFolder, DataFolder});
-    const QString message = InterruptedRunMessage(recovery, QStringLiteral("復元"));
-    if (!message.isEmpty()) MessageDlg(message, recovery.Run == TInterruptedRun::Failed ? mtError : mtInformation, mbOK);
-}
-
-bool TfmMain::prepareDataFolder() {
-    // The data of the earlier product are offered until that takeover has finished or was declined
-    // (TakeoverToOffer).
-    if (!TakeoverToOffer()) return true;
-    if (!QDir().mkpath(DataFolder)) {
-        MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
-        EndedWhileCreating = true;
-        return false;
-    }
-    if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
-    // The year-end program would write what it keeps in memory over the files taken over; the offer waits
-    // for the next start after it has ended.
-    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
-    if (!yearEnd.TryLock()) {
-        MessageDlg(YearEndRunningRefusal(QStringLiteral("データ移行")), mtError, mbOK);
-        return true;
-    }
-    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-                   mtConfirmation, mbYesNo) != mrYes) {
-        MarkTakeoverDone();
-        return true;
-    }
-    const TMigrationResult migration = MigrateLegacyData();
-    if (!migration.Ran) return true;
-    const TMigrationReport report = MigrationReport(migration);
-    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
-                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
-                                                                                      : mtInformation;
-    MessageDlg(report.Text, kind, mbOK);
-    return true;
-}
-
 void TfmMain::CreateYearDataFile() {
-    if (QFileInfo::exists(CurrentSel.Path)) return;
-    std::memset(&YearHeader, 0, sizeof YearHeader);
-    ClearPeriodRecords();
-    CreateYearDataImage(CurrentSel.Path);
+    ::CreateYearDataFile(CurrentSel.Path);
 }
 
 // ---- first activation ----
@@ -315,7 +222,7 @@ void TfmMain::CreateYearDataFile() {
 void TfmMain::FormActivate() {
     if (!BeginFirstActivation()) return;
 
-    if (TablesLoaded != 3) {
+    if (TablesLoaded != RequiredTableCount) {
         MessageDlg(QStringLiteral("必要な表データファイルが足りません。"), mtError, mbOK);
         close();
         return;

@@ -32,15 +32,15 @@ public:
 class TfmMain : public TMainWindowBase {
     Q_OBJECT
 public:
-    // programFolder holds the shipped tables and ends in "/". Runs the creation steps (FormCreate).
-    explicit TfmMain(const QString& programFolder, QWidget* parent = nullptr);
+    // tablesLoaded: the required shipped tables that the program's set-up read (SetUpPayrollProgram); the first
+    // activation refuses to start without all of them. Runs the creation steps (FormCreate), which change
+    // nothing outside the window.
+    explicit TfmMain(int tablesLoaded, QWidget* parent = nullptr);
 
     bool NoDataLoaded = true;          // no period applied yet: closing asks nothing and saves nothing
-    int TablesLoaded = 0;              // required shipped tables read (0..3); the further salary bands are not counted
+    const int TablesLoaded;            // required shipped tables read (0..3); the further salary bands are not counted
     bool SkipCloseSave = false;        // set by the restore: closing neither asks nor writes [Window]
     QString VersionText;               // the short version text of the about box
-    // Set when the creation ended the program (the data folder could not be made).
-    bool EndedWhileCreating = false;
     // Which grid rows take input for which pay type, and the item group of each row.
     TGridRowTables RowTables;
     // The cell selected last (the cell being edited) and its text when it was selected.
@@ -186,11 +186,6 @@ private:
     void OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question);
     // Shows the detail entry form for slot.
     void ShowDataEdit(int slot);
-    // False when a table file is damaged (shown); missing files are only not counted.
-    bool loadShippedTables();
-    // Completes or takes back a restore that was cut short, before anything reads the settings or the data.
-    void finishInterruptedRestore();
-    bool prepareDataFolder();
     void togglePanel(TImage* image);
     // Esc, or a press outside the open pop-up panel, closes it; true when the event is used up.
     bool closesPopupPanel(QObject* watched, QEvent* event);
@@ -199,6 +194,5 @@ private:
     // The year and period selection: mrOk with a period loaded, mrCancel when the user quits.
     int ShowPeriodSelection();
 
-    QString programFolder_;
     bool fillingGrid_ = false;  // selection changes while the grid is rebuilt are not the user's
 };

@@ -25,8 +25,6 @@ public:
 
     // The chosen folder without a trailing separator (the root stays "/"). Starts as [Option] BackupPath.
     QString FolderPath;
-    // The folder of the selected node with a trailing separator; kept between showings.
-    const QString& CurrentFolder() const { return currentFolder_; }
 
     void FormCreate();
     void FormActivate();

@@ -11,6 +11,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/ui/form_rows.h"
 #include "shared/ui/named_controls.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -66,9 +67,6 @@ QGroupBox* Pair(const QString& caption, QRadioButton* first, QRadioButton* secon
 TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmConfig"));
     setWindowTitle(QStringLiteral("共通設定画面"));
-    if (fmConfig == nullptr) fmConfig = this;
-    if (fmSetPass == nullptr) new TfmSetPass(this);
-    if (fmKenRitu == nullptr) new TfmKenRitu(this);
 
     pcConfig = new QTabWidget(this);
     pcConfig->setObjectName(QStringLiteral("pcConfig"));
@@ -105,9 +103,6 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent) {
     }
 }
 
-TfmConfig::~TfmConfig() {
-    if (fmConfig == this) fmConfig = nullptr;
-}
 
 int TfmConfig::ShowModal() {
     return exec();
@@ -386,13 +381,13 @@ void TfmConfig::rbJigyoClick() {
 }
 
 void TfmConfig::btKenRituClick() {
-    if (fmKenRitu->ShowModal() != mrOk) return;
+    if (Created(fmKenRitu)->ShowModal() != mrOk) return;
     edKenRitu->setText(FormatFixed(6, 3, fmKenRitu->HalfRate));
     ShowLevyIndication(fmKenRitu->HalfRate);
 }
 
 void TfmConfig::btSetPassClick() {
-    fmSetPass->ShowModal();
+    Created(fmSetPass)->ShowModal();
 }
 
 void TfmConfig::btDefault1Click(QPushButton* sender) {

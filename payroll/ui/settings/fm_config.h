@@ -25,7 +25,6 @@ class TfmConfig : public QDialog {
 public:
     // Centres the window on the screen; Settings are read at program start, not here.
     explicit TfmConfig(QWidget* parent = nullptr);
-    ~TfmConfig() override;
 
     // mrOk when the settings were written and the period header changed; any other result leaves Settings and
     // [Option] as they were (the header may have received the rate defaults of the showing).

@@ -1,6 +1,5 @@
 #include "payroll/ui/settings/fm_ken_ritu.h"
 
-#include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/settings/health_rate_list.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/period_data.h"
@@ -17,7 +16,6 @@ TfmKenRitu* fmKenRitu = nullptr;
 TfmKenRitu::TfmKenRitu(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmKenRitu"));
     setWindowTitle(QStringLiteral("健康保険料率選択"));
-    if (fmKenRitu == nullptr) fmKenRitu = this;
 
     QFont listFont(QStringLiteral("ＭＳ ゴシック"));
     listFont.setPixelSize(13);
@@ -41,14 +39,9 @@ TfmKenRitu::TfmKenRitu(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ListBox);
     layout->addLayout(buttons);
 
-    HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
-    ListBox->setEnabled(HealthRateList.Found);
     btOk->setEnabled(false);
 }
 
-TfmKenRitu::~TfmKenRitu() {
-    if (fmKenRitu == this) fmKenRitu = nullptr;
-}
 
 int TfmKenRitu::ShowModal() {
     return exec();
@@ -64,6 +57,7 @@ void TfmKenRitu::FormShow() {
     LevyRate = IncludedLevyRate(HealthRateList, OpenPeriodPremiumMonth());
     ListBox->clear();
     for (const THealthRateLine& line : HealthRateList.Lines) ListBox->addItem(PickerLineText(line, LevyRate));
+    ListBox->setEnabled(HealthRateList.Found);
     btOk->setEnabled(false);
 }
 

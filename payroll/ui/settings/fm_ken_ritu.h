@@ -11,9 +11,8 @@ class QPushButton;
 class TfmKenRitu : public QDialog {
     Q_OBJECT
 public:
-    // Reads the rate list of the program folder (ProgramFolder) into HealthRateList.
+    // Shows the rate list that the program read at its start (HealthRateList).
     explicit TfmKenRitu(QWidget* parent = nullptr);
-    ~TfmKenRitu() override;
 
     int ShowModal();
 
@@ -35,5 +34,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The rate picker of the running program; the settings window creates it when none exists.
+// The rate picker of the running program.
 extern TfmKenRitu* fmKenRitu;

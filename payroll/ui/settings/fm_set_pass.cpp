@@ -31,7 +31,6 @@ QLineEdit* PasswordField(QWidget* parent, const char* name) {
 TfmSetPass::TfmSetPass(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmSetPass"));
     setWindowTitle(QStringLiteral("パスワード設定"));
-    if (fmSetPass == nullptr) fmSetPass = this;
 
     edPass1 = PasswordField(this, "edPass1");
     edPass2 = PasswordField(this, "edPass2");
@@ -62,9 +61,6 @@ TfmSetPass::TfmSetPass(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint());
 }
 
-TfmSetPass::~TfmSetPass() {
-    if (fmSetPass == this) fmSetPass = nullptr;
-}
 
 int TfmSetPass::ShowModal() {
     return exec();

@@ -11,7 +11,6 @@ class TfmSetPass : public QDialog {
     Q_OBJECT
 public:
     explicit TfmSetPass(QWidget* parent = nullptr);
-    ~TfmSetPass() override;
 
     // mrOk after the password was set or cleared.
     int ShowModal();
@@ -31,5 +30,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The password setting of the running program; the settings window creates it when none exists.
+// The password setting of the running program.
 extern TfmSetPass* fmSetPass;

@@ -31,8 +31,6 @@ QByteArray attendanceCsv(const QStringList& lines) {
 }
 
 void openImportMonth() {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
     CurrentSel = TCurrentSelection{yearFile("令和", 8), QStringLiteral("令和"), 8, 5};
     savePeriod(CurrentSel.Path, 4, [] {
         hire(1, QStringLiteral("001"));

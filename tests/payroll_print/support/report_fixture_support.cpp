@@ -4,6 +4,7 @@
 #include "payroll_print/core/daicho_rows.h"
 #include "shared/core/period_data.h"
 #include "shared/core/year_file.h"
+#include "shared/core/program_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,10 @@
 
 void ReportTest::SetUp() {
     ASSERT_TRUE(home_.isValid());
-    DataFolder = home_.path() + QStringLiteral("/Data/");
     SettingsFolder = home_.path() + QStringLiteral("/");
     IniFilePath = home_.path() + QStringLiteral("/Tavenor.ini");
+    SetUpProgramData();
     ASSERT_TRUE(QDir().mkpath(DataFolder));
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
     Settings = TCommonSettings();
     DaichoAddFlags = {};
     DaichoDelFlags = {};

@@ -264,7 +264,7 @@ TEST_F(PrnFormTest, BonusLayoutOkEmptiesTheAttendanceAndSavesOnlyItsOwnSections)
     }
     EXPECT_EQ(SikyuLayout[2][0], QStringLiteral("V賞与"));
     EXPECT_EQ(Ini(QStringLiteral("SyoyoKeitai1"), QStringLiteral("Sikyu")), QStringLiteral("111000100011111111"));
-    EXPECT_FALSE(TIniFile(IniFilePath).SectionExists(QStringLiteral("KyuyoItemName")));
+    EXPECT_TRUE(iniKeys(IniFilePath, QStringLiteral("KyuyoItemName")).isEmpty());
 }
 
 TEST_F(PrnFormTest, FailedSaveSaysSoAndAppliesNothing) {

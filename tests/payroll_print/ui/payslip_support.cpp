@@ -6,6 +6,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/year_file.h"
 #include "shared/ui/program_body.h"
+#include "shared/core/program_data.h"
 
 #include <QDir>
 #include <QLocale>
@@ -130,13 +131,10 @@ TFiveEmployeeMonth::TFiveEmployeeMonth() {
     SubstituteJapaneseFonts();
     IniFilePath = dir_.filePath(QStringLiteral("Tavenor.ini"));
     SettingsFolder = dir_.path() + QLatin1Char('/');
-    DataFolder = SettingsFolder + QStringLiteral("Data/");
+    SetUpProgramData({QDate(2026, 5, 25)});
     QDir().mkpath(DataFolder);
     Settings = TCommonSettings();
     Settings.AutoSelect = false;
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
-    TodayEra = {QStringLiteral("令和"), QStringLiteral("08")};
     CurrentSel = {yearFile("令和", 8), QStringLiteral("令和"), 8, 5};
 
     for (int month = 1; month <= 4; ++month) savePeriod(CurrentSel.Path, month, [] { PayEarlier(300000, 48609, 4000); });

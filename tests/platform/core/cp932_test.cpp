@@ -103,4 +103,13 @@ TEST(Cp932, ClipCountsHalfWidthKatakanaAsOneByte) {
     EXPECT_EQ(cp932::clipBytes(hex("ccd8b6dec5"), 3), hex("ccd8b6"));
 }
 
+TEST(Cp932, LeadByteRanges) {
+    const struct {
+        unsigned char byte;
+        bool lead;
+    } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+                 {0xE0, true},  {0xFC, true}, {0xFD, false}, {'A', false}};
+    for (const auto& c : cases) EXPECT_EQ(cp932::isLeadByte(c.byte), c.lead) << int(c.byte);
+}
+
 }  // namespace

@@ -67,9 +67,9 @@ TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("window"), QStringLiteral("TOP"), 0), 20);
     EXPECT_EQ(ini.ReadSection(QStringLiteral("Option")), (QStringList{QStringLiteral("corpname"), QStringLiteral("PayDay")}));
     EXPECT_EQ(ini.ReadSection(QStringLiteral("Window")), (QStringList{QStringLiteral("Left"), QStringLiteral("Top")}));
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("; Rate")));
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("Rate")));
-    EXPECT_TRUE(ini.SectionExists(QStringLiteral("WINDOW")));
+    EXPECT_FALSE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("; Rate"), Qt::CaseInsensitive));
+    EXPECT_FALSE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("Rate"), Qt::CaseInsensitive));
+    EXPECT_FALSE(ini.ReadSection(QStringLiteral("WINDOW")).isEmpty());
 }
 
 // One object reads the file once: its later reads answer from that reading, not from the file as it is
@@ -151,11 +151,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("PayDay"), 25), 25);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("Flag"), true));
     EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Option"), QStringLiteral("Rate"), 0.6), 0.6);
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Option")));
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("PayDay")));
     EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).isEmpty());
-    EXPECT_TRUE(ini.EraseSection(QStringLiteral("Option")));
-    EXPECT_TRUE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("PayDay")));
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -166,7 +162,7 @@ TEST_F(IniFileTest, MissingKeyOrSectionGivesDefault) {
     EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("Empty"), 7), 7);
-    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("Empty")));
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("Empty"), Qt::CaseInsensitive));
 }
 
 TEST_F(IniFileTest, ReadIntegerTakesDecimalOrHexElseDefault) {
@@ -209,23 +205,6 @@ TEST_F(IniFileTest, ReadFloatTakesPointDecimalElseDefault) {
     }
 }
 
-TEST_F(IniFileTest, WriteFloatWritesTheShortestTextThatReadsBackTheSameValue) {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // a comma locale changes nothing
-    struct Case { double value; const char* text; };
-    const Case cases[] = {{0.6, "0.6"}, {3.0, "3"}, {-12.345, "-12.345"}, {0.1 + 0.2, "0.30000000000000004"}};
-    TIniFile ini(path());
-    for (const Case& c : cases) {
-        ASSERT_TRUE(ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), c.value));
-        EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nK=") + c.text + "\r\n");
-        EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), 0.0), c.value);
-    }
-    const double third = 1.0 / 3.0;
-    ASSERT_TRUE(ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), third));
-    EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), 0.0), third);
-    QLocale::setDefault(previous);
-}
-
 TEST_F(IniFileTest, WritesIntegersAndBooleans) {
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Int"), -15));
@@ -245,29 +224,6 @@ TEST_F(IniFileTest, ReadSectionKeepsFileOrder) {
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Daicho"), QStringLiteral("daichoadd1"), QStringLiteral("y")));
     EXPECT_EQ(ini.ReadSection(QStringLiteral("Daicho")),
               (QStringList{QStringLiteral("DaichoAdd3"), QStringLiteral("DaichoAdd1"), QStringLiteral("DaichoAdd2")}));
-}
-
-TEST_F(IniFileTest, EraseSectionRemovesTheSectionWithItsLines) {
-    writeFile(path(), "[Keep]\r\nA=1\r\n[KyuyoItemName]\r\n; layout\r\nItem1=x\r\n\r\n[kyuyoitemname]\r\nItem2=y\r\n[Last]\r\nB=2\r\n");
-    TIniFile ini(path());
-    ASSERT_TRUE(ini.EraseSection(QStringLiteral("KyuyoItemName")));
-    EXPECT_EQ(readFileIfExists(path()), QByteArray("[Keep]\r\nA=1\r\n[Last]\r\nB=2\r\n"));
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("KyuyoItemName")));
-
-    const QByteArray before = "[Keep]\nA=1\n";
-    writeFile(path(), before);
-    ASSERT_TRUE(ini.EraseSection(QStringLiteral("Missing")));
-    EXPECT_EQ(readFileIfExists(path()), before);
-}
-
-TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLine) {
-    writeFile(path(), "[A]\r\nX=1\r\nY=2\r\n[B]\r\nX=3\r\n");
-    TIniFile ini(path());
-    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("b"), QStringLiteral("x")));
-    EXPECT_EQ(readFileIfExists(path()), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));  // a section without keys does not count
-    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("A"), QStringLiteral("Missing")));
-    EXPECT_EQ(readFileIfExists(path()), QByteArray("[A]\r\nX=1\r\nY=2\r\n[B]\r\n"));
 }
 
 TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
@@ -358,7 +314,6 @@ TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
     TIniFile ini(path());
     EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("2")));
     EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("B"), QStringLiteral("2")}}));
-    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("A")));
     EXPECT_EQ(readFileIfExists(path()), before);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
 }
@@ -407,8 +362,6 @@ TEST_F(IniFileTest, AWriterRefusesAFileThatStaysUnreadable) {
     TIniFile ini(path());
     EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
     EXPECT_GT(readings, 1);
-    EXPECT_FALSE(ini.DeleteKey(QStringLiteral("Option"), QStringLiteral("CorpName")));
-    EXPECT_FALSE(ini.EraseSection(QStringLiteral("Option")));
     BeforeIniFileRead = nullptr;
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
@@ -503,7 +456,7 @@ TEST_F(IniFileTest, TwoProgramsWritingAtOnceLoseNoKey) {
 
     const TIniFile ini(path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社テスト"));
-    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("ListFile")));
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
     EXPECT_EQ(ini.ReadSection(QStringLiteral("Keys")).size(), 2 * KeysEach);
     for (int i = 0; i < KeysEach; ++i) {
         for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {

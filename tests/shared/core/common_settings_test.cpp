@@ -297,7 +297,7 @@ TEST_F(CommonSettingsTest, StoreReplacesTheKeysInPlace) {
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("ListFile"), QString()), QStringLiteral("abc"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Window"), QStringLiteral("State"), QString()), QStringLiteral("wsNormal"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QString()), QStringLiteral("8.00"));
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("Option")).filter(QStringLiteral("HasuuSik")).size(), 1);
+    EXPECT_EQ(iniKeys(ini.FileName(), QStringLiteral("Option")).filter(QStringLiteral("HasuuSik")).size(), 1);
     EXPECT_EQ(Load().HasuuSik, 2);
 }
 

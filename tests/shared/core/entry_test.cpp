@@ -261,17 +261,6 @@ TEST(IsHoursItemLabel, TheLabelsOfTheAttendanceHoursItemsOnly) {
     for (int label = 0; label <= 42; ++label) EXPECT_EQ(IsHoursItemLabel(label), hoursLabels.contains(label)) << label;
 }
 
-TEST(IsSjisLeadByte, LeadByteRanges) {
-    EXPECT_FALSE(IsSjisLeadByte(0x80));
-    EXPECT_TRUE(IsSjisLeadByte(0x81));
-    EXPECT_TRUE(IsSjisLeadByte(0x9F));
-    EXPECT_FALSE(IsSjisLeadByte(0xA0));
-    EXPECT_FALSE(IsSjisLeadByte(0xDF));
-    EXPECT_TRUE(IsSjisLeadByte(0xE0));
-    EXPECT_TRUE(IsSjisLeadByte(0xFC));
-    EXPECT_FALSE(IsSjisLeadByte(0xFD));
-}
-
 TEST(HalfWidthChar, FullWidthDigitsLettersAndSignsBecomeHalfWidth) {
     const std::pair<const char*, const char*> cases[] = {
         {"０", "0"}, {"９", "9"}, {"－", "-"}, {"．", "."}, {"：", ":"}, {"Ａ", "A"}, {"！", "!"}, {"～", "~"},

@@ -120,21 +120,21 @@ TEST_F(ItemLayoutTest, StoreWritesEveryRowAndUseStringOfItsOwnLayout) {
     SikyuItems[3].Use[2] = true;
     TIniFile ini(IniFilePath);
     ASSERT_TRUE(StoreItemLayout(ini, TLayoutKind::Salary));
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("KyuyoItemName")).size(), LayoutRowCount);
+    EXPECT_EQ(iniKeys(ini.FileName(), QStringLiteral("KyuyoItemName")).size(), LayoutRowCount);
     EXPECT_EQ(ini.ReadString(QStringLiteral("KyuyoItemName"), QStringLiteral("Kintai14"), {}), QStringLiteral("F"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("KyuyoItemName"), QStringLiteral("Sonota02"), {}), QStringLiteral("Vその他３"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("KyuyoKeitai2"), QStringLiteral("Sikyu"), {}),
               QStringLiteral("111100111111110001"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("KyuyoKeitai3"), QStringLiteral("Kintai"), {}),
               QStringLiteral("0111110111110011"));
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("SyoyoItemName")));
+    EXPECT_TRUE(iniKeys(ini.FileName(), QStringLiteral("SyoyoItemName")).isEmpty());
 
     LoadItemLayout(true);
     ASSERT_TRUE(StoreItemLayout(ini, TLayoutKind::Bonus));
-    const QStringList bonusKeys = ini.ReadSection(QStringLiteral("SyoyoItemName"));
+    const QStringList bonusKeys = iniKeys(ini.FileName(), QStringLiteral("SyoyoItemName"));
     EXPECT_EQ(bonusKeys.size(), SikyuRowCount + KoujoRowCount + SonotaRowCount);
     EXPECT_FALSE(bonusKeys.contains(QStringLiteral("Kintai00")));
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("SyoyoKeitai1"), QStringLiteral("Kintai")));
+    EXPECT_FALSE(iniKeys(ini.FileName(), QStringLiteral("SyoyoKeitai1")).contains(QStringLiteral("Kintai"), Qt::CaseInsensitive));
     EXPECT_EQ(ini.ReadString(QStringLiteral("SyoyoKeitai1"), QStringLiteral("Sikyu"), {}),
               QStringLiteral("111000100011111111"));
 

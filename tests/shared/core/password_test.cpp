@@ -136,7 +136,7 @@ TEST(Password, StoringAnEmptyTextClearsThePassword) {
     TIniFile ini(dir.filePath(QStringLiteral("Tavenor.ini")));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), QStringLiteral("Sdvv534")));
     ASSERT_TRUE(StorePassword(ini, QString()));
-    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("ListFile")));
+    EXPECT_TRUE(iniKeys(ini.FileName(), QStringLiteral("Option")).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
     EXPECT_EQ(ReadStoredPassword(ini), QString());
 }
 

@@ -1,6 +1,9 @@
 #include "shared/core/payday.h"
 
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +43,7 @@ struct PaydayCase {
 };
 
 TEST_F(PaydayTest, PaydayPartsOfTheOpenMonth) {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
+    SetUpProgramData({QDate(2026, 5, 1)});
     const PaydayCase cases[] = {
         {0, 28, 1, 31, 1, "28", " 2", "29"},   // 2016
         {1, 2, 1, 31, 1, " 2", " 2", "29"},    // 2020
@@ -77,7 +79,7 @@ TEST_F(PaydayTest, PaydayPartsOfTheOpenMonth) {
 
 TEST_F(PaydayTest, PaydayBeforeTheNewEraCountsFromHeisei) {
     // Before 2019 both era names are the same, and every year counts from 1988.
-    EraNames[0] = EraNames[1] = QStringLiteral("平成");
+    SetUpProgramData({QDate(2018, 12, 31)});
     CurrentSel.Era = EraNames[0];
     CurrentSel.Year = 24;  // 2012
     CurrentSel.Period = 2;

@@ -1,4 +1,5 @@
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,7 @@ class PeriodDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings = TCommonSettings();
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
         DataFolder = QStringLiteral("/data/");
         CurrentSel = TCurrentSelection();
     }

@@ -1,6 +1,7 @@
 #include "shared/core/rounding.h"
 
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 
 #include <gtest/gtest.h>
 

@@ -375,7 +375,7 @@ TEST_F(YearEndMainWindowTest, TheCloseSequenceOffersToSave) {
     EXPECT_EQ(ReadWithholdingFile(WithholdingPath)->Records[2].Status, wsCalculated);
     const TIniFile ini(IniFilePath);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("MainFormSX"), 0), window->width());
-    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Window"), QStringLiteral("MainFormPY")));
+    EXPECT_TRUE(iniKeys(ini.FileName(), QStringLiteral("Window")).contains(QStringLiteral("MainFormPY"), Qt::CaseInsensitive));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("PreViewBtn"), false));
 }
 
@@ -528,7 +528,7 @@ TEST_F(YearEndMainWindowTest, ClosingWithNothingTypedLeavesADamagedFileAlone) {
 TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
     TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), 7);
     TIniFile(IniFilePath).WriteBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), false);
-    fmOption->FormCreate();
+    fmOption->FormCreate(TIniFile(IniFilePath));
     QTimer::singleShot(0, [] {
         EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与･賞与"));
         EXPECT_TRUE(fmOption->cbPrnLine->isChecked());
@@ -546,7 +546,7 @@ TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("HasuuCut"), true));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), -1), 0);
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), true));
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Option"), QStringLiteral("PrAdjustH")));
+    EXPECT_FALSE(iniKeys(ini.FileName(), QStringLiteral("Option")).contains(QStringLiteral("PrAdjustH"), Qt::CaseInsensitive));
     EXPECT_FALSE(WithholdingSettings.HasuuCut);
 }
 

@@ -89,7 +89,7 @@ protected:
     }
 
     static bool windowSettingsWritten() {
-        return TIniFile(IniFilePath).SectionExists(QStringLiteral("Window"));
+        return !iniKeys(IniFilePath, QStringLiteral("Window")).isEmpty();
     }
 
     FreshHome home_;

@@ -6,6 +6,7 @@
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
+#include "shared/core/program_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,8 +73,7 @@ class BonusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
         DataFolder = folder_.path() + QLatin1Char('/');
         ASSERT_TRUE(ReadShippedTable(ShippedBonusTablePath(), BonusTaxTable));
         FreshBonus();
@@ -417,7 +417,7 @@ TEST_F(BonusTest, EdgeCasesOfOneEmployee) {
         TEmployeeRecord& employee = Hire(1);
         SavePreviousMonth(June, 1, 300000);
         c.setUp(employee);
-        EXPECT_EQ(CalcBonus(1), c.automatic);
+        EXPECT_EQ(CalcBonus(Employees[1], Payments[1], Deductions[1]), c.automatic);
         ExpectAmounts(c.payments, c.deductions);
     }
 }
@@ -429,16 +429,16 @@ TEST_F(BonusTest, JanuaryBonusTakesThePreviousYearsDecember) {
     Payments[1].Amount[psBasicPay] = 500000;
     SavePreviousMonth(12, 1, 999);  // this year's December is not the month before
 
-    EXPECT_FALSE(CalcBonus(1)) << "no file of the previous year";
+    EXPECT_FALSE(CalcBonus(Employees[1], Payments[1], Deductions[1])) << "no file of the previous year";
 
     CreateYearDataImage(PreviousYearPath());
     PutSavedAmounts(PreviousYearPath(), 12, 9, employee.Id.text(), 0, 300000);
-    EXPECT_TRUE(CalcBonus(1));
+    EXPECT_TRUE(CalcBonus(Employees[1], Payments[1], Deductions[1]));
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 30630);
 
     // A bonus without a payment month looks there too.
     SetBonusDate(Third, 0, 0);
-    EXPECT_TRUE(CalcBonus(1));
+    EXPECT_TRUE(CalcBonus(Employees[1], Payments[1], Deductions[1]));
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 30630);
 }
 
@@ -448,7 +448,7 @@ TEST_F(BonusTest, InactiveEmployeesAndLegacyYears) {
         Hire(1).Status = status;
         std::memset(&Payments[1], 0x11, sizeof Payments[1]);
         std::memset(&Deductions[1], 0x22, sizeof Deductions[1]);
-        EXPECT_TRUE(CalcBonus(1));
+        EXPECT_TRUE(CalcBonus(Employees[1], Payments[1], Deductions[1]));
         const TPaymentRecord zeroPayment{};
         const TDeductionRecord zeroDeduction{};
         EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
@@ -461,7 +461,7 @@ TEST_F(BonusTest, InactiveEmployeesAndLegacyYears) {
     Payments[1].Amount[psBasicPay] = 500000;
     Payments[1].Amount[psTotal] = 222;
     Deductions[1].Amount[dsIncomeTax] = 333;
-    EXPECT_TRUE(CalcBonus(1)) << "no previous month, yet nothing to ask";
+    EXPECT_TRUE(CalcBonus(Employees[1], Payments[1], Deductions[1])) << "no previous month, yet nothing to ask";
     EXPECT_EQ(Payments[1].Amount[psTotal], 222);
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 333);
 }
@@ -656,7 +656,7 @@ TEST_F(BonusTest, OverflowRaisesAndLeavesRecordsAndFlagsAsTheyWere) {
     SetBonusDate(Winter, 12, 10);
     PutSavedAmounts(CurrentSel.Path, Summer, 1, Employees[1].Id.text(), 2000000000, 0);
     PutSavedAmounts(CurrentSel.Path, Third, 1, Employees[1].Id.text(), 2000000000, 0);
-    EXPECT_THROW(CalcBonus(1), ERangeError);
+    EXPECT_THROW(CalcBonus(Employees[1], Payments[1], Deductions[1]), ERangeError);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
 }
@@ -754,7 +754,7 @@ TEST_F(BonusTest, BonusEnteredSavedAndReloadedIsIdenticalWithItsHandComputedAmou
     EXPECT_EQ(std::memcmp(&Attendance, &attendance, sizeof attendance), 0);
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
-    for (int slot = 1; slot <= 3; ++slot) EXPECT_TRUE(CalcBonus(slot)) << slot;
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_TRUE(CalcBonus(Employees[slot], Payments[slot], Deductions[slot])) << slot;
     EXPECT_EQ(std::memcmp(&Payments, &payments, sizeof payments), 0);
     EXPECT_EQ(std::memcmp(&Deductions, &deductions, sizeof deductions), 0);
     expectHandComputed();

@@ -8,6 +8,7 @@
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
+#include "shared/core/program_data.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -30,8 +31,7 @@ protected:
     void SetUp() override {
         ClearPeriodRecords();
         Settings = TCommonSettings();
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
         CurrentSel = TCurrentSelection{};
         CurrentSel.Era = EraNames[1];
         CurrentSel.Year = 8;

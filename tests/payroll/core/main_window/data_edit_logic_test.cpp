@@ -9,6 +9,7 @@
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
+#include "shared/core/program_data.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ protected:
     void SetUp() override {
         ClearPeriodRecords();
         Settings = TCommonSettings();
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
         DataFolder = home_.path() + QStringLiteral("/");
         CurrentSel = TCurrentSelection{};
         CurrentSel.Era = EraNames[1];

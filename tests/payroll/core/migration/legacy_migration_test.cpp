@@ -9,6 +9,7 @@
 
 #include "common/test_files.h"
 #include "payroll/support/legacy_file_support.h"
+#include "shared/core/program_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,9 @@ protected:
     void SetUp() override {
         QStringList refusal;
         ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        DataFolder = SettingsFolder + QStringLiteral("Data/");
+        SetUpProgramData();
         ASSERT_TRUE(QDir().mkpath(DataFolder));
         ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
     }
 
     static QString converted(const char* name) { return DataFolder + QString::fromUtf8(name); }

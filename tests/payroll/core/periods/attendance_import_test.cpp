@@ -8,6 +8,7 @@
 
 #include "common/test_files.h"
 #include "payroll/support/attendance_csv_support.h"
+#include "shared/core/program_data.h"
 
 #include <QDir>
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         QStringList refusal;
         ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        DataFolder = SettingsFolder + QStringLiteral("Data/");
+        SetUpProgramData();
         ASSERT_TRUE(QDir().mkpath(DataFolder));
         openImportMonth();
     }

@@ -9,6 +9,7 @@
 
 #include "common/test_files.h"
 #include "payroll/support/year_file_support.h"
+#include "shared/core/program_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,11 +54,9 @@ class PeriodSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
-        DataFolder = home_.path() + QStringLiteral("/Data/");
-        ASSERT_TRUE(QDir().mkpath(DataFolder));
         IniFilePath = home_.path() + QStringLiteral("/Tavenor.ini");
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
+        ASSERT_TRUE(QDir().mkpath(DataFolder));
         Settings = TCommonSettings();
         std::memset(&YearHeader, 0, sizeof YearHeader);
         ClearPeriodRecords();
@@ -89,7 +88,7 @@ TEST_F(PeriodSelectionTest, YearListHolds2019OnceAndNeverTheNewErasFirstYear) {
     EXPECT_EQ(YearOfYearPrefix(QStringLiteral("令和07年給与･賞与.dat")), 7);
 
     // Before the new era had a name of its own, only the years of the first era are looked for.
-    EraNames[1] = EraNames[0];
+    SetUpProgramData({QDate(2018, 12, 31)});
     EXPECT_EQ(ExistingYearFileNames(), QStringList{"平成31年給与･賞与.dat"});
 }
 

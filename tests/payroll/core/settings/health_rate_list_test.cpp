@@ -6,6 +6,7 @@
 #include "payroll/core/calc/shipped_tables.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -118,8 +119,7 @@ TEST(HealthRateList, PickerHalfRatesAndLines) {
 }
 
 TEST(HealthRateList, PremiumMonthOfTheOpenPeriodAndTheLevyItIncludes) {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
+    SetUpProgramData();
     std::memset(&YearHeader, 0, sizeof YearHeader);
     YearHeader.BonusMonth[1] = 7;
     struct Case {

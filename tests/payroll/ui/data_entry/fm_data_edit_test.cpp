@@ -1,5 +1,6 @@
 #include "payroll/ui/data_entry/fm_data_edit.h"
 
+#include "shared/ui/windows_on_demand.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -13,6 +14,7 @@
 #include "shared/ui/fm_calc.h"
 #include "shared/core/year_file.h"
 #include "payroll/support/year_file_support.h"
+#include "shared/core/program_data.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -62,8 +64,7 @@ struct TSlotRecords {
 class DetailFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData();
         DataFolder = home_.path() + QStringLiteral("/");
         const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
         ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
@@ -104,6 +105,7 @@ protected:
         }
         ApplyItemLayout(kind);
         form_ = std::make_unique<TfmDataEdit>();
+        HoldWindow(fmDataEdit, form_.get());
     }
 
     static TEmployeeRecord& Hire(int slot, int payType, int status = 1) {

@@ -1,5 +1,6 @@
 #include "payroll/ui/employees/fm_memb_edit.h"
 
+#include "shared/ui/windows_on_demand.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "payroll/core/calc/shipped_tables.h"
@@ -130,6 +131,8 @@ protected:
         TfmMembEdit::GradeConfirmPending = true;
         grades = std::make_unique<TfmKenhoHyo>();
         editor = std::make_unique<TfmMembEdit>();
+        HoldWindow(fmKenhoHyo, grades.get());
+        HoldWindow(fmMembEdit, editor.get());
     }
     void TearDown() override {
         editor.reset();

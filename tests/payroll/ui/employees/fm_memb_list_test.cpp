@@ -11,6 +11,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 
+#include "shared/ui/windows_on_demand.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -71,6 +72,8 @@ protected:
         CurrentSel = TCurrentSelection{DataFolder + QStringLiteral("令和06年給与･賞与.dat"), QStringLiteral("令和"), 6, 4};
         editor = std::make_unique<TfmMembEdit>();
         list = std::make_unique<TfmMembList>();
+        HoldWindow(fmMembEdit, editor.get());
+        HoldWindow(fmMembList, list.get());
     }
     void TearDown() override {
         list.reset();

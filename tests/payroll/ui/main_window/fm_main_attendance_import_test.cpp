@@ -6,6 +6,7 @@
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 
+#include "main_window_support.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -24,12 +25,12 @@ class AttendanceImportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        Settings = TCommonSettings();
-        Settings.AutoSelect = false;
         ScriptedMessages takeover({mrNo});
         QStringList refusal;
         ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        window_ = StartMainWindow();
+        Settings = TCommonSettings();
+        Settings.AutoSelect = false;
         openImportMonth();
         window_->ApplyPeriodSelection();
         csvPath_ = DataFolder + QStringLiteral("勤怠.csv");

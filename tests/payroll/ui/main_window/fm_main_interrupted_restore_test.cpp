@@ -8,6 +8,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include "main_window_support.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 
@@ -106,7 +107,7 @@ TEST_F(InterruptedRestoreTest, NextStartFinishesTheRestoreAndSaysSo) {
         ASSERT_TRUE(stopRestoreWhen(c.stopped));
 
         ScriptedMessages messages({mrOk});
-        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(messages.texts()[0], c.message);
         EXPECT_EQ(messages.requests()[0].type, mtInformation);

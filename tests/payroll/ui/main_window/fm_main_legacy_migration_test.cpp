@@ -9,6 +9,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include "main_window_support.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "payroll/support/legacy_file_support.h"
@@ -60,7 +61,7 @@ TEST_F(LegacyMigrationWindowTest, YesTakesTheDataOverAndShowsTheOutcome) {
         writeLegacySettings();
 
         ScriptedMessages messages({mrYes, mrOk});
-        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
         ASSERT_EQ(messages.texts().size(), 2);
         EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("｢Quillet4｣のデータを移行しました。")));
         EXPECT_EQ(messages.requests()[1].type, c.shownAs);
@@ -74,7 +75,7 @@ TEST_F(LegacyMigrationWindowTest, FailureIsShownAsAnError) {
     writeFile(legacyDataFile(YearFileName), QByteArray(1000, '\0'));
 
     ScriptedMessages messages({mrYes, mrOk});
-    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    const std::unique_ptr<TfmMain> window = StartMainWindow();
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_EQ(messages.requests()[1].type, mtError);
     EXPECT_FALSE(messages.texts()[1].contains(QStringLiteral("移行しました")));
@@ -87,7 +88,7 @@ TEST_F(LegacyMigrationWindowTest, NoTakesNothingOver) {
     writeLegacySettings();
 
     ScriptedMessages messages({mrNo});
-    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    const std::unique_ptr<TfmMain> window = StartMainWindow();
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_FALSE(QFile::exists(converted()));
     EXPECT_FALSE(QFile::exists(IniFilePath));
@@ -121,7 +122,7 @@ TEST_F(LegacyMigrationWindowTest, FirstStartEndedAnywhereOffersTheTakeoverAgain)
         for (const QString& name : c.left) writeFile(DataFolder + name, QByteArray());
 
         ScriptedMessages messages({mrYes, mrOk});
-        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
         ASSERT_EQ(messages.texts().size(), 2);
         EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
         EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
@@ -139,7 +140,7 @@ TEST_F(LegacyMigrationWindowTest, NoTakeoverWhileTheYearEndProgramRuns) {
     ASSERT_TRUE(yearEnd.TryLock());
     {
         ScriptedMessages messages({mrOk});
-        TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
         EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("Pelmora･源泉徴収印刷が起動しています。\r"
                                                                "Pelmora･源泉徴収印刷を終了してからデータ移行して下さい。")));
         EXPECT_EQ(messages.requests()[0].type, mtError);
@@ -149,7 +150,7 @@ TEST_F(LegacyMigrationWindowTest, NoTakeoverWhileTheYearEndProgramRuns) {
     }
     yearEnd.Unlock();
     ScriptedMessages messages({mrYes, mrOk});
-    TfmMain next(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    const std::unique_ptr<TfmMain> next = StartMainWindow();
     EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
     EXPECT_EQ(readFile(IniFilePath), LegacySettings);
 }
@@ -170,10 +171,10 @@ TEST_F(LegacyMigrationWindowTest, TakeoverFinishedOrDeclinedIsNotOfferedAgain) {
         writeLegacySettings();
         {
             ScriptedMessages messages(c.answers);
-            TfmMain first(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+            const std::unique_ptr<TfmMain> first = StartMainWindow();
         }
         ScriptedMessages messages({});
-        TfmMain next(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        const std::unique_ptr<TfmMain> next = StartMainWindow();
         EXPECT_TRUE(messages.texts().isEmpty());
     }
 }

@@ -5,13 +5,20 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/support/pay_expectations.h"
+#include "payroll/core/settings/health_rate_list.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
+#include "payroll/ui/employees/fm_kenho_hyo.h"
+#include "payroll/ui/employees/fm_memb_edit.h"
+#include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/main_window/main_grid_widget.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
 #include "payroll/ui/periods/fm_sel_data.h"
+#include "payroll/ui/settings/fm_config.h"
+#include "payroll/ui/settings/fm_ken_ritu.h"
+#include "payroll/ui/settings/fm_set_pass.h"
 #include "payroll/ui/program_start.h"
 #include "payroll_print/ui/fm_prn_form_k.h"
 #include "payroll_print/ui/fm_prn_item.h"
@@ -25,12 +32,15 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/core/year_file.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/fm_notice.h"
 
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
+#include "main_window_support.h"
 #include "selection_support.h"
+#include "shared/core/program_data.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,8 +191,7 @@ TEST(EraNames, TodaysEraAndYearlyFile) {
 }
 
 TEST(PeriodCaption, EraOfTheYear2019AndBonusNames) {
-    EraNames[0] = QStringLiteral("平成");
-    EraNames[1] = QStringLiteral("令和");
+    SetUpProgramData();
     Settings.TokuSyoyo = QStringLiteral("決算賞与");
     struct Case {
         const char* era;
@@ -234,12 +243,12 @@ protected:
     std::unique_ptr<TfmMain> createWindow(bool firstStart = true) {
         ScriptedMessages messages;
         if (firstStart) messages.add(mrNo);
-        auto window = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+        auto window = StartMainWindow();
         EXPECT_TRUE(messages.allAnswered());
-        fmSelData = new TfmSelData(window.get());
+        HoldWindow(fmSelData, new TfmSelData(window.get()));
         fmSelData->CreateYearDataFile = [w = window.get()] { w->CreateYearDataFile(); };
-        fmRefData = new TfmRefData(window.get());
-        fmInpDlg = new TfmInpDlg(window.get());
+        HoldWindow(fmRefData, new TfmRefData(window.get()));
+        HoldWindow(fmInpDlg, new TfmInpDlg(window.get()));
         return window;
     }
 
@@ -291,8 +300,48 @@ TEST_F(MainWindowTest, CreationMakesTheDataFolderAndTheCurrentYearsFile) {
     marked[200] = 7;
     WriteYearFileImage(CurrentSel.Path, marked);
     ScriptedMessages none;
-    TfmMain second(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    StartMainWindow();
     EXPECT_EQ(readFile(CurrentSel.Path), marked);
+}
+
+// The set-up has set what the windows read; the windows themselves change none of it.
+TEST_F(MainWindowTest, MakingTheWindowsChangesNoProcessWideData) {
+    auto window = createWindow();
+    const TCurrentSelection selection = CurrentSel;
+    const QString eras[] = {EraNames[0], EraNames[1]};
+    const TEraInfo today = TodayEra;
+    const QString folders[] = {DataFolder, ProgramFolder, IniFilePath};
+    const int rates = HealthRateList.Lines.size();
+    const QByteArray header = bytesOf(&YearHeader, sizeof YearHeader);
+    const QByteArray employees = bytesOf(&Employees, sizeof Employees);
+    EXPECT_GT(rates, 0);
+
+    TfmMain second(window->TablesLoaded);
+    for (QWidget* made : {static_cast<QWidget*>(new TfmConfig(&second)), static_cast<QWidget*>(new TfmKenRitu(&second)),
+                          static_cast<QWidget*>(new TfmSetPass(&second)), static_cast<QWidget*>(new TfmMembList(&second)),
+                          static_cast<QWidget*>(new TfmMembEdit(&second)), static_cast<QWidget*>(new TfmKenhoHyo(&second)),
+                          static_cast<QWidget*>(new TfmDataEdit(&second))}) {
+        SCOPED_TRACE(made->objectName().toStdString());
+        EXPECT_EQ(CurrentSel.Path, selection.Path);
+        EXPECT_EQ(CurrentSel.Period, selection.Period);
+        EXPECT_EQ(EraNames[0], eras[0]);
+        EXPECT_EQ(EraNames[1], eras[1]);
+        EXPECT_EQ(TodayEra.Era, today.Era);
+        EXPECT_EQ(TodayEra.YearText, today.YearText);
+        EXPECT_EQ(DataFolder, folders[0]);
+        EXPECT_EQ(ProgramFolder, folders[1]);
+        EXPECT_EQ(IniFilePath, folders[2]);
+        EXPECT_EQ(HealthRateList.Lines.size(), rates);
+        EXPECT_EQ(bytesOf(&YearHeader, sizeof YearHeader), header);
+        EXPECT_EQ(bytesOf(&Employees, sizeof Employees), employees);
+    }
+    // No window names itself: only the program's holder of windows does.
+    for (const void* global : {static_cast<const void*>(fmConfig), static_cast<const void*>(fmKenRitu),
+                               static_cast<const void*>(fmSetPass), static_cast<const void*>(fmMembList),
+                               static_cast<const void*>(fmMembEdit), static_cast<const void*>(fmKenhoHyo),
+                               static_cast<const void*>(fmDataEdit)}) {
+        EXPECT_EQ(global, nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, FirstActivationOpensThePeriodAndLogsTheStart) {
@@ -569,7 +618,7 @@ TEST_F(MainWindowTest, CreationRemovesTheCopiesOfSavesCutShort) {
     writeOldFile(stale, QByteArray(YearFileSize, 'x'));
     writeFile(DataFolder + QStringLiteral("メモ.txt"), "note");
     ScriptedMessages none;
-    TfmMain second(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    StartMainWindow();
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(DataFolder + QStringLiteral("メモ.txt")));
     EXPECT_EQ(readFile(CurrentSel.Path), QByteArray(YearFileSize, '\0'));
@@ -583,7 +632,7 @@ TEST_F(MainWindowTest, AfterARestoreClosingAsksNothingAndKeepsThePlacement) {
     ScriptedMessages none;
     window->close();
     EXPECT_EQ(closed.count, 1);
-    EXPECT_FALSE(TIniFile(IniFilePath).SectionExists(QStringLiteral("Window")));
+    EXPECT_TRUE(iniKeys(IniFilePath, QStringLiteral("Window")).isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingBeforeAPeriodIsOpenAsksNothing) {
@@ -682,7 +731,7 @@ TEST_F(MainWindowTest, FirstActivationRefusesWithoutTheTables) {
     std::unique_ptr<TfmMain> window;
     {
         ScriptedMessages takeover({mrNo});
-        window = std::make_unique<TfmMain>(emptyProgramFolder.path() + QLatin1Char('/'));
+        window = StartMainWindow(emptyProgramFolder.path() + QLatin1Char('/'));
     }
     EXPECT_EQ(window->TablesLoaded, 0);
     ClosedCounter closed(window.get());
@@ -707,7 +756,7 @@ TEST_F(MainWindowTest, DamagedTableIsReportedAndRefused) {
     std::unique_ptr<TfmMain> window;
     {
         ScriptedMessages error({mrOk});
-        window = std::make_unique<TfmMain>(folder);
+        window = StartMainWindow(folder);
         ASSERT_EQ(error.texts().size(), 1);
         EXPECT_TRUE(error.texts()[0].contains(QStringLiteral("税額表(賞与).dat")));
     }
@@ -728,9 +777,9 @@ TEST_F(MainWindowTest, FurtherSalaryBandsMayBeMissingButNotDamaged) {
     SalaryTaxBands.KouBandCount = 6;
     {
         ScriptedMessages messages({mrOk, mrNo});
-        TfmMain window(folder);
-        EXPECT_EQ(window.TablesLoaded, 3);
-        EXPECT_FALSE(window.EndedWhileCreating);
+        const std::unique_ptr<TfmMain> window = StartMainWindow(folder);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->TablesLoaded, 3);
         ASSERT_EQ(messages.texts().size(), 2);
         EXPECT_EQ(messages.texts()[0], QStringLiteral("ファイル[%1税額表(給与・高額).dat]が見つかりません。\r"
                                                       "｢社保控除後計｣の金額が[税額表(給与).dat]の範囲を超える社員の所得税は"
@@ -744,7 +793,7 @@ TEST_F(MainWindowTest, FurtherSalaryBandsMayBeMissingButNotDamaged) {
     std::unique_ptr<TfmMain> window;
     {
         ScriptedMessages error({mrOk});
-        window = std::make_unique<TfmMain>(folder);
+        window = StartMainWindow(folder);
         EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]を読み込めません。").arg(bands)));
     }
     EXPECT_NE(window->TablesLoaded, 3);
@@ -831,7 +880,9 @@ protected:
 
     // Opens month 5 with the employees put into memory by the test.
     std::unique_ptr<TfmMain> openMonth(const std::function<void()>& employees, int period = 5) {
+        const TCommonSettings chosen = Settings;  // the test's settings, in place of those the start read
         auto window = openWindow();
+        Settings = chosen;
         loadPeriod(period);
         PeriodHeader.CompanyName.setText(QStringLiteral("株式会社テスト商会"));
         employees();
@@ -1233,7 +1284,7 @@ TEST_F(MainGridWindowTest, CommitCopiesTheGridIntoTheRecordsAndRecalculates) {
 TEST_F(MainGridWindowTest, LedgerAndListButtonOpensTheItemSelection) {
     auto window = openMonth([] { hire(1, "山田 太郎", 1); });
     window->show();
-    fmPrnItem = new TfmPrnItem(window.get());
+    HoldWindow(fmPrnItem, new TfmPrnItem(window.get()));
     const auto daichoAdd = [] {
         return TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("DaichoAdd"), QStringLiteral("none"));
     };
@@ -1447,7 +1498,9 @@ TEST_F(MainGridWindowTest, FiveEmployeesEnteredInTheGridSurviveARestartWithTheir
     window.reset();
     ClearPeriodRecords();
     CurrentSel = TCurrentSelection();
+    const TCommonSettings chosen = Settings;  // the test's settings, in place of those the start read
     window = createWindow(false);
+    Settings = chosen;
     {
         ScriptedMessages none;
         ConfirmPeriodSelectionWhenShown(QStringLiteral("21"), QStringLiteral("168:00"), 5);
@@ -1524,7 +1577,7 @@ TEST_F(MainGridWindowTest, ClosingWhenTheGridCannotBeCommittedKeepsTheWindowOpen
 
 TEST_F(MainGridWindowTest, LayoutWindowRebuildsTheGridAfterOk) {
     auto window = openMonth([] { hire(1, "山田 太郎", 1); });
-    fmPrnFormK = new TfmPrnFormK(window.get());
+    HoldWindow(fmPrnFormK, new TfmPrnFormK(window.get()));
     const int rowsBefore = window->StrGrid->RowCount();
 
     // Cancel: the grid stays.
@@ -1560,7 +1613,7 @@ TEST_F(MainGridWindowTest, HeaderOfAnEmployeeOpensHisDetailEntry) {
     EXPECT_EQ(header->viewport()->cursor().shape(), Qt::ArrowCursor);
 
     // A wrong entry in the cell being edited is corrected first: the form does not open.
-    fmDataEdit = new TfmDataEdit(window.get());
+    HoldWindow(fmDataEdit, new TfmDataEdit(window.get()));
     const int allowance = rowOf(*window, "変動手当１");
     window->StrGrid->SelectCell(1, allowance);
     window->StrGrid->SetCells(1, allowance, QStringLiteral("12345678"));
@@ -1741,7 +1794,7 @@ TEST_F(MainGridWindowTest, APremiumTypedInTheDetailEntrySurvivesARestart) {
         yamada.ResidentTax = 12000;
         hire(2, "高橋 美咲", 3).BasicPay = 1100;
     });
-    fmDataEdit = new TfmDataEdit(window.get());
+    HoldWindow(fmDataEdit, new TfmDataEdit(window.get()));
     ScriptedMessages none;
     typeAndLeave(*window, 1, rowOf(*window, "出勤日数"), QStringLiteral("19"), 1);
     typeAndLeave(*window, 1, rowOf(*window, "変動手当１"), QStringLiteral("8000"), 1);
@@ -1799,7 +1852,7 @@ TEST_F(MainGridWindowTest, APremiumTypedInTheDetailEntrySurvivesARestart) {
     ConfirmPeriodSelectionWhenShown(QStringLiteral("20"), QStringLiteral("160:00"), 5);
     window->FormActivate();
     ASSERT_EQ(CurrentSel.Period, 5);
-    fmDataEdit = new TfmDataEdit(window.get());
+    HoldWindow(fmDataEdit, new TfmDataEdit(window.get()));
     Shown reopened;
     showAndClose(reopened, [](TfmDataEdit*) {});
     window->GridCol = 1;

@@ -67,10 +67,9 @@ TEST(PayrollWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     QList<QDialog*> windows = {Created(fmSelData),  Created(fmMembList),  Created(fmConfig),   Created(fmInji),
                                Created(fmPrnItem),  Created(fmPreView),   Created(fmPrnFormK), Created(fmMembEdit),
                                Created(fmPrnFormS), Created(fmDataEdit),  Created(fmFolder),   Created(fmKenhoHyo),
-                               Created(fmRefData),  Created(fmInpDlg),    Created(fmShowLog)};
+                               Created(fmRefData),  Created(fmInpDlg),    Created(fmShowLog),  Created(fmSetPass),
+                               Created(fmKenRitu)};
     std::vector<std::unique_ptr<QDialog>> onDemand;
-    onDemand.push_back(std::make_unique<TfmSetPass>(main));
-    onDemand.push_back(std::make_unique<TfmKenRitu>(main));
     onDemand.push_back(std::make_unique<TfmNotice>(main));
     onDemand.push_back(std::make_unique<TfmInpPass>(main));
     onDemand.push_back(std::make_unique<TfmCalc>(main));

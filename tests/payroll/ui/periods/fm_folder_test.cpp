@@ -68,6 +68,11 @@ protected:
 
 }  // namespace
 
+// The folder that the status bar names as the current one.
+QString shownFolder(const TfmFolder& form) {
+    return form.StatusBar->currentMessage().remove(0, QStringLiteral("ﾌｫﾙﾀﾞ：").size());
+}
+
 TEST_F(FolderPickerTest, WindowAsTheCallersFindIt) {
     ScriptedMessages boxes;
     TfmFolder form;
@@ -88,7 +93,7 @@ TEST_F(FolderPickerTest, BackupFolderShowsTheDataMarkAndOrdinaryFoldersHideIt) {
     ScriptedMessages boxes;
     auto form = openWith(work + QStringLiteral("給与/バックアップ"));
     EXPECT_EQ(selectedPath(*form), work + QStringLiteral("給与/バックアップ"));
-    EXPECT_EQ(form->CurrentFolder(), work + QStringLiteral("給与/バックアップ/"));
+    EXPECT_EQ(shownFolder(*form), work + QStringLiteral("給与/バックアップ/"));
     EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("ﾌｫﾙﾀﾞ：") + work + QStringLiteral("給与/バックアップ/"));
     EXPECT_FALSE(form->lbDataExists->isHidden());
 
@@ -156,7 +161,7 @@ TEST_F(FolderPickerTest, CancelKeepsTheFolderPath) {
     QTreeWidgetItem* salary = form->TreeView->currentItem();
     salary->setExpanded(true);  // its folders replace the placeholder
     form->TreeView->setCurrentItem(salary->child(0));
-    ASSERT_EQ(form->CurrentFolder(), work + QStringLiteral("給与/バックアップ/"));
+    ASSERT_EQ(shownFolder(*form), work + QStringLiteral("給与/バックアップ/"));
     form->bbCancel->click();
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(form->FolderPath, work + QStringLiteral("給与"));
@@ -171,7 +176,7 @@ TEST_F(FolderPickerTest, OkOnAFolderTheSettingsFileCannotHoldKeepsTheWindowOpen)
         return openWith(work + QStringLiteral("給与/普通"));
     }();
     form->SelectPath(folder);
-    ASSERT_EQ(form->CurrentFolder(), folder + QLatin1Char('/'));
+    ASSERT_EQ(shownFolder(*form), folder + QLatin1Char('/'));
     ScriptedMessages boxes{mrOk};
     form->bbOkClick();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("指定フォルダ[") + folder +
@@ -203,7 +208,7 @@ TEST_F(FolderPickerTest, TopNodeCanNeitherBeSelectedNorCollapsed) {
     QTreeWidgetItem* before = form->TreeView->currentItem();
     form->TreeView->setCurrentItem(top);
     EXPECT_EQ(form->TreeView->currentItem(), before);
-    EXPECT_EQ(form->CurrentFolder(), work);
+    EXPECT_EQ(shownFolder(*form), work);
     top->setExpanded(false);
     EXPECT_TRUE(top->isExpanded());
 }

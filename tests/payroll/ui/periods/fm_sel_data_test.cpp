@@ -15,6 +15,7 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include "payroll/ui/main_window/main_window_support.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -236,7 +237,8 @@ TEST_F(SelDataTest, WindowAsTheCallersFindIt) {
 }
 
 TEST_F(SelDataTest, FirstRunOpensOnTodaysMonthHintsOnceAndAsksBeforeQuitting) {
-    TIniFile(IniFilePath).DeleteKey(QStringLiteral("Option"), QStringLiteral("DefJikanD"));
+    // A first run: no hours per day kept yet.
+    writeFile(IniFilePath, readFileIfExists(IniFilePath).replace(QByteArray("DefJikanD="), QByteArray("Unrelated=")));
     {
         ScriptedMessages hint({mrOk});
         show();
@@ -754,7 +756,7 @@ TEST_F(SelDataTest, BackupWithoutADataFolderIsAFailure) {
     EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
     EXPECT_EQ(failed.requests[0].type, mtError);
     EXPECT_TRUE(QDir(backup).isEmpty());
-    EXPECT_FALSE(TIniFile(IniFilePath).ValueExists(QStringLiteral("Option"), QStringLiteral("BackupPath")));
+    EXPECT_FALSE(iniKeys(IniFilePath, QStringLiteral("Option")).contains(QStringLiteral("BackupPath"), Qt::CaseInsensitive));
 }
 
 // The backup folder is stored in the settings file; when that fails after the backup, the user hears of it.
@@ -795,9 +797,10 @@ TEST_F(SelDataTest, RestoreRefusesAFolderWithoutTheSettingsFile) {
 TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacement) {
     ScriptedMessages takeover({mrNo});  // the main window offers the migration on a new data folder
     QDir(DataFolder).removeRecursively();
-    TfmMain window(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
+    const std::unique_ptr<TfmMain> window = StartMainWindow();
     // The main window's part of a restore.
-    QObject::connect(fmSelData, &TfmSelData::RestoreDone, &window, [&window] { window.SkipCloseSave = true; });
+    TfmMain* main = window.get();
+    QObject::connect(fmSelData, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
     CurrentSel.Path = yearFile("令和", 7);
     CreateYearDataImage(CurrentSel.Path);
     savePeriod(CurrentSel.Path, 4, month(21));
@@ -832,8 +835,8 @@ TEST_F(SelDataTest, BackupThenRestoreEndsTheProgramWithoutWritingTheWindowPlacem
     now.remove(QStringLiteral("Tavenor.ini"));
     EXPECT_EQ(now, expected);
 
-    window.close();
-    EXPECT_FALSE(TIniFile(IniFilePath).SectionExists(QStringLiteral("Window")));
+    window->close();
+    EXPECT_TRUE(iniKeys(IniFilePath, QStringLiteral("Window")).isEmpty());
     EXPECT_EQ(readFile(IniFilePath), readFile(backup + QStringLiteral("/Tavenor.ini")));
 }
 

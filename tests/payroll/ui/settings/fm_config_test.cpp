@@ -20,16 +20,21 @@
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/item_layout.h"
+#include "payroll/core/settings/health_rate_list.h"
 #include "shared/core/password.h"
+#include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 #include "shared/core/rounding.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
+#include "shared/ui/windows_on_demand.h"
 #include "shared/ui/fm_inp_pass.h"
 
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/small_screen.h"
 #include "common/test_files.h"
+#include "payroll/ui/main_window/main_window_support.h"
 #include "payroll/ui/main_window/selection_support.h"
 
 #include <QCheckBox>
@@ -64,9 +69,8 @@ protected:
     void SetUp() override {
         QStringList refusal;
         ASSERT_TRUE(PrepareSettingsFolder(refusal));
-        ProgramFolder = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
-        EraNames[0] = QStringLiteral("平成");
-        EraNames[1] = QStringLiteral("令和");
+        SetUpProgramData({QDate::currentDate(), QString(), QStringLiteral(TAVENOR_TEST_PROGRAM_DIR)});
+        HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
         std::memset(&YearHeader, 0, sizeof YearHeader);
         ClearPeriodRecords();
         openPeriod(5);  // May 2026
@@ -92,6 +96,8 @@ protected:
         window_.reset();
         LoadCommonSettings();
         window_ = std::make_unique<TfmConfig>();
+        HoldWindow(fmKenRitu, new TfmKenRitu(window_.get()));
+        HoldWindow(fmSetPass, new TfmSetPass(window_.get()));
         return *window_;
     }
     TfmConfig& showWindow() {
@@ -157,7 +163,7 @@ TEST_F(ConfigWindowTest, AFreshPeriodShowsTheDefaultsAndOkWaitsForAHealthRate) {
     }
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.focusWidget(), window.edKoyRitu);
-    EXPECT_FALSE(TIniFile(IniFilePath).ValueExists(Option, QStringLiteral("CorpName")));
+    EXPECT_FALSE(iniKeys(IniFilePath, Option).contains(QStringLiteral("CorpName"), Qt::CaseInsensitive));
     EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
 
     window.edKenRitu->setText(QStringLiteral("4.925"));
@@ -312,7 +318,7 @@ TEST_F(ConfigWindowTest, TheRatePickerPutsHalfTheChosenRateIntoTheHealthRate) {
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write(cp932::encode(QStringLiteral("北海道    10.28\r\n神奈川県  10.19\r\n")));
     list.close();
-    ProgramFolder = programFolder.path() + QLatin1Char('/');
+    HealthRateList = ReadHealthRateList(list.fileName());
     openPeriod(3);  // March 2026: before the levy
 
     TfmConfig& window = showWindow();
@@ -326,7 +332,7 @@ TEST_F(ConfigWindowTest, TheRatePickerPutsHalfTheChosenRateIntoTheHealthRate) {
 
 TEST_F(ConfigWindowTest, WithoutTheRateListThePickerStaysEmptyAndCannotConfirm) {
     QTemporaryDir emptyProgramFolder;
-    ProgramFolder = emptyProgramFolder.path() + QLatin1Char('/');
+    HealthRateList = ReadHealthRateList(emptyProgramFolder.filePath(QString::fromUtf8(HealthRateListFileName)));
     TfmConfig& window = showWindow();
     WhenModal<TfmKenRitu>([](TfmKenRitu* picker) {
         EXPECT_EQ(picker->ListBox->count(), 0);
@@ -566,7 +572,7 @@ TEST_F(ConfigWindowTest, ABonusFromTheLevysFirstMonthHasItInItsHealthPremium) {
         Employees[1].PayType = 1;
         Employees[1].HealthInsured = true;
         Payments[1].Amount[psBasicPay] = 500000;  // 賞与
-        CalcBonus(1);
+        CalcBonus(Employees[1], Payments[1], Deductions[1]);
         EXPECT_EQ(Deductions[1].Amount[dsHealth], c.healthPremium);
     }
 }
@@ -813,7 +819,7 @@ TEST_F(ConfigWindowTest, PasswordIsSetCheckedAtTheNextStartAndCleared) {
 
     EXPECT_EQ(setPassword(QString(), QString(), {mrYes, mrOk}),
               QStringList({QStringLiteral("パスワード設定を解除しますか？"), QStringLiteral("パスワード設定を解除しました。")}));
-    EXPECT_TRUE(TIniFile(IniFilePath).ValueExists(Option, QStringLiteral("ListFile")));
+    EXPECT_TRUE(iniKeys(IniFilePath, Option).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
     EXPECT_TRUE(ReadStoredPassword(TIniFile(IniFilePath)).isEmpty());
     EXPECT_TRUE(TfmInpPass().PassOk);
 }
@@ -887,17 +893,18 @@ protected:
     void createWindows(bool firstStart) {
         ScriptedMessages takeover;
         if (firstStart) takeover.add(mrNo);
-        window_ = std::make_unique<TfmMain>(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR));
-        LoadCommonSettings();
+        window_ = StartMainWindow();
         TfmMain* main = window_.get();
-        fmSelData = new TfmSelData(main);
+        HoldWindow(fmSelData, new TfmSelData(main));
         fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
-        fmRefData = new TfmRefData(main);
-        fmInpDlg = new TfmInpDlg(main);
-        new TfmConfig(main);
-        fmPrnFormK = new TfmPrnFormK(main);
-        fmMembEdit = new TfmMembEdit(main);
-        fmKenhoHyo = new TfmKenhoHyo(main);
+        HoldWindow(fmRefData, new TfmRefData(main));
+        HoldWindow(fmInpDlg, new TfmInpDlg(main));
+        HoldWindow(fmConfig, new TfmConfig(main));
+        HoldWindow(fmKenRitu, new TfmKenRitu(fmConfig));
+        HoldWindow(fmSetPass, new TfmSetPass(fmConfig));
+        HoldWindow(fmPrnFormK, new TfmPrnFormK(main));
+        HoldWindow(fmMembEdit, new TfmMembEdit(main));
+        HoldWindow(fmKenhoHyo, new TfmKenhoHyo(main));
     }
 
     // The grid row of an item label, 0 when there is none.

@@ -1,0 +1,10 @@
+#include "main_window_support.h"
+
+#include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/program_start.h"
+
+std::unique_ptr<TfmMain> StartMainWindow(const QString& programFolder) {
+    int tablesLoaded = 0;
+    if (!SetUpPayrollProgram(programFolder, tablesLoaded)) return nullptr;
+    return std::make_unique<TfmMain>(tablesLoaded);
+}
