@@ -67,11 +67,26 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// The tool bar's pop-up panels with their images and the index of the images' pictures in ImageList.
+struct ToolBarPanel {
+    TImage* image;
+    QFrame* panel;
+    int bitmap;
+};
+
+std::array<ToolBarPanel, 4> toolBarPanels(TfmMain& window) {
+    return {{{window.imSetup, window.pnSetup, 4},
+             {window.imPrint, window.pnPrint, 6},
+             {window.imDataEdit, window.pnDataEdit, 8},
+             {window.imInformation, window.pnInformation, 12}}};
+}
 
 QByteArray bytesOf(const void* data, size_t size) {
     return QByteArray(static_cast<const char*>(data), static_cast<int>(size));
@@ -646,18 +661,8 @@ TEST_F(MainWindowTest, ClosingBeforeAPeriodIsOpenAsksNothing) {
 TEST_F(MainWindowTest, ToolBarPanelsOpenOneAtATime) {
     auto window = openWindow();
     window->show();
-    struct Panel {
-        TImage* image;
-        QFrame* panel;
-        int bitmap;
-    };
-    const Panel panels[] = {
-        {window->imSetup, window->pnSetup, 4},
-        {window->imPrint, window->pnPrint, 6},
-        {window->imDataEdit, window->pnDataEdit, 8},
-        {window->imInformation, window->pnInformation, 12},
-    };
-    for (const Panel& p : panels) {
+    const std::array<ToolBarPanel, 4> panels = toolBarPanels(*window);
+    for (const ToolBarPanel& p : panels) {
         SCOPED_TRACE(p.panel->objectName().toStdString());
         clickImage(p.image);
         EXPECT_EQ(p.image->Tag, 1);
@@ -670,7 +675,7 @@ TEST_F(MainWindowTest, ToolBarPanelsOpenOneAtATime) {
             EXPECT_TRUE(p.panel->rect().contains(button->geometry())) << button->objectName().toStdString();
         }
         EXPECT_EQ(p.image->pixmap().toImage(), window->ImageList[p.bitmap + 1].toImage());
-        for (const Panel& other : panels) {
+        for (const ToolBarPanel& other : panels) {
             if (other.image == p.image) continue;
             EXPECT_FALSE(other.panel->isVisible());
             EXPECT_EQ(other.image->Tag, 0);
@@ -1687,17 +1692,7 @@ TEST_F(MainGridWindowTest, APopupPanelClosesOnEscAndOnAClickOutsideIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QWidget* grid = window->StrGrid->viewport();
     const int allowance = rowOf(*window, "変動手当１");
-    struct Panel {
-        TImage* image;
-        QFrame* panel;
-        int bitmap;
-    };
-    const Panel panels[] = {
-        {window->imSetup, window->pnSetup, 4},
-        {window->imPrint, window->pnPrint, 6},
-        {window->imDataEdit, window->pnDataEdit, 8},
-        {window->imInformation, window->pnInformation, 12},
-    };
+    const std::array<ToolBarPanel, 4> panels = toolBarPanels(*window);
     struct Closing {
         const char* name;
         std::function<void()> act;
@@ -1718,7 +1713,7 @@ TEST_F(MainGridWindowTest, APopupPanelClosesOnEscAndOnAClickOutsideIt) {
              clickOn(other);  // and closing that one again
          }},
     };
-    for (const Panel& p : panels) {
+    for (const ToolBarPanel& p : panels) {
         for (const Closing& closing : closings) {
             SCOPED_TRACE(p.panel->objectName().toStdString() + ", " + closing.name);
             clickOn(p.image);
