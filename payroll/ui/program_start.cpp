@@ -84,8 +84,9 @@ TDataFolder prepareDataFolder() {
     // The year-end program would write what it keeps in memory over the files taken over; the offer waits
     // for the next start after it has ended.
     TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
-    if (!yearEnd.TryLock()) {
-        MessageDlg(YearEndRunningRefusal(QStringLiteral("データ移行")), mtError, mbOK);
+    const QString refusal = YearEndLockRefusal(yearEnd.Take(), yearEnd.FileName(), QStringLiteral("データ移行"));
+    if (!refusal.isEmpty()) {
+        MessageDlg(refusal, mtError, mbOK);
         return TDataFolder::Ready;
     }
     if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),

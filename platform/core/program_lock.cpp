@@ -16,12 +16,6 @@ TLockOutcome TProgramLock::Take() {
     return TakeLockFile(lock_, 0);
 }
 
-bool TProgramLock::TryLock() {
-    const TLockOutcome outcome = Take();
-    if (outcome == TLockOutcome::Unusable) ReportUnusableLockFile(FileName());
-    return outcome == TLockOutcome::Taken;
-}
-
 void TProgramLock::Unlock() {
     lock_.unlock();
 }

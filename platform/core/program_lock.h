@@ -15,9 +15,6 @@ public:
 
     // Takes the lock unless a running copy holds it; Unusable when its path cannot be used.
     TLockOutcome Take();
-    // Take, for one who only needs the lock: false when it is not taken. A path that cannot be used is
-    // reported (ReportUnusableLockFile).
-    bool TryLock();
     // Lets another copy take it; nothing when it is not held.
     void Unlock();
 

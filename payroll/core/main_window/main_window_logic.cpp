@@ -68,6 +68,18 @@ QString YearEndRunningRefusal(const QString& what) {
     return QStringLiteral("%1が起動しています。\r%1を終了してから%2して下さい。").arg(YearEndTitle, what);
 }
 
+QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const QString& what) {
+    switch (outcome) {
+    case TLockOutcome::Taken:
+        return QString();
+    case TLockOutcome::Held:
+        return YearEndRunningRefusal(what);
+    case TLockOutcome::Unusable:
+        break;
+    }
+    return UnusableLockFileMessage(lockPath);
+}
+
 QString OpenPeriodText() {
     const int period = CurrentSel.Period;
     const int month = IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;

@@ -3,6 +3,7 @@
 // open period, the test whether the open period differs from the file, and the
 // window placement kept in [Window] of the settings file.
 
+#include "platform/core/lock_file.h"
 #include "shared/core/period_data.h"
 
 #include <QByteArray>
@@ -18,6 +19,10 @@ inline const QString ProductTitle = QStringLiteral("Pelmora");
 // The refusal of a run that replaces data files (what: "復元", "データ移行") while the year-end program runs on
 // the same settings folder: it keeps the year it opened in memory and would write it back over them.
 QString YearEndRunningRefusal(const QString& what);
+// What refuses the step what (復元, データ移行) after taking the year-end program's lock at lockPath came to
+// outcome: nothing when it was taken, the running refusal when TavenorG holds it, the lock file named when its
+// path cannot be used.
+QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const QString& what);
 
 // Periods 13..15 are the three bonuses.
 inline bool IsBonusPeriod(int period) {

@@ -573,8 +573,9 @@ void TfmSelData::mnDataRestoreClick() {
     // The year-end program keeps the year it opened in memory and would write it back over the restored files:
     // no restore while it runs, and it cannot start until the files are in place.
     TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
-    if (!yearEnd.TryLock()) {
-        MessageDlg(YearEndRunningRefusal(QStringLiteral("復元")), mtError, mbOK);
+    const QString refusal = YearEndLockRefusal(yearEnd.Take(), yearEnd.FileName(), QStringLiteral("復元"));
+    if (!refusal.isEmpty()) {
+        MessageDlg(refusal, mtError, mbOK);
         return;
     }
     const TCopyResult result = RestoreData(fmFolder->FolderPath, DataFolder, IniFilePath);

@@ -110,7 +110,6 @@ TEST_F(ProgramLockTest, ARunningHolderKeepsItsLock) {
     const QByteArray held = readFileIfExists(lockPath());
     TProgramLock second(folder(), Name);
     EXPECT_EQ(second.Take(), TLockOutcome::Held);
-    EXPECT_FALSE(second.TryLock());
     EXPECT_EQ(readFileIfExists(lockPath()), held);
 
     // The same in another process that holds its lock: a program of that name is running under that id.
@@ -144,8 +143,9 @@ TEST_F(ProgramLockTest, ALockPathThatCannotBeUsedIsNamedOnce) {
         Reports.clear();
         TProgramLock lock(settings.path(), Name);
         EXPECT_EQ(lock.Take(), TLockOutcome::Unusable) << c.what;
-        EXPECT_FALSE(lock.TryLock());
-        EXPECT_FALSE(lock.TryLock());
+        EXPECT_EQ(lock.Take(), TLockOutcome::Unusable) << "and again";
+        ReportUnusableLockFile(lock.FileName());
+        ReportUnusableLockFile(lock.FileName());
         ASSERT_EQ(Reports.size(), 1u) << c.what;
         EXPECT_EQ(Reports.front(), UnusableLockFileMessage(path));
         EXPECT_TRUE(Reports.front().contains(QDir::toNativeSeparators(path))) << c.what;

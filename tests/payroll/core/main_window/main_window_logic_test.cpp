@@ -66,4 +66,15 @@ TEST_F(OpenPeriodChangeTest, BytesAfterTheTextAndABonusPeriodsScheduleCountForNo
     }
 }
 
+// A restore or the takeover is refused while TavenorG holds its lock, and names the lock file when its path
+// cannot be used, rather than saying TavenorG runs.
+TEST(YearEndLock, RefusalByOutcome) {
+    const QString path = QStringLiteral("/settings/TavenorG.running.lock");
+    EXPECT_EQ(YearEndLockRefusal(TLockOutcome::Taken, path, QStringLiteral("復元")), QString());
+    EXPECT_EQ(YearEndLockRefusal(TLockOutcome::Held, path, QStringLiteral("復元")), YearEndRunningRefusal(QStringLiteral("復元")));
+    const QString unusable = YearEndLockRefusal(TLockOutcome::Unusable, path, QStringLiteral("データ移行"));
+    EXPECT_EQ(unusable, UnusableLockFileMessage(path));
+    EXPECT_FALSE(unusable.contains(QStringLiteral("起動しています")));
+}
+
 }  // namespace

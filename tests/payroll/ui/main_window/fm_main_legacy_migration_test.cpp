@@ -137,7 +137,7 @@ TEST_F(LegacyMigrationWindowTest, NoTakeoverWhileTheYearEndProgramRuns) {
     writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
     writeLegacySettings();
     TProgramLock yearEnd(SettingsFolder, YearEndProgramName);
-    ASSERT_TRUE(yearEnd.TryLock());
+    ASSERT_EQ(yearEnd.Take(), TLockOutcome::Taken);
     {
         ScriptedMessages messages({mrOk});
         const std::unique_ptr<TfmMain> window = StartMainWindow();
