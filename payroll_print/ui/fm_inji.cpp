@@ -1,6 +1,7 @@
 #include "payroll_print/ui/fm_inji.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll_print/core/daicho_rows.h"
 #include "payroll_print/core/payslip_painter.h"
 #include "payroll_print/core/payslip_picture.h"

@@ -36,20 +36,6 @@ TEmployeeRecord withoutStringTails(TEmployeeRecord e) {
 
 }  // namespace
 
-QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits, const QString& thirdBonus) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return thirdBonus;
-    default:
-        if (digits == TMonthDigits::FullWidthBelowTen && period < 10) {
-            return monthPattern.arg(QChar(char16_t(u'０' + period)));
-        }
-        if (digits == TMonthDigits::TwoDigits) return monthPattern.arg(twoDigits(period));
-        return monthPattern.arg(period);
-    }
-}
-
 TEraInfo TodayEraOf(const QDate& today) {
     return TEraInfo{EraNames[today >= EraFirstDay(eiNewEra) ? 1 : 0], twoDigits(EraYear(today))};
 }

@@ -4,6 +4,7 @@
 // window placement kept in [Window] of the settings file.
 
 #include "shared/core/period_data.h"
+#include "shared/core/period_word.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -23,18 +24,6 @@ QString YearEndRunningRefusal(const QString& what);
 inline bool IsBonusPeriod(int period) {
     return period > 12;
 }
-
-// How a month's number is written in a period word.
-enum class TMonthDigits {
-    HalfWidth,         // 4, 12
-    FullWidthBelowTen,  // ４, 12: the months 1..9 in a full-width digit
-    TwoDigits           // 04, 12
-};
-
-// The word that names a period: "夏期賞与" (13), "冬期賞与" (14), thirdBonus (15), and for a month monthPattern
-// with the month's number for %1 ("%1月分給与" gives "4月分給与").
-QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits = TMonthDigits::HalfWidth,
-                   const QString& thirdBonus = Settings.TokuSyoyo);
 
 // Today's era and two-digit era year by EraNames: the new era from 2019-05-01 on.
 TEraInfo TodayEraOf(const QDate& today);
