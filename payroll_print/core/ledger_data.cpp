@@ -1,6 +1,7 @@
 #include "payroll_print/core/ledger_data.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "shared/core/year_file.h"
 
 namespace {

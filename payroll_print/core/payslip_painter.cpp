@@ -3,7 +3,7 @@
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/employees/employee_logic.h"
 #include "payroll/core/calc/item_values.h"
-#include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll_print/core/report_common.h"
 #include "platform/core/cp932.h"
 #include "print/core/print_engine.h"

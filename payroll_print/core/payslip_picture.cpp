@@ -1,6 +1,6 @@
 #include "payroll_print/core/payslip_picture.h"
 
-#include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll_print/core/report_files.h"
 #include "print/core/print_engine.h"
 #include "shared/core/period_data.h"

@@ -1,6 +1,6 @@
 #include "payroll_print/core/report_common.h"
 
-#include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "shared/core/period_data.h"
 
 TEraYear ReportEraYear(int month) {

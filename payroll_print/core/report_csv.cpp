@@ -1,6 +1,7 @@
 #include "payroll_print/core/report_csv.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll_print/core/daicho_rows.h"
 #include "payroll_print/core/ledger_data.h"
 #include "payroll_print/core/monthly_list_data.h"

@@ -1,6 +1,7 @@
 #include "payroll_print/ui/fm_inji.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll_print/core/daicho_rows.h"
 #include "payroll_print/core/payslip_painter.h"
 #include "payroll_print/core/payslip_picture.h"
@@ -21,7 +22,6 @@
 #include "shared/core/entry.h"
 #include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
-#include "shared/core/settings_folder.h"
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
@@ -52,7 +52,6 @@ TfmInji* fmInji = nullptr;
 
 namespace {
 
-const QString Option = QStringLiteral("Option");
 const QString PrintInfoSection = QStringLiteral("PrintInfo");
 constexpr int MemoLines = 5;
 constexpr int MemoCharacters = 170;
@@ -352,12 +351,8 @@ bool TfmInji::LoadPrinterSettings() {
 }
 
 bool TfmInji::SavePrinterSettings() {
-    TIniFile ini(IniFilePath);
-    const bool written = WriteSavedPrinterInfo(ini, PrintInfoSection, CurrentPrinterInfo(Printer())) &&
-                         ini.WriteChangedStrings(Option, {{QStringLiteral("FormType"), QString::number(Settings.FormType)}}) &&
-                         WriteCorrections(ini, Settings.PrAdjustH, Settings.PrAdjustV);
-    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
-    return written;
+    return SavePrintSettings(PrintInfoSection, {{QStringLiteral("FormType"), QString::number(Settings.FormType)}},
+                             Settings.PrAdjustH, Settings.PrAdjustV);
 }
 
 void TfmInji::btPrnSetupClick() {

@@ -303,23 +303,31 @@ bool TIniFile::WriteString(const QString& section, const QString& ident, const Q
 }
 
 bool TIniFile::WriteStrings(const QString& section, const QList<TValue>& values) {
-    return writeValues(section, values, false);
+    return writeValues({{section, values}}, false);
 }
 
 bool TIniFile::WriteChangedStrings(const QString& section, const QList<TValue>& values) {
-    return writeValues(section, values, true);
+    return writeValues({{section, values}}, true);
 }
 
-bool TIniFile::writeValues(const QString& section, const QList<TValue>& values, bool onlyWhenChanged) {
+bool TIniFile::WriteChangedStrings(const QList<TSectionValues>& sections) {
+    return writeValues(sections, true);
+}
+
+bool TIniFile::writeValues(const QList<TSectionValues>& sections, bool onlyWhenChanged) {
     cache_.reset();  // the next read sees the file as this write leaves it
-    for (const TValue& value : values) {
-        if (!CanHold(value.Value)) return false;
+    for (const TSectionValues& section : sections) {
+        for (const TValue& value : section.Values) {
+            if (!CanHold(value.Value)) return false;
+        }
     }
     return changeFile(fileName_, [&](IniLines& lines) {
         bool changed = false;
-        for (const TValue& value : values) {
-            const QString stored = value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value);
-            changed = setValue(lines, section, value.Ident, stored) || changed;
+        for (const TSectionValues& section : sections) {
+            for (const TValue& value : section.Values) {
+                const QString stored = value.Quoted ? u'"' + value.Value + u'"' : storedForm(value.Value);
+                changed = setValue(lines, section.Section, value.Ident, stored) || changed;
+            }
         }
         return changed || !onlyWhenChanged;
     });

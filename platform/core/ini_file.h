@@ -57,6 +57,14 @@ public:
     // The same, but a file that already holds every value as it would be written is left alone (not written
     // again): what keeps its settings does not touch the disk.
     bool WriteChangedStrings(const QString& section, const QList<TValue>& values);
+    // The keys of one section, for a write of several sections.
+    struct TSectionValues {
+        QString Section;
+        QList<TValue> Values;
+    };
+    // WriteChangedStrings of several sections, in this order, in one update of the file (one lock, one read):
+    // all of them or none, and nothing written when the file holds them already.
+    bool WriteChangedStrings(const QList<TSectionValues>& sections);
 
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
@@ -70,7 +78,7 @@ private:
     const TCache& cached() const;
     // WriteStrings and WriteChangedStrings: with onlyWhenChanged a file whose lines stay as they are is not
     // written.
-    bool writeValues(const QString& section, const QList<TValue>& values, bool onlyWhenChanged);
+    bool writeValues(const QList<TSectionValues>& sections, bool onlyWhenChanged);
 
     QString fileName_;
     mutable std::shared_ptr<const TCache> cache_;

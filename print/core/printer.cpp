@@ -166,14 +166,11 @@ TSavedPrinterInfo CurrentPrinterInfo(const TPrinter& printer) {
     return info;
 }
 
-bool WriteSavedPrinterInfo(TIniFile& ini, const QString& section, const TSavedPrinterInfo& info) {
-    return ini.WriteChangedStrings(section, {{DeviceNameKey, info.DeviceName},
-                                             {PaperSizeKey, info.PaperSize},
-                                             {PaperWidthKey, info.PaperWidth},
-                                             {PaperLengthKey, info.PaperLength},
-                                             {OrientationKey, info.Orientation},
-                                             {DefaultSourceKey, info.DefaultSource},
-                                             {PrintQualityKey, info.PrintQuality}});
+QList<TIniFile::TValue> SavedPrinterValues(const TSavedPrinterInfo& info) {
+    return {{DeviceNameKey, info.DeviceName},     {PaperSizeKey, info.PaperSize},
+            {PaperWidthKey, info.PaperWidth},     {PaperLengthKey, info.PaperLength},
+            {OrientationKey, info.Orientation},   {DefaultSourceKey, info.DefaultSource},
+            {PrintQualityKey, info.PrintQuality}};
 }
 
 bool ApplySavedPrinterInfo(TPrinter& printer, const TSavedPrinterInfo& info) {

@@ -3,13 +3,15 @@
 // with its paper. Paper sizes are named by the Windows codes that the settings file keeps (9 A4, 11 A5,
 // 13 B5 = JIS B5, 182 x 257 mm); orientation 1 is portrait, 2 landscape.
 
+#include "platform/core/ini_file.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class QPrinter;
-class TIniFile;
 
 // The target that writes the job into a PDF file the user names.
 inline const QString PdfPrinterName = QStringLiteral("PDF");
@@ -77,8 +79,8 @@ struct TSavedPrinterInfo {
 TSavedPrinterInfo ReadSavedPrinterInfo(const TIniFile& ini, const QString& section);
 // The current printer's settings as they are saved.
 TSavedPrinterInfo CurrentPrinterInfo(const TPrinter& printer);
-// Writes those of the seven keys that changed; false when the settings file cannot be written.
-bool WriteSavedPrinterInfo(TIniFile& ini, const QString& section, const TSavedPrinterInfo& info);
+// The seven keys as the section keeps them, for a write of the settings file.
+QList<TIniFile::TValue> SavedPrinterValues(const TSavedPrinterInfo& info);
 
 // Selects the saved printer with its defaults and applies the saved paper, orientation, source and quality.
 // False, leaving the current printer as it is, when no device name is saved or no printer has that name.

@@ -9,6 +9,8 @@
 #include "print/ui/printer_setup_dialog.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
+#include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "shared/ui/named_controls.h"
 
 #include <QGridLayout>
@@ -68,10 +70,16 @@ TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields) {
     return c;
 }
 
-bool WriteCorrections(TIniFile& ini, double horizontal, double vertical) {
-    return ini.WriteChangedStrings(QStringLiteral("Option"),
-                                   {{QStringLiteral("PrAdjustH"), QString::number(CorrectionTenths(horizontal))},
-                                    {QStringLiteral("PrAdjustV"), QString::number(CorrectionTenths(vertical))}});
+bool SavePrintSettings(const QString& printerSection, const QList<TIniFile::TValue>& options, double horizontal,
+                       double vertical) {
+    QList<TIniFile::TValue> optionValues = options;
+    optionValues.append({QStringLiteral("PrAdjustH"), QString::number(CorrectionTenths(horizontal))});
+    optionValues.append({QStringLiteral("PrAdjustV"), QString::number(CorrectionTenths(vertical))});
+    TIniFile ini(IniFilePath);
+    const bool written = ini.WriteChangedStrings({{printerSection, SavedPrinterValues(CurrentPrinterInfo(Printer()))},
+                                                  {QStringLiteral("Option"), optionValues}});
+    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    return written;
 }
 
 void StepCorrection(QLineEdit* field, double step) {

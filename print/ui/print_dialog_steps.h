@@ -2,6 +2,9 @@
 // What the print dialogs "帳票の印刷" of both programs do alike: the group of position corrections, the
 // printer saved in the settings file, the printer set-up and the print job of the pages.
 
+#include "platform/core/ini_file.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -11,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TIniFile;
 class TPrinter;
 
 // A sunken panel showing a text: the printer, the paper, the counts.
@@ -32,9 +34,11 @@ struct TCorrectionGroup {
 // their five characters.
 TCorrectionGroup NewCorrectionGroup(QWidget* parent, bool fitFields);
 
-// The two corrections into the settings file's options, in tenths of a millimetre, when they changed; false when
-// not written.
-bool WriteCorrections(TIniFile& ini, double horizontal, double vertical);
+// A print job's settings into the settings file in one update: the current printer into printerSection, then
+// into the options the given keys and the two corrections in tenths of a millimetre. A file that holds them
+// already is not written; false, with the error shown, when the file cannot be written.
+bool SavePrintSettings(const QString& printerSection, const QList<TIniFile::TValue>& options, double horizontal,
+                       double vertical);
 
 // One step (± 0.1 mm) of a correction field, none beyond the range of a correction; a text that is not a number
 // is shown as an error.

@@ -1,5 +1,7 @@
 #include "shared/core/year_file.h"
 
+#include "shared/core/period_word.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,12 +77,7 @@ constexpr int MaxStatus = 3;
 
 // The name of a period as the selection window lists it.
 QString PeriodName(int period) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return Settings.TokuSyoyo;
-    default: return QStringLiteral("%1月分給与").arg(period);
-    }
+    return PeriodWord(period, QStringLiteral("%1月分給与"));
 }
 
 // The first value found outside what its field takes, in words; empty while every value is in range.

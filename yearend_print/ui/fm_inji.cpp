@@ -10,7 +10,6 @@
 #include "print/ui/print_dialog_steps.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
-#include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/windows_on_demand.h"
@@ -135,12 +134,8 @@ bool TfmInji::LoadPrinterSettings() {
 }
 
 bool TfmInji::SavePrinterSettings() {
-    TIniFile ini(IniFilePath);
-    const bool written =
-        WriteSavedPrinterInfo(ini, SlipPrinterSection(PrintKind), CurrentPrinterInfo(Printer())) &&
-        WriteCorrections(ini, WithholdingSettings.PrAdjustH, WithholdingSettings.PrAdjustV);
-    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
-    return written;
+    return SavePrintSettings(SlipPrinterSection(PrintKind), {}, WithholdingSettings.PrAdjustH,
+                             WithholdingSettings.PrAdjustV);
 }
 
 void TfmInji::btPrnSetupClick() {

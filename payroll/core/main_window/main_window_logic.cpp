@@ -13,10 +13,6 @@ namespace {
 
 const QString WindowSection = QStringLiteral("Window");
 
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 template <typename T>
 bool differs(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) != 0;
@@ -37,20 +33,6 @@ TEmployeeRecord withoutStringTails(TEmployeeRecord e) {
 }
 
 }  // namespace
-
-QString PeriodWord(int period, const QString& monthPattern, TMonthDigits digits, const QString& thirdBonus) {
-    switch (period) {
-    case 13: return QStringLiteral("夏期賞与");
-    case 14: return QStringLiteral("冬期賞与");
-    case 15: return thirdBonus;
-    default:
-        if (digits == TMonthDigits::FullWidthBelowTen && period < 10) {
-            return monthPattern.arg(QChar(char16_t(u'０' + period)));
-        }
-        if (digits == TMonthDigits::TwoDigits) return monthPattern.arg(twoDigits(period));
-        return monthPattern.arg(period);
-    }
-}
 
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra) {
     if (today.year() == EraToYear(eiHeisei, HeiseiLastYear)) return YearDataFileName(EraNames[0], HeiseiLastYear);

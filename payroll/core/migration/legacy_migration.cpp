@@ -1,6 +1,6 @@
 #include "payroll/core/migration/legacy_migration.h"
 
-#include "payroll/core/main_window/main_window_logic.h"
+#include "shared/core/period_word.h"
 #include "payroll/core/periods/backup_restore.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"

@@ -331,14 +331,19 @@ TEST_F(PrintDialogTest, CorrectionsFromAndBackToTheSettingsFile) {
 }
 
 // A print job that keeps the printer, the form type and the corrections leaves the settings file alone: a file
-// that may not be written is only reported once a setting changed.
+// that may not be written is only reported once a setting changed. A job reads the file there once for all of them.
 TEST_F(PrintDialogTest, PrinterSettingsAreWrittenOnlyWhenTheyChange) {
-    const auto print = [this](const QString& name, bool moveUp) {
+    int readings = 0;
+    const auto print = [this, &readings](const QString& name, bool moveUp) {
         auto dialog = Shown(299, {1});
         if (moveUp) dialog->sbPosUpClick();
         ScriptedFiles files;
         files.answer(month.PdfPath(name));
-        return dialog->btPrintClick();
+        readings = 0;
+        BeforeIniFileRead = [&readings](const QString&) { ++readings; };
+        const bool printed = dialog->btPrintClick();
+        BeforeIniFileRead = nullptr;
+        return printed;
     };
     {
         ScriptedMessages none;
@@ -350,6 +355,7 @@ TEST_F(PrintDialogTest, PrinterSettingsAreWrittenOnlyWhenTheyChange) {
         ScriptedMessages none;
         ASSERT_TRUE(print(QStringLiteral("same.pdf"), false));
         EXPECT_EQ(readFile(IniFilePath), written);
+        EXPECT_EQ(readings, 1);
     }
     {
         ScriptedMessages refused({mrOk});

@@ -5,6 +5,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/lock_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,6 +306,37 @@ TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
     EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("3")},
                                                              {QStringLiteral("C"), QStringLiteral("x\ny")}}));
     EXPECT_EQ(readFileIfExists(path()), written);
+}
+
+// Keys of several sections go in one update: one reading of the file, all of them or none, and a file that holds
+// them already is left as it is (a read-only one included).
+TEST_F(IniFileTest, SeveralSectionsAreWrittenInOneUpdateOnlyWhenTheyChange) {
+    writeFile(path(), "[Option]\r\nA=1\r\n[PrintInfo]\r\nDeviceName=PDF\r\n");
+    const QList<TIniFile::TSectionValues> values = {
+        {QStringLiteral("PrintInfo"), {{QStringLiteral("DeviceName"), QStringLiteral("PDF")},
+                                       {QStringLiteral("PaperSize"), QStringLiteral("9")}}},
+        {QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("2")}}},
+        {QStringLiteral("New"), {{QStringLiteral("K"), QStringLiteral(" v")}}}};
+    const QByteArray after =
+        "[Option]\r\nA=2\r\n[PrintInfo]\r\nDeviceName=PDF\r\nPaperSize=9\r\n[New]\r\nK=\" v\"\r\n";
+    int readings = 0;
+    BeforeIniFileRead = [&readings](const QString&) { ++readings; };
+    EXPECT_TRUE(TIniFile(path()).WriteChangedStrings(values));
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(readFileIfExists(path()), after);
+
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    EXPECT_TRUE(TIniFile(path()).WriteChangedStrings(values));
+    BeforeIniFileRead = nullptr;
+    EXPECT_EQ(QFileInfo(path()).lastModified(), modified);
+    EXPECT_EQ(readFileIfExists(path()), after);
+
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(TIniFile(path()).WriteChangedStrings(
+        {{QStringLiteral("Option"), {{QStringLiteral("A"), QStringLiteral("3")}}},
+         {QStringLiteral("PrintInfo"), {{QStringLiteral("DeviceName"), QStringLiteral("x\ny")}}}}));
+    EXPECT_EQ(readFileIfExists(path()), after);
 }
 
 TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {

@@ -9,6 +9,7 @@
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
+#include "common/test_files.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "print/core/printer.h"
@@ -123,6 +124,37 @@ TEST_F(SlipPrintDialogTest, PrintsToPdfWritesItsLogEventAndKeepsItsPrinterSectio
     const TIniFile ini(IniFilePath);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo1"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo2"), QStringLiteral("DeviceName"), QString()), QString());
+}
+
+// A slip job stores its printer and the corrections; the next job with the same settings leaves the file alone,
+// so a file that may not be written is not reported.
+TEST_F(SlipPrintDialogTest, AJobThatKeepsItsSettingsLeavesTheSettingsFileAlone) {
+    const auto print = [this](const QString& name) {
+        ScriptedFiles files;
+        files.answer(dir.filePath(name));
+        auto dialog = Open(199, QStringLiteral("源泉徴収票"), {1});
+        WhenModal<TfmInji>([](TfmInji* shown) {
+            shown->edPrAdjustV->setText(QStringLiteral("1.5"));
+            shown->btOk->click();
+        });
+        return dialog->ShowModal();
+    };
+    {
+        ScriptedMessages none;
+        ASSERT_EQ(print(QStringLiteral("first.pdf")), mrOk);
+    }
+    const TIniFile ini(IniFilePath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo1"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), QString()), QStringLiteral("15"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), QString()), QStringLiteral("0"));
+    const QByteArray written = readFile(IniFilePath);
+    ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner));
+    {
+        ScriptedMessages none;
+        EXPECT_EQ(print(QStringLiteral("same.pdf")), mrOk);
+        EXPECT_EQ(readFile(IniFilePath), written);
+    }
+    QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The slip dialog refuses a correction beyond any sheet as the payroll dialog does: the job prints nothing and
