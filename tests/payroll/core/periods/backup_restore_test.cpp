@@ -7,6 +7,7 @@
 #include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "shared/core/period_data.h"
+#include "shared/core/program_data.h"
 #include "shared/core/year_file.h"
 #include "platform/core/cp932.h"
 
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir().mkpath(dataFolder));
         ASSERT_TRUE(QDir().mkpath(backupFolder));
-        EraNames[0] = QStringLiteral("平成");
+        SetUpProgramData();
         writeFile(iniFilePath, cp932::encode(QStringLiteral("[Option]\r\nCorpName=テスト\r\n")));
         writeFile(dataFolder + QStringLiteral("令和07年給与･賞与.dat"), yearFile(1));
         writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(2));
