@@ -2,6 +2,7 @@
 // with its length, and the start-up load of the common settings reads the settings file once whatever the
 // number of keys it reads. Times are wall-clock times.
 
+#include "platform/core/ini_file.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/entry.h"
 #include "shared/core/period_data.h"
@@ -32,7 +33,7 @@ void BM_LoadSettingsFromALargeFile(benchmark::State& state) {
     file.write(bytes);
     file.close();
     for (auto _ : state) {
-        LoadCommonSettings();
+        LoadCommonSettings(TIniFile(IniFilePath), Settings);
         benchmark::DoNotOptimize(Settings.CorpName);
     }
 }

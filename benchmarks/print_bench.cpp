@@ -44,7 +44,7 @@ public:
     PayslipMonth() {
         SubstituteJapaneseFonts();
         IniFilePath = dir_.filePath(QStringLiteral("Tavenor.ini"));
-        SetUpProgramData({QDate(2026, 5, 25)});
+        SetUpProgramData({QDate(2026, 5, 25), QString(), QString()});
         QDir().mkpath(DataFolder);
         Settings = TCommonSettings();
         CurrentSel = {DataFolder + QStringLiteral("令和08年給与･賞与.dat"), QStringLiteral("令和"), 8, 5};

@@ -104,11 +104,6 @@ TDataFolder prepareDataFolder() {
     return TDataFolder::TakenOver;
 }
 
-// The settings that the windows read, read once.
-void loadSettings(const TIniFile& settings) {
-    LoadCommonSettings(settings, Settings);
-}
-
 }  // namespace
 
 bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const QDate& today) {
@@ -119,7 +114,7 @@ bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const 
     SetUpProgramData({today, sinGengou, programFolder});
     HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
     if (!loadShippedTables(tablesLoaded)) {
-        loadSettings(settings);
+        LoadCommonSettings(settings, Settings);
         return true;
     }
 
@@ -137,7 +132,7 @@ bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const 
     } catch (const YearFileError& e) {
         MessageDlg(e.text(), mtError, mbOK);
     }
-    loadSettings(settings);
+    LoadCommonSettings(settings, Settings);  // the settings that the windows read, read once
     return true;
 }
 

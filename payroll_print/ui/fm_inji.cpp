@@ -1,7 +1,6 @@
 #include "payroll_print/ui/fm_inji.h"
 
 #include "payroll/core/main_window/main_window_logic.h"
-#include "shared/core/period_word.h"
 #include "payroll_print/core/daicho_rows.h"
 #include "payroll_print/core/payslip_painter.h"
 #include "payroll_print/core/payslip_picture.h"
@@ -22,6 +21,7 @@
 #include "shared/core/entry.h"
 #include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
+#include "shared/core/period_word.h"
 #include "shared/ui/checked_entry.h"
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"

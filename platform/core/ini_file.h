@@ -72,7 +72,6 @@ public:
     // The keys of a section in file order.
     QStringList ReadSection(const QString& section) const;
 
-
 private:
     struct TCache;  // the lines of the file as last read or written by this object
     const TCache& cached() const;

@@ -78,10 +78,6 @@ void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
     settings.Jitudou = ini.ReadBool(Option, QStringLiteral("Jitudou"), defaults.Jitudou);
 }
 
-void LoadCommonSettings() {
-    LoadCommonSettings(TIniFile(IniFilePath), Settings);
-}
-
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {
     QList<TIniFile::TValue> values;
     auto write = [&](const QString& key, const QString& value) { values.append({key, value}); };

@@ -83,8 +83,6 @@ QString FixedItemName(int n);
 // Fills the record from [Option]; a missing file or key gives the field's default, and so do a form type that is
 // none of the list and a print correction beyond the range.
 void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings);
-// Start-up load of the process-wide Settings from the settings file (IniFilePath).
-void LoadCommonSettings();
 
 // Writes the keys that the settings window confirms: the labels (quoted, so that leading and trailing blanks
 // survive), the third bonus name, the free-item flags, the rounding modes, the time style, the three print and

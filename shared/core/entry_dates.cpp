@@ -39,13 +39,8 @@ TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, 
     if (const TDateRefusal refusal = DateRefusal(field, calendarYear, month, day); refusal.Part != TDatePart::None) {
         return refusal;
     }
-    // The new era has no last day.
-    const QDate first = EraFirstDay(era);
-    const QDate last = EraLastDay(era);
-    const auto afterTheEra = [&last](const QDate& date) { return last.isValid() && date > last; };
-    const QDate date(calendarYear, month, day);
-    if (date >= first && !afterTheEra(date)) return {};
-    const bool heldNoDayOfTheMonth = QDate(calendarYear, month, DaysInMonth(calendarYear, month)) < first ||
-                                     afterTheEra(QDate(calendarYear, month, 1));
-    return Refusal(heldNoDayOfTheMonth ? TDatePart::Month : TDatePart::Day, field);
+    if (EraYearOfTypedDay(era, year, month, day).Era == era) return {};
+    // Day 0 stands for the month: it stays in the era while one of its days does.
+    const bool eraHeldADayOfTheMonth = EraYearOfTypedDay(era, year, month, 0).Era == era;
+    return Refusal(eraHeldADayOfTheMonth ? TDatePart::Day : TDatePart::Month, field);
 }

@@ -85,7 +85,8 @@ void DeriveEraNames(const QDate& today, const QString& sinGengou) {
 }
 
 TEraInfo TodayEraOf(const QDate& today) {
-    return TEraInfo{EraNames[today >= EraFirstDay(eiNewEra) ? 1 : 0], QStringLiteral("%1").arg(EraYear(today), 2, 10, QLatin1Char('0'))};
+    return TEraInfo{EraNames[today >= EraFirstDay(eiNewEra) ? 1 : 0],
+                    QStringLiteral("%1").arg(EraYear(today), 2, 10, QLatin1Char('0'))};
 }
 
 bool IsSinGengouRefused(const QDate& today, const QString& sinGengou) {

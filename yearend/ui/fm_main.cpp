@@ -295,6 +295,7 @@ void TfmMain::FormCreate(const TIniFile& ini) {
     ListBox->clear();
     YearNotLoaded = true;
 
+    PreViewBtn = ini.ReadBool(OptionSection, QStringLiteral("PreViewBtn"), true);
     resize(ini.ReadInteger(WindowSection, QStringLiteral("MainFormSX"), width()),
            ini.ReadInteger(WindowSection, QStringLiteral("MainFormSY"), height()));
     const int left = ini.ReadInteger(WindowSection, QStringLiteral("MainFormPX"), 0);
@@ -331,7 +332,6 @@ void TfmMain::FormActivate() {
         close();
         return;
     }
-    PreViewBtn = TIniFile(IniFilePath).ReadBool(OptionSection, QStringLiteral("PreViewBtn"), true);
     QCoreApplication::processEvents();
 
     bool loaded = false;
@@ -665,11 +665,13 @@ bool TfmMain::FormCloseQuery() {
 void TfmMain::FormClose() {
     if (YearNotLoaded) return;
     TIniFile ini(IniFilePath);
-    const bool written = ini.WriteStrings(WindowSection, {{QStringLiteral("MainFormSX"), QString::number(width())},
-                                                          {QStringLiteral("MainFormSY"), QString::number(height())},
-                                                          {QStringLiteral("MainFormPX"), QString::number(x())},
-                                                          {QStringLiteral("MainFormPY"), QString::number(y())}}) &&
-                         ini.WriteBool(OptionSection, QStringLiteral("PreViewBtn"), PreViewBtn);
+    const bool written = ini.WriteChangedStrings(
+        {{WindowSection,
+          {{QStringLiteral("MainFormSX"), QString::number(width())},
+           {QStringLiteral("MainFormSY"), QString::number(height())},
+           {QStringLiteral("MainFormPX"), QString::number(x())},
+           {QStringLiteral("MainFormPY"), QString::number(y())}}},
+         {OptionSection, {{QStringLiteral("PreViewBtn"), PreViewBtn ? QStringLiteral("1") : QStringLiteral("0")}}}});
     if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
 }
 

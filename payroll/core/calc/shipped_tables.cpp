@@ -35,7 +35,6 @@ bool IsSoundRateMilliPercent(int32_t rate) {
     return rate >= 0 && rate <= MilliPercentPerWhole;
 }
 
-
 // A row count (or pension grade) outside the layout would make the look-ups read past the rows, and the tax
 // is formed exactly from whole thousandths of a percent, so such a file is refused.
 template <typename T>
@@ -68,7 +67,6 @@ bool IsSoundTable(const TMonthlyTaxTable& table) {
     return table.RowCount >= 4 && table.RowCount <= table.Rows.size() &&
            std::all_of(std::begin(rates), std::end(rates), IsSoundRate);
 }
-
 
 bool IsSoundTable(const TMonthlyTaxBands& table) {
     return AreSoundBands(table.KouBands, table.KouBandCount) && AreSoundBands(table.OtsuBands, table.OtsuBandCount);

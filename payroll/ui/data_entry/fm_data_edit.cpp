@@ -65,7 +65,6 @@ TfmDataEdit::TfmDataEdit(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-
 // ---- creation ----
 
 void TfmDataEdit::FormCreate() {

@@ -55,7 +55,6 @@ TfmKenhoHyo::TfmKenhoHyo(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 }
 
-
 void TfmKenhoHyo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();  // not when the window comes back from being minimised

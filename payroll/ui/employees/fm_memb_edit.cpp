@@ -117,7 +117,6 @@ TfmMembEdit::TfmMembEdit(QWidget* parent) : QDialog(parent) {
     cbHide->setChecked(true);
 }
 
-
 QLineEdit* TfmMembEdit::NewEdit(const char* name, int maxLength, int tag) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));

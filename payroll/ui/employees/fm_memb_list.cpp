@@ -86,7 +86,6 @@ TfmMembList::TfmMembList(QWidget* parent) : QDialog(parent) {
     SaveDialogFolder = DataFolder;
 }
 
-
 void TfmMembList::BuildHeader() {
     auto* model = new QStandardItemModel(0, std::size(HeaderSections), this);
     for (int i = 0; i < static_cast<int>(std::size(HeaderSections)); ++i) {

@@ -103,7 +103,6 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent) {
     }
 }
 
-
 int TfmConfig::ShowModal() {
     return exec();
 }

@@ -42,7 +42,6 @@ TfmKenRitu::TfmKenRitu(QWidget* parent) : QDialog(parent) {
     btOk->setEnabled(false);
 }
 
-
 int TfmKenRitu::ShowModal() {
     return exec();
 }

@@ -61,7 +61,6 @@ TfmSetPass::TfmSetPass(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint());
 }
 
-
 int TfmSetPass::ShowModal() {
     return exec();
 }

@@ -39,7 +39,7 @@ protected:
     // visible only its show handler runs.
     std::unique_ptr<TfmInji> Shown(int tag, const QList<int>& chosen = {},
                                    const QString& caption = QStringLiteral("給与明細書"), bool visible = false) {
-        LoadCommonSettings();
+        LoadCommonSettings(TIniFile(IniFilePath), Settings);
         auto dialog = std::make_unique<TfmInji>();
         dialog->EmployeeListSelection = [chosen] { return chosen; };
         dialog->Tag = tag;

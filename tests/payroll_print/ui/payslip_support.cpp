@@ -131,7 +131,7 @@ TFiveEmployeeMonth::TFiveEmployeeMonth() {
     SubstituteJapaneseFonts();
     IniFilePath = dir_.filePath(QStringLiteral("Tavenor.ini"));
     SettingsFolder = dir_.path() + QLatin1Char('/');
-    SetUpProgramData({QDate(2026, 5, 25)});
+    SetUpProgramData({QDate(2026, 5, 25), QString(), QString()});
     QDir().mkpath(DataFolder);
     Settings = TCommonSettings();
     Settings.AutoSelect = false;

@@ -181,7 +181,7 @@ TEST_F(CommonSettingsTest, StartUpLoadFillsSettingsFromTheSettingsFile) {
     WriteIni({QStringLiteral("[Option]"), QStringLiteral("inYakuTea=\"役付手当\"")});
     IniFilePath = path;
     Settings = TCommonSettings();
-    LoadCommonSettings();
+    LoadCommonSettings(TIniFile(IniFilePath), Settings);
     EXPECT_EQ(Settings.ItemLabels[17], QStringLiteral("役付手当"));
     EXPECT_EQ(ItemKeyToLabel(QStringLiteral("F役職手当")), QStringLiteral("F役付手当"));
     Settings = TCommonSettings();

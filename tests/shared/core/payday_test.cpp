@@ -43,7 +43,7 @@ struct PaydayCase {
 };
 
 TEST_F(PaydayTest, PaydayPartsOfTheOpenMonth) {
-    SetUpProgramData({QDate(2026, 5, 1)});
+    SetUpProgramData({QDate(2026, 5, 1), QString(), QString()});
     const PaydayCase cases[] = {
         {0, 28, 1, 31, 1, "28", " 2", "29"},   // 2016
         {1, 2, 1, 31, 1, " 2", " 2", "29"},    // 2020
@@ -79,7 +79,7 @@ TEST_F(PaydayTest, PaydayPartsOfTheOpenMonth) {
 
 TEST_F(PaydayTest, PaydayBeforeTheNewEraCountsFromHeisei) {
     // Before 2019 both era names are the same, and every year counts from 1988.
-    SetUpProgramData({QDate(2018, 12, 31)});
+    SetUpProgramData({QDate(2018, 12, 31), QString(), QString()});
     CurrentSel.Era = EraNames[0];
     CurrentSel.Year = 24;  // 2012
     CurrentSel.Period = 2;

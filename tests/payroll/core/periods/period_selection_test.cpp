@@ -88,7 +88,7 @@ TEST_F(PeriodSelectionTest, YearListHolds2019OnceAndNeverTheNewErasFirstYear) {
     EXPECT_EQ(YearOfYearPrefix(QStringLiteral("令和07年給与･賞与.dat")), 7);
 
     // Before the new era had a name of its own, only the years of the first era are looked for.
-    SetUpProgramData({QDate(2018, 12, 31)});
+    SetUpProgramData({QDate(2018, 12, 31), QString(), QString()});
     EXPECT_EQ(ExistingYearFileNames(), QStringList{"平成31年給与･賞与.dat"});
 }
 

@@ -1017,7 +1017,7 @@ TEST_F(MainGridWindowTest, TypedCellsAreCheckedAndReformattedWhenLeft) {
 TEST_F(MainGridWindowTest, AnHoursRowRenamedInTheSettingsFileStaysAnHoursRow) {
     auto window = openMonth([] {
         TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("inFutZan"), QStringLiteral("早出"));
-        LoadCommonSettings();
+        LoadCommonSettings(TIniFile(IniFilePath), Settings);
         Settings.AutoSelect = false;
         Settings.TimeStyle = 1;
         hire(1, "山田 太郎", 1);

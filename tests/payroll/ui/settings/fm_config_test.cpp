@@ -94,7 +94,7 @@ protected:
     // The window as the program creates it, after its start has read Settings from the settings file.
     TfmConfig& createWindow() {
         window_.reset();
-        LoadCommonSettings();
+        LoadCommonSettings(TIniFile(IniFilePath), Settings);
         window_ = std::make_unique<TfmConfig>();
         HoldWindow(fmKenRitu, new TfmKenRitu(window_.get()));
         HoldWindow(fmSetPass, new TfmSetPass(window_.get()));
