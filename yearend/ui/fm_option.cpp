@@ -53,10 +53,6 @@ TfmOption::TfmOption(QWidget* parent) : QDialog(parent) {
     connect(btCancel, &QPushButton::clicked, this, &TfmOption::reject);
 }
 
-void TfmOption::FormCreate(const TIniFile& settings) {
-    LoadWithholdingSettings(settings, WithholdingSettings);
-}
-
 void TfmOption::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // "動作環境設定": the 種別 text printed on the slips, the cut guide lines and the rounding of the year-end tax.
-// Made when first shown; FormCreate, run once at program start, loads the year-end options from the settings file.
+// Made when first shown; the program's set-up loads the year-end options from the settings file
+// (LoadWithholdingSettings).
 
 #include <QDialog>
 
@@ -8,7 +9,6 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
-class TIniFile;
 
 class TfmOption : public QDialog {
     Q_OBJECT
@@ -21,8 +21,7 @@ public:
     QPushButton* btSysSave;
     QPushButton* btCancel;
 
-    // Loads WithholdingSettings from the settings file; the program body runs it at start-up.
-    static void FormCreate(const TIniFile& settings);
+    // Shows WithholdingSettings, which the program's set-up read from the settings file.
     void FormShow();
     // Stores the controls into WithholdingSettings and the settings file and closes with OK; a settings file
     // that cannot be written shows its error and keeps the window open.

@@ -12,6 +12,7 @@
 #include "shared/ui/program_body.h"
 #include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
+#include "yearend/core/withholding_settings.h"
 #include "yearend/ui/fm_corp_info.h"
 #include "yearend/ui/fm_data_edit2.h"
 #include "yearend/ui/fm_data_edit_old.h"
@@ -40,7 +41,7 @@ bool SetUpYearEndProgram(const TIniFile& settings, const QDate& today) {
     if (IsSinGengouRefused(today, sinGengou) && QFileInfo(DataFolder).isDir()) {
         WriteSystemLogText(RefusedSinGengouLogText());
     }
-    TfmOption::FormCreate(settings);
+    LoadWithholdingSettings(settings, WithholdingSettings);  // the year-end options, read once
     return true;
 }
 

@@ -528,7 +528,7 @@ TEST_F(YearEndMainWindowTest, ClosingWithNothingTypedLeavesADamagedFileAlone) {
 TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
     TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), 7);
     TIniFile(IniFilePath).WriteBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), false);
-    fmOption->FormCreate(TIniFile(IniFilePath));
+    LoadWithholdingSettings(TIniFile(IniFilePath), WithholdingSettings);
     QTimer::singleShot(0, [] {
         EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与･賞与"));
         EXPECT_TRUE(fmOption->cbPrnLine->isChecked());
