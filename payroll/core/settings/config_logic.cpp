@@ -6,7 +6,6 @@
 #include "shared/core/entry.h"
 #include "shared/core/item_layout.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +22,16 @@ QStringList NamesOf(const TItemNames& names, const int (&range)[2]) {
     QStringList result;
     for (int n = range[0]; n <= range[1]; ++n) result << names[n];
     return result;
+}
+
+// The prefectures whose half rate with the levy rate is the health rate. Rates are entered and stored with
+// three decimals.
+QStringList PrefecturesOfHalfRate(const THealthRateList& list, double healthRate, double levyRate) {
+    QStringList prefectures;
+    for (const THealthRateLine& line : list.Lines) {
+        if (std::abs(healthRate - PickerHalfRate(line, levyRate)) < 0.0005) prefectures << PrefectureName(line);
+    }
+    return prefectures;
 }
 
 // Names that no allowance or deduction may take besides the attendance and payment names.
@@ -77,15 +86,16 @@ TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMo
     if (!month.Bonus && month.Year == list.Levy->FromYear && month.Month == list.Levy->FromMonth) {
         return {LevyFirstMonthText(*list.Levy), false};
     }
-    // Rates are entered and stored with three decimals. A rate that is one prefecture's with the levy and
-    // another's without it is taken as including it.
-    const auto isHalfRateOfALine = [&list, healthRate](double levyRate) {
-        return std::any_of(list.Lines.begin(), list.Lines.end(), [healthRate, levyRate](const THealthRateLine& line) {
-            return std::abs(healthRate - PickerHalfRate(line, levyRate)) < 0.0005;
-        });
-    };
-    if (isHalfRateOfALine(levy)) return {LevyIncludedText(levy), false};
-    if (isHalfRateOfALine(0)) {
+    const QStringList withLevy = PrefecturesOfHalfRate(list, healthRate, levy);
+    const QStringList withoutLevy = PrefecturesOfHalfRate(list, healthRate, 0);
+    if (!withLevy.isEmpty() && !withoutLevy.isEmpty()) {
+        // One prefecture's rate with the levy is another's without it: only the office knows which it is.
+        return {LevyIncludedText(levy) + withLevy.join(QStringLiteral("・")) + QStringLiteral("の率か、含まない") +
+                    withoutLevy.join(QStringLiteral("・")) + QStringLiteral("の率です（都道府県を確認して下さい）"),
+                true};
+    }
+    if (!withLevy.isEmpty()) return {LevyIncludedText(levy), false};
+    if (!withoutLevy.isEmpty()) {
         return {QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）"), true};
     }
     return {QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false};

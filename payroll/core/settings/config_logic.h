@@ -37,16 +37,18 @@ void ApplyRateDefaults(TPeriodHeader& header, TPremiumMonth month);
 // What the window shows below the health rate (the employee's share in percent) of a period of this premium
 // month; nothing when the list has no levy. Before the levy's first premium month the rate does not include
 // the 子ども・子育て支援金. Once it is due: "子ども・子育て支援金 0.23% を含む" only for half of a prefecture's
-// rate with it; in red that it does not and that the rate picker 健康保険料率選択 sets it for half of a
-// prefecture's rate without it; for any other rate (0, a health insurance society's) that the rate is to
-// include it.
+// rate with it that is no prefecture's rate without it; in red that it does not and that the rate picker
+// 健康保険料率選択 sets it for half of a prefecture's rate without it; in red, for a rate that is half of one
+// prefecture's rate with it and of another's without it (千葉県 9.73 % is 福島県 9.50 % with 0.23 %), the
+// prefectures of both and that the office is to check which is its own; for any other rate (0, a health
+// insurance society's) that the rate is to include it.
 // An office deducts from a month's pay either that month's premium or the previous month's (翌月徴収). So the
 // salary of the levy's first premium month includes it only where the office deducts the month's own: that
 // period tells both ways, whatever the rate, and the red starts with the next month's salary. A bonus's
 // premium is deducted from the bonus itself.
 struct TLevyIndication {
     QString Text;
-    bool LevyMissing = false;  // shown in red
+    bool Red = false;  // the rate lacks the levy or may lack it
 };
 TLevyIndication HealthRateLevyIndication(const THealthRateList& list, TPremiumMonth month, double healthRate);
 

@@ -41,6 +41,11 @@ std::optional<TChildSupportLevy> LevyOfLine(const QByteArray& line) {
     return levy;
 }
 
+// Columns 1-10 of the line: the prefecture's name padded with blanks.
+QString NameColumns(const THealthRateLine& line) {
+    return cp932::decode(cp932::encode(line.Text).left(NameBytes));
+}
+
 QString RateText(double rate) {
     return QString::number(rate, 'f', 2);
 }
@@ -77,14 +82,17 @@ double IncludedLevyRate(const THealthRateList& list, TPremiumMonth month) {
     return collected ? list.Levy->Rate : 0;
 }
 
+QString PrefectureName(const THealthRateLine& line) {
+    return NameColumns(line).trimmed();
+}
+
 double PickerHalfRate(const THealthRateLine& line, double levyRate) {
     return (line.Rate + levyRate) / 2;
 }
 
 QString PickerLineText(const THealthRateLine& line, double levyRate) {
     if (levyRate == 0) return line.Text + QLatin1Char('%');
-    const QString name = cp932::decode(cp932::encode(line.Text).left(NameBytes));
-    return name + QString::asprintf("%5.2f%%", line.Rate + levyRate) + QStringLiteral("（") +
+    return NameColumns(line) + QString::asprintf("%5.2f%%", line.Rate + levyRate) + QStringLiteral("（") +
            LevyIncludedText(levyRate) + QStringLiteral("）");
 }
 

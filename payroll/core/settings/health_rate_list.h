@@ -57,6 +57,9 @@ TPremiumMonth OpenPeriodPremiumMonth();
 // levy's first premium month or when the list has no levy.
 double IncludedLevyRate(const THealthRateList& list, TPremiumMonth month);
 
+// The prefecture's name of the line, e.g. "東京都".
+QString PrefectureName(const THealthRateLine& line);
+
 // The rate picker's half rate: half of the prefecture's rate plus half of the levy included.
 double PickerHalfRate(const THealthRateLine& line, double levyRate);
 

@@ -372,7 +372,7 @@ QLineEdit* TfmConfig::NameField(int label) const {
 void TfmConfig::ShowLevyIndication(double healthRate) {
     const TLevyIndication indication = HealthRateLevyIndication(HealthRateList, OpenPeriodPremiumMonth(), healthRate);
     lbKenRituSien->setText(indication.Text);
-    lbKenRituSien->setStyleSheet(indication.LevyMissing ? QStringLiteral("color: red") : QString());
+    lbKenRituSien->setStyleSheet(indication.Red ? QStringLiteral("color: red") : QString());
 }
 
 void TfmConfig::rbJigyoClick() {

@@ -4,6 +4,7 @@
 #include "payroll/core/settings/config_logic.h"
 
 #include "common/test_files.h"
+#include "payroll/core/calc/shipped_tables.h"
 #include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/entry.h"
@@ -63,6 +64,8 @@ TEST(RateDefaults, AFreshPeriodGetsTheFiguresOfItsPremiumMonthAndLeavesHealthAnd
 // The levy is collected from the April 2026 premium on: an office that deducts the month's own premium takes it
 // from April's salary, one that deducts the previous month's (翌月徴収) from May's; a bonus from itself.
 TEST(LevyIndication, SaysTheRateIncludesTheLevyOnlyWhenItIsAPrefecturesRateWithIt) {
+    const char* const tokyoOrKumamoto =
+        "子ども・子育て支援金 0.23% を含む東京都の率か、含まない熊本県の率です（都道府県を確認して下さい）";
     THealthRateList list;
     list.Found = true;
     list.Lines = {{QStringLiteral("東京都     9.85"), 9.85}, {QStringLiteral("大阪府    10.13"), 10.13},
@@ -84,9 +87,11 @@ TEST(LevyIndication, SaysTheRateIncludesTheLevyOnlyWhenItIsAPrefecturesRateWithI
         {{2026, 4, true}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
         {{2026, 5}, 5.065, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
         {{2027, 1}, 4.925, "子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）", true},
-        {{2026, 5}, 5.04, "子ども・子育て支援金 0.23% を含む", false},  // 東京都 with it, 熊本県 without
+        // 東京都 with it is 熊本県 without it: the window cannot tell.
+        {{2026, 5}, 5.04, tokyoOrKumamoto, true},
+        {{2026, 4, true}, 5.04, tokyoOrKumamoto, true},
         {{2026, 5}, 5.155, "子ども・子育て支援金 0.23% を含む", false},  // 大阪府 with it
-        {{2026, 4, true}, 5.04, "子ども・子育て支援金 0.23% を含む", false},
+        {{2026, 4, true}, 5.155, "子ども・子育て支援金 0.23% を含む", false},
         // A rate that is no prefecture's: the window cannot tell, so it says what the rate is to include.
         {{2026, 5}, 5.0, "子ども・子育て支援金を含めて入力して下さい", false},
         {{2026, 5}, 0.0, "子ども・子育て支援金を含めて入力して下さい", false},
@@ -102,7 +107,7 @@ TEST(LevyIndication, SaysTheRateIncludesTheLevyOnlyWhenItIsAPrefecturesRateWithI
     for (const Case& c : cases) {
         const TLevyIndication indication = HealthRateLevyIndication(list, c.month, c.healthRate);
         EXPECT_EQ(indication.Text, QString::fromUtf8(c.text)) << c.month.Month << " " << c.healthRate;
-        EXPECT_EQ(indication.LevyMissing, c.missing) << c.month.Month << " " << c.healthRate;
+        EXPECT_EQ(indication.Red, c.missing) << c.month.Month << " " << c.healthRate;
     }
     EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 4}, 4.925).Text, QString());
     EXPECT_EQ(HealthRateLevyIndication(THealthRateList(), {2026, 5}, 0.0).Text, QString());
@@ -112,6 +117,60 @@ TEST(LevyIndication, SaysTheRateIncludesTheLevyOnlyWhenItIsAPrefecturesRateWithI
     EXPECT_EQ(HealthRateLevyIndication(list, {2027, 12}, 4.925).Text,
               QStringLiteral("子ども・子育て支援金 0.30% は12月分の保険料から含まれます。当月分の保険料を控除する場合は"
                              "12月分給与から、前月分の保険料を控除する場合（翌月徴収）は1月分給与から控除します。"));
+}
+
+// The shipped list holds pairs of prefectures where one's rate with the levy is the other's without it
+// (千葉県 9.73 % = 福島県 9.50 % + 0.23 %): such a rate is never said to include the levy.
+TEST(LevyIndication, TheShippedListsRatesThatAreOnePrefecturesWithTheLevyAndAnothersWithoutItAreToBeChecked) {
+    const THealthRateList list =
+        ReadHealthRateList(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(HealthRateListFileName));
+    ASSERT_TRUE(list.Levy.has_value());
+    const auto either = [](const char* with, const char* without) {
+        return QStringLiteral("子ども・子育て支援金 0.23% を含む%1の率か、含まない%2の率です（都道府県を確認して下さい）")
+            .arg(QString::fromUtf8(with), QString::fromUtf8(without));
+    };
+    const QString included = QStringLiteral("子ども・子育て支援金 0.23% を含む");
+    const QString missing = QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）");
+    const QString toInclude = QStringLiteral("子ども・子育て支援金を含めて入力して下さい");
+    const struct {
+        double healthRate;
+        QString text;
+        bool red;
+    } cases[] = {
+        // Ambiguous pairs, one prefecture or two on either side.
+        {4.865, either("福島県", "千葉県"), true},  // 千葉県 kept its rate of March
+        {5.04, either("青森県・東京都", "熊本県・大分県"), true},
+        {5.14, either("岡山県・高知県", "北海道"), true},
+        {5.025, either("栃木県", "岡山県・高知県"), true},
+        // With the levy only.
+        {5.39, included, false},   // 佐賀県
+        {5.255, included, false},  // 北海道
+        {5.0, included, false},    // 三重県 and 宮崎県
+        // Without it only.
+        {5.275, missing, true},  // 佐賀県
+        {4.605, missing, true},  // 新潟県
+        // No prefecture's rate.
+        {4.5, toInclude, false},
+        {0.0, toInclude, false},
+    };
+    for (const TPremiumMonth month : {TPremiumMonth{2026, 5}, TPremiumMonth{2026, 7, true}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.healthRate);
+            const TLevyIndication indication = HealthRateLevyIndication(list, month, c.healthRate);
+            EXPECT_EQ(indication.Text, c.text);
+            EXPECT_EQ(indication.Red, c.red);
+        }
+    }
+
+    // The rate picked for any prefecture is told to include the levy, or to be checked naming that prefecture.
+    for (const THealthRateLine& line : list.Lines) {
+        const QString prefecture = PrefectureName(line);
+        SCOPED_TRACE(prefecture.toStdString());
+        const TLevyIndication indication = HealthRateLevyIndication(list, {2026, 5}, PickerHalfRate(line, 0.23));
+        if (indication.Text != included) {
+            EXPECT_TRUE(indication.Text.section(QStringLiteral("の率か"), 0, 0).contains(prefecture)) << indication.Text.toStdString();
+        }
+    }
 }
 
 TEST(CorporateNumber, ThirteenDigitsInTwoParts) {

@@ -358,9 +358,10 @@ TEST_F(ConfigWindowTest, TheHealthRateIncludesTheChildSupportLevyFromTheApril202
     const char* const april = "子ども・子育て支援金 0.23% は4月分の保険料から含まれます。当月分の保険料を控除する場合は"
                               "4月分給与から、前月分の保険料を控除する場合（翌月徴収）は5月分給与から控除します。";
     const Case cases[] = {
-        // Half of (9.85 % + 0.23 %) of 300,000 = 15,120.
+        // Half of (9.85 % + 0.23 %) of 300,000 = 15,120. 熊本県 and 大分県 have 10.08 % without the levy.
         {5, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", "子ども・子育て支援金を含めて入力して下さい",
-         "子ども・子育て支援金 0.23% を含む", 15120},
+         "子ども・子育て支援金 0.23% を含む青森県・東京都の率か、含まない熊本県・大分県の率です（都道府県を確認して下さい）",
+         15120},
         {4, " 5.040", "東京都    10.08%（子ども・子育て支援金 0.23% を含む）", april, april, 15120},
         // Before the levy: half of 9.85 % = 14,775.
         {3, " 4.925", "東京都     9.85%", "子ども・子育て支援金を含まない", "子ども・子育て支援金を含まない", 14775},
@@ -423,16 +424,16 @@ TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsSh
     const QString missing = QStringLiteral("子ども・子育て支援金を含まない（健康保険料率選択で設定して下さい）");
     const QString included = QStringLiteral("子ども・子育て支援金 0.23% を含む");
     openPeriod(5);
-    PeriodHeader.HealthRate = 4.925;  // half of 東京都 9.85 %
+    PeriodHeader.HealthRate = 5.065;  // half of 大阪府 10.13 %
     TfmConfig& window = showWindow();
     EXPECT_EQ(window.lbKenRituSien->text(), missing);
     EXPECT_TRUE(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")));
 
     {
         ScriptedMessages picked({mrOk});  // the picker says that half of the rate is set
-        pickRate(QStringLiteral("東京都"));
+        pickRate(QStringLiteral("大阪府"));
     }
-    EXPECT_EQ(window.edKenRitu->text(), QStringLiteral(" 5.040"));
+    EXPECT_EQ(window.edKenRitu->text(), QStringLiteral(" 5.180"));
     EXPECT_EQ(window.lbKenRituSien->text(), included);
     EXPECT_FALSE(window.lbKenRituSien->styleSheet().contains(QStringLiteral("red")));
 
@@ -445,7 +446,11 @@ TEST_F(ConfigWindowTest, AHealthRateWithoutTheLevyOfAPeriodThatIsToIncludeItIsSh
         {"4.925", missing, true},
         {"0", QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false},
         {"4.5", QStringLiteral("子ども・子育て支援金を含めて入力して下さい"), false},  // no prefecture's
-        {"5.04", included, false},
+        {"5.18", included, false},
+        // 千葉県 9.73 % kept from March is 福島県 9.50 % with the levy.
+        {"4.865",
+         QStringLiteral("子ども・子育て支援金 0.23% を含む福島県の率か、含まない千葉県の率です（都道府県を確認して下さい）"),
+         true},
     };
     for (const auto& t : typed) {
         SCOPED_TRACE(t.typed);
@@ -508,11 +513,20 @@ void saveScreenshotIfAsked(QWidget& window) {
 
 // Every text of each page reads whole, the levy's sentences included, and the window fits a 1366 x 768 screen.
 TEST_F(ConfigWindowTest, EveryTextOfTheWindowReadsWhole) {
-    for (int period : {4, 5}) {
+    const struct {
+        int period;
+        double healthRate;
+    } shown[] = {
+        {4, 4.925},  // both ways
+        {5, 4.925},  // in red, without the levy
+        {5, 5.04},   // two prefectures with it or two without it
+    };
+    for (const auto& [period, healthRate] : shown) {
+        SCOPED_TRACE(healthRate);
         SCOPED_TRACE(period);
         ClearPeriodRecords();
         openPeriod(period);
-        PeriodHeader.HealthRate = 4.925;  // April: both ways; May: in red, without the levy
+        PeriodHeader.HealthRate = healthRate;
         TfmConfig& window = showWindow();
         ASSERT_FALSE(window.lbKenRituSien->text().isEmpty());
         for (int page = 0; page < window.pcConfig->count(); ++page) {
