@@ -1,6 +1,7 @@
 #include "payroll/ui/main_window/fm_main.h"
 
 #include "payroll/core/calc/bonus_calc.h"
+#include "payroll/core/calc/income_tax_by_hand.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/migration/legacy_migration.h"
@@ -301,9 +302,11 @@ bool TfmMain::CommitGridAndRecalc() {
         MessageDlg(e.text(), mtError, mbOK);
         return false;
     }
-    if (!undetermined.isEmpty()) {
-        OfferIncomeTaxByHand(undetermined, IncomeTaxBeyondTablesText(undetermined) +
-                                               QStringLiteral("\r該当する社員の所得税を手入力モードに変更しますか？"));
+    const QList<int> toAsk = SlotsToAskTaxByHand(undetermined);
+    if (!toAsk.isEmpty() &&
+        !OfferIncomeTaxByHand(toAsk, IncomeTaxBeyondTablesText(toAsk) +
+                                         QStringLiteral("\r該当する社員の所得税を手入力モードに変更しますか？"))) {
+        DeclineTaxByHand(toAsk);
     }
     return true;
 }
@@ -333,12 +336,13 @@ bool TfmMain::CommitBonusGrid() {
 }
 
 // The income tax of the employees was not computed: on Yes it becomes an amount entered by hand.
-void TfmMain::OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question) {
-    if (MessageDlg(question, mtWarning, mbYesNo) != mrYes) return;
+bool TfmMain::OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question) {
+    if (MessageDlg(question, mtWarning, mbYesNo) != mrYes) return false;
     SetIncomeTaxManual(employeeSlots);
     MessageDlg(QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
                               "詳細入力画面にて該当社員の確認と入力を行って下さい。"),
                mtInformation, mbOK);
+    return true;
 }
 
 std::function<QList<TSalaryGridEntry>(int slot)> TfmMain::GridColumnReader() const {

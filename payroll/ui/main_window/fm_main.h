@@ -183,7 +183,8 @@ private:
     std::function<QList<TSalaryGridEntry>(int slot)> GridColumnReader() const;
     // The bonus columns back into the records with the bonus calculation.
     bool CommitBonusGrid();
-    void OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question);
+    // True when the clerk agreed and the slots' income tax is entered by hand now.
+    bool OfferIncomeTaxByHand(const QList<int>& employeeSlots, const QString& question);
     // Shows the detail entry form for slot.
     void ShowDataEdit(int slot);
     void togglePanel(TImage* image);

@@ -268,7 +268,7 @@ TEST_F(DetailFormTest, EdgeCases) {
              ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
                                           SalaryTaxBands));
          }},
-        {"leaving the form with 戻る after a figure that asks about the tax asks once, and No closes it", [this] {
+        {"leaving the form with 戻る after the tax question was declined for the pay asks nothing more and closes it", [this] {
              Fresh();
              Hire(1, MonthlyPay).BasicPay = 2500000;
              SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
@@ -278,9 +278,10 @@ TEST_F(DetailFormTest, EdgeCases) {
              form_->activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
              QLineEdit* days = Edit("出勤日数");
-             ScriptedMessages answers({mrNo, mrNo});
+             ScriptedMessages answers({mrNo});
              days->setFocus();  // leaving the first field asks already
              ASSERT_EQ(answers.texts().size(), 1);
+             EXPECT_TRUE(answers.texts().value(0).endsWith(QStringLiteral("この社員の所得税を手入力モードに変更しますか？")));
              ASSERT_EQ(form_->CurrentEdit, days);
              days->selectAll();
              QTest::keyClicks(days, QStringLiteral("20"));
@@ -288,11 +289,52 @@ TEST_F(DetailFormTest, EdgeCases) {
              // The click as the window system delivers it: the press takes the focus from the field first.
              QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                close->mapTo(form_.get(), close->rect().center()));
-             EXPECT_EQ(answers.texts().size(), 2);
-             EXPECT_TRUE(answers.texts().value(1).endsWith(QStringLiteral("この社員の所得税を手入力モードに変更しますか？")));
+             EXPECT_EQ(answers.texts().size(), 1) << "the monthly pay is the same";
              EXPECT_FALSE(form_->isVisible());
              EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
              EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
+             ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
+                                          SalaryTaxBands));
+         }},
+        {"a declined question on the tax beyond the tables comes again only for another pay or employee", [this] {
+             Fresh();
+             // A pay of its own: the program remembers what was declined in the cases before.
+             Hire(1, MonthlyPay).BasicPay = 2600000;
+             Hire(2, MonthlyPay).BasicPay = 2600000;
+             SalaryTaxBands = TMonthlyTaxBands{};  // as when the file of the further bands is not there
+             const QString question = QStringLiteral("この社員の所得税を手入力モードに変更しますか？");
+             ScriptedMessages answers({mrNo, mrNo, mrNo});
+             Open(1);
+             const struct {
+                 const char* label;
+                 const char* typed;
+                 bool asked;
+             } entries[] = {
+                 {"出勤日数", "20", true},
+                 {"出勤日数", "21", false},  // the same monthly pay
+                 {"変動手当１", "10000", true},
+                 {"出勤日数", "22", false},
+             };
+             for (const auto& entry : entries) {
+                 SCOPED_TRACE(std::string(entry.label) + " " + entry.typed);
+                 const qsizetype before = answers.texts().size();
+                 EXPECT_TRUE(Leave(Edit(entry.label), QString::fromUtf8(entry.typed)));
+                 ASSERT_EQ(answers.texts().size(), before + (entry.asked ? 1 : 0));
+                 if (entry.asked) {
+                     EXPECT_TRUE(answers.texts().last().endsWith(question));
+                 }
+             }
+             EXPECT_TRUE(form_->FormCloseQuery());
+             EXPECT_EQ(answers.texts().size(), 2);
+             EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
+             EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0);
+
+             // The next employee with the same pay is asked about.
+             Key(Edit("出勤日数"), Qt::Key_PageUp);
+             ASSERT_EQ(form_->EditSlot, 2);
+             EXPECT_TRUE(Leave(Edit("出勤日数"), QStringLiteral("20")));
+             EXPECT_EQ(answers.texts().size(), 3);
+             EXPECT_TRUE(answers.allAnswered());
              ASSERT_TRUE(ReadShippedTable(QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(SalaryTaxBandsFileName),
                                           SalaryTaxBands));
          }},

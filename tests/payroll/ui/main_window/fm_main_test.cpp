@@ -1431,10 +1431,30 @@ TEST_F(MainGridWindowTest, MonthlyTaxBeyondTheShippedTablesIsOfferedForHandEntry
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 0) << "no made-up figure";
     EXPECT_FALSE(Deductions[1].Manual[dsIncomeTax + 1]);
     EXPECT_GT(Deductions[2].Amount[dsIncomeTax], 0);
+
+    // Declined for this pay: opening his detail entry, leaving it with 戻る and saving ask no more.
+    HoldWindow(fmDataEdit, new TfmDataEdit(window.get()));
+    {
+        ScriptedMessages none;
+        bool shown = false;
+        WhenModal<TfmDataEdit>([&shown](TfmDataEdit* form) {
+            shown = form->EditSlot == 1;
+            form->btFormCloseClick();
+        });
+        window->GridCol = 1;
+        window->sbDataEditClick(nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(window->sbFileSaveClick(nullptr));
+    }
+
+    // Another pay is asked about again.
+    const int allowance = rowOf(*window, "変動手当１");
+    typeAndLeave(*window, 1, allowance, QStringLiteral("10000"), allowance + 1);
     {
         ScriptedMessages messages({mrYes, mrOk});
         EXPECT_TRUE(window->CommitGridAndRecalc());
         ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_EQ(messages.texts()[0], question);
         EXPECT_EQ(messages.texts()[1], QStringLiteral("該当社員の所得税計算を手入力モードに変更しました。\r"
                                                       "詳細入力画面にて該当社員の確認と入力を行って下さい。"));
     }
