@@ -3,6 +3,7 @@
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/employees/employee_logic.h"
 #include "payroll/core/calc/item_values.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/period_word.h"
 #include "payroll_print/core/report_common.h"
 #include "platform/core/cp932.h"
@@ -258,7 +259,7 @@ QStringList PayslipCommentLines(int slot, const TPayslipOptions& options) {
 QList<int> YearToDateBlocks(int payDay) {
     const int period = CurrentSel.Period;
     QList<int> blocks;
-    if (period <= 12) {
+    if (!IsBonusPeriod(period)) {
         for (int month = 1; month < period; ++month) blocks.append(month - 1);
         for (int k = 1; k <= 3; ++k) {
             const int month = YearHeader.BonusMonth[k];
@@ -449,7 +450,7 @@ void DrawSlipFrame1172(TPrintEngine& e) {
 void DrawSlip1172(TPrintEngine& e, int slot, const TPayslipOptions& options) {
     const TEmployeeRecord& employee = Employees[slot];
     const bool plainPaper = !IsPrePrintedForm(options.FormType);
-    const bool bonus = CurrentSel.Period > 12;
+    const bool bonus = IsBonusPeriod(CurrentSel.Period);
     const int payForm = LayoutPayForm(employee.PayType);
     if (plainPaper) DrawSlipFrame1172(e);
 

@@ -2,6 +2,7 @@
 
 #include "payroll/core/employees/employee_list.h"
 #include "payroll/core/employees/employee_logic.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll_print/core/monthly_list_data.h"
 #include "payroll_print/core/payslip_painter.h"
 #include "payroll_print/core/report_common.h"
@@ -132,7 +133,7 @@ TDrawPageArgs DrawPageArguments(int kind, int formType, int page, const QList<in
 
 void DefaultPayDate(QString& year, QString& month, QString& day) {
     const int period = CurrentSel.Period;
-    if (period > 12) {
+    if (IsBonusPeriod(period)) {
         year = QString::asprintf("%2d", CurrentSel.Year);
         month = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusMonth[period - 12]));
         day = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusDay[period - 12]));

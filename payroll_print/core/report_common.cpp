@@ -1,5 +1,6 @@
 #include "payroll_print/core/report_common.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/period_word.h"
 #include "shared/core/period_data.h"
 
@@ -9,9 +10,8 @@ TEraYear ReportEraYear(int month) {
 
 int OpenPeriodMonth() {
     const int period = CurrentSel.Period;
-    if (period >= 1 && period <= 12) return period;
-    if (period >= 13 && period <= 15) return YearHeader.BonusMonth[period - 12];
-    return 0;
+    if (period < 1 || period > PeriodCount) return 0;
+    return IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
 }
 
 QString ReportPeriodText() {

@@ -1,6 +1,7 @@
 #include "payroll/core/settings/health_rate_list.h"
 
 #include "payroll/core/calc/shipped_tables.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
@@ -71,7 +72,7 @@ THealthRateList ReadHealthRateList(const QString& path) {
 
 TPremiumMonth OpenPeriodPremiumMonth() {
     const int year = OpenDataCalendarYear();
-    if (CurrentSel.Period > 12) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12], true};
+    if (IsBonusPeriod(CurrentSel.Period)) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12], true};
     return {year, CurrentSel.Period};
 }
 
