@@ -131,7 +131,8 @@ public:
     // ---- the mapping ----
     int MapX(float x) const;
     int MapY(float y) const;
-    // Where TextOutMm puts each character of the text and its underline.
+    // Where TextOutMm puts each character of the text and its underline. Kept for the tests, which check the
+    // fixed pitch by it; no painter calls it.
     TTextLayout LayoutText(const QByteArray& text, float x, float y) const;
     // The pixel height of the font that TextOutMm creates (the cell height).
     int FontHeight() const;
