@@ -407,59 +407,68 @@ TEST_F(MembListTest, ExportWritesTheRegisterWhereTheUserChooses) {
     EXPECT_EQ(readFile(path), EmployeeCsvBytes());
 }
 
-TEST_F(MembListTest, ImportStopsAtTheLimitAndReportsTheLinesTaken) {
-    FillRegister(49);
-    Show(0);
-    const QString path = WriteFile(QStringLiteral("新人.csv"), cp932::encode(QStringLiteral(
-        "ユーザーＩＤ,氏名,グループ,\r\nN1,新人一,営業\r\nN2,新人二,\r\nN3,新人三,\r\n")));
-    ScriptedFiles files;
-    files.answer(path);
-    ScriptedMessages messages{mrOk, mrOk};
-    list->btInportClick();
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("社員情報の登録上限に達したので中断します。"),
-                                             QStringLiteral("1件のデータで社員情報を更新しました。")}));
-    EXPECT_EQ(messages.requests().at(0).type, mtWarning);
-    EXPECT_EQ(messages.requests().at(1).type, mtInformation);
-    EXPECT_EQ(files.requests().front().kind, FileDialogKind::Open);
-    EXPECT_EQ(files.requests().front().options.Title, QStringLiteral("読み込む社員情報データを指定"));
-    EXPECT_EQ(Employees[50].Name.text(), QStringLiteral("新人一"));
-    EXPECT_EQ(list->ListBox->count(), 50);
-    EXPECT_FALSE(list->sbNewEnter->isEnabled());
-    ASSERT_EQ(LogLines().size(), 1);
-    EXPECT_TRUE(LogLines().first().endsWith(QStringLiteral("従業員情報の更新")));
-}
-
-TEST_F(MembListTest, ImportCountsTheEmployeesChangedAndNamesThoseCut) {
-    FillRegister(2);
-    Show(0);
-    const QString path = WriteFile(QStringLiteral("社員.csv"), cp932::encode(QStringLiteral(
-        "ユーザーＩＤ,氏名,グループ,\r\nC01,社員1,\r\nC02,別の名前,\r\nN1,新人,\r\nN1,新人一二三四五六七八,\r\n")));
-    ScriptedFiles files;
-    files.answer(path);
-    ScriptedMessages messages{mrYes, mrYes, mrYes, mrOk};
-    list->btInportClick();
-    // C01 is asked but stays as it was; the second N1 line changes the employee the first one added.
-    EXPECT_EQ(messages.texts().last(),
-              QStringLiteral("2件のデータで社員情報を更新しました。\r\r"
-                             "次の社員は氏名またはグループが長すぎるため、入る所までを登録しました。\r"
-                             "5行目 新人一二三四五六"));
-    EXPECT_EQ(Employees[3].Name.text(), QStringLiteral("新人一二三四五六"));
-    EXPECT_EQ(list->ListBox->count(), 3);
-}
-
-TEST_F(MembListTest, ImportAsksBeforeOverwritingAKnownCode) {
-    FillRegister(1);
-    Show(0);
-    const QString path = WriteFile(QStringLiteral("社員.csv"), cp932::encode(QStringLiteral(
-        "ユーザーＩＤ,氏名,グループ,\r\nC01,別の名前,\r\n")));
-    ScriptedFiles files;
-    files.answer(path);
-    ScriptedMessages messages{mrNo, mrOk};
-    list->btInportClick();
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("社員コードが[C01]のデータは既に存在します。\r上書きされますがよろしいですか？"),
-                                             QStringLiteral("0件のデータで社員情報を更新しました。")}));
-    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("社員1"));
-    EXPECT_TRUE(LogLines().isEmpty());
+// An import into a register: the questions and messages in their order with their kinds, the employee a line
+// set, the list and the log event of the whole import.
+TEST_F(MembListTest, ImportTakesTheLinesOfAnEmployeeFile) {
+    const QString done = QStringLiteral("%1件のデータで社員情報を更新しました。");
+    const struct {
+        const char* what;
+        int registered;
+        const char* lines;  // after the header
+        QList<int> answers;
+        QStringList messages;
+        QList<TMsgDlgType> kinds;
+        int slot;            // an employee the import leaves so
+        const char* name;
+        int listed;
+        bool logged;  // one 従業員情報の更新 for the whole import
+    } cases[] = {
+        {"the limit stops the import and the lines taken are reported", 49, "N1,新人一,営業\r\nN2,新人二,\r\nN3,新人三,\r\n",
+         {mrOk, mrOk}, {QStringLiteral("社員情報の登録上限に達したので中断します。"), done.arg(1)},
+         {mtWarning, mtInformation}, 50, "新人一", 50, true},
+        // C01 is asked but stays as it was; the second N1 line changes the employee the first one added.
+        {"the employees changed are counted and those cut are named", 2,
+         "C01,社員1,\r\nC02,別の名前,\r\nN1,新人,\r\nN1,新人一二三四五六七八,\r\n", {mrYes, mrYes, mrYes, mrOk},
+         {QStringLiteral("社員コードが[C01]のデータは既に存在します。\r上書きされますがよろしいですか？"),
+          QStringLiteral("社員コードが[C02]のデータは既に存在します。\r上書きされますがよろしいですか？"),
+          QStringLiteral("社員コードが[N1]のデータは既に存在します。\r上書きされますがよろしいですか？"),
+          done.arg(2) + QStringLiteral("\r\r次の社員は氏名またはグループが長すぎるため、入る所までを登録しました。\r"
+                                       "5行目 新人一二三四五六")},
+         {mtConfirmation, mtConfirmation, mtConfirmation, mtInformation}, 3, "新人一二三四五六", 3, true},
+        {"a known code is overwritten only on Yes", 1, "C01,別の名前,\r\n", {mrNo, mrOk},
+         {QStringLiteral("社員コードが[C01]のデータは既に存在します。\r上書きされますがよろしいですか？"), done.arg(0)},
+         {mtConfirmation, mtInformation}, 1, "社員1", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPeriodRecords();
+        FillRegister(c.registered);
+        list->hide();
+        Show(0);
+        const qsizetype logged = LogLines().size();
+        const QString path = WriteFile(QStringLiteral("社員.csv"),
+                                       cp932::encode(QStringLiteral("ユーザーＩＤ,氏名,グループ,\r\n") + QString::fromUtf8(c.lines)));
+        ScriptedFiles files;
+        files.answer(path);
+        ScriptedMessages messages;
+        for (int answer : c.answers) messages.add(answer);
+        list->btInportClick();
+        EXPECT_EQ(messages.texts(), c.messages);
+        QList<TMsgDlgType> kinds;
+        for (const auto& request : messages.requests()) kinds << request.type;
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_EQ(files.requests().size(), 1u);
+        EXPECT_EQ(files.requests().front().kind, FileDialogKind::Open);
+        EXPECT_EQ(files.requests().front().options.Title, QStringLiteral("読み込む社員情報データを指定"));
+        EXPECT_EQ(Employees[c.slot].Name.text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(list->ListBox->count(), c.listed);
+        EXPECT_EQ(list->sbNewEnter->isEnabled(), c.listed < MaxEmployees);
+        const QStringList log = LogLines().mid(logged);
+        ASSERT_EQ(log.size(), c.logged ? 1 : 0);
+        if (c.logged) {
+            EXPECT_TRUE(log.first().endsWith(QStringLiteral("従業員情報の更新")));
+        }
+    }
 }
 
 TEST_F(MembListTest, ImportRefusesWhatIsNoEmployeeFileAndChangesNothing) {
