@@ -6,12 +6,14 @@
 #include "platform/core/cp932.h"
 #include "shared/core/year_file.h"
 
+#include "common/full_disk.h"
 #include "common/test_files.h"
 #include "yearend/year_fixture.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
 
@@ -848,6 +850,32 @@ TEST_F(WithholdingSaveTest, OnlyWhatWasEnteredCountsAsUnsaved) {
     EXPECT_TRUE(WithholdingDataChanged());
     writeFile(WithholdingPath, WithholdingFileImage(*newer, true));
     EXPECT_FALSE(WithholdingDataChanged()) << "the file holds what was entered";
+}
+
+// A save onto a full disk says so, whether nothing or part of the file fitted; the old file stays whole and the
+// data stay in memory, to be saved once there is room.
+TEST_F(WithholdingSaveTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
+    writeThisYear();
+    OpenYear(ThisYear);
+    ASSERT_TRUE(LoadYearRecords());
+    SaveWithholdingFile();
+    const QByteArray before = readFile(WithholdingPath);
+
+    WithholdingRecords[100].PayTotal = 1;
+    for (size_t room : {size_t(0), size_t(1000)}) {
+        SCOPED_TRACE(room);
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
+        try {
+            SaveWithholdingFile();
+            ADD_FAILURE() << "saved";
+        } catch (const YearFileError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。").arg(WithholdingPath));
+        }
+        EXPECT_EQ(readFile(WithholdingPath), before);
+        EXPECT_TRUE(WithholdingDataChanged());
+    }
+    SaveWithholdingFile();
+    EXPECT_FALSE(WithholdingDataChanged());
 }
 
 TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {
