@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -31,6 +33,19 @@ protected:
     QTemporaryDir dir;
     QString path;
 };
+
+// Runs f with the rights of an ordinary user: as root, under the user "nobody" for its length.
+void AsOrdinaryUser(const std::function<void()>& f) {
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(Nobody), 0);
+    }
+    f();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+}
 
 // Fills every period of the image with a recognisable byte.
 QByteArray patternedImage() {
@@ -194,15 +209,17 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
 }
 
-// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it.
+// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it. Root
+// may change any folder, so the tests, which run as root, remove the copies as the ordinary user "nobody".
 TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
     const QString stale = path + QStringLiteral(".saving");
     writeOldFile(stale, QByteArray(100, 'x'));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
-    const QStringList notRemoved = folderLocked ? RemoveStaleSavingCopies(dir.path()) : QStringList();
+    const QFileDevice::Permissions readOnlyForAll = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnlyForAll));
+    QStringList notRemoved;
+    AsOrdinaryUser([&] { notRemoved = RemoveStaleSavingCopies(dir.path()); });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!folderLocked) GTEST_SKIP() << "this user may change any folder";
     EXPECT_EQ(notRemoved, QStringList{stale});
     EXPECT_TRUE(QFile::exists(stale));
     EXPECT_EQ(NotRemovedMessage(notRemoved), QStringLiteral("次の一時ファイルを削除できませんでした。\r") + stale);
