@@ -681,7 +681,19 @@ TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {
 
 // ---- saving ----
 
-class WithholdingSaveTest : public YearLoadingTest {};
+class WithholdingSaveTest : public YearLoadingTest {
+protected:
+    // Loads this year and saves it, then changes a record in memory, so that there is something to save; gives
+    // the file as saved.
+    QByteArray SavedYearChangedInMemory() {
+        writeThisYear();
+        OpenYear(ThisYear);
+        EXPECT_TRUE(LoadYearRecords());
+        SaveWithholdingFile();
+        WithholdingRecords[100].PayTotal = 1;
+        return readFile(WithholdingPath);
+    }
+};
 
 TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
     writeThisYear();
@@ -855,13 +867,7 @@ TEST_F(WithholdingSaveTest, OnlyWhatWasEnteredCountsAsUnsaved) {
 // A save onto a full disk says so, whether nothing or part of the file fitted; the old file stays whole and the
 // data stay in memory, to be saved once there is room.
 TEST_F(WithholdingSaveTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
-    writeThisYear();
-    OpenYear(ThisYear);
-    ASSERT_TRUE(LoadYearRecords());
-    SaveWithholdingFile();
-    const QByteArray before = readFile(WithholdingPath);
-
-    WithholdingRecords[100].PayTotal = 1;
+    const QByteArray before = SavedYearChangedInMemory();
     for (size_t room : {size_t(0), size_t(1000)}) {
         SCOPED_TRACE(room);
         const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
@@ -879,13 +885,7 @@ TEST_F(WithholdingSaveTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
 }
 
 TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {
-    writeThisYear();
-    OpenYear(ThisYear);
-    ASSERT_TRUE(LoadYearRecords());
-    SaveWithholdingFile();
-    const QByteArray before = readFile(WithholdingPath);
-
-    WithholdingRecords[100].PayTotal = 1;
+    const QByteArray before = SavedYearChangedInMemory();
     // The disk takes no file longer than 100,000 bytes for a moment.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
