@@ -29,6 +29,11 @@ int WindowsErrorCode(int posixErrno, bool folderExists) {
     }
 }
 
+QString WriteErrorText(int posixErrno) {
+    if (WindowsErrorCode(posixErrno) == WinError::DiskFull) return QStringLiteral("ディスクの空き容量が足りません。");
+    return qt_error_string(posixErrno);
+}
+
 int CreateProbeFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     int fd;

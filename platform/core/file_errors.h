@@ -22,6 +22,10 @@ constexpr int FilenameExceedsRange = 206;
 // "path not found" (3) when the folder is missing; errors without a counterpart are "general failure" (31).
 int WindowsErrorCode(int posixErrno, bool folderExists = true);
 
+// The reason shown when writing a file failed with posixErrno: a full disk (or a used-up quota) in words for the
+// clerk, who must make room; any other failure in the system's own words.
+QString WriteErrorText(int posixErrno);
+
 // Creates the file, or opens it when it exists, for writing without truncating it, and closes it again.
 // Returns 0 or the Windows code of the failure. The file is left in place.
 int CreateProbeFile(const QString& path);

@@ -10,6 +10,8 @@
 
 #include <array>
 
+int StoredPasswordIterations = PasswordIterations;
+
 namespace {
 
 const QString Option = QStringLiteral("Option");
@@ -93,7 +95,7 @@ bool CanKeepPassword(const QString& password) {
 }
 
 bool StorePassword(TIniFile& ini, const QString& password) {
-    return CanKeepPassword(password) && ini.WriteString(Option, ListFileKey, ProtectPassword(password));
+    return CanKeepPassword(password) && ini.WriteString(Option, ListFileKey, ProtectPassword(password, StoredPasswordIterations));
 }
 
 // Block i of the key is U1 ^ U2 ^ ... ^ Uc, where U1 = HMAC(password, salt || i as 4 bytes, high byte first) and

@@ -17,6 +17,9 @@ class TIniFile;
 
 // Work factor of newly protected passwords.
 constexpr int PasswordIterations = 600000;
+// The work factor with which StorePassword protects a password: PasswordIterations. Each check of a password
+// so stored takes about a second, so tests that set passwords lower it for their length.
+extern int StoredPasswordIterations;
 // The most a stored value may ask for; a value that asks for more matches nothing, so that a damaged or
 // planted value cannot make each attempt take long.
 constexpr int MaxPasswordIterations = 2 * PasswordIterations;
@@ -42,7 +45,8 @@ inline const QString PasswordHasUnusableCharacters = QStringLiteral("パスワ�
 // text. A character that CP932 lacks would be kept as "?" (é as ?), and another text would open the programs.
 bool CanKeepPassword(const QString& password);
 
-// Sets the start-up password: writes its protected form, or the empty value to clear it.
+// Sets the start-up password: writes its protected form (with StoredPasswordIterations), or the empty value to
+// clear it.
 // False when the password cannot be kept as typed (CanKeepPassword) or the settings file cannot be written.
 bool StorePassword(TIniFile& ini, const QString& password);
 

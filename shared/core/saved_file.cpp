@@ -1,5 +1,7 @@
 #include "shared/core/saved_file.h"
 
+#include "platform/core/file_errors.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -39,8 +42,36 @@ bool RemoveLeftoverCopy(const QString& path) {
     return QFile::remove(path);
 }
 
-bool WriteSynced(QFile& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+std::function<ssize_t(int fd, const void* data, size_t size)> WriteToDescriptor = ::write;
+
+// Straight to the descriptor rather than through QFile, which keeps the cause of a failed write only when
+// nothing was written: a disk that fills up part of the way through would give no reason at all.
+bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error) {
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = WriteToDescriptor(file.handle(), next, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error = WriteErrorText(written < 0 ? errno : EIO);
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    if (::fsync(file.handle()) != 0) {
+        error = WriteErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+QString CannotWriteFileText(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason);
+}
+
+QString CannotReadFileText(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, reason);
 }
 
 bool RenameReplacing(const QString& from, const QString& to, QString* error) {
@@ -63,8 +94,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
     }
     const QFileInfo existing(target);
     if (existing.exists()) file.setPermissions(existing.permissions());
-    if (!WriteSynced(file, bytes)) {
-        error = file.errorString();
+    if (!WriteSynced(file, bytes, error)) {
         file.close();
         QFile::remove(copy);
         return false;

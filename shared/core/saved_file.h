@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
+#include <functional>
+
 // The name a save gives the new copy of a file until it replaces the file.
 inline const QString SavingSuffix = QStringLiteral(".saving");
 // The names a restore or a backup gives a file's new copy until it replaces the file, and the file's earlier
@@ -37,8 +41,17 @@ bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions = DefaultNewF
 // the file it points to). False when one is left that cannot be removed.
 bool RemoveLeftoverCopy(const QString& path);
 
-// Writes bytes to the open file and forces them to the disk.
-bool WriteSynced(QFile& file, const QByteArray& bytes);
+// Writes bytes to the file, just opened and not yet written, and forces them to the disk. False with the reason
+// in error (WriteErrorText: a full disk in words for the clerk) when they cannot be written.
+bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error);
+
+// The write(2) through which WriteSynced puts the bytes into the file's descriptor; tests put a full disk in its
+// place.
+extern std::function<ssize_t(int fd, const void* data, size_t size)> WriteToDescriptor;
+
+// The messages of a file that could not be written or read, with the reason on the next line.
+QString CannotWriteFileText(const QString& path, const QString& reason);
+QString CannotReadFileText(const QString& path, const QString& reason);
 
 // Replaces the file at path (through its link) by bytes, written whole into WriteTargetOf(path) + SavingSuffix
 // first; an existing file keeps its permissions. False with the reason in error when it cannot be written;

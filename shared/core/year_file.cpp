@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstring>
 
@@ -42,12 +43,8 @@ void openWhole(QFile& file, qint64 size) {
     }
 }
 
-[[noreturn]] void failWrite(const QString& path, const QString& reason) {
-    fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason));
-}
-
 [[noreturn]] void failRead(const QFile& file) {
-    fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(file.fileName(), file.errorString()));
+    fail(CannotReadFileText(file.fileName(), file.errorString()));
 }
 
 // Reads size bytes at offset of the file into target.
@@ -80,6 +77,12 @@ QString PeriodName(int period) {
     return PeriodWord(period, QStringLiteral("%1月分給与"));
 }
 
+// The value in as many digits as it takes to tell it from every other: 100.0000001 must not read as 100, which
+// lies in the range.
+QString ExactText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 // The first value found outside what its field takes, in words; empty while every value is in range.
 class TValueCheck {
 public:
@@ -96,7 +99,7 @@ public:
     // A number of hours or a rate: from 0 to below the bound (never a NaN nor an infinity).
     void Number(const QString& field, double value, double below) {
         if (!(value >= 0 && value < below)) {
-            found(field, QStringLiteral("が%1で、0以上%2未満の範囲にありません。").arg(value).arg(below));
+            found(field, QStringLiteral("が%1で、0以上%2未満の範囲にありません。").arg(ExactText(value)).arg(below));
         }
     }
     template <int N>
@@ -240,10 +243,14 @@ void ZeroPeriodBlock(QByteArray& image, int period) {
     std::memset(image.data() + blockOffset(period), 0, sizeof(TPeriodBlock));
 }
 
+void WriteWholeDataFile(const QString& path, const QByteArray& bytes) {
+    QString reason;
+    if (!WriteFileWhole(path, bytes, reason)) fail(CannotWriteFileText(path, reason));
+}
+
 void WriteYearFileImage(const QString& path, const QByteArray& image) {
     checkImage(image);
-    QString reason;
-    if (!WriteFileWhole(path, image, reason)) failWrite(path, reason);
+    WriteWholeDataFile(path, image);
 }
 
 void CreateYearDataImage(const QString& path) {

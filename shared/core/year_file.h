@@ -51,6 +51,9 @@ void CreateYearDataImage(const QString& path);
 // of another size DamagedFileError.
 QByteArray ReadWholeDataFile(const QString& path, qint64 size);
 
+// Replaces a data file by bytes as WriteYearFileImage does; raises YearFileError when it cannot be written.
+void WriteWholeDataFile(const QString& path, const QByteArray& bytes);
+
 // What in the image of a yearly pay data file the program cannot have written, in words for the user: the first
 // value of the year's header, of a period header or of an employee in use that lies outside what its field
 // takes ("5月分給与の所定労働日数が-1で、0から99の範囲にありません。"); empty when there is none. The backup and the

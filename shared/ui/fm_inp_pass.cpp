@@ -83,7 +83,10 @@ void TfmInpPass::btOkClick() {
         return;
     }
     MessageDlg(QStringLiteral("パスワードが違います"), mtError, mbOK);
+    // A fresh try: the refused text is selected, so that the next typing replaces it instead of being added
+    // to it unseen behind the ● of the field.
     edPassword->setFocus();
+    edPassword->selectAll();
 }
 
 void TfmInpPass::btCancelClick() {

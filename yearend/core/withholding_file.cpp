@@ -343,10 +343,7 @@ bool WithholdingDataChanged() {
 void SaveWithholdingFile() {
     const bool newFormat = IsNewWithholdingFormat(WithholdingPath);
     const QByteArray image = WithholdingFileImage(*withholdingDataInMemory(), newFormat);
-    QString error;
-    if (!WriteFileWhole(WithholdingPath, image, error)) {
-        fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(WithholdingPath, error));
-    }
+    WriteWholeDataFile(WithholdingPath, image);
     storedAtLoad = {true, image};
 }
 

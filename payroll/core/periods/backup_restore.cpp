@@ -1,6 +1,7 @@
 #include "payroll/core/periods/backup_restore.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/folder_path.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
@@ -14,6 +15,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 std::function<void()> BeforeCopyRunStep;
@@ -41,26 +43,29 @@ void RemoveFile(const QString& path, QStringList& notRemoved) {
 // returns, with source's permission bits (a private file stays private); an empty source makes an empty file
 // with the default bits. This is the one copy routine of a run: its copy is itself the temporary file that the
 // switch puts in place of the target, where CopyFileWhole writes a temporary file of its own.
-bool CopyIntoNewFile(const QString& source, const QString& target) {
+// Empty when the copy is made; otherwise the file that failed and why.
+QString CopyIntoNewFile(const QString& source, const QString& target) {
     RemoveLeftoverCopy(target);
     QFile in(source);
     QFileDevice::Permissions permissions = DefaultNewFilePermissions;
     if (!source.isEmpty()) {
-        if (!in.open(QIODevice::ReadOnly)) return false;
+        if (!in.open(QIODevice::ReadOnly)) return CannotReadFileText(source, in.errorString());
         permissions = in.permissions();
     }
     QFile out(target);
     // Created with no more than the source's bits; then given exactly those the umask took away. A file system
     // without permission bits (such as a memory stick's) refuses the second step, which changes nothing there.
-    if (!OpenNewFile(out, permissions)) return false;
+    if (!OpenNewFile(out, permissions)) return CannotWriteFileText(target, out.errorString());
     out.setPermissions(permissions);
     step();
     QByteArray bytes;
     if (in.isOpen()) {
         bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError) return false;
+        if (in.error() != QFileDevice::NoError) return CannotReadFileText(source, in.errorString());
     }
-    return WriteSynced(out, bytes);
+    QString reason;
+    if (!WriteSynced(out, bytes, reason)) return CannotWriteFileText(target, reason);
+    return QString();
 }
 
 // One file on its way to its place.
@@ -78,23 +83,26 @@ QString SwitchListPath(const QString& root) {
     return QDir(root).filePath(SwitchListName);
 }
 
-// Copies every file beside its target; false when one copy fails.
-bool StageAll(const QList<TStagedFile>& files) {
+// Copies every file beside its target; the failure that stopped it, empty when every copy is made.
+QString StageAll(const QList<TStagedFile>& files) {
     for (const TStagedFile& file : files) {
         step();
-        if (QFileInfo(file.Target).isDir() || !CopyIntoNewFile(file.Source, file.Staged())) return false;
+        if (QFileInfo(file.Target).isDir()) return CannotWriteFileText(file.Target, WriteErrorText(EISDIR));
+        const QString failure = CopyIntoNewFile(file.Source, file.Staged());
+        if (!failure.isEmpty()) return failure;
     }
-    return true;
+    return QString();
 }
 
-// Writes the list of the targets, by their paths inside root.
-bool WriteSwitchList(const QString& root, const QList<TStagedFile>& files) {
+// Writes the list of the targets, by their paths inside root; the failure, empty when it is written.
+QString WriteSwitchList(const QString& root, const QList<TStagedFile>& files) {
     QStringList lines;
     for (const TStagedFile& file : files) lines << QDir(root).relativeFilePath(file.Target);
     step();
     RemoveLeftoverCopy(SwitchListPath(root));
-    QString error;
-    return WriteFileWhole(SwitchListPath(root), lines.join(QLatin1Char('\n')).toUtf8(), error);
+    QString reason;
+    if (WriteFileWhole(SwitchListPath(root), lines.join(QLatin1Char('\n')).toUtf8(), reason)) return QString();
+    return CannotWriteFileText(SwitchListPath(root), reason);
 }
 
 // The targets of the list in root; a line that leads out of root names no target of ours and is left out.
@@ -113,26 +121,32 @@ QStringList ReadSwitchList(const QString& root) {
 }
 
 // Puts a target's copy in its place, the earlier file aside; also where an earlier run stopped half-way
-// through this file. False when the copy could not take its place or is missing with the target.
-bool SwitchOne(const QString& target) {
+// through this file. Empty when the copy is in place; otherwise why it could not take its place, or that it is
+// missing with the target.
+QString SwitchOne(const QString& target) {
     const QString staged = target + StagedSuffix;
-    if (!QFileInfo(staged).isFile()) return QFileInfo::exists(target);  // switched already
+    if (!QFileInfo(staged).isFile()) {  // switched already
+        return QFileInfo::exists(target) ? QString() : CannotReadFileText(staged, qt_error_string(ENOENT));
+    }
+    QString reason;
     if (QFileInfo::exists(target)) {
         step();
-        if (!RenameReplacing(target, target + ReplacedSuffix)) return false;
+        if (!RenameReplacing(target, target + ReplacedSuffix, &reason)) return CannotWriteFileText(target, reason);
     }
     step();
-    return RenameReplacing(staged, target);
+    if (!RenameReplacing(staged, target, &reason)) return CannotWriteFileText(target, reason);
+    return QString();
 }
 
-// Puts the copies in place of the targets.
-bool SwitchAll(QList<TStagedFile>& files) {
+// Puts the copies in place of the targets; the failure that stopped it, empty when every copy is in place.
+QString SwitchAll(QList<TStagedFile>& files) {
     for (TStagedFile& file : files) {
         file.HadOriginal = QFileInfo::exists(file.Target);
-        if (!SwitchOne(file.Target)) return false;
+        const QString failure = SwitchOne(file.Target);
+        if (!failure.isEmpty()) return failure;
         file.Switched = true;
     }
-    return true;
+    return QString();
 }
 
 // Takes back the switch, in the reverse order: each copy goes back beside its target, so that the list can
@@ -170,17 +184,19 @@ void FinishSwitch(const QString& root, const QStringList& targets, QStringList& 
 // write of either program reads the earlier file and writes it back over the restored one.
 TCopyResult PutInPlace(const QString& root, QList<TStagedFile>& files, const QString& settingsFile = QString()) {
     TCopyResult result;
-    bool staged = StageAll(files);
+    result.Failure = StageAll(files);
     std::optional<TIniFileLock> settingsLock;
-    if (staged && !settingsFile.isEmpty()) {
+    if (result.Failure.isEmpty() && !settingsFile.isEmpty()) {
         settingsLock.emplace(settingsFile);
-        staged = settingsLock->Held();
+        if (!settingsLock->Held()) result.Failure = QStringLiteral("設定ファイル[%1]をロックできません。").arg(settingsFile);
     }
-    if (!staged || !WriteSwitchList(root, files)) {
+    if (result.Failure.isEmpty()) result.Failure = WriteSwitchList(root, files);
+    if (!result.Failure.isEmpty()) {
         for (const TStagedFile& file : files) RemoveFile(file.Staged(), result.NotRemoved);
         return result;
     }
-    if (!SwitchAll(files)) {
+    result.Failure = SwitchAll(files);
+    if (!result.Failure.isEmpty()) {
         if (!UndoSwitch(files)) {
             result.Outcome = TCopyOutcome::PartlyDone;  // the list stays: the next run completes the switch
             return result;
@@ -210,7 +226,7 @@ QStringList TargetsOfCopies(const QStringList& folders, const QString& suffix) {
 TRecovery CompleteSwitch(const QString& root, const QStringList& targets) {
     TRecovery recovery{TInterruptedRun::Completed, {}};
     for (const QString& target : targets) {
-        if (!SwitchOne(target)) {
+        if (!SwitchOne(target).isEmpty()) {
             recovery.Run = TInterruptedRun::Failed;
             recovery.NotRemoved << target + StagedSuffix;
         }

@@ -68,6 +68,7 @@ enum class TCopyOutcome {
 struct TCopyResult {
     TCopyOutcome Outcome = TCopyOutcome::NothingChanged;
     QString Refusal;         // why the run was refused before anything was copied; empty otherwise
+    QString Failure;         // the file that stopped the run and why, in words for the user; empty when none did
     QStringList LeftOut;     // the damaged files that the run did not copy, one line each with the reason
     QStringList NotRemoved;  // temporary copies, or files replaced, that could not be removed
     TInterruptedRun Earlier = TInterruptedRun::None;  // what the run found of an earlier backup cut short

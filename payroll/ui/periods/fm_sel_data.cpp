@@ -92,6 +92,15 @@ bool ReportEarlierBackup(const TCopyResult& result) {
     return true;
 }
 
+// The message of a restore that stopped: that it stopped, the file and the cause that stopped it, then what it
+// leaves.
+QString FailedRestoreText(const TCopyResult& result, const QString& leaves) {
+    QStringList lines{QStringLiteral("ファイルが存在しない等のエラーにより中断しました。")};
+    if (!result.Failure.isEmpty()) lines << result.Failure;
+    lines << leaves;
+    return lines.join(QLatin1Char('\r'));
+}
+
 }  // namespace
 
 TfmSelData::TfmSelData(QWidget* parent) : QDialog(parent) {
@@ -587,14 +596,12 @@ void TfmSelData::mnDataRestoreClick() {
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
-        MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"),
-                   mtError, mbOK);
+        MessageDlg(FailedRestoreText(result, QStringLiteral("データと設定は復元前のままです。")), mtError, mbOK);
         return;
     case TCopyOutcome::PartlyDone:
         // The records in memory no longer match the files: nothing more may be written.
-        MessageDlg(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
-                                  "一部のファイルだけが復元されたので、プログラムを終了します。\r"
-                                  "次の起動で残りのファイルを復元します。"),
+        MessageDlg(FailedRestoreText(result, QStringLiteral("一部のファイルだけが復元されたので、プログラムを終了します。\r"
+                                                            "次の起動で残りのファイルを復元します。")),
                    mtError, mbOK);
         break;
     case TCopyOutcome::Done:

@@ -27,6 +27,12 @@ TEST(WindowsErrorCode, MissingFileOrMissingFolder) {
     EXPECT_EQ(WindowsErrorCode(ENOTDIR, true), 3);
 }
 
+// A full disk is said in words the clerk can act on; other failures keep the system's words.
+TEST(WriteErrorText, AFullDiskIsSaidInJapanese) {
+    for (int full : {ENOSPC, EDQUOT}) EXPECT_EQ(WriteErrorText(full), QStringLiteral("ディスクの空き容量が足りません。")) << full;
+    EXPECT_EQ(WriteErrorText(EACCES), QStringLiteral("Permission denied"));
+}
+
 class ProbeFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;

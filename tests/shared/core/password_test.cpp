@@ -4,6 +4,7 @@
 #include "shared/core/password.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,7 +111,16 @@ TEST(Password, NoStoredValueMatchesNothing) {
     EXPECT_EQ(ProtectPassword(QString()), QString());
 }
 
+// The one test that stores with the program's own work factor: the full one.
+TEST(Password, TheProgramStoresWithTheFullWorkFactor) {
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath(QStringLiteral("Tavenor.ini")));
+    ASSERT_TRUE(StorePassword(ini, QStringLiteral("Pass201")));
+    EXPECT_TRUE(ReadStoredPassword(ini).startsWith(QStringLiteral("pbkdf2-sha256$600000$")));
+}
+
 TEST(Password, StoringNeverWritesThePasswordItself) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tavenor.ini"));
     TIniFile ini(path);
@@ -126,7 +136,7 @@ TEST(Password, StoringNeverWritesThePasswordItself) {
     EXPECT_FALSE(bytes.contains("Sdvv534"));  // the earlier form is replaced
 
     const QString stored = ReadStoredPassword(ini);
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordIterations)));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
     EXPECT_TRUE(PasswordMatches(stored, password));
     EXPECT_FALSE(PasswordMatches(stored, QStringLiteral("給与pass201")));
 }
@@ -146,6 +156,7 @@ TEST(Password, MissingSettingsFileMeansNoPassword) {
 }
 
 TEST(Password, StoringReportsAFileThatCannotBeWritten) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
     QTemporaryDir dir;
     TIniFile ini(dir.filePath(QStringLiteral("missing/Tavenor.ini")));
     EXPECT_FALSE(StorePassword(ini, QStringLiteral("x")));
@@ -155,6 +166,7 @@ TEST(Password, StoringReportsAFileThatCannotBeWritten) {
 // "????????" would open a password set as "éééééééé". Nothing is written for a refused password, so the one in
 // force (here one stored before) stays valid.
 TEST(Password, APasswordThatCannotBeKeptAsTypedIsRefused) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
     for (const char16_t* text : {u"éééééééé", u"café2026", u"pass😀", u"한국어", u"\u301c"}) {
         EXPECT_FALSE(CanKeepPassword(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
     }

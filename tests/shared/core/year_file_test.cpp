@@ -1,3 +1,4 @@
+#include "common/full_disk.h"
 #include "common/test_files.h"
 #include "shared/core/year_file.h"
 
@@ -5,10 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -28,6 +33,19 @@ protected:
     QTemporaryDir dir;
     QString path;
 };
+
+// Runs f with the rights of an ordinary user: as root, under the user "nobody" for its length.
+void AsOrdinaryUser(const std::function<void()>& f) {
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(Nobody), 0);
+    }
+    f();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+}
 
 // Fills every period of the image with a recognisable byte.
 QByteArray patternedImage() {
@@ -191,18 +209,51 @@ TEST_F(YearFileTest, CopiesLeftByASaveCutShortAreRemoved) {
     EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
 }
 
-// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it.
+// A copy that cannot be removed (its folder may not be changed) is named, so that the user hears of it. Root
+// may change any folder, so the tests, which run as root, remove the copies as the ordinary user "nobody".
 TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
     const QString stale = path + QStringLiteral(".saving");
     writeOldFile(stale, QByteArray(100, 'x'));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
-    const QStringList notRemoved = folderLocked ? RemoveStaleSavingCopies(dir.path()) : QStringList();
+    const QFileDevice::Permissions readOnlyForAll = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnlyForAll));
+    QStringList notRemoved;
+    AsOrdinaryUser([&] { notRemoved = RemoveStaleSavingCopies(dir.path()); });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!folderLocked) GTEST_SKIP() << "this user may change any folder";
     EXPECT_EQ(notRemoved, QStringList{stale});
     EXPECT_TRUE(QFile::exists(stale));
     EXPECT_EQ(NotRemovedMessage(notRemoved), QStringLiteral("次の一時ファイルを削除できませんでした。\r") + stale);
+}
+
+// A save onto a full disk says so, whether the disk was full from the start or filled up part of the way
+// through (a short write, which tells no cause of its own); the file stays as it was and no copy is left.
+TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
+    CreateYearDataImage(path);
+    YearHeader.HasData[4] = true;
+    PeriodHeader.Payday = 25;
+    for (size_t room : {size_t(0), size_t(4096), size_t(YearFileSize - 1)}) {
+        SCOPED_TRACE(room);
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
+        try {
+            SavePeriod(path, 4);
+            ADD_FAILURE() << "saved";
+        } catch (const YearFileError& error) {
+            EXPECT_EQ(error.text(), QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。").arg(path));
+        }
+        EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
+    }
+    SavePeriod(path, 4);  // once there is room again
+    EXPECT_EQ(ReadPeriodHeader(path, 4).Payday, 25);
+}
+
+// The kernel's own full disk: every write to /dev/full fails with ENOSPC.
+TEST(WriteSynced, TheKernelsFullDiskIsSaidInJapanese) {
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    QString error;
+    EXPECT_FALSE(WriteSynced(full, QByteArray(100000, 'x'), error));
+    EXPECT_EQ(error, QStringLiteral("ディスクの空き容量が足りません。"));
 }
 
 TEST_F(YearFileTest, UnwritableTargetIsAnError) {
@@ -365,6 +416,19 @@ TEST_F(YearFileFaultTest, EachFieldOutOfItsRangeIsNamed) {
          [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledDays = 99, b.Header.ScheduledHours = 999.99; }, QString()},
         {"hours 1000", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledHours = 1000; },
          QStringLiteral("5月分給与の所定労働時間が1000で、0以上1000未満の範囲にありません。")},
+        // A value just outside its range is shown in full: rounded, it would read as a value inside it.
+        {"hours just above their range", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledHours = 1000.000001; },
+         QStringLiteral("5月分給与の所定労働時間が1000.000001で、0以上1000未満の範囲にありません。")},
+        {"a rate just above its range", 5, [](TYearFileHeader&, TPeriodBlock& b) { b.Header.EmploymentRate = 100.0000001; },
+         QStringLiteral("5月分給与の雇用保険料率が100.0000001で、0以上100未満の範囲にありません。")},
+        {"a rate the least step above its range", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.CareRate = std::nextafter(100.0, 101.0); },
+         QStringLiteral("5月分給与の介護保険料率が100.00000000000001で、0以上100未満の範囲にありません。")},
+        {"a rate the least step below 0", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.PensionRate = -std::numeric_limits<double>::denorm_min(); },
+         QStringLiteral("5月分給与の厚生年金保険料率が-5e-324で、0以上100未満の範囲にありません。")},
+        {"a rate the least step below its bound", 5,
+         [](TYearFileHeader&, TPeriodBlock& b) { b.Header.HealthRate = std::nextafter(100.0, 0.0); }, QString()},
         {"hours that are no number", 5,
          [](TYearFileHeader&, TPeriodBlock& b) { b.Header.ScheduledHours = std::numeric_limits<double>::quiet_NaN(); },
          QStringLiteral("5月分給与の所定労働時間がnanで、0以上1000未満の範囲にありません。")},

@@ -187,6 +187,25 @@ TEST_F(PasswordPromptTest, EnterInTheFieldActsAsOkAndEscAsCancel) {
     EXPECT_EQ(prompts, 5);
 }
 
+// A wrong password, Enter, the error's OK, then the right one typed and Enter: the prompt opens. The field
+// shows only ●, so a second text added to the refused one ("abc123Secret1") would lock the clerk out unseen;
+// after the error the refused text is selected and the typing replaces it.
+TEST_F(PasswordPromptTest, TheRightPasswordTypedAfterAWrongOneOpens) {
+    SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
+    ScriptedMessages messages{mrOk};
+    EXPECT_TRUE(RunGate([](TfmInpPass* p) {
+        QTest::keyClicks(p->edPassword, QStringLiteral("abc123"));
+        QTest::keyClick(p->edPassword, Qt::Key_Return);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->edPassword->selectedText(), QStringLiteral("abc123"));
+        QTest::keyClicks(p->edPassword, QStringLiteral("Secret1"));
+        QTest::keyClick(p->edPassword, Qt::Key_Return);
+        if (p->isVisible()) p->reject();  // the test has failed; the gate must not wait for ever
+    }));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("パスワードが違います")});
+    EXPECT_EQ(prompts, 1);
+}
+
 // The wait cursor shows while the typed text is checked, and is gone before the error or the next window.
 TEST_F(PasswordPromptTest, TheWaitCursorShowsWhileTheTextIsChecked) {
     SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));

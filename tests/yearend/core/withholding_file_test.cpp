@@ -6,12 +6,14 @@
 #include "platform/core/cp932.h"
 #include "shared/core/year_file.h"
 
+#include "common/full_disk.h"
 #include "common/test_files.h"
 #include "yearend/year_fixture.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
 
@@ -679,7 +681,19 @@ TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {
 
 // ---- saving ----
 
-class WithholdingSaveTest : public YearLoadingTest {};
+class WithholdingSaveTest : public YearLoadingTest {
+protected:
+    // Loads this year and saves it, then changes a record in memory, so that there is something to save; gives
+    // the file as saved.
+    QByteArray SavedYearChangedInMemory() {
+        writeThisYear();
+        OpenYear(ThisYear);
+        EXPECT_TRUE(LoadYearRecords());
+        SaveWithholdingFile();
+        WithholdingRecords[100].PayTotal = 1;
+        return readFile(WithholdingPath);
+    }
+};
 
 TEST_F(WithholdingSaveTest, SavingWritesTheRecordsOfTheYearByteForByte) {
     writeThisYear();
@@ -850,14 +864,28 @@ TEST_F(WithholdingSaveTest, OnlyWhatWasEnteredCountsAsUnsaved) {
     EXPECT_FALSE(WithholdingDataChanged()) << "the file holds what was entered";
 }
 
-TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {
-    writeThisYear();
-    OpenYear(ThisYear);
-    ASSERT_TRUE(LoadYearRecords());
+// A save onto a full disk says so, whether nothing or part of the file fitted; the old file stays whole and the
+// data stay in memory, to be saved once there is room.
+TEST_F(WithholdingSaveTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
+    const QByteArray before = SavedYearChangedInMemory();
+    for (size_t room : {size_t(0), size_t(1000)}) {
+        SCOPED_TRACE(room);
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
+        try {
+            SaveWithholdingFile();
+            ADD_FAILURE() << "saved";
+        } catch (const YearFileError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。").arg(WithholdingPath));
+        }
+        EXPECT_EQ(readFile(WithholdingPath), before);
+        EXPECT_TRUE(WithholdingDataChanged());
+    }
     SaveWithholdingFile();
-    const QByteArray before = readFile(WithholdingPath);
+    EXPECT_FALSE(WithholdingDataChanged());
+}
 
-    WithholdingRecords[100].PayTotal = 1;
+TEST_F(WithholdingSaveTest, AFailedSaveLeavesTheOldFileWhole) {
+    const QByteArray before = SavedYearChangedInMemory();
     // The disk takes no file longer than 100,000 bytes for a moment.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};

@@ -4,6 +4,7 @@
 
 #include "payroll/core/periods/backup_restore.h"
 
+#include "common/full_disk.h"
 #include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "shared/core/period_data.h"
@@ -18,6 +19,7 @@
 #include <QLockFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -174,22 +176,44 @@ TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
     struct Case {
         const char* what;
         QString obstacle;  // a folder that makes one copy fail
+        QString failure;   // the file and the cause named
     };
+    const QString year9 = dataFolder + QStringLiteral("令和09年給与･賞与.dat");
     const Case cases[] = {
         // The last data file cannot be put beside its original: the copies before it were made already.
-        {"a copy fails", dataFolder + QStringLiteral("令和09年給与･賞与.dat.staged")},
+        {"a copy fails", year9 + QStringLiteral(".staged"),
+         QStringLiteral("ファイル[%1.staged]に書き込めません。\rFile exists").arg(year9)},
         // A folder stands where a restored file is to go.
-        {"a folder in the way", dataFolder + QStringLiteral("令和09年給与･賞与.dat")},
+        {"a folder in the way", year9, QStringLiteral("ファイル[%1]に書き込めません。\rIs a directory").arg(year9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir().mkpath(c.obstacle));
         const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
-        EXPECT_EQ(RestoreData(backupFolder, dataFolder, iniFilePath).Outcome, TCopyOutcome::NothingChanged);
+        const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+        EXPECT_EQ(result.Failure, c.failure);
         EXPECT_EQ(contentsOf(settingsFolder), before);
         EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 7);
         ASSERT_TRUE(QDir(c.obstacle).removeRecursively());
     }
+}
+
+// A restore into a home folder whose disk fills up names the file it could not write and says that the disk is
+// full; every file stays as it was and no copy is left.
+TEST_F(BackupRestoreTest, RestoreOntoAFullDiskNamesTheFileAndTheCause) {
+    ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
+    writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(7));
+    const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
+
+    const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(2 * 1782128 + 1000));
+    const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+    EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+    EXPECT_EQ(result.Failure, QStringLiteral("ファイル[%1源泉徴収(令和07年).dat.staged]に書き込めません。\r"
+                                             "ディスクの空き容量が足りません。")
+                                  .arg(dataFolder));
+    EXPECT_TRUE(result.NotRemoved.isEmpty());
+    EXPECT_EQ(contentsOf(settingsFolder), before);
 }
 
 // A folder that holds no backup, or no yearly file that the program can open, is refused before anything is
@@ -238,10 +262,16 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatHoldsNoBackupOrNoSoundYearlyFile) {
     }
 }
 
+// The yearly file with the field at offset of May's period header changed to value.
+template <typename T>
+QByteArray withMayHeaderField(QByteArray image, size_t offset, T value) {
+    std::memcpy(image.data() + YearFilePeriodOffset(4) + offset, &value, sizeof value);
+    return image;
+}
+
 // The yearly file with the scheduled days of May changed to value.
 QByteArray withMayDays(QByteArray image, int32_t value) {
-    std::memcpy(image.data() + YearFilePeriodOffset(4) + offsetof(TPeriodHeader, ScheduledDays), &value, sizeof value);
-    return image;
+    return withMayHeaderField(image, offsetof(TPeriodHeader, ScheduledDays), value);
 }
 
 // A damaged file of a backup is left out and named; every sound file is restored, and the data folder keeps
@@ -258,6 +288,10 @@ TEST_F(BackupRestoreTest, RestoreLeavesOutADamagedFileAndRestoresTheRest) {
          QStringLiteral("長さが100バイトで、正しい長さの1782128バイトと違います。")},
         {"a yearly file that the program cannot have written", QStringLiteral("令和08年給与･賞与.dat"),
          withMayDays(yearFile(2), -1), QStringLiteral("5月分給与の所定労働日数が-1で、0から99の範囲にありません。")},
+        // The value is named in full: rounded, it would read as 100, as if no more than the bound were wrong.
+        {"a yearly file with a rate just above its range", QStringLiteral("令和08年給与･賞与.dat"),
+         withMayHeaderField(yearFile(2), offsetof(TPeriodHeader, EmploymentRate), 100.0000001),
+         QStringLiteral("5月分給与の雇用保険料率が100.0000001で、0以上100未満の範囲にありません。")},
         // 平成27 has the 500-byte records: a file of the 1,500-byte layout is no file of that year.
         {"a withholding file of the other layout", QStringLiteral("源泉徴収(平成27年).dat"), pattern(2, 150300),
          QStringLiteral("長さが150300バイトで、正しい長さの50300バイトと違います。")},

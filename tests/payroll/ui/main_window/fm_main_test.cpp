@@ -35,6 +35,7 @@
 #include "shared/ui/windows_on_demand.h"
 #include "shared/ui/fm_notice.h"
 
+#include "common/full_disk.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -53,6 +54,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -459,6 +461,21 @@ TEST_F(MainWindowTest, SaveFailureIsShownAndReported) {
     ASSERT_EQ(error.texts().size(), 1);
     EXPECT_EQ(error.requests()[0].type, mtError);
     EXPECT_FALSE(QFile::exists(CurrentSel.Path));
+}
+
+// A save onto a disk that fills up part of the way through says that the disk is full (a short write tells no
+// cause of its own); the file keeps what was saved before.
+TEST_F(MainWindowTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
+    auto window = openWindow();
+    const QByteArray before = readFile(CurrentSel.Path);
+    ScriptedMessages error({mrOk});
+    {
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(4096));
+        EXPECT_FALSE(window->sbFileSaveClick(nullptr));
+    }
+    EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。")
+                                             .arg(CurrentSel.Path)));
+    EXPECT_EQ(readFile(CurrentSel.Path), before);
 }
 
 TEST_F(MainWindowTest, ChangeTest) {

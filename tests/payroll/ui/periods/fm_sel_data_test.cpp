@@ -16,6 +16,7 @@
 #include "shared/core/year_file.h"
 
 #include "payroll/ui/main_window/main_window_support.h"
+#include "common/full_disk.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -946,10 +948,31 @@ TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
 
     TfmSelData& form = show(4);
     const FolderCommandRun failed = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
-    EXPECT_EQ(failed.texts[1],
-              QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\rデータと設定は復元前のままです。"));
+    EXPECT_EQ(failed.texts[1], QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
+                                              "ファイル[%1令和08年給与･賞与.dat.staged]に書き込めません。\rFile exists\r"
+                                              "データと設定は復元前のままです。")
+                                   .arg(DataFolder));
     EXPECT_EQ(failed.requests[1].type, mtError);
     EXPECT_FALSE(restored_);
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(contentsOf(SettingsFolder), before);
+}
+
+// A restore into a home folder whose disk is full names the file that could not be written and says that the
+// disk is full, rather than blaming a missing file alone.
+TEST_F(SelDataTest, ARestoreOntoAFullDiskNamesTheFileAndTheCause) {
+    const QString backup = makeBackupFolder();
+    ASSERT_EQ(BackupData(DataFolder, IniFilePath, backup).Outcome, TCopyOutcome::Done);
+    savePeriod(CurrentSel.Path, 4, month(21));
+    const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
+
+    TfmSelData& form = show(4);
+    const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(0));
+    const FolderCommandRun failed = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
+    EXPECT_EQ(failed.texts[1], QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
+                                              "ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。\r"
+                                              "データと設定は復元前のままです。")
+                                   .arg(CurrentSel.Path + QStringLiteral(".staged")));
+    EXPECT_FALSE(restored_);
     EXPECT_EQ(contentsOf(SettingsFolder), before);
 }

@@ -38,6 +38,7 @@
 #include "payroll/ui/main_window/selection_support.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -785,6 +786,7 @@ TEST_F(ConfigWindowTest, AReadOnlySettingsFileShowsTheErrorAndChangesNothing) {
 // ---- the password ----
 
 TEST_F(ConfigWindowTest, PasswordIsSetCheckedAtTheNextStartAndCleared) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
     TfmConfig& window = showWindow();
     auto setPassword = [&](const QString& first, const QString& second, std::initializer_list<int> answers) {
         ScriptedMessages messages(answers);
@@ -839,6 +841,7 @@ TEST_F(ConfigWindowTest, PasswordIsSetCheckedAtTheNextStartAndCleared) {
 }
 
 TEST_F(ConfigWindowTest, APasswordThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
     TIniFile ini(IniFilePath);
     ASSERT_TRUE(ini.WriteString(Option, QStringLiteral("ListFile"), QStringLiteral("Vhfuhw4")));  // earlier form
     ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner));
