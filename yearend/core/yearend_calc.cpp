@@ -5,6 +5,7 @@
 #include "yearend/core/adjustment_scope.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
+#include "yearend/core/year_label.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,6 +95,17 @@ int64_t CalculatedTaxOfFixedRules(int taxableIncome) {
         if (row.UpTo >= t) return RoundHalfAway(static_cast<long double>(t) * row.Rate - row.Subtract);
     }
     return -1;
+}
+
+// The years that the fixed rules compute without the surtax: 2008 (平成20) to 2012 (平成24), and for the 500-byte
+// records from 2003 (平成15); every other year has it.
+constexpr int FirstYearWithoutSurtax = 2008;
+constexpr int FirstYearWithoutSurtaxOld = 2003;
+constexpr int LastYearWithoutSurtax = 2012;
+
+bool OpenYearHasSurtax(int firstYearWithout) {
+    const int year = OpenDataCalendarYear();
+    return year < firstYearWithout || year > LastYearWithoutSurtax;
 }
 
 // The fixed rules' annual tax: -1 above the table, 0 when the housing-loan credit exceeds the tax.
@@ -357,13 +369,13 @@ int CalcSyoKouGakOld(int payment) {
 }
 
 int CalcNenzeiGaku(int taxableIncome, int slot) {
-    const bool withSurtax = CurrentSel.Year < 20 || CurrentSel.Year > 24;
-    return NenzeiOfFixedRules(taxableIncome, WithholdingRecords[slot].HousingLoanCredit, withSurtax);
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecords[slot].HousingLoanCredit,
+                              OpenYearHasSurtax(FirstYearWithoutSurtax));
 }
 
 int CalcNenzeiGakuOld(int taxableIncome, int slot) {
-    const bool withSurtax = CurrentSel.Year < 15 || CurrentSel.Year > 24;
-    return NenzeiOfFixedRules(taxableIncome, WithholdingRecordsOld[slot].HousingLoanCredit, withSurtax);
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecordsOld[slot].HousingLoanCredit,
+                              OpenYearHasSurtax(FirstYearWithoutSurtaxOld));
 }
 
 int CalcHaiTokGak(int spouseIncome) {

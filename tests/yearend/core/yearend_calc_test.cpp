@@ -98,6 +98,10 @@ TEST(FixedRules, AnnualTaxByEraYear) {
         EXPECT_EQ(CalcNenzeiGaku(c.taxable, Slot), c.current) << c.eraYear << " " << c.taxable;
         EXPECT_EQ(CalcNenzeiGakuOld(c.taxable, Slot), c.old) << c.eraYear << " " << c.taxable;
     }
+    // The years without the surtax are calendar years of 平成: 令和22 (2040) has it.
+    OpenYearOfOne(QStringLiteral("令和"), 22);
+    EXPECT_EQ(CalcNenzeiGaku(1'950'000, Slot), 99'547);
+    EXPECT_EQ(CalcNenzeiGakuOld(1'950'000, Slot), 99'547);
 }
 
 TEST(FixedRules, SpouseSpecialDeductionBeforeTheNewRules) {

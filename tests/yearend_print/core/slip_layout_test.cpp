@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <tuple>
@@ -103,6 +104,42 @@ TEST_F(SlipLayoutTest, ExampleBFiguresInTheirBoxesOnBothHalves) {
     EXPECT_FALSE(pdf.Find(QStringLiteral("特定親族特別控除の額")).isEmpty());
     EXPECT_EQ(pdf.Find(QStringLiteral("ひ")).size(), 2);
     EXPECT_TRUE(pdf.Find(QStringLiteral("夫")).isEmpty());
+}
+
+// The year's title on every print of it: the slip's title (12 pt, 2.14 mm a single-byte character, a year in
+// figures between blanks), the payment report's circled following year and the refund notice's title (16 pt).
+// The file of 平成31 and one of the new era's year 1 are both 令和元年分; after 令和31 comes 32.
+TEST_F(SlipLayoutTest, TheYearsTitleOnTheSlipsAndTheRefundNotice) {
+    const double slipChar = 12 / 2.8 / 2;
+    const struct {
+        const char* era;
+        int year;
+        std::vector<TExpectedWord> title;
+        const char* following;
+        const char* notice;  // after the refund notice's "("
+    } cases[] = {
+        {"平成", 31, {{"令和元年分", 46, 17}}, "2", "令和元年分"},
+        {"令和", 1, {{"令和元年分", 46, 17}}, "2", "令和元年分"},
+        {"平成", 30, {{"平成", 46, 17}, {"30", 46 + 5 * slipChar, 17}, {"年分", 46 + 8 * slipChar, 17}}, "31",
+         "平成30年分"},
+        {"令和", 31, {{"令和", 46, 17}, {"31", 46 + 5 * slipChar, 17}, {"年分", 46 + 8 * slipChar, 17}}, "32",
+         "令和31年分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.era << c.year);
+        OpenSlipYear(QString::fromUtf8(c.era), c.year);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        const TPdfText slip = Print(spkGensenSlip, true, {{1, 0}});
+        for (const TExpectedWord& word : c.title) {
+            EXPECT_TRUE(WordAt(slip, 1, QString::fromUtf8(word.Text), LeftHalf + word.X, word.Y)) << word.Text;
+        }
+        const TPdfText report = Print(spkPaymentReport, true, {{1, 0}});
+        const double circled = std::strlen(c.following) == 1 ? 17 : 16;  // a single figure stands 1 mm in
+        EXPECT_TRUE(WordAt(report, 1, QString::fromUtf8(c.following), LeftHalf + circled, 22));
+        const TPdfText notice = Print(spkKanpukin, true, {{1, 0}});
+        EXPECT_TRUE(WordAt(notice, 1, QStringLiteral("("), 95, 21));
+        EXPECT_TRUE(WordAt(notice, 1, QString::fromUtf8(c.notice) + QStringLiteral(")"), 95 + 16 / 2.8 / 2, 21));
+    }
 }
 
 TEST_F(SlipLayoutTest, IndividualNumbersOnlyOnTheTaxOfficeCopy) {
