@@ -235,12 +235,22 @@ int64_t FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw
     return sum;
 }
 
-// An employee paid above the limit: the slip shows the tax withheld during the year and no deductions. Item 5
-// is left alone in the years where it is no auto item.
+// Sets item 5 where the calculation decides it: as an auto item, and in the years where it is none (平成30年分 and
+// 令和元年分) for a 控除対象配偶者, whose 配偶者控除 the box then holds. The 配偶者特別控除 typed as declared in those
+// years stays.
+void SetSpouseDeduction(TWithholdingRecord& r, int value) {
+    if (IsSpouseDeductionAutoItem()) {
+        SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, value);
+    } else if (r.SpouseYes) {
+        r.SpouseDeduction = value;
+    }
+}
+
+// An employee paid above the limit: the slip shows the tax withheld during the year and no deductions.
 void LeaveNotAdjusted(TWithholdingRecord& r) {
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, 0);
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, 0);
-    if (IsSpouseDeductionAutoItem()) SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, 0);
+    SetSpouseDeduction(r, 0);
     SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction, 0);
     SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, 0);
     if (r.Manual[aiAnnualTax]) {
@@ -302,6 +312,7 @@ void CalcByFixedRules(TWithholdingRecord& r, int slot) {
         SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, r.SpouseYes ? 0 : CalcHaiTokGak(r.SpouseIncome));
     }
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGak(r.PayTotal));
+    if (NewSpouseRules) SetSpouseDeduction(r, FixedRuleSpouseDeduction(r, true));
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
                 InsuranceDeductions(r) + r.SmallBusinessMutualAid + FixedRuleDeductions(r, NewSpouseRules));
     const int taxable = TaxableIncomeOf(r);

@@ -106,6 +106,36 @@ TEST_F(SlipLayoutTest, ExampleBFiguresInTheirBoxesOnBothHalves) {
     EXPECT_TRUE(pdf.Find(QStringLiteral("夫")).isEmpty());
 }
 
+// 平成30年分 and 令和元年分: 自動計算 counts the 配偶者控除 of a 控除対象配偶者 by the employee's 合計所得金額 in
+// 所得控除の額の合計額, and the 源泉徴収票 and the 給与支払報告書 print that 配偶者控除 in 配偶者(特別)控除の額.
+TEST_F(SlipLayoutTest, TheSpouseDeductionCountedIsPrintedFrom2018) {
+    const struct {
+        int eraYear;
+        int pay;
+        const char* spouse;          // thousands of 配偶者(特別)控除の額
+        const char* deductionTotal;  // thousands of 所得控除の額の合計額, 基礎控除 380,000 with it
+    } cases[] = {
+        {30, 11'500'000, "260", "640"},  // 合計所得 9,300,000
+        {31, 11'500'000, "260", "640"},
+        {31, 5'000'000, "380", "760"},
+    };
+    for (const auto& c : cases) {
+        for (int kind : {spkGensenSlip, spkPaymentReport}) {
+            SCOPED_TRACE(testing::Message() << "平成" << c.eraYear << " pay " << c.pay << " kind " << kind);
+            OpenSlipYear(QStringLiteral("平成"), c.eraYear);
+            Employees[1].Name.setText(QStringLiteral("山田太郎"));
+            WithholdingRecords[1].PayTotal = c.pay;
+            WithholdingRecords[1].SpouseYes = true;
+            CalcYearEndAdjustment(1);
+            const TPdfText pdf = Print(kind, true, {{1, 0}});
+            for (double origin : {LeftHalf, RightHalf}) {
+                ExpectWords(pdf, {{c.spouse, 45, 65}, {"000", 54.5, 65}, {c.deductionTotal, 104, AmountRow},
+                                  {"000", 113, AmountRow}}, origin);
+            }
+        }
+    }
+}
+
 // The year's title on every print of it: the slip's title (12 pt, 2.14 mm a single-byte character, a year in
 // figures between blanks), the payment report's circled following year and the refund notice's title (16 pt).
 // The file of 平成31 and one of the new era's year 1 are both 令和元年分; after 令和31 comes 32.
