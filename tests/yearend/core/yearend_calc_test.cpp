@@ -925,6 +925,7 @@ TEST(YearTables, SpouseDeductionIsAnAutoItemFromReiwa2) {
 }
 
 TEST(YearTables, WarningSaysWhichFiguresWereUsed) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());  // the years are named as the program's start names the eras
     const QString general = QStringLiteral("自動計算によってセットされた値は設定内容によっては\r間違っている可能性もあります。\r\r"
                                            "別途、金額の再確認を行って下さい。");
     EXPECT_EQ(AutoCalcWarningText(2019), general);
