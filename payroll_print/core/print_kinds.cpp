@@ -1,6 +1,5 @@
 #include "payroll_print/core/print_kinds.h"
 
-#include "payroll/core/employees/employee_list.h"
 #include "payroll/core/employees/employee_logic.h"
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll_print/core/monthly_list_data.h"

@@ -114,6 +114,19 @@ TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QSt
     return {held.Era, held.Year - 1};
 }
 
+TEraYear HeldYearOfCalendarYear(int year, const QString& heisei, const QString& newEra) {
+    const int firstNewEraYear = EraToYear(eiHeisei, HeiseiLastYear) + 1;
+    if (year < firstNewEraYear || newEra == heisei) return {heisei, year - EraToYear(eiHeisei, 0)};
+    return {newEra, year - EraToYear(eiNewEra, 0)};
+}
+
+QString YearEndLabel(const TEraYear& held, const QString& heisei, const QString& newEra, bool spaced) {
+    const TEraYear december = ShownEraYearOfMonth(held, 12, heisei, newEra);
+    if (december.Year == 1) return december.Era + QStringLiteral("元年分");
+    const QString blank = spaced ? QStringLiteral(" ") : QString();
+    return december.Era + blank + QString::number(december.Year) + blank + QStringLiteral("年分");
+}
+
 bool IsPlainEraName(const QString& name) {
     if (name.isEmpty() || !cp932::canEncode(name) || cp932::byteLength(name) > EraNameBytes) return false;
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });

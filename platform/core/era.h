@@ -68,6 +68,15 @@ TEraYear NextHeldYear(const TEraYear& held, const QString& heisei, const QString
 // The held year before another one: before year 2 of the new era (when it differs from 平成) comes 平成31.
 TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QString& newEra);
 
+// The held year of a calendar year: up to 2019 (平成31) in 平成, later years in the new era (in 平成 as long as the
+// new era has no name of its own).
+TEraYear HeldYearOfCalendarYear(int year, const QString& heisei, const QString& newEra);
+
+// The label of a held year's year-end as the forms of that year write it: the era and year of its December, the
+// first year of an era written 元 (令和元年分 for 平成31, 平成30年分, 令和8年分). spaced sets a year in figures
+// between blanks (平成 30 年分), as the withholding slip's title stands; 元 takes no blanks.
+QString YearEndLabel(const TEraYear& held, const QString& heisei, const QString& newEra, bool spaced = false);
+
 // Bytes of an era name in the file names of the data folder (two double-byte characters).
 constexpr int EraNameBytes = 4;
 

@@ -112,6 +112,10 @@ QString ItemKeyToLabel(const QString& key) {
     return key;
 }
 
+bool IsSlotInUse(int slot) {
+    return !Employees[slot].Id.isEmpty();
+}
+
 bool IsEmployeeActive(int slot) {
     return Employees[slot].Status == 1;
 }

@@ -353,6 +353,9 @@ bool IsHoursItemKey(const QString& key);
 // labels 7-12 and 14.
 bool IsHoursItemLabel(int n);
 
+// True when the slot (1..100) holds an employee: its ID is not empty.
+bool IsSlotInUse(int slot);
+
 // True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
 bool IsEmployeeActive(int slot);
 

@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/era.h"
 #include "shared/core/entry.h"
+#include "yearend/core/year_label.h"
 #include "yearend/core/yearend_law.h"
 
 #include <QFile>
@@ -324,7 +325,7 @@ bool LoadYearRecords() {
     WithholdingRecords = data->Records;
     WithholdingRecordsOld = data->RecordsOld;
     storedAtLoad = stored;
-    YearLabel = QStringLiteral("%1%2年分").arg(CurrentSel.Era).arg(CurrentSel.Year);
+    YearLabel = OpenYearLabel();
     NewSpouseRules = OpenDataCalendarYear() >= FirstNewSpouseRulesYear;
     return true;
 }

@@ -19,7 +19,7 @@
 
 // Full path of the open year's withholding data file, set when the pay data file is chosen.
 extern QString WithholdingPath;
-// "%s%d年分" of the open year's era name and era year, e.g. "平成30年分".
+// The label of the open year (OpenYearLabel), e.g. "平成30年分", "令和元年分" for 平成31.
 extern QString YearLabel;
 // The spouse rules of 平成30年分 on apply to the open year (decided from its era and year).
 extern bool NewSpouseRules;

@@ -5,6 +5,7 @@
 #include "yearend/core/adjustment_scope.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_settings.h"
+#include "yearend/core/year_label.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,6 +95,17 @@ int64_t CalculatedTaxOfFixedRules(int taxableIncome) {
         if (row.UpTo >= t) return RoundHalfAway(static_cast<long double>(t) * row.Rate - row.Subtract);
     }
     return -1;
+}
+
+// The years that the fixed rules compute without the surtax: 2008 (平成20) to 2012 (平成24), and for the 500-byte
+// records from 2003 (平成15); every other year has it.
+constexpr int FirstYearWithoutSurtax = 2008;
+constexpr int FirstYearWithoutSurtaxOld = 2003;
+constexpr int LastYearWithoutSurtax = 2012;
+
+bool OpenYearHasSurtax(int firstYearWithout) {
+    const int year = OpenDataCalendarYear();
+    return year < firstYearWithout || year > LastYearWithoutSurtax;
 }
 
 // The fixed rules' annual tax: -1 above the table, 0 when the housing-loan credit exceeds the tax.
@@ -223,12 +235,22 @@ int64_t FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw
     return sum;
 }
 
-// An employee paid above the limit: the slip shows the tax withheld during the year and no deductions. Item 5
-// is left alone in the years where it is no auto item.
+// Sets item 5 where the calculation decides it: as an auto item, and in the years where it is none (平成30年分 and
+// 令和元年分) for a 控除対象配偶者, whose 配偶者控除 the box then holds. The 配偶者特別控除 typed as declared in those
+// years stays.
+void SetSpouseDeduction(TWithholdingRecord& r, int value) {
+    if (IsSpouseDeductionAutoItem()) {
+        SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, value);
+    } else if (r.SpouseYes) {
+        r.SpouseDeduction = value;
+    }
+}
+
+// An employee paid above the limit: the slip shows the tax withheld during the year and no deductions.
 void LeaveNotAdjusted(TWithholdingRecord& r) {
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, 0);
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal, 0);
-    if (IsSpouseDeductionAutoItem()) SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, 0);
+    SetSpouseDeduction(r, 0);
     SetAutoItem(r, aiIncomeAdjustment, r.IncomeAdjustmentDeduction, 0);
     SetAutoItem(r, aiBasicDeduction, r.BasicDeduction, 0);
     if (r.Manual[aiAnnualTax]) {
@@ -290,6 +312,7 @@ void CalcByFixedRules(TWithholdingRecord& r, int slot) {
         SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, r.SpouseYes ? 0 : CalcHaiTokGak(r.SpouseIncome));
     }
     SetAutoItem(r, aiPayAfterDeduction, r.PayAfterDeduction, CalcSyoKouGak(r.PayTotal));
+    if (NewSpouseRules) SetSpouseDeduction(r, FixedRuleSpouseDeduction(r, true));
     SetAutoItem(r, aiDeductionTotal, r.DeductionTotal,
                 InsuranceDeductions(r) + r.SmallBusinessMutualAid + FixedRuleDeductions(r, NewSpouseRules));
     const int taxable = TaxableIncomeOf(r);
@@ -357,13 +380,13 @@ int CalcSyoKouGakOld(int payment) {
 }
 
 int CalcNenzeiGaku(int taxableIncome, int slot) {
-    const bool withSurtax = CurrentSel.Year < 20 || CurrentSel.Year > 24;
-    return NenzeiOfFixedRules(taxableIncome, WithholdingRecords[slot].HousingLoanCredit, withSurtax);
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecords[slot].HousingLoanCredit,
+                              OpenYearHasSurtax(FirstYearWithoutSurtax));
 }
 
 int CalcNenzeiGakuOld(int taxableIncome, int slot) {
-    const bool withSurtax = CurrentSel.Year < 15 || CurrentSel.Year > 24;
-    return NenzeiOfFixedRules(taxableIncome, WithholdingRecordsOld[slot].HousingLoanCredit, withSurtax);
+    return NenzeiOfFixedRules(taxableIncome, WithholdingRecordsOld[slot].HousingLoanCredit,
+                              OpenYearHasSurtax(FirstYearWithoutSurtaxOld));
 }
 
 int CalcHaiTokGak(int spouseIncome) {

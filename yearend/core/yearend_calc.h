@@ -34,7 +34,7 @@ int CalcSyoKouGak(int payment);
 int CalcSyoKouGakOld(int payment);
 
 // The annual tax of the fixed rules after the slot's housing-loan credit: -1 above 40,000,000, 0 when the
-// credit exceeds the tax. The surtax applies except in the era years 20-24 (old records: 15-24).
+// credit exceeds the tax. The surtax applies except in the open years 平成20-24 (old records: 平成15-24).
 int CalcNenzeiGaku(int taxableIncome, int slot);
 int CalcNenzeiGakuOld(int taxableIncome, int slot);
 

@@ -1,9 +1,6 @@
 #include "yearend/core/yearend_law.h"
 
-#include "platform/core/era.h"
 #include "shared/core/rounding.h"
-
-#include <QDate>
 
 #include <algorithm>
 #include <cstdint>
@@ -200,9 +197,4 @@ int AnnualTaxOf(const TYearEndLaw& law, int taxableIncome, int housingLoanCredit
     if (calculated < 0) return -1;
     const int64_t tax = std::max<int64_t>(0, calculated - housingLoanCredit);
     return TruncEps(static_cast<double>(tax * law.Surtax));
-}
-
-QString YearLabelOf(int year) {
-    const QDate lastDay(year, 12, 31);
-    return QStringLiteral("%1%2年分").arg(EraName(lastDay)).arg(EraYear(lastDay));
 }

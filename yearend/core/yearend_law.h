@@ -4,8 +4,6 @@
 // income limits, 特定親族特別控除 and the annual rate table. The years before 令和2年分 are computed by the
 // fixed rules of yearend_calc.h.
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -115,6 +113,3 @@ int64_t CalculatedIncomeTaxOf(const TYearEndLaw& law, int taxableIncome);
 // surtax, fractions below 1 yen dropped; a credit larger than the tax gives 0. -1 when the income lies
 // above the rate table.
 int AnnualTaxOf(const TYearEndLaw& law, int taxableIncome, int housingLoanCredit);
-
-// "令和8年分" of a calendar year.
-QString YearLabelOf(int year);

@@ -7,19 +7,11 @@ namespace {
 
 constexpr int StatusRetired = 3;  // 退職
 
-bool IsSlotInUse(int slot) {
-    return !Employees[slot].Id.isEmpty();
-}
-
 }  // namespace
 
-namespace yearend {
-
-bool IsEmployeeActive(int slot) {
-    return IsSlotInUse(slot) && ::IsEmployeeActive(slot);
+bool IsSlotInUseAndActive(int slot) {
+    return IsSlotInUse(slot) && IsEmployeeActive(slot);
 }
-
-}  // namespace yearend
 
 QString YearEndLogEventText(int code) {
     if (code == slPaymentReports) return QStringLiteral("給与支払報告書の印刷");

@@ -487,7 +487,7 @@ void TfmMain::HeadCtrlMouseMove(int x) {
 void TfmMain::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
     QListWidgetItem* line = ListBox->item(index);
     if (line == nullptr) return;
-    const bool inactive = mnTaisyoku->isChecked() && !yearend::IsEmployeeActive(SlotOfEmployeeLine(line->text()));
+    const bool inactive = mnTaisyoku->isChecked() && !IsSlotInUseAndActive(SlotOfEmployeeLine(line->text()));
     const QPalette& palette = ListBox->palette();
     QColor background = index % 2 == 1 ? OddLineColour : QColor(Qt::white);
     QColor text = palette.color(QPalette::WindowText);

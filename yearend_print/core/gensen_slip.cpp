@@ -9,6 +9,7 @@
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/core/yearend_calc.h"
+#include "yearend/core/year_label.h"
 #include "yearend/core/yearend_law.h"
 #include "yearend_print/core/slip_drawing.h"
 
@@ -51,16 +52,12 @@ private:
     void TitleBlock() {
         e.SetFontPt(12);
         if (copy != scMunicipality) {
-            const QString year = IsOpenYearReiwaGannen()
-                                     ? QStringLiteral("令和元年分")
-                                     : QString::asprintf("%s %d 年分", qPrintable(CurrentSel.Era), CurrentSel.Year);
-            Text(year, 46, 17);
+            Text(OpenYearLabel(true), 46, 17);
             e.PrnFont.FaceName = GothicFace;
             Text(QStringLiteral("給与所得の源泉徴収票"), 75, 17);
         } else {
             e.PrnFont.FaceName = GothicFace;
-            const int next = CurrentSel.Year + 1 == 32 ? 2 : CurrentSel.Year + 1;
-            e.CircleTextMm(QString::number(next), 16, 22);
+            e.CircleTextMm(QString::number(NextOpenYear()), 16, 22);
             e.VertTextMm(QStringLiteral("給与支払報告書（個人別明細書）"), 20, 75);
         }
         e.PrnFont.FaceName = MinchoFace;

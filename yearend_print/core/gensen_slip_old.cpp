@@ -6,6 +6,7 @@
 #include "yearend/core/entry_texts.h"
 #include "yearend/core/withholding_records.h"
 #include "yearend/core/withholding_settings.h"
+#include "yearend/core/year_label.h"
 #include "yearend/core/yearend_calc.h"
 #include "yearend_print/core/slip_drawing.h"
 
@@ -39,11 +40,11 @@ private:
     void TitleBlock() {
         e.SetFontPt(12);
         if (!IsPaymentReport(copy)) {
-            Text(QString::asprintf("%s%d年分", qPrintable(CurrentSel.Era), CurrentSel.Year), 58, 10.5f);
+            Text(OpenYearLabel(), 58, 10.5f);
             Text(QStringLiteral("給与所得の源泉徴収票"), 86, 10.5f);
             return;
         }
-        e.CircleTextMm(QString::asprintf("%2d", CurrentSel.Year + 1), 29, 16);
+        e.CircleTextMm(QString::asprintf("%2d", NextOpenYear()), 29, 16);
         e.SetFontPt(10);
         e.VertTextMm(QStringLiteral("給与支払報告書"), 33, 33);
         e.SetFontPt(6.5f);

@@ -5,6 +5,7 @@
 #include "shared/core/period_data.h"
 #include "yearend/core/adjustment_scope.h"
 #include "yearend/core/withholding_records.h"
+#include "yearend/core/year_label.h"
 #include "yearend_print/core/slip_drawing.h"
 
 namespace {
@@ -47,10 +48,7 @@ void PrintKanpukin(TPrintEngine& e, int slot, bool newFormat) {
     e.SetFontPt(20);
     e.TextOutMm(QStringLiteral("還付金通知書"), 50, 20);
     e.SetFontPt(16);
-    const QString year = IsOpenYearReiwaGannen()
-                             ? QStringLiteral(" (令和元年分)")
-                             : QString::asprintf("(%s%d年分)", qPrintable(CurrentSel.Era), CurrentSel.Year);
-    e.TextOutMm(year, 95, 21);
+    e.TextOutMm(QStringLiteral("(%1)").arg(OpenYearLabel()), 95, 21);
     e.PrnFont.FaceName = GothicFace;
     e.SetFontPt(10);
     e.TextOutMm(QStringLiteral("会社名"), 40, 34);

@@ -117,6 +117,6 @@ void DrawPayer(TPrintEngine& e, const TPayerPlace& place) {
     e.TextOutMm(WithholdingHeader.Phone.raw(), place.PhoneX, place.NameY);
 }
 
-bool IsOpenYearReiwaGannen() {
-    return CurrentSel.Era == EraNames[0] && CurrentSel.Year == HeiseiLastYear;
+int NextOpenYear() {
+    return NextHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]).Year;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the slip layouts share: the two faces, font resets, a yen amount in 千/円 cells, numbers one digit per
-// cell, captions and rules kept as tables, the payer, and the title of the year 平成31.
+// cell, captions and rules kept as tables, the payer, and the year after the open one.
 
 #include <QByteArray>
 #include <QString>
@@ -87,5 +87,5 @@ struct TPayerPlace {
 // The payer's address, company name and telephone number in the current font.
 void DrawPayer(TPrintEngine& e, const TPayerPlace& place);
 
-// True when the open year is 平成31, which the slips and the refund notice title 令和元年分.
-bool IsOpenYearReiwaGannen();
+// The era year after the open one, as the payment report's circle shows it: 2 after 平成31.
+int NextOpenYear();

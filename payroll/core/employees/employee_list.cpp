@@ -136,10 +136,6 @@ constexpr long long BirthDateRanks = 6LL * 65 * 13 * 32;
 
 }  // namespace
 
-bool IsSlotInUse(int slot) {
-    return !Employees[slot].Id.isEmpty();
-}
-
 int CountMembersInUse() {
     return static_cast<int>(SlotsInUse().size());
 }

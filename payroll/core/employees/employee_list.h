@@ -18,9 +18,6 @@ enum TMemberListOrder {
     moDependants,
 };
 
-// True when the slot (1..100) holds an employee: its ID is not empty.
-bool IsSlotInUse(int slot);
-
 // Number of slots 1..100 in use.
 int CountMembersInUse();
 

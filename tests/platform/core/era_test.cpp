@@ -104,6 +104,41 @@ TEST(HeldEraYearTest, Heisei31IsFollowedByTheNewEraOnly) {
     EXPECT_EQ(PreviousHeldYear({heisei, 2}, heisei, heisei), (TEraYear{heisei, 1}));
 }
 
+// The label of a held year's year-end is the year of its December: 平成31 and a file of the new era's year 1 are
+// both 令和元年分; the slip's title sets a year in figures between blanks.
+TEST(HeldEraYearTest, TheYearEndLabelIsTheYearOfDecember) {
+    const QString heisei = QStringLiteral("平成");
+    const QString reiwa = QStringLiteral("令和");
+    const struct {
+        TEraYear held;
+        const char* label;
+        const char* spaced;
+    } cases[] = {
+        {{heisei, 31}, "令和元年分", "令和元年分"},
+        {{reiwa, 1}, "令和元年分", "令和元年分"},
+        {{heisei, 30}, "平成30年分", "平成 30 年分"},
+        {{heisei, 1}, "平成元年分", "平成元年分"},
+        {{reiwa, 2}, "令和2年分", "令和 2 年分"},
+        {{reiwa, 31}, "令和31年分", "令和 31 年分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(YearEndLabel(c.held, heisei, reiwa), QString::fromUtf8(c.label));
+        EXPECT_EQ(YearEndLabel(c.held, heisei, reiwa, true), QString::fromUtf8(c.spaced));
+    }
+}
+
+TEST(HeldEraYearTest, ACalendarYearIsHeldInTheEraOfItsFile) {
+    const QString heisei = QStringLiteral("平成");
+    const QString reiwa = QStringLiteral("令和");
+    EXPECT_EQ(HeldYearOfCalendarYear(2018, heisei, reiwa), (TEraYear{heisei, 30}));
+    EXPECT_EQ(HeldYearOfCalendarYear(2019, heisei, reiwa), (TEraYear{heisei, 31}));
+    EXPECT_EQ(HeldYearOfCalendarYear(2020, heisei, reiwa), (TEraYear{reiwa, 2}));
+    EXPECT_EQ(HeldYearOfCalendarYear(2026, heisei, reiwa), (TEraYear{reiwa, 8}));
+    // Before the new era has a name of its own, every year is 平成's.
+    EXPECT_EQ(HeldYearOfCalendarYear(2020, heisei, heisei), (TEraYear{heisei, 32}));
+}
+
 // A typed date belongs to the era its day lies in: the days around the changes of era, and a month (day 0) that
 // keeps its era while one of its days lies in it.
 TEST(TypedDayTest, TheEraAndYearTheDayLiesIn) {

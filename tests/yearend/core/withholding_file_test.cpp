@@ -438,14 +438,17 @@ TEST_F(YearLoadingTest, SumsARecordCannotHoldAreRefusedNamingTheEmployee) {
     }
 }
 
-// The spouse rules from 平成30年分 follow the calendar year of the open year, whatever its era.
-TEST_F(YearLoadingTest, SpouseRulesFollowTheCalendarYear) {
+// The spouse rules from 平成30年分 follow the calendar year of the open year, whatever its era; the year's label is
+// the year of its December (the file of 平成31 is 令和元年分).
+TEST_F(YearLoadingTest, SpouseRulesAndLabelFollowTheCalendarYear) {
     const struct {
         const char* file;
         bool newRules;
+        const char* label;
     } cases[] = {
-        {"平成29年給与･賞与.dat", false}, {"平成30年給与･賞与.dat", true}, {"平成31年給与･賞与.dat", true},
-        {"令和02年給与･賞与.dat", true},  {"令和20年給与･賞与.dat", true}, {"令和29年給与･賞与.dat", true},
+        {"平成29年給与･賞与.dat", false, "平成29年分"}, {"平成30年給与･賞与.dat", true, "平成30年分"},
+        {"平成31年給与･賞与.dat", true, "令和元年分"},  {"令和02年給与･賞与.dat", true, "令和2年分"},
+        {"令和20年給与･賞与.dat", true, "令和20年分"},  {"令和29年給与･賞与.dat", true, "令和29年分"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -458,6 +461,7 @@ TEST_F(YearLoadingTest, SpouseRulesFollowTheCalendarYear) {
         NewSpouseRules = !c.newRules;
         ASSERT_TRUE(LoadYearRecords());
         EXPECT_EQ(NewSpouseRules, c.newRules);
+        EXPECT_EQ(YearLabel, QString::fromUtf8(c.label));
         QFile::remove(DataFolder + file);
     }
 }

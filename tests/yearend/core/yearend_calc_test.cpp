@@ -98,6 +98,10 @@ TEST(FixedRules, AnnualTaxByEraYear) {
         EXPECT_EQ(CalcNenzeiGaku(c.taxable, Slot), c.current) << c.eraYear << " " << c.taxable;
         EXPECT_EQ(CalcNenzeiGakuOld(c.taxable, Slot), c.old) << c.eraYear << " " << c.taxable;
     }
+    // The years without the surtax are calendar years of 平成: 令和22 (2040) has it.
+    OpenYearOfOne(QStringLiteral("令和"), 22);
+    EXPECT_EQ(CalcNenzeiGaku(1'950'000, Slot), 99'547);
+    EXPECT_EQ(CalcNenzeiGakuOld(1'950'000, Slot), 99'547);
 }
 
 TEST(FixedRules, SpouseSpecialDeductionBeforeTheNewRules) {
@@ -136,9 +140,9 @@ TEST(FixedRules, CalculationOfTheCurrentRecord) {
              pay(3'000'000, 450'000)(r, e);
              r.SpouseYes = true;
              r.SpouseElderly = true;
-             r.SpouseDeduction = 999'999;  // ignored while 有 is set
+             r.SpouseDeduction = 999'999;  // replaced by the 配偶者控除 counted while 有 is set
          },
-         1'920'000, 1'310'000, 31'100, 999'999, wsCalculated},
+         1'920'000, 1'310'000, 31'100, 480'000, wsCalculated},
         {"new spouse rules: item 5 as typed when 有 is not set",
          30,
          [&](TWithholdingRecord& r, TEmployeeRecord& e) {
@@ -283,6 +287,39 @@ TEST(FixedRules, SpouseDeductionByTheEmployeesIncomeFrom2018) {
     OldRecord().SpouseYes = true;
     CalcYearEndAdjustmentOld(Slot);
     EXPECT_EQ(OldRecord().DeductionTotal, 380'000 + 380'000);
+}
+
+// 平成30年分 and 令和元年分: the box of 配偶者(特別)控除の額 holds the 配偶者控除 that item 3 counts for a 控除対象配偶者,
+// whatever it held, and nothing once the employee is not adjusted; without 有 the typed 配偶者特別控除 stays.
+TEST(FixedRules, TheSpouseBoxHoldsTheSpouseDeductionCountedFrom2018) {
+    const struct {
+        const char* what;
+        int eraYear;
+        int pay;
+        bool spouseYes;
+        int typed;           // in the box before 自動計算
+        int spouseDeduction; // in the box afterwards
+        int deductionTotal;
+    } cases[] = {
+        {"平成30年分, 合計所得 9,300,000", 30, 11'500'000, true, 0, 260'000, 260'000 + 380'000},
+        {"令和元年分, 合計所得 9,300,000", 31, 11'500'000, true, 0, 260'000, 260'000 + 380'000},
+        {"令和元年分, pay 5,000,000", 31, 5'000'000, true, 0, 380'000, 380'000 + 380'000},
+        {"平成30年分, a figure typed beside 有", 30, 5'000'000, true, 210'000, 380'000, 380'000 + 380'000},
+        {"平成30年分, 合計所得 above 10,000,000", 30, 12'300'000, true, 0, 0, 380'000},
+        {"平成30年分, pay above the limit", 30, 20'000'001, true, 260'000, 0, 0},
+        {"平成30年分, 配偶者特別控除 typed without 有", 30, 5'000'000, false, 210'000, 210'000, 210'000 + 380'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = c.pay;
+        r.SpouseYes = c.spouseYes;
+        r.SpouseDeduction = c.typed;
+        CalcYearEndAdjustment(Slot);
+        EXPECT_EQ(r.SpouseDeduction, c.spouseDeduction);
+        EXPECT_EQ(r.DeductionTotal, c.deductionTotal);
+    }
 }
 
 // Whole adjustments of the years before 令和2年分 at the top of the rate table and with a spouse.
@@ -888,6 +925,7 @@ TEST(YearTables, SpouseDeductionIsAnAutoItemFromReiwa2) {
 }
 
 TEST(YearTables, WarningSaysWhichFiguresWereUsed) {
+    DeriveEraNames(QDate(2026, 1, 1), QString());  // the years are named as the program's start names the eras
     const QString general = QStringLiteral("自動計算によってセットされた値は設定内容によっては\r間違っている可能性もあります。\r\r"
                                            "別途、金額の再確認を行って下さい。");
     EXPECT_EQ(AutoCalcWarningText(2019), general);

@@ -28,7 +28,7 @@ TEST(YearEndVariantsTest, ActiveAndRetiredNeedASlotInUse) {
         ++slot;
         Employees[slot].Id.setText(QString::fromUtf8(c.id));
         Employees[slot].Status = static_cast<uint8_t>(c.status);
-        EXPECT_EQ(yearend::IsEmployeeActive(slot), c.active) << slot;
+        EXPECT_EQ(IsSlotInUseAndActive(slot), c.active) << slot;
         EXPECT_EQ(IsEmployeeRetired(slot), c.retired) << slot;
     }
     EXPECT_TRUE(IsEmployeeActive(2)) << "Tavenor's form";

@@ -685,6 +685,29 @@ TEST_F(DataEdit2Test, SpouseDeductionFieldByYear) {
     EXPECT_FALSE(form->edTokuSinzoku->isEnabled());
 }
 
+// 平成30年分 and 令和元年分: with 控除対象配偶者 有, 自動計算 shows in 配偶者(特別)控除の額 the 配偶者控除 it counted in
+// 所得控除の額の合計 (合計所得 9,300,000: 260,000); without 有 the 配偶者特別控除 typed counts.
+TEST_F(DataEdit2Test, AutoCalcShowsTheSpouseDeductionItCountedFrom2018) {
+    for (int eraYear : {30, 31}) {
+        SCOPED_TRACE(eraYear);
+        Open(QStringLiteral("平成"), eraYear);
+        Show(1);
+        ToggleManual(form->edSiharai);
+        TypeInto(form->edSiharai, QStringLiteral("11500000"));
+        form->cbKouHaiAri->setChecked(true);
+        AutoCalc();
+        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("   260,000"));
+        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral(" 1,090,000"));  // 社会保険料 450,000 and 基礎控除
+
+        form->cbKouHaiAri->setChecked(false);
+        TypeInto(form->edHaiTokGak, QStringLiteral("210000"));
+        AutoCalc();
+        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("   210,000"));
+        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral(" 1,040,000"));
+        form->btCancel->click();
+    }
+}
+
 // 「増」 can be chosen up to 令和7年分; from 令和8年分 it cannot, and one carried over still shows and is kept.
 TEST_F(DataEdit2Test, HousingLoanKindsOfTheYearsForm) {
     for (int eraYear : {7, 8}) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <tuple>
@@ -103,6 +104,72 @@ TEST_F(SlipLayoutTest, ExampleBFiguresInTheirBoxesOnBothHalves) {
     EXPECT_FALSE(pdf.Find(QStringLiteral("特定親族特別控除の額")).isEmpty());
     EXPECT_EQ(pdf.Find(QStringLiteral("ひ")).size(), 2);
     EXPECT_TRUE(pdf.Find(QStringLiteral("夫")).isEmpty());
+}
+
+// 平成30年分 and 令和元年分: 自動計算 counts the 配偶者控除 of a 控除対象配偶者 by the employee's 合計所得金額 in
+// 所得控除の額の合計額, and the 源泉徴収票 and the 給与支払報告書 print that 配偶者控除 in 配偶者(特別)控除の額.
+TEST_F(SlipLayoutTest, TheSpouseDeductionCountedIsPrintedFrom2018) {
+    const struct {
+        int eraYear;
+        int pay;
+        const char* spouse;          // thousands of 配偶者(特別)控除の額
+        const char* deductionTotal;  // thousands of 所得控除の額の合計額, 基礎控除 380,000 with it
+    } cases[] = {
+        {30, 11'500'000, "260", "640"},  // 合計所得 9,300,000
+        {31, 11'500'000, "260", "640"},
+        {31, 5'000'000, "380", "760"},
+    };
+    for (const auto& c : cases) {
+        for (int kind : {spkGensenSlip, spkPaymentReport}) {
+            SCOPED_TRACE(testing::Message() << "平成" << c.eraYear << " pay " << c.pay << " kind " << kind);
+            OpenSlipYear(QStringLiteral("平成"), c.eraYear);
+            Employees[1].Name.setText(QStringLiteral("山田太郎"));
+            WithholdingRecords[1].PayTotal = c.pay;
+            WithholdingRecords[1].SpouseYes = true;
+            CalcYearEndAdjustment(1);
+            const TPdfText pdf = Print(kind, true, {{1, 0}});
+            for (double origin : {LeftHalf, RightHalf}) {
+                ExpectWords(pdf, {{c.spouse, 45, 65}, {"000", 54.5, 65}, {c.deductionTotal, 104, AmountRow},
+                                  {"000", 113, AmountRow}}, origin);
+            }
+        }
+    }
+}
+
+// The year's title on every print of it: the slip's title (12 pt, 2.14 mm a single-byte character, a year in
+// figures between blanks), the payment report's circled following year and the refund notice's title (16 pt).
+// The file of 平成31 and one of the new era's year 1 are both 令和元年分; after 令和31 comes 32.
+TEST_F(SlipLayoutTest, TheYearsTitleOnTheSlipsAndTheRefundNotice) {
+    const double slipChar = 12 / 2.8 / 2;
+    const struct {
+        const char* era;
+        int year;
+        std::vector<TExpectedWord> title;
+        const char* following;
+        const char* notice;  // after the refund notice's "("
+    } cases[] = {
+        {"平成", 31, {{"令和元年分", 46, 17}}, "2", "令和元年分"},
+        {"令和", 1, {{"令和元年分", 46, 17}}, "2", "令和元年分"},
+        {"平成", 30, {{"平成", 46, 17}, {"30", 46 + 5 * slipChar, 17}, {"年分", 46 + 8 * slipChar, 17}}, "31",
+         "平成30年分"},
+        {"令和", 31, {{"令和", 46, 17}, {"31", 46 + 5 * slipChar, 17}, {"年分", 46 + 8 * slipChar, 17}}, "32",
+         "令和31年分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.era << c.year);
+        OpenSlipYear(QString::fromUtf8(c.era), c.year);
+        PutExampleB(1, QStringLiteral("山田太郎"));
+        const TPdfText slip = Print(spkGensenSlip, true, {{1, 0}});
+        for (const TExpectedWord& word : c.title) {
+            EXPECT_TRUE(WordAt(slip, 1, QString::fromUtf8(word.Text), LeftHalf + word.X, word.Y)) << word.Text;
+        }
+        const TPdfText report = Print(spkPaymentReport, true, {{1, 0}});
+        const double circled = std::strlen(c.following) == 1 ? 17 : 16;  // a single figure stands 1 mm in
+        EXPECT_TRUE(WordAt(report, 1, QString::fromUtf8(c.following), LeftHalf + circled, 22));
+        const TPdfText notice = Print(spkKanpukin, true, {{1, 0}});
+        EXPECT_TRUE(WordAt(notice, 1, QStringLiteral("("), 95, 21));
+        EXPECT_TRUE(WordAt(notice, 1, QString::fromUtf8(c.notice) + QStringLiteral(")"), 95 + 16 / 2.8 / 2, 21));
+    }
 }
 
 TEST_F(SlipLayoutTest, IndividualNumbersOnlyOnTheTaxOfficeCopy) {
