@@ -3,10 +3,13 @@
 // the main window's payslip command runs it, against a plain QPdfWriter drawing the same words at the same places
 // with the lines, frames and shades of the form; and one page of two payslips painted by the preview at double
 // size. Times are wall-clock times, offscreen unless another platform is set.
-// The first job of each benchmark is timed apart (first_job_ms, against the plain program's first page,
-// first_plain_ms): the first of the whole run (BM_PayslipsToPdf/1) is a session's first print, which loads the
-// fonts and the printer and reads the yearly file; the iterations are the jobs after it, on the same dialog.
+// BM_FirstPayslipInAFreshProcess times a session's first print, which loads the printing system, the fonts and
+// the glyphs and reads the yearly file: this program started again as a child for each sample, the payroll
+// program's first payslip (the dialog made, shown and printed) and the plain program's first page (which also asks
+// the printing system for its printers, as a program offering them must) alternately. BM_PayslipsToPdf times the
+// jobs after a first one, on the same dialog.
 
+#include "fresh_process.h"
 #include "paired_runs.h"
 #include "windows_main.h"
 
@@ -29,12 +32,16 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -168,7 +175,7 @@ private:
     QHash<int, QFont> fonts_;
 };
 
-// The print job of state.range(0) payslips.
+// The print job of state.range(0) payslips: the jobs after a first one (untimed), on the same dialog.
 void BM_PayslipsToPdf(benchmark::State& state) {
     PayslipMonth month;
     const QString path = month.PdfPath();
@@ -179,25 +186,99 @@ void BM_PayslipsToPdf(benchmark::State& state) {
         ShowPayslipDialog(dialog, employees);
         if (!dialog.btPrintClick()) state.SkipWithError("the payslips were not printed");
     };
-    const auto firstStart = std::chrono::steady_clock::now();
     printJob();
-    const std::chrono::duration<double, std::milli> firstJob = std::chrono::steady_clock::now() - firstStart;
-    const TPdfText job = ReadPdfText(path);
-    const PlainPdfPages plain(job);
+    const PlainPdfPages plain(ReadPdfText(path));
     const QString plainPath = path + QStringLiteral(".plain.pdf");
-    const auto plainStart = std::chrono::steady_clock::now();
     plain.Print(plainPath);
-    const std::chrono::duration<double, std::milli> firstPlain = std::chrono::steady_clock::now() - plainStart;
     TPairedRuns runs;
     for (auto _ : state) runs.Run(state, printJob, [&] { plain.Print(plainPath); });
     SetFileDialogHook({});
     runs.Report(state);
-    state.counters["first_job_ms"] = firstJob.count();
-    state.counters["first_plain_ms"] = firstPlain.count();
     state.counters["pages"] = plain.PageCount();
     state.counters["pdf_bytes"] = static_cast<double>(QFile(path).size());
 }
 BENCHMARK(BM_PayslipsToPdf)->Arg(1)->Arg(10)->Arg(MaxEmployees)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- a session's first print, each in a fresh process ----
+
+// This program started as the child of one sample: FirstPrintFlag, "program" or "plain", and the job's PDF path.
+constexpr const char* FirstPrintFlag = "--first-print";
+// What the child prints, followed by its time in milliseconds and a line break.
+constexpr const char* FirstPrintSaid = "first_print_ms ";
+
+int SayFirstPrintTime(std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - start;
+    std::printf("%s%.3f\n", FirstPrintSaid, taken.count());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The payroll program's first payslip into path, after the month is set up as the program's start leaves it: the
+// dialog made as the main window's payslip command makes it on its first use, shown and printed.
+int FirstPayslipOfTheProgram(const QString& path) {
+    PayslipMonth month;
+    SetFileDialogHook([path](const FileDialogRequest&) -> std::optional<QString> { return path; });
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TfmInji dialog;
+        ShowPayslipDialog(dialog, 1);
+        if (!dialog.btPrintClick()) return 1;
+    }
+    return SayFirstPrintTime(start);
+}
+
+// The plain program's first page, drawing the words of the job's PDF at path: it asks the printing system for its
+// printers and their default, then writes its PDF beside the job's.
+int FirstPageOfThePlainProgram(const QString& path) {
+    const PlainPdfPages plain(ReadPdfText(path));
+    const auto start = std::chrono::steady_clock::now();
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
+    benchmark::DoNotOptimize(printers.size() + defaultPrinter.size());
+    plain.Print(path + QStringLiteral(".plain.pdf"));
+    return SayFirstPrintTime(start);
+}
+
+// One child's first print; its time in milliseconds, or a negative number when it failed.
+double FirstPrintInAChild(const std::string& program, const std::string& path) {
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const TChildRun run = RunChild({self, FirstPrintFlag, program, path}, QDir::homePath().toStdString(), "\n");
+    const std::size_t said = run.Said.find(FirstPrintSaid);
+    if (!run.Ok || said == std::string::npos) return -1;
+    return std::strtod(run.Said.c_str() + said + std::strlen(FirstPrintSaid), nullptr);
+}
+
+// The samples alternate which of the two starts first; an untimed first child writes the job that the plain
+// program draws.
+void BM_FirstPayslipInAFreshProcess(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("first.pdf")).toStdString();
+    if (FirstPrintInAChild("program", path) < 0) {
+        state.SkipWithError("the payroll program's child did not print");
+        return;
+    }
+    TPairedRuns runs;
+    bool programFirst = true;
+    for (auto _ : state) {
+        double programMs = 0;
+        double plainMs = 0;
+        if (programFirst) {
+            programMs = FirstPrintInAChild("program", path);
+            plainMs = FirstPrintInAChild("plain", path);
+        } else {
+            plainMs = FirstPrintInAChild("plain", path);
+            programMs = FirstPrintInAChild("program", path);
+        }
+        programFirst = !programFirst;
+        if (programMs < 0 || plainMs < 0) {
+            state.SkipWithError("a child did not print");
+            return;
+        }
+        runs.Add(state, programMs / 1000, plainMs / 1000);
+    }
+    runs.Report(state);
+}
+BENCHMARK(BM_FirstPayslipInAFreshProcess)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPageAtDoubleSize(benchmark::State& state) {
     PayslipMonth month;
@@ -225,5 +306,12 @@ BENCHMARK(BM_PreviewPageAtDoubleSize)->UseRealTime()->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], FirstPrintFlag) == 0) {
+        const std::string program = argv[2];
+        const QString path = QString::fromLocal8Bit(argv[3]);
+        return RunInWindowsApplication(argc, argv, [&program, &path] {
+            return program == "plain" ? FirstPageOfThePlainProgram(path) : FirstPayslipOfTheProgram(path);
+        });
+    }
     return RunWindowBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 // The baseline of startup_bench: the simplest program that opens a main window like ours, a QMainWindow
-// holding a 40 x 12 QTableWidget of short texts. It prints "mapped" when its window is first exposed and ends;
+// holding a 40 x 12 QTableWidget of short texts. It prints "exposed" at its window's first Expose event and ends;
 //   --memory              ends once the filled table has been painted instead;
 //   --dialog              opens over the window, once it is shown, a modal dialog with a list of the fifteen
-//                         periods and OK / Cancel, and prints "mapped" when that dialog is exposed;
+//                         periods and OK / Cancel, and prints "exposed" at that dialog's first Expose event;
 //   --file-dialog FOLDER  the same with the toolkit's own open-file dialog on FOLDER.
 
 #include "first_expose.h"

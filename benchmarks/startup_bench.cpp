@@ -12,6 +12,7 @@
 // startup_yearend.
 
 #include "first_expose.h"
+#include "fresh_process.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/ui/main_window/fm_main.h"
 #include "payroll/ui/periods/fm_sel_data.h"
@@ -33,21 +34,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -120,12 +112,6 @@ void prepareHome(const QString& home) {
 
 // ---- the runs ----
 
-struct TRun {
-    double Milliseconds = 0;
-    double PeakMegabytes = 0;
-    bool Ok = false;
-};
-
 // The children end at once, leaving their single-instance locks in the settings folder; the next start would
 // take a dead copy's lock over, which a user's start does not do.
 void removeLeftoversIn(const std::string& home) {
@@ -135,66 +121,21 @@ void removeLeftoversIn(const std::string& home) {
     }
 }
 
-// Starts argv with HOME set to home and, unless waitForExit, stops the clock at its "mapped" line.
-TRun run(std::vector<std::string> args, const std::string& home, bool waitForExit) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment{"HOME=" + home};
-    for (char** variable = environ; *variable; ++variable) {
-        if (std::strncmp(*variable, "HOME=", 5) != 0) environment.emplace_back(*variable);
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    TRun result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
-    }
-    std::string said;
-    char buffer[64];
-    ssize_t n = 0;
-    while (said.find("mapped\n") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
-    const auto mapped = std::chrono::steady_clock::now();
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+// Starts args with HOME set to home and, unless waitForExit, stops the clock at its "exposed" line.
+TChildRun run(const std::vector<std::string>& args, const std::string& home, bool waitForExit) {
+    const TChildRun result = RunChild(args, home, waitForExit ? std::string() : ExposedLine);
     removeLeftoversIn(home);
-    result.Milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
-    result.PeakMegabytes = usage.ru_maxrss / 1024.0;
-    result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (waitForExit || said.find("mapped") != std::string::npos);
     return result;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // Runs subject and baseline alternately and prints the medians of both and of their paired ratios: the time to
-// the "mapped" line, and with memory the peak resident memory of the same runs.
+// the "exposed" line, and with memory the peak resident memory of the same runs.
 void compare(const char* title, int rounds, const std::vector<std::string>& subject,
              const std::vector<std::string>& baseline, const std::string& home, bool memory, bool waitForExit = false) {
     std::vector<double> times[2], megabytes[2], timeRatios, memoryRatios;
     for (int round = 0; round < rounds; ++round) {
-        const TRun base = run(baseline, home, waitForExit);
-        const TRun measured = run(subject, home, waitForExit);
+        const TChildRun base = run(baseline, home, waitForExit);
+        const TChildRun measured = run(subject, home, waitForExit);
         if (!base.Ok || !measured.Ok) {
             std::printf("%-48s a run failed\n", title);
             return;
@@ -207,12 +148,12 @@ void compare(const char* title, int rounds, const std::vector<std::string>& subj
         memoryRatios.push_back(measured.PeakMegabytes / base.PeakMegabytes);
     }
     if (!waitForExit) {
-        std::printf("%-48s %7.1f ms  baseline %7.1f ms  ratio %.2fx\n", title, median(times[0]), median(times[1]),
-                    median(timeRatios));
+        std::printf("%-48s %7.1f ms  baseline %7.1f ms  ratio %.2fx\n", title, Median(times[0]), Median(times[1]),
+                    Median(timeRatios));
     }
     if (memory) {
         std::printf("%-48s %7.1f MB  baseline %7.1f MB  ratio %.2fx\n", waitForExit ? title : "  peak memory there",
-                    median(megabytes[0]), median(megabytes[1]), median(memoryRatios));
+                    Median(megabytes[0]), Median(megabytes[1]), Median(memoryRatios));
     }
 }
 
@@ -235,8 +176,8 @@ int main(int argc, char** argv) {
 
     std::printf("median of %d paired runs; baselines: a QMainWindow with a 40 x 12 QTableWidget, alone or opening a dialog\n",
                 rounds);
-    compare("start-up to first map, Tavenor", rounds, {self, "--child", "tavenor"}, {bare}, homePath, false);
-    compare("start-up to first map, TavenorG", rounds, {yearEnd}, {bare}, homePath, false);
+    compare("start-up to first expose, Tavenor", rounds, {self, "--child", "tavenor"}, {bare}, homePath, false);
+    compare("start-up to first expose, TavenorG", rounds, {yearEnd}, {bare}, homePath, false);
     compare("to the period selection, Tavenor", rounds, {self, "--child", "selection"}, {bare, "--dialog"}, homePath, true);
     compare("to the year's file dialog, TavenorG", rounds, {yearEnd, "--year-dialog"}, {bare, "--file-dialog", dataFolder},
             homePath, true);

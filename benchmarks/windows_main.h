@@ -8,14 +8,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 
-inline int RunWindowBenchmarks(int argc, char** argv) {
+// Runs body in that setting; its result is the process's.
+inline int RunInWindowsApplication(int argc, char** argv, const std::function<int()>& body) {
     QTemporaryDir home;
     setenv("HOME", home.path().toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return body();
+}
+
+inline int RunWindowBenchmarks(int argc, char** argv) {
+    return RunInWindowsApplication(argc, argv, [&argc, argv] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -13,9 +13,6 @@
 
 #include <algorithm>
 
-QString PayDateYear;
-QString PayDateMonth;
-QString PayDateDay;
 QString PrintDateText;
 Array1<QString, MaxGroups> GroupNames;
 int GroupCount = 0;

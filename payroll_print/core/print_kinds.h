@@ -32,9 +32,6 @@ struct TPrintPageEntry {
 };
 
 // What the dialog keeps for the page painters.
-extern QString PayDateYear;
-extern QString PayDateMonth;
-extern QString PayDateDay;
 extern QString PrintDateText;
 extern Array1<QString, MaxGroups> GroupNames;
 extern int GroupCount;

@@ -329,12 +329,12 @@ void TfmInji::ShowCounts() {
 }
 
 void TfmInji::cbFormTypeChange() {
-    Settings.FormType = std::max(0, cbFormType->currentIndex());
-    const TPrintCount count = CountPayslips(Settings.FormType, static_cast<int>(ChosenSlots().size()));
+    formType_ = std::max(0, cbFormType->currentIndex());
+    const TPrintCount count = CountPayslips(formType_, static_cast<int>(ChosenSlots().size()));
     EmployeeCount = count.EmployeeCount;
     PageCount = count.PageCount;
     pnPrnInfo->setText(QString::asprintf(" %d枚 [%d名]", PageCount, EmployeeCount));
-    if (IsB5Form(Settings.FormType)) {
+    if (IsB5Form(formType_)) {
         SetPaper(PaperB5, OrientationLandscape);
     } else {
         SetPaper(PaperA4, OrientationPortrait);
@@ -351,8 +351,12 @@ bool TfmInji::LoadPrinterSettings() {
 }
 
 bool TfmInji::SavePrinterSettings() {
-    return SavePrintSettings(PrintInfoSection, {{QStringLiteral("FormType"), QString::number(Settings.FormType)}},
-                             Settings.PrAdjustH, Settings.PrAdjustV);
+    if (!SavePrintSettings(PrintInfoSection, {{QStringLiteral("FormType"), QString::number(formType_)}},
+                           Settings.PrAdjustH, Settings.PrAdjustV)) {
+        return false;
+    }
+    Settings.FormType = formType_;
+    return true;
 }
 
 void TfmInji::btPrnSetupClick() {
@@ -387,7 +391,7 @@ void TfmInji::btPreViewClick() {
     TPreviewJob job;
     job.PageCount = PageCount;
     job.DrawPage = [this](int page) {
-        const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, ChosenSlots());
+        const TDrawPageArgs args = DrawPageArguments(PrintKind, formType_, page, ChosenSlots());
         try {
             DrawPage(args.First, args.Second);
         } catch (const std::runtime_error& e) {
@@ -425,7 +429,7 @@ bool TfmInji::btPrintClick() {
     yearToDate_ = TYearToDateFile();
     const QList<int> chosen = ChosenSlots();
     const bool printed = PrintPages(printer, PageCount, [this, &chosen](int page) {
-        const TDrawPageArgs args = DrawPageArguments(PrintKind, Settings.FormType, page, chosen);
+        const TDrawPageArgs args = DrawPageArguments(PrintKind, formType_, page, chosen);
         DrawPage(args.First, args.Second);
     });
     if (!printed) {
@@ -438,40 +442,29 @@ bool TfmInji::btPrintClick() {
 
 void TfmInji::DrawPage(int first, int second) {
     PrintDateText = PrintDateTextOf(QDate::currentDate());
-    if (PrintKind == pkPayslips) {
-        const QByteArray era = cp932::clipBytes(cp932::encode(lbNengappi1->text()), 5);
-        PayDateYear = cp932::decode(era) + edPrnDateYY->text();
-        PayDateMonth = QString::asprintf("%2d", ParseIntStripped(edPrnDateMM->text()));
-        PayDateDay = QString::asprintf("%2d", ParseIntStripped(edPrnDateDD->text()));
-    } else {
-        const QDate today = QDate::currentDate();
-        PayDateYear = TodayEra.Era + QLatin1Char(' ') + TodayEra.YearText;
-        PayDateMonth = QString::asprintf("%2d", today.month());
-        PayDateDay = QString::asprintf("%2d", today.day());
-    }
     PrintEngine.OriginX = 0;
     PrintEngine.OriginY = 0;
 
     switch (PrintKind) {
     case pkPayslips: {
         if (first < 1 || first > SlotCount) return;
-        const int formType = Settings.FormType;
-        if (IsB5Form(formType)) {
+        if (IsB5Form(formType_)) {
             PrintEngine.OriginX = 23;
             PrintEngine.OriginY = 17;
         } else {
             PrintEngine.OriginY = -0.5f;
         }
         TPayslipOptions options;
-        options.FormType = formType;
-        options.PayDateYear = PayDateYear;
-        options.PayDateMonth = PayDateMonth;
-        options.PayDateDay = PayDateDay;
+        options.FormType = formType_;
+        // The era as the label has it in its first five bytes (a two-character era and a blank), then the year.
+        options.PayDateYear = cp932::decode(cp932::clipBytes(cp932::encode(lbNengappi1->text()), 5)) + edPrnDateYY->text();
+        options.PayDateMonth = QString::asprintf("%2d", ParseIntStripped(edPrnDateMM->text()));
+        options.PayDateDay = QString::asprintf("%2d", ParseIntStripped(edPrnDateDD->text()));
         options.PrintRemarks = cbBikoPrn->isChecked();
         options.Comment = mmEditMemo->toPlainText();
         options.YearToDate = &yearToDate_;
         auto draw = [&](int slot) {
-            if (IsSlip1172(formType)) {
+            if (IsSlip1172(formType_)) {
                 DrawSlip1172(PrintEngine, slot, options);
             } else {
                 DrawSlip1150(PrintEngine, slot, options);
@@ -564,7 +557,7 @@ void TfmInji::ExportMeisaiJpeg() {
     if (!ChoosePictureFolder || !ChoosePictureFolder(folder)) return;
     QCoreApplication::processEvents();
     PrintKind = pkPayslips;
-    SetPaper(IsB5Form(Settings.FormType) ? PaperB5 : PaperA5, OrientationLandscape);
+    SetPaper(IsB5Form(formType_) ? PaperB5 : PaperA5, OrientationLandscape);
     QPrinter& printer = Printer().Device();
     printer.setPageOrientation(QPageLayout::Landscape);
     const TDeviceCaps caps = DeviceCapsOf(printer);

@@ -79,12 +79,15 @@ public:
     void FormShow();
     // cbAllPrint and the three radio buttons: the counts again.
     void RecountClick();
+    // The form type chosen in the list for this showing: the counts and the paper follow it.
     void cbFormTypeChange();
     // Paper and orientation of the current printer, from its defaults (9 A4, 11 A5, 13 B5; 1 portrait,
     // 2 landscape).
     void SetPaper(int paperSize, int orientation);
     bool LoadPrinterSettings();
-    // False when the settings file could not be written (the message has been shown).
+    // The printer, the chosen form type and the corrections into the settings file; the settings in memory take
+    // the form type once the file holds it. False when the file could not be written (the message has been
+    // shown; the settings keep the form type they had).
     bool SavePrinterSettings();
     void btPrnSetupClick();
     void btPreViewClick();
@@ -143,6 +146,8 @@ private:
     QWidget* pnPayDate_ = nullptr;  // the era and the three pay-date fields
     QLabel* lbPayEra_ = nullptr;
     QString reportName_;            // the caption as the caller set it
+    // The form type chosen in the list; the settings take it once a print has written it to the settings file.
+    int formType_ = 3;
     TYearToDateFile yearToDate_;    // the yearly file's blocks that the payslips of the current job sum
     std::unique_ptr<TSelectAllTimer> Timer1;
     bool ignoreMemoChange_ = false;

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <optional>
 
 QString PrintJobTitle() {
     return QCoreApplication::applicationName();
@@ -34,45 +35,52 @@ bool HostPrinterExists(const QString& name) {
     return QPrinterInfo::availablePrinterNames().contains(name);
 }
 
-QString DefaultPrinterName() {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty() && HostPrinterExists(name)) return name;
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    return names.isEmpty() ? PdfPrinterName : names.first();
-}
+// What a PDF target has when it is made, of every setting the programs change on one: kept from the first one made,
+// to give a PDF device its defaults back without making another, which would ask the printing system again.
+struct TPdfDefaults {
+    QString OutputFileName;
+    QString DocName;
+    bool FullPage = true;
+    int Resolution = 0;
+    QPrinter::ColorMode ColorMode = QPrinter::Color;
+    QPrinter::PaperSource PaperSource = QPrinter::Auto;
+    QPageLayout PageLayout;
+};
+std::optional<TPdfDefaults> MadePdfDefaults;
 
-// A printer with its default settings: a PDF file covers the whole paper, so nothing is unprintable.
-// Making a QPrinter asks the printing system for its printers, a round trip to it each time.
-std::unique_ptr<QPrinter> MakeDevice(const QString& name) {
-    std::unique_ptr<QPrinter> device;
-    if (name == PdfPrinterName) {
-        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        device->setOutputFormat(QPrinter::PdfFormat);
-        device->setFullPage(true);
-        device->setPageSize(QPageSize(QPageSize::A4));
-    } else {
-        device = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+// A device made for no printer in particular made the PDF target: a PDF file covers the whole paper, so nothing
+// is unprintable.
+void MakePdfTarget(QPrinter& device) {
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setFullPage(true);
+    device.setPageSize(QPageSize(QPageSize::A4));
+    if (!MadePdfDefaults) {
+        MadePdfDefaults = TPdfDefaults{device.outputFileName(), device.docName(),         device.fullPage(),
+                                       device.resolution(),     device.colorMode(),       device.paperSource(),
+                                       device.pageLayout()};
     }
-    return device;
 }
 
-// The PDF target as it was made, kept to give a PDF device its defaults back without making another.
-const QPrinter& PristinePdfDevice() {
-    static const std::unique_ptr<QPrinter> pristine = MakeDevice(PdfPrinterName);
-    return *pristine;
+// A printer with its default settings. Making a QPrinter asks the printing system for its printers, a round trip
+// to it each time.
+std::unique_ptr<QPrinter> MakeDevice(const QString& name) {
+    if (name != PdfPrinterName) return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    MakePdfTarget(*device);
+    return device;
 }
 
 // Every setting the programs change on a PDF device, back to what a new one has: the file name too (through
 // the engine: the printer's own setter would turn an empty name into a change of format).
 void RestorePdfDefaults(QPrinter& device) {
-    const QPrinter& pristine = PristinePdfDevice();
-    device.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, pristine.outputFileName());
-    device.setDocName(pristine.docName());
-    device.setFullPage(pristine.fullPage());
-    device.setResolution(pristine.resolution());
-    device.setColorMode(pristine.colorMode());
-    device.setPaperSource(pristine.paperSource());
-    device.setPageLayout(pristine.pageLayout());
+    const TPdfDefaults& made = *MadePdfDefaults;  // taken when the device was made
+    device.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, made.OutputFileName);
+    device.setDocName(made.DocName);
+    device.setFullPage(made.FullPage);
+    device.setResolution(made.Resolution);
+    device.setColorMode(made.ColorMode);
+    device.setPaperSource(made.PaperSource);
+    device.setPageLayout(made.PageLayout);
 }
 
 // A saved device-mode value: a whole decimal number of 16 bits.
@@ -99,7 +107,13 @@ QStringList AvailablePrinterNames() {
     return names;
 }
 
-TPrinter::TPrinter() : name_(DefaultPrinterName()), device_(MakeDevice(name_)) {}
+// A device made for no printer in particular is on the host's default printer, else on its first printer, else
+// it writes PDF: the printing system is asked once.
+TPrinter::TPrinter() : device_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    const QString host = device_->outputFormat() == QPrinter::NativeFormat ? device_->printerName() : QString();
+    name_ = host.isEmpty() ? PdfPrinterName : host;
+    if (name_ == PdfPrinterName) MakePdfTarget(*device_);  // a host printer of that name is reached as the PDF target
+}
 
 TPrinter::~TPrinter() = default;
 

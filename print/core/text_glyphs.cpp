@@ -82,6 +82,7 @@ TTextFont& TTextGlyphs::Font(const TFontInfo& info, int pixelSize, QPaintDevice*
     font.Font.setWeight(info.Bold ? QFont::Bold : QFont::Normal);
     font.Font.setItalic(info.Italic);
     font.Ascent = QFontMetricsF(font.Font, device).ascent();
+    font.OwnFace = QRawFont::fromFont(QFont(font.Font, device));
     return font;
 }
 
@@ -93,6 +94,13 @@ const QList<TCellGlyph>& TTextGlyphs::Glyphs(TTextFont& font, QByteArrayView cel
     const QString character = cp932::decode(cell.toByteArray());
     // Blanks leave their cell empty; a byte that is no character (a lead byte at the end) draws nothing.
     if (!character.trimmed().isEmpty() && !character.contains(QChar::ReplacementCharacter)) {
+        // A character of the face alone is its one glyph at the pen position: looked up in the face, it is found
+        // without laying the text out.
+        const QList<quint32> own = font.OwnFace.glyphIndexesForString(character);
+        if (own.size() == 1 && own.first() != 0) {
+            glyphs.append({FaceIndex(font.Faces, font.OwnFace), own.first(), QPointF()});
+            return *font.Glyphs.insert(key, glyphs);
+        }
         for (const QGlyphRun& run : LaidOutAlone(character, font.Font, device)) {
             const qsizetype face = FaceIndex(font.Faces, run.rawFont());
             const QList<quint32> indexes = run.glyphIndexes();

@@ -1,8 +1,8 @@
 #pragma once
 // What drawing text at the fixed pitch needs again and again, found once per print job: the font of the
-// engine's font state on the device with its ascent, and the glyphs that the text engine gives each CP932
-// cell's character drawn alone (from the font's face, or from the fallback face for a character the face
-// lacks). The engine draws a text's glyphs together, each in its own cell.
+// engine's font state on the device with its ascent, and the glyphs of each CP932 cell's character drawn alone:
+// the face's own glyph for a character it has, else what the text engine gives the character laid out alone
+// (from a fallback face). The engine draws a text's glyphs together, each in its own cell.
 
 #include <QByteArrayView>
 #include <QFont>
@@ -34,6 +34,7 @@ struct TTextFont {
     bool Italic = false;
     QFont Font;
     qreal Ascent = 0;
+    QRawFont OwnFace;                           // the face the font resolves to on the device
     QList<QRawFont> Faces;                      // the font's own face and the fallbacks its glyphs came from
     QHash<quint16, QList<TCellGlyph>> Glyphs;  // by the cell's bytes; none for a blank or a broken character
 };

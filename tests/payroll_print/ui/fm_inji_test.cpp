@@ -4,6 +4,7 @@
 #include "payroll_print/core/print_kinds.h"
 #include "payroll_print/ui/fm_inji.h"
 
+#include "common/modal_windows.h"
 #include "common/pdf_text.h"
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
@@ -11,9 +12,11 @@
 #include "payslip_support.h"
 #include "platform/core/ini_file.h"
 #include "print/core/printer.h"
+#include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
+#include "shared/ui/windows_on_demand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,21 @@ protected:
 
     static void Ini(const QString& section, const QString& key, const QString& value) {
         TIniFile(IniFilePath).WriteString(section, key, value);
+    }
+
+    // The pages of the job that the dialog's preview button shows, taken once the preview is open (it is closed
+    // there); 0 when no preview opened.
+    static int PreviewedPages(TfmInji& dialog) {
+        TfmPreView preview;
+        HoldWindow(fmPreView, &preview);
+        int pages = 0;
+        QTimer poll;
+        WheneverVisible<TfmPreView>(poll, [&pages](TfmPreView* opened) {
+            pages = opened->Job.PageCount;
+            opened->sbCloseClick();
+        });
+        dialog.btPreViewClick();
+        return pages;
     }
 
     TFiveEmployeeMonth month;
@@ -214,10 +234,21 @@ TEST_F(PrintDialogTest, PayDatePrintedOnThePayslip) {
     auto dialog = Shown(299, {1});
     dialog->edPrnDateMM->setText(QStringLiteral("6"));
     dialog->edPrnDateDD->setText(QStringLiteral(" 1"));
-    dialog->DrawPage(0, 0);  // no payslip: only the dates of the page
-    EXPECT_EQ(PayDateYear, QStringLiteral("令和  8"));
-    EXPECT_EQ(PayDateMonth, QStringLiteral(" 6"));
-    EXPECT_EQ(PayDateDay, QStringLiteral(" 1"));
+    const QString path = month.PdfPath(QStringLiteral("paydate.pdf"));
+    ScriptedFiles files;
+    files.answer(path);
+    ASSERT_TRUE(dialog->btPrintClick());
+    // "令和  8", " 6" and " 1" at 10 pt (a single-byte character half of a 3.57 mm cell) on a payslip whose
+    // origin is 0.5 mm above the paper's edge.
+    constexpr double half = 10 / 2.8 / 2;
+    constexpr double top = 36.6 - 0.5;
+    const TPdfText pdf = ReadPdfText(path);
+    EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("令和"), 141, top));
+    EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("8"), 141 + 6 * half, top));
+    EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("6"), 159 + half, top));
+    EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("1"), 168 + half, top));
+
+    dialog->DrawPage(0, 0);  // no payslip: only the print date of the page
     const QDate today = QDate::currentDate();
     EXPECT_EQ(PrintDateText, QStringLiteral("令和  8年 %1月 %2日").arg(today.month()).arg(today.day()));
 }
@@ -256,7 +287,7 @@ TEST_F(PrintDialogTest, APayDateThatIsNoDayIsRefused) {
     auto ledger = Shown(499, {1});
     ledger->edPrnDateMM->setText(QStringLiteral("13"));
     ScriptedMessages none;
-    ledger->btPreViewClick();
+    EXPECT_EQ(PreviewedPages(*ledger), 1);
 }
 
 TEST_F(PrintDialogTest, APayDateOfTheLeapDayIsADayInALeapYear) {
@@ -266,7 +297,7 @@ TEST_F(PrintDialogTest, APayDateOfTheLeapDayIsADayInALeapYear) {
     dialog->edPrnDateMM->setText(QStringLiteral(" 2"));
     dialog->edPrnDateDD->setText(QStringLiteral("29"));
     ScriptedMessages none;
-    dialog->btPreViewClick();
+    EXPECT_EQ(PreviewedPages(*dialog), 1);
 }
 
 TEST_F(PrintDialogTest, PayDateFieldsTakeDigitsAndBlanks) {
@@ -363,6 +394,59 @@ TEST_F(PrintDialogTest, PrinterSettingsAreWrittenOnlyWhenTheyChange) {
         EXPECT_EQ(refused.texts(), QStringList{CannotWriteSettingsFile});
     }
     QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The form type chosen in the list becomes the settings' once a print has written it to the settings file: after
+// キャンセル, or a print whose settings file cannot be written, the settings and the next showing keep the one
+// before.
+TEST_F(PrintDialogTest, FormTypeIsKeptOnceTheSettingsFileHoldsIt) {
+    const auto chosen = [this](int formType) {
+        auto dialog = Shown(299, {1, 2, 3});
+        dialog->cbFormType->setCurrentIndex(formType);
+        dialog->cbFormTypeChange();
+        EXPECT_EQ(dialog->PageCount, IsOneSlipASheet(formType) ? 3 : 2);
+        return dialog;
+    };
+    const auto offeredNext = [] {
+        TfmInji next;
+        next.Tag = 299;
+        next.FormShow();
+        return next.cbFormType->currentIndex();
+    };
+    const auto saved = [] { return TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("FormType"), QString()); };
+    Ini(QStringLiteral("Option"), QStringLiteral("FormType"), QStringLiteral("3"));
+
+    chosen(5)->btCancel->click();
+    EXPECT_EQ(Settings.FormType, 3);
+    EXPECT_EQ(offeredNext(), 3);
+
+    {
+        auto dialog = chosen(5);
+        const QByteArray settingsFile = readFile(IniFilePath);
+        // A folder where the settings file should be.
+        ASSERT_TRUE(QFile::remove(IniFilePath));
+        ASSERT_TRUE(QDir().mkpath(IniFilePath));
+        ScriptedFiles files;
+        files.answer(month.PdfPath(QStringLiteral("unsaved.pdf")));
+        ScriptedMessages refused({mrOk});
+        EXPECT_TRUE(dialog->btPrintClick());  // printed on the chosen form all the same
+        EXPECT_EQ(refused.texts(), QStringList{CannotWriteSettingsFile});
+        EXPECT_EQ(ReadPdfText(month.PdfPath(QStringLiteral("unsaved.pdf"))).Pages.size(), 3);
+        EXPECT_EQ(Settings.FormType, 3);
+        ASSERT_TRUE(QDir(IniFilePath).removeRecursively());
+        writeFile(IniFilePath, settingsFile);
+    }
+    EXPECT_EQ(offeredNext(), 3);
+
+    {
+        auto dialog = chosen(5);
+        ScriptedFiles files;
+        files.answer(month.PdfPath(QStringLiteral("saved.pdf")));
+        ASSERT_TRUE(dialog->btPrintClick());
+    }
+    EXPECT_EQ(saved(), QStringLiteral("5"));
+    EXPECT_EQ(Settings.FormType, 5);
+    EXPECT_EQ(offeredNext(), 5);
 }
 
 TEST_F(PrintDialogTest, PaperFollowsTheReportAndTheFormType) {
