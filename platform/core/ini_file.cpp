@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 
@@ -105,11 +106,11 @@ QString lockFileName(const QString& fileName) {
     return fileName + QStringLiteral(".lock");
 }
 
-// Takes the file's lock for a writer, waiting for another holder up to LockWaitMs. False when it cannot be
-// taken: in time, or at all (a missing or read-only folder, a folder or a link in its place); a lock path that
-// cannot be used is reported, as no write can succeed until it is mended.
-bool takeWritersLock(QLockFile& lock) {
-    const TLockOutcome outcome = TakeLockFile(lock, LockWaitMs);
+// Takes the file's lock for a writer, waiting for another holder up to waitMs. False when it cannot be taken:
+// in time, or at all (a missing or read-only folder, a folder or a link in its place); a lock path that cannot
+// be used is reported, as no write can succeed until it is mended.
+bool takeWritersLock(QLockFile& lock, int waitMs) {
+    const TLockOutcome outcome = TakeLockFile(lock, waitMs);
     if (outcome == TLockOutcome::Unusable) ReportUnusableLockFile(lock.fileName());
     return outcome == TLockOutcome::Taken;
 }
@@ -247,8 +248,8 @@ std::optional<int> parseInteger(QString text) {
 
 }  // namespace
 
-TIniFileLock::TIniFileLock(const QString& fileName)
-    : lock_(lockFileName(fileName)), held_(takeWritersLock(lock_)) {}
+TIniFileLock::TIniFileLock(const QString& fileName, TWait wait)
+    : lock_(lockFileName(fileName)), held_(takeWritersLock(lock_, wait == WaitAWhile ? LockWaitMs : 0)) {}
 
 struct TIniFile::TCache {
     IniLines Lines;
@@ -341,13 +342,10 @@ bool TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
     return WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QStringList TIniFile::ReadSection(const QString& section) const {
-    const IniLines& lines = cached().Lines;
-    QStringList keys;
-    if (const auto range = findSection(lines, section)) {
-        for (qsizetype i = range->header + 1; i < range->end; ++i) {
-            if (lines[i].kind == IniLine::Key) keys << lines[i].name;
-        }
-    }
-    return keys;
+bool IsIniWriteCopy(const QString& fileName, const QString& path) {
+    static const QRegularExpression copyEnding(QStringLiteral("^\\.[A-Za-z]{6}$"));
+    const QFileInfo file(fileName);
+    const QFileInfo copy(path);
+    return copy.absolutePath() == file.absolutePath() && copy.fileName().startsWith(file.fileName()) &&
+           copyEnding.match(copy.fileName().mid(file.fileName().size())).hasMatch();
 }

@@ -19,7 +19,6 @@
 #include <QList>
 #include <QLockFile>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -69,9 +68,6 @@ public:
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
 
-    // The keys of a section in file order.
-    QStringList ReadSection(const QString& section) const;
-
 private:
     struct TCache;  // the lines of the file as last read or written by this object
     const TCache& cached() const;
@@ -88,7 +84,10 @@ private:
 // before and writes it after. Let go when the object ends.
 class TIniFileLock {
 public:
-    explicit TIniFileLock(const QString& fileName);
+    // How long the lock is waited for while another holds it: a while, as a write waits, or not at all, for
+    // what can wait for the next time.
+    enum TWait { WaitAWhile, NoWait };
+    explicit TIniFileLock(const QString& fileName, TWait wait = WaitAWhile);
     TIniFileLock(const TIniFileLock&) = delete;
     TIniFileLock& operator=(const TIniFileLock&) = delete;
 
@@ -101,6 +100,11 @@ private:
     QLockFile lock_;
     bool held_;
 };
+
+// True when path names the new copy that a write of the settings file fileName makes beside it and then renames
+// to the file's name: the file's name, a full stop and six letters (QSaveFile's temporary file). A write cut
+// short by a crash or a kill leaves it behind.
+bool IsIniWriteCopy(const QString& fileName, const QString& path);
 
 // Called before every reading of a settings file from the disk, with the file's name; tests use it to take the
 // file away for a moment, as another program putting its new copy in place does. Empty in the program.

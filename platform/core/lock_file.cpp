@@ -9,6 +9,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+std::function<void(const QString& path)> BeforeLockFileOpen;
+
 namespace {
 
 constexpr int PollMs = 2;
@@ -26,11 +33,12 @@ TFound InspectLockFile(const QLockFile& lock) {
     if (entry.isSymLink()) return TFound::Unusable;
     if (!entry.exists()) return TFound::Gone;
     if (!entry.isFile()) return TFound::Unusable;
-    // A lock left behind is removed through a handle that may write it.
-    QFile file(lock.fileName());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        return QFileInfo::exists(lock.fileName()) ? TFound::Unusable : TFound::Gone;
-    }
+    if (BeforeLockFileOpen) BeforeLockFileOpen(lock.fileName());
+    // A lock left behind is removed through a handle that may write it. Only the open's own failure tells why
+    // it failed: a lock missing at that moment was let go by its holder, who may have taken it again since.
+    const int handle = ::open(QFile::encodeName(lock.fileName()).constData(), O_RDWR | O_CLOEXEC);
+    if (handle < 0) return errno == ENOENT ? TFound::Gone : TFound::Unusable;
+    ::close(handle);
     qint64 pid = 0;
     QString hostName;
     QString appName;

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
+
 enum class TLockOutcome {
     Taken,     // the lock is ours
     Held,      // a running holder has it
@@ -33,3 +35,8 @@ void ReportUnusableLockFile(const QString& path);
 // Sets the function that shows the reports (the programs show them in a message box); nullptr for none.
 using TLockFileReporter = void (*)(const QString& message);
 void SetUnusableLockFileReporter(TLockFileReporter reporter);
+
+// Called as a lock that could not be taken is looked at, between finding its file and opening it, with the
+// lock's path; tests use it to let the holder go at that moment, as the other program's writes do. Empty in
+// the program.
+extern std::function<void(const QString& path)> BeforeLockFileOpen;

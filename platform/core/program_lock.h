@@ -1,7 +1,8 @@
 #pragma once
 // The lock that keeps one running copy of a program per settings folder: a lock file in that folder, held while
 // the copy runs. Every start on the same folder finds it, whatever its temporary folder, and no other user's
-// files stand in its way. A lock left by a copy that is not running is taken over (TakeLockFile).
+// files stand in its way. A lock left by a copy that is not running is taken over (TakeLockFile), and so is one
+// made on another computer unless a program there still holds its file: one running copy per computer.
 
 #include "platform/core/lock_file.h"
 

@@ -1,6 +1,8 @@
 #include "shared/core/saved_file.h"
 
 #include "platform/core/file_errors.h"
+#include "platform/core/ini_file.h"
+#include "shared/core/period_data.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +19,33 @@ namespace {
 
 // Links are followed this many times at most; a longer chain is taken as a loop and not followed further.
 constexpr int MaxLinks = 40;
+
+// The new copies of the settings file that its writes left when they were cut short (IsIniWriteCopy); the copies
+// that a save or a restore of this program makes have names of that form too, and rules of their own.
+QStringList LeftoverSettingsWrites(const QString& settingsFile) {
+    QStringList copies;
+    const QFileInfo file(settingsFile);
+    for (const QFileInfo& entry : file.dir().entryInfoList({file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        const QString copy = entry.filePath();
+        if (entry.isSymLink() || !IsIniWriteCopy(settingsFile, copy)) continue;
+        if (copy.endsWith(SavingSuffix) || copy.endsWith(StagedSuffix)) continue;
+        copies << copy;
+    }
+    return copies;
+}
+
+// Removes them while no write of either program is under way: a write holds the settings file's lock while its
+// copy exists. When a write holds it now, they are left for the next start.
+QStringList RemoveLeftoverSettingsWrites(const QString& settingsFile) {
+    if (LeftoverSettingsWrites(settingsFile).isEmpty()) return {};
+    const TIniFileLock writersLock(settingsFile, TIniFileLock::NoWait);
+    if (!writersLock.Held()) return {};
+    QStringList notRemoved;
+    for (const QString& copy : LeftoverSettingsWrites(settingsFile)) {
+        if (!QFile::remove(copy)) notRemoved << copy;
+    }
+    return notRemoved;
+}
 
 }  // namespace
 
@@ -121,6 +150,9 @@ QStringList RemoveStaleSavingCopies(const QString& folder) {
     for (const QString& copy : PathsEndingIn(folder, {SavingSuffix})) {
         if (QFileInfo(copy).lastModified() > underWaySince) continue;
         if (!QFile::remove(copy)) notRemoved << copy;
+    }
+    if (!IniFilePath.isEmpty() && QDir(folder) == QFileInfo(IniFilePath).dir()) {
+        notRemoved << RemoveLeftoverSettingsWrites(IniFilePath);
     }
     return notRemoved;
 }

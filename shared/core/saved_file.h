@@ -71,7 +71,9 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error = nu
 inline constexpr int SaveUnderWaySeconds = 60;
 
 // Removes the copies that saves cut short (by a crash or a kill) left in folder, those last written to
-// SaveUnderWaySeconds ago or earlier; gives the paths of those that could not be removed.
+// SaveUnderWaySeconds ago or earlier, and in the settings file's folder the new copies that its writes cut short
+// left (never while a write of either program holds the settings file's lock); gives the paths of those that
+// could not be removed.
 QStringList RemoveStaleSavingCopies(const QString& folder);
 
 // The files, and links, of folder (hidden ones included) whose names end in one of suffixes.

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <climits>
 #include <functional>
 #include <thread>
@@ -66,11 +69,9 @@ TEST_F(IniFileTest, ReadsAFileWrittenElsewhere) {
               QStringLiteral("有限会社　山田商店"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("OPTION"), QStringLiteral("payday"), 0), 25);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("window"), QStringLiteral("TOP"), 0), 20);
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("Option")), (QStringList{QStringLiteral("corpname"), QStringLiteral("PayDay")}));
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("Window")), (QStringList{QStringLiteral("Left"), QStringLiteral("Top")}));
-    EXPECT_FALSE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("; Rate"), Qt::CaseInsensitive));
-    EXPECT_FALSE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("Rate"), Qt::CaseInsensitive));
-    EXPECT_FALSE(ini.ReadSection(QStringLiteral("WINDOW")).isEmpty());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("Left"), 0), 10);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("; Rate"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Rate"), QStringLiteral("-")), QStringLiteral("-"));
 }
 
 // One object reads the file once: its later reads answer from that reading, not from the file as it is
@@ -152,7 +153,6 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("PayDay"), 25), 25);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("Flag"), true));
     EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Option"), QStringLiteral("Rate"), 0.6), 0.6);
-    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).isEmpty());
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -163,7 +163,6 @@ TEST_F(IniFileTest, MissingKeyOrSectionGivesDefault) {
     EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("Empty"), 7), 7);
-    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("Empty"), Qt::CaseInsensitive));
 }
 
 TEST_F(IniFileTest, ReadIntegerTakesDecimalOrHexElseDefault) {
@@ -215,16 +214,6 @@ TEST_F(IniFileTest, WritesIntegersAndBooleans) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Int"), 0), -15);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Yes"), false));
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("No"), true));
-}
-
-TEST_F(IniFileTest, ReadSectionKeepsFileOrder) {
-    TIniFile ini(path());
-    for (const char* key : {"DaichoAdd3", "DaichoAdd1", "DaichoAdd2"}) {
-        ASSERT_TRUE(ini.WriteString(QStringLiteral("Daicho"), QString::fromLatin1(key), QStringLiteral("x")));
-    }
-    ASSERT_TRUE(ini.WriteString(QStringLiteral("Daicho"), QStringLiteral("daichoadd1"), QStringLiteral("y")));
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("Daicho")),
-              (QStringList{QStringLiteral("DaichoAdd3"), QStringLiteral("DaichoAdd1"), QStringLiteral("DaichoAdd2")}));
 }
 
 TEST_F(IniFileTest, WriteFailsInAMissingFolder) {
@@ -488,14 +477,53 @@ TEST_F(IniFileTest, TwoProgramsWritingAtOnceLoseNoKey) {
 
     const TIniFile ini(path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社テスト"));
-    EXPECT_TRUE(ini.ReadSection(QStringLiteral("Option")).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
-    EXPECT_EQ(ini.ReadSection(QStringLiteral("Keys")).size(), 2 * KeysEach);
+    EXPECT_TRUE(iniKeys(path(), QStringLiteral("Option")).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
+    EXPECT_EQ(iniKeys(path(), QStringLiteral("Keys")).size(), 2 * KeysEach);
     for (int i = 0; i < KeysEach; ++i) {
         for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
             ASSERT_EQ(ini.ReadInteger(QStringLiteral("Keys"), prefix + QString::number(i), -1), i) << qPrintable(prefix) << i;
         }
     }
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+}
+
+// The names that the folder sees a write make (watched through inotify): what a write cut short can leave.
+QStringList NamesMadeBy(const QString& folder, const std::function<void()>& write) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_FROM), 0);
+    write();
+    QStringList names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) names << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    names.removeDuplicates();  // a name made and then renamed shows twice
+    return names;
+}
+
+// The new copy that a write puts in the file's place is one that the start knows for a write's when a kill
+// leaves it; nothing else of the folder is.
+TEST_F(IniFileTest, TheNewCopyOfAWriteIsKnownForOne) {
+    writeFile(path(), SettingsBefore);
+    const QStringList made = NamesMadeBy(QFileInfo(path()).absolutePath(), [this] {
+        ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    });
+    const QString folder = QFileInfo(path()).absolutePath() + QLatin1Char('/');
+    QStringList copies;
+    for (const QString& name : made) {
+        if (IsIniWriteCopy(path(), folder + name)) copies << name;
+    }
+    EXPECT_EQ(copies.size(), 1) << qPrintable(made.join(u' '));
+    EXPECT_TRUE(made.contains(QStringLiteral("Tavenor.ini.lock")));
+    EXPECT_FALSE(IsIniWriteCopy(path(), path() + QStringLiteral(".lock")));
+    EXPECT_FALSE(IsIniWriteCopy(path(), path()));
+    EXPECT_FALSE(IsIniWriteCopy(path(), folder + QStringLiteral("Other/Tavenor.ini.mMvTck")));
 }
 
 }  // namespace

@@ -127,6 +127,74 @@ TEST_F(ProgramLockTest, ARunningHolderKeepsItsLock) {
 
 std::vector<QString> Reports;
 
+// A computer keeps one running copy of its own: a lock that another computer made (a settings folder copied
+// from it, this computer renamed, a home folder on a network drive) is taken over whatever its age, even when
+// its process id is a running process here, as no process of that computer can be looked for.
+TEST_F(ProgramLockTest, ALockMadeOnAnotherComputerIsTakenOver) {
+    const QByteArray runningHere = QByteArray::number(QCoreApplication::applicationPid());
+    const QList<QByteArray> ours = liveContents().split('\n');
+    const QByteArray ourHost = ours.value(2);
+    const QByteArray ourHostId = ours.value(3);
+    const struct {
+        const char* left;
+        QByteArray contents;
+        int secondsAgo;
+    } cases[] = {
+        {"another host name", runningHere + "\nTavenor\nold-office-pc\n", 0},
+        {"another host name, long ago", runningHere + "\nTavenor\nold-office-pc\n", LongAgo},
+        {"another host name with this computer's id (renamed)",
+         runningHere + "\nTavenor\nold-office-pc\n" + ourHostId + "\nboot\n", 0},
+        {"this host name with another computer's id",
+         runningHere + "\nTavenor\n" + ourHost + "\n0123456789abcdef0123456789abcdef\nboot\n", LongAgo},
+    };
+    for (const auto& c : cases) {
+        leaveLock(c.contents, c.secondsAgo);
+        TProgramLock lock(folder(), Name);
+        EXPECT_EQ(lock.Take(), TLockOutcome::Taken) << c.left;
+        EXPECT_EQ(readFileIfExists(lockPath()).split('\n').value(2), ourHost) << "the lock names this computer now";
+        lock.Unlock();
+    }
+}
+
+// A program that holds its lock keeps it whatever host its file names: a copy running on this computer, or one
+// on another computer that shares the folder over the network and locks the file there.
+TEST_F(ProgramLockTest, AHeldLockNamingAnotherComputerStays) {
+    QLockFile holder(lockPath());
+    ASSERT_TRUE(holder.tryLock(0));
+    {
+        QFile file(lockPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("4242\nTavenor\nold-office-pc\n");
+    }
+    const QByteArray held = readFileIfExists(lockPath());
+    TProgramLock second(folder(), Name);
+    EXPECT_EQ(second.Take(), TLockOutcome::Held);
+    EXPECT_EQ(readFileIfExists(lockPath()), held);
+    holder.unlock();
+    EXPECT_EQ(second.Take(), TLockOutcome::Taken);
+}
+
+// A lock that its holder lets go while a start looks at it is free: taken, never taken for one that cannot be
+// used.
+TEST_F(ProgramLockTest, ALockLetGoWhileLookedAtIsTaken) {
+    Reports.clear();
+    SetUnusableLockFileReporter([](const QString& message) { Reports.push_back(message); });
+    QLockFile holder(lockPath());
+    ASSERT_TRUE(holder.tryLock(0));
+    int looks = 0;
+    BeforeLockFileOpen = [&holder, &looks](const QString&) {
+        ++looks;
+        holder.unlock();
+    };
+    TProgramLock lock(folder(), Name);
+    const TLockOutcome outcome = lock.Take();
+    BeforeLockFileOpen = nullptr;
+    SetUnusableLockFileReporter(nullptr);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(outcome, TLockOutcome::Taken);
+    EXPECT_TRUE(Reports.empty());
+}
+
 TEST_F(ProgramLockTest, ALockPathThatCannotBeUsedIsNamedOnce) {
     const struct {
         const char* what;

@@ -73,4 +73,20 @@ TEST(SingleInstanceTest, ASecondStartAsksTheRunningCopyToRaise) {
         << "asking nobody leaves nothing behind";
 }
 
+// A settings folder copied from another computer, with the lock its copy left there: this computer's start
+// runs, and a second start here is refused and raises the copy running here.
+TEST(SingleInstanceTest, ALockOfAnotherComputerStopsNoStartHere) {
+    QTemporaryDir settings;
+    writeFile(ProgramLockPath(settings.path(), Name),
+              QByteArray::number(::getpid()) + "\nTavenor\nold-office-pc\nffffffffffffffffffffffffffffffff\nboot\n");
+    SingleInstance running(settings.path(), Name);
+    ASSERT_EQ(running.Acquire(), TLockOutcome::Taken);
+    int raised = 0;
+    QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
+    SingleInstance second(settings.path(), Name);
+    ASSERT_EQ(second.Acquire(), TLockOutcome::Held);
+    second.AskRunningCopyToRaise();
+    EXPECT_TRUE(WaitUntil([&raised] { return raised == 1; }));
+}
+
 }  // namespace
