@@ -13,11 +13,8 @@ const QString Section = QStringLiteral("Option");
 
 void LoadWithholdingSettings(const TIniFile& ini, TWithholdingSettings& settings) {
     const TWithholdingSettings defaults;
+    LoadSharedOptions(ini, settings);
     settings.Syubetu = ini.ReadString(Section, QStringLiteral("Syubetu"), defaults.Syubetu);
-    settings.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"));
-    settings.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"));
-    settings.AutoSelect = ini.ReadBool(Section, QStringLiteral("AutoSelect"), defaults.AutoSelect);
-    settings.InputOverN = ini.ReadBool(Section, QStringLiteral("InputOverN"), defaults.InputOverN);
     settings.PrintLine = ini.ReadBool(Section, QStringLiteral("PrintLine"), defaults.PrintLine);
     settings.HasuuCut = ini.ReadBool(Section, QStringLiteral("HasuuCut"), defaults.HasuuCut);
     settings.YubinDat = ini.ReadInteger(Section, QStringLiteral("YubinDat"), defaults.YubinDat);
