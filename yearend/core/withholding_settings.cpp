@@ -21,12 +21,13 @@ void LoadWithholdingSettings(const TIniFile& ini, TWithholdingSettings& settings
 }
 
 bool StoreWithholdingSettings(TIniFile& ini, const TWithholdingSettings& settings) {
-    return ini.WriteString(Section, QStringLiteral("Syubetu"), settings.Syubetu) &&
-           ini.WriteInteger(Section, QStringLiteral("YubinDat"), settings.YubinDat) &&
-           ini.WriteBool(Section, QStringLiteral("AutoSelect"), settings.AutoSelect) &&
-           ini.WriteBool(Section, QStringLiteral("InputOverN"), settings.InputOverN) &&
-           ini.WriteBool(Section, QStringLiteral("PrintLine"), settings.PrintLine) &&
-           ini.WriteBool(Section, QStringLiteral("HasuuCut"), settings.HasuuCut);
+    auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    return ini.WriteStrings(Section, {{QStringLiteral("Syubetu"), settings.Syubetu},
+                                      {QStringLiteral("YubinDat"), QString::number(settings.YubinDat)},
+                                      {QStringLiteral("AutoSelect"), flag(settings.AutoSelect)},
+                                      {QStringLiteral("InputOverN"), flag(settings.InputOverN)},
+                                      {QStringLiteral("PrintLine"), flag(settings.PrintLine)},
+                                      {QStringLiteral("HasuuCut"), flag(settings.HasuuCut)}});
 }
 
 int KnownYubinLookup(int value) {
