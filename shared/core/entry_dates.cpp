@@ -24,9 +24,9 @@ QString EraDayText(int era, const QDate& day) {
 
 // Why a date before the era's first day or after its last is none of the era's: 平成は平成31年4月30日までです。
 QString OutsideEraReason(int era, bool beforeTheEra) {
-    const QString name = EraName(EraFirstDay(era));
-    return beforeTheEra ? name + QStringLiteral("は") + EraDayText(era, EraFirstDay(era)) + QStringLiteral("からです。")
-                        : name + QStringLiteral("は") + EraDayText(era, EraLastDay(era)) + QStringLiteral("までです。");
+    const QDate bound = beforeTheEra ? EraFirstDay(era) : EraLastDay(era);
+    return EraName(EraFirstDay(era)) + QStringLiteral("は") + EraDayText(era, bound) +
+           (beforeTheEra ? QStringLiteral("からです。") : QStringLiteral("までです。"));
 }
 
 }  // namespace
