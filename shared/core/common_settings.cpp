@@ -29,6 +29,12 @@ void SplitFlags(const QString& text, Array1<bool, FreeItemCount>& flags) {
     for (int i = 1; i <= FreeItemCount; ++i) flags[i] = i <= text.size() && text[i - 1] == QLatin1Char('1');
 }
 
+// A correction key in millimetres: the default when the key holds no whole number of tenths within the range.
+double ReadPrintCorrection(const TIniFile& ini, const QString& key, double defaultValue) {
+    const double millimetres = ini.ReadInteger(Option, key, qRound(defaultValue * 10)) / 10.0;
+    return IsPrintCorrection(millimetres) ? millimetres : defaultValue;
+}
+
 QString JoinFlags(const Array1<bool, FreeItemCount>& flags) {
     QString text;
     for (int i = 1; i <= FreeItemCount; ++i) text += flags[i] ? QLatin1Char('1') : QLatin1Char('0');
@@ -41,9 +47,12 @@ bool IsPrintCorrection(double millimetres) {
     return std::isfinite(millimetres) && std::fabs(millimetres) <= LargestPrintCorrection;
 }
 
-double ReadPrintCorrection(const TIniFile& ini, const QString& key) {
-    const double millimetres = ini.ReadInteger(Option, key, 0) / 10.0;
-    return IsPrintCorrection(millimetres) ? millimetres : 0;
+void LoadSharedOptions(const TIniFile& ini, TSharedOptions& options) {
+    const TSharedOptions defaults;
+    options.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"), defaults.PrAdjustV);
+    options.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"), defaults.PrAdjustH);
+    options.AutoSelect = ini.ReadBool(Option, QStringLiteral("AutoSelect"), defaults.AutoSelect);
+    options.InputOverN = ini.ReadBool(Option, QStringLiteral("InputOverN"), defaults.InputOverN);
 }
 
 TCommonSettings::TCommonSettings() {
@@ -69,10 +78,7 @@ void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
     settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), defaults.FormType);
     if (settings.FormType < 0 || settings.FormType >= PayslipFormTypeCount) settings.FormType = defaults.FormType;
     settings.TimeStyle = ini.ReadInteger(Option, QStringLiteral("TimeStyle"), defaults.TimeStyle);
-    settings.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"));
-    settings.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"));
-    settings.AutoSelect = ini.ReadBool(Option, QStringLiteral("AutoSelect"), defaults.AutoSelect);
-    settings.InputOverN = ini.ReadBool(Option, QStringLiteral("InputOverN"), defaults.InputOverN);
+    LoadSharedOptions(ini, settings);
     settings.PrnRuikei = ini.ReadBool(Option, QStringLiteral("PrnRuikei"), defaults.PrnRuikei);
     settings.Use2kSatu = ini.ReadBool(Option, QStringLiteral("Use2kSatu"), defaults.Use2kSatu);
     settings.Jitudou = ini.ReadBool(Option, QStringLiteral("Jitudou"), defaults.Jitudou);

@@ -45,10 +45,21 @@ constexpr int PayslipFormTypeCount = 8;
 // off its sheet.
 constexpr double LargestPrintCorrection = 297.0;
 bool IsPrintCorrection(double millimetres);
-// A correction key of [Option] in millimetres: 0 when the key holds no whole number of tenths within the range.
-double ReadPrintCorrection(const TIniFile& ini, const QString& key);
 
-struct TCommonSettings {
+// The [Option] keys that both programs read, with their defaults: the options of the numeric entry fields and
+// the print position corrections (millimetres).
+struct TSharedOptions {
+    double PrAdjustV = 0;
+    double PrAdjustH = 0;
+    bool AutoSelect = true;  // entering a numeric field selects its whole text
+    bool InputOverN = true;  // digits typed into a numeric field overwrite
+};
+
+// Fills the options from [Option]; a missing key gives its default, and so does a correction that holds no whole
+// number of tenths within the range.
+void LoadSharedOptions(const TIniFile& ini, TSharedOptions& options);
+
+struct TCommonSettings : TSharedOptions {
     TCommonSettings();  // the defaults of an empty settings file
 
     QString CorpName = QStringLiteral("Nil");
@@ -61,10 +72,6 @@ struct TCommonSettings {
     int HasuuKou = 0;
     int FormType = 3;
     int TimeStyle = 1;
-    double PrAdjustV = 0;
-    double PrAdjustH = 0;
-    bool AutoSelect = true;
-    bool InputOverN = true;
     bool PrnRuikei = true;
     bool Use2kSatu = true;
     bool Jitudou = true;

@@ -24,5 +24,7 @@ TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int 
 // The check of a date typed as an era (eiMeiji.. of platform/core/era.h), an era year, a month and a day. No era,
 // or a year outside 1 to the era's last year (LastEraYear, 平成 ending in 31), is refused with field +
 // "年の入力に誤りがあります。"; then DateRefusal in the Gregorian year; then a date outside the era's days (平成31年5月1日
-// is 令和元年, 昭和64年1月8日 平成元年) refuses its month when the era held no day of that month, else its day.
+// is 令和元年, 昭和64年1月8日 平成元年) refuses its month when the era held no day of that month, else its day. A
+// refusal because the era never held the date says so on a second line: "平成は平成31年4月30日までです。" after the
+// era's last day or year, "平成は平成元年1月8日からです。" before its first day.
 TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, int day);

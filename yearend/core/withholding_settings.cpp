@@ -13,23 +13,21 @@ const QString Section = QStringLiteral("Option");
 
 void LoadWithholdingSettings(const TIniFile& ini, TWithholdingSettings& settings) {
     const TWithholdingSettings defaults;
+    LoadSharedOptions(ini, settings);
     settings.Syubetu = ini.ReadString(Section, QStringLiteral("Syubetu"), defaults.Syubetu);
-    settings.PrAdjustV = ReadPrintCorrection(ini, QStringLiteral("PrAdjustV"));
-    settings.PrAdjustH = ReadPrintCorrection(ini, QStringLiteral("PrAdjustH"));
-    settings.AutoSelect = ini.ReadBool(Section, QStringLiteral("AutoSelect"), defaults.AutoSelect);
-    settings.InputOverN = ini.ReadBool(Section, QStringLiteral("InputOverN"), defaults.InputOverN);
     settings.PrintLine = ini.ReadBool(Section, QStringLiteral("PrintLine"), defaults.PrintLine);
     settings.HasuuCut = ini.ReadBool(Section, QStringLiteral("HasuuCut"), defaults.HasuuCut);
     settings.YubinDat = ini.ReadInteger(Section, QStringLiteral("YubinDat"), defaults.YubinDat);
 }
 
 bool StoreWithholdingSettings(TIniFile& ini, const TWithholdingSettings& settings) {
-    return ini.WriteString(Section, QStringLiteral("Syubetu"), settings.Syubetu) &&
-           ini.WriteInteger(Section, QStringLiteral("YubinDat"), settings.YubinDat) &&
-           ini.WriteBool(Section, QStringLiteral("AutoSelect"), settings.AutoSelect) &&
-           ini.WriteBool(Section, QStringLiteral("InputOverN"), settings.InputOverN) &&
-           ini.WriteBool(Section, QStringLiteral("PrintLine"), settings.PrintLine) &&
-           ini.WriteBool(Section, QStringLiteral("HasuuCut"), settings.HasuuCut);
+    auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    return ini.WriteStrings(Section, {{QStringLiteral("Syubetu"), settings.Syubetu},
+                                      {QStringLiteral("YubinDat"), QString::number(settings.YubinDat)},
+                                      {QStringLiteral("AutoSelect"), flag(settings.AutoSelect)},
+                                      {QStringLiteral("InputOverN"), flag(settings.InputOverN)},
+                                      {QStringLiteral("PrintLine"), flag(settings.PrintLine)},
+                                      {QStringLiteral("HasuuCut"), flag(settings.HasuuCut)}});
 }
 
 int KnownYubinLookup(int value) {

@@ -1,6 +1,8 @@
 #pragma once
 // The year-end program's options, kept in [Option] of the settings file that both programs share.
 
+#include "shared/core/common_settings.h"
+
 #include <QString>
 
 class TIniFile;
@@ -12,12 +14,10 @@ enum TYubinLookup {
     ylYubinFile = 2,    // the postal-code file "YubinNo.dat" in the data folder
 };
 
-struct TWithholdingSettings {
+// The entry options and the print position corrections are the keys that the payroll program reads too
+// (TSharedOptions).
+struct TWithholdingSettings : TSharedOptions {
     QString Syubetu = QStringLiteral("給与･賞与");  // 種別 printed on the withholding slips
-    double PrAdjustV = 0;     // vertical print position correction, millimetres
-    double PrAdjustH = 0;     // horizontal print position correction, millimetres
-    bool AutoSelect = true;   // select the whole text of a numeric field on entry
-    bool InputOverN = true;   // overwrite typing in numeric fields
     bool PrintLine = true;    // print the dashed cut guide lines between slip copies
     bool HasuuCut = true;     // round the year-end tax down to whole 100 yen
     int YubinDat = ylNone;    // TYubinLookup
@@ -30,7 +30,8 @@ extern TWithholdingSettings WithholdingSettings;
 void LoadWithholdingSettings(const TIniFile& ini, TWithholdingSettings& settings);
 
 // Writes what the settings window confirms: Syubetu, YubinDat, AutoSelect, InputOverN, PrintLine and HasuuCut
-// (the position corrections are the print dialog's). False when the settings file cannot be written.
+// (the position corrections are the print dialog's), in one update of the file: false when the settings file
+// cannot be written, and then none is.
 bool StoreWithholdingSettings(TIniFile& ini, const TWithholdingSettings& settings);
 
 // The look-up kind as the settings window keeps it: 1 and 2 stay, any other value becomes 0.

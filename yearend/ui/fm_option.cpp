@@ -69,16 +69,19 @@ void TfmOption::FormShow() {
 
 void TfmOption::btSysSaveClick() {
     edSyubetu->setText(ClipEditText(edSyubetu));
-    WithholdingSettings.Syubetu = edSyubetu->text();
-    WithholdingSettings.PrintLine = cbPrnLine->isChecked();
-    WithholdingSettings.HasuuCut = cbHasuuCut->isChecked();
+    TWithholdingSettings chosen = WithholdingSettings;
+    chosen.Syubetu = edSyubetu->text();
+    chosen.PrintLine = cbPrnLine->isChecked();
+    chosen.HasuuCut = cbHasuuCut->isChecked();
     // The window shows no control for the other options: they go back as they were read.
-    WithholdingSettings.YubinDat = KnownYubinLookup(WithholdingSettings.YubinDat);
+    chosen.YubinDat = KnownYubinLookup(chosen.YubinDat);
+    // The settings file first: when it cannot be written, the options stay as the file holds them.
     TIniFile ini(IniFilePath);
-    if (!StoreWithholdingSettings(ini, WithholdingSettings)) {
+    if (!StoreWithholdingSettings(ini, chosen)) {
         MessageDlg(QStringLiteral("ファイル[%1]に書き込めません。").arg(IniFilePath), mtError, mbOK);
         return;
     }
+    WithholdingSettings = chosen;
     done(mrOk);
 }
 

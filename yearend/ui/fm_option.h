@@ -23,8 +23,8 @@ public:
 
     // Shows WithholdingSettings, which the program's set-up read from the settings file.
     void FormShow();
-    // Stores the controls into WithholdingSettings and the settings file and closes with OK; a settings file
-    // that cannot be written shows its error and keeps the window open.
+    // Stores the controls into the settings file, then into WithholdingSettings, and closes with OK; a settings
+    // file that cannot be written shows its error, keeps the window open and changes no option.
     void btSysSaveClick();
     // Enter moves to the next control; true when the key was taken.
     bool OptionKeyPress(const QKeyEvent* key);

@@ -24,11 +24,10 @@
 #include <QFileInfo>
 
 bool SetUpYearEndProgram(const TIniFile& settings, const QDate& today) {
-    const QString settingsFolder = QFileInfo(IniFilePath).path();
     const QString dataFolder = DataFolderOf(IniFilePath);
     // A restore cut short (or under way) leaves the year's files half switched; the payroll program's next start
     // completes it or takes it back.
-    if (HasInterruptedSwitch(settingsFolder, {settingsFolder, dataFolder})) {
+    if (HasInterruptedSwitch(SettingsFolder, {SettingsFolder, dataFolder})) {
         MessageDlg(InterruptedRestoreRefusal, mtError, mbOK);
         return false;
     }
@@ -60,9 +59,8 @@ bool TYearEndProgram::Start() {
 
     QCoreApplication::setApplicationName(YearEndTitle);
     if (!PrepareSettingsFolderOrRefuse()) return false;
-    const QString settingsFolder = QFileInfo(IniFilePath).path();
     // One copy per settings folder: the lock lives there. Taken before anything in the folders is touched.
-    instance_ = std::make_unique<SingleInstance>(settingsFolder, options_.InstanceName);
+    instance_ = std::make_unique<SingleInstance>(SettingsFolder, options_.InstanceName);
     if (!AcquireSingleInstance(*instance_, YearEndTitle)) {
         instance_.reset();
         return false;

@@ -527,8 +527,8 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
         if (era < 1) {
             date.Year->clear();
             FocusLater(date.Era);
-        } else if (year < 1 || year > LastEraYear(era, HeiseiLastYear)) {
-            date.Year->clear();
+        } else if (IsPastEra(era, year)) {
+            return !RefuseDate(date, EraDateRefusal(date.Name, era, year, 1, 1));
         }
     } else if (part == date.Month && month != 0) {
         if (date.Year->text().isEmpty()) {
@@ -568,6 +568,10 @@ bool TWithholdingEntryForm::PlaceInEra(const TDateGroup& date, TDatePart part) {
     return true;
 }
 
+bool TWithholdingEntryForm::IsPastEra(int era, int year) {
+    return era >= eiMeiji && era <= eiNewEra && year > LastEraYear(era, HeiseiLastYear);
+}
+
 bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
     return date.Era != nullptr || cbSyusyoku->isChecked() || cbTaisyoku->isChecked();
 }
@@ -575,7 +579,7 @@ bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
 bool TWithholdingEntryForm::RefuseDate(const TDateGroup& date, const TDateRefusal& refusal) {
     QLineEdit* refused = ShowDateRefusal(refusal, date.Month, date.Day);
     if (refused == nullptr) return false;
-    if (refusal.Part == TDatePart::Year) refused = date.Year;  // a year past its era's last, kept from before
+    if (refusal.Part == TDatePart::Year) refused = date.Year;  // a year past its era's last
     // Not during the focus change that is running now: the part is entered when that change is done.
     QTimer::singleShot(0, refused, [refused] { EnterSelected(refused); });
     return true;
@@ -596,8 +600,14 @@ bool TWithholdingEntryForm::DatesAccepted() {
         const int year = PartValue(date.Year);
         const int month = PartValue(date.Month);
         const int day = PartValue(date.Day);
-        if (!IsDateInUse(date) || date.Year->text().isEmpty() || month == 0) continue;
-        const TDateRefusal refusal = DateRefusal(date.Name, EraToYear(EraOf(date, year), year), month, day != 0 ? day : 1);
+        if (!IsDateInUse(date) || date.Year->text().isEmpty()) continue;
+        const int era = EraOf(date, year);
+        if (IsPastEra(era, year)) {
+            RefuseDate(date, EraDateRefusal(date.Name, era, year, 1, 1));
+            return false;
+        }
+        if (month == 0) continue;
+        const TDateRefusal refusal = DateRefusal(date.Name, EraToYear(era, year), month, day != 0 ? day : 1);
         if (RefuseDate(date, refusal)) return false;
         if (!PlaceInEra(date, day != 0 ? TDatePart::Day : TDatePart::Month)) return false;
     }

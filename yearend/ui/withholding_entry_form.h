@@ -126,8 +126,8 @@ protected:
         std::function<int(int year)> EraOfYear = nullptr;  // the era of 就職・退職 by its year
     };
     // The checks on leaving one part of a date (all parts while the date is a 就職・退職 date only while
-    // 就職 or 退職 is checked): a year beyond its era's last year is emptied, a month or day that the calendar
-    // or the era does not have is refused. False when a month or day was refused.
+    // 就職 or 退職 is checked): a year beyond its era's last year, or a month or day that the calendar or the era
+    // does not have, is refused. False when a part was refused.
     bool CheckDatePart(const TDateGroup& date, QLineEdit* part);
     // A date whose month (part Month) or day (part Day) lies in another era than the one it was typed in (平成31
     // from May on, the new era's year 1 before May) is moved into that era and its year when the date can be
@@ -138,12 +138,14 @@ protected:
     bool RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);
     // The era of a date: its list's, or for 就職・退職 the one its year belongs to.
     static int EraOf(const TDateGroup& date, int year);
+    // True for a year beyond the last year of the era (an era index with no era has none).
+    static bool IsPastEra(int era, int year);
     // A 就職・退職 date is checked only while 就職 or 退職 is checked; a date with an era list always.
     bool IsDateInUse(const TDateGroup& date) const;
     // The exit checks of every part of every date of the form, up to the first refusal; false then.
     bool CheckAllDates();
-    // False, after the refusal, while a date of the form holds a month or day that its check refuses: nothing
-    // is stored until it is right.
+    // False, after the refusal, while a date of the form holds a year, month or day that its check refuses:
+    // nothing is stored until it is right.
     bool DatesAccepted();
     // 生年月日: era list and parts.
     TDateGroup SeinenDate() const;

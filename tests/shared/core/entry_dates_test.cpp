@@ -70,12 +70,33 @@ TEST(DateRefusalTest, RefusesAnEraYearOrADayOutsideTheEra) {
         const TDateRefusal refusal = EraDateRefusal(QStringLiteral("生年月日の"), c.era, c.year, c.month, c.day);
         EXPECT_EQ(refusal.Part, c.part) << c.era << " " << c.year << "/" << c.month << "/" << c.day;
     }
-    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiHeisei, 60, 1, 1).Message,
-              QStringLiteral("生年月日の年の入力に誤りがあります。"));
-    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiHeisei, 31, 5, 1).Message,
-              QStringLiteral("生年月日の月の入力に誤りがあります。"));
-    EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), eiShowa, 64, 1, 8).Message,
-              QStringLiteral("生年月日の日の入力に誤りがあります。"));
+}
+
+// A date that its era never held says so: up to the era's last day, or from its first day (year 1 as 元年). A
+// refusal for another reason says nothing of the era.
+TEST(DateRefusalTest, ADateTheEraNeverHeldNamesTheErasDays) {
+    const struct {
+        int era, year, month, day;
+        const char* message;
+    } cases[] = {
+        {eiHeisei, 60, 1, 1, "生年月日の年の入力に誤りがあります。\r平成は平成31年4月30日までです。"},
+        {eiHeisei, 31, 5, 1, "生年月日の月の入力に誤りがあります。\r平成は平成31年4月30日までです。"},
+        {eiShowa, 64, 1, 8, "生年月日の日の入力に誤りがあります。\r昭和は昭和64年1月7日までです。"},
+        {eiMeiji, 46, 1, 1, "生年月日の年の入力に誤りがあります。\r明治は明治45年7月29日までです。"},
+        {eiHeisei, 1, 1, 7, "生年月日の日の入力に誤りがあります。\r平成は平成元年1月8日からです。"},
+        {eiNewEra, 1, 4, 30, "生年月日の月の入力に誤りがあります。\r令和は令和元年5月1日からです。"},
+        {eiMeiji, 1, 9, 7, "生年月日の日の入力に誤りがあります。\r明治は明治元年9月8日からです。"},
+        {eiNone, 50, 1, 1, "生年月日の年の入力に誤りがあります。"},    // no era chosen
+        {eiHeisei, 0, 1, 1, "生年月日の年の入力に誤りがあります。"},
+        {eiNewEra, 100, 1, 1, "生年月日の年の入力に誤りがあります。"},  // the new era has no end
+        {eiHeisei, 4, 2, 30, "生年月日の日の入力に誤りがあります。"},   // no day of the calendar
+        {eiHeisei, 31, 13, 1, "生年月日の月の入力に誤りがあります。"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EraDateRefusal(QStringLiteral("生年月日の"), c.era, c.year, c.month, c.day).Message,
+                  QString::fromUtf8(c.message))
+            << c.era << " " << c.year << "/" << c.month << "/" << c.day;
+    }
 }
 
 }  // namespace

@@ -360,16 +360,10 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
         ASSERT_EQ(list->count(), eiNewEra + 1);
         EXPECT_EQ(list->itemText(eiNewEra), QStringLiteral("令和"));
     }
-    struct Case {
-        const char* name;
-        std::function<void()> input;
-        QLineEdit* TfmDataEdit2::*part;
-        QString shown;
-        QString message = QString();  // the message that names the refused date
-    };
-    const Case cases[] = {
+    const std::vector<TDateCase<TfmDataEdit2>> cases = {
         {"明治 46 is past the era", [&] { form->cbGengou->setCurrentIndex(1); TypeInto(form->edSeinenY, QStringLiteral("46")); },
-         &TfmDataEdit2::edSeinenY, QString()},
+         &TfmDataEdit2::edSeinenY, QStringLiteral("46"),
+         QStringLiteral("生年月日の年の入力に誤りがあります。\r明治は明治45年7月29日までです。")},
         {"明治 45 stays", [&] { form->cbGengou->setCurrentIndex(1); TypeInto(form->edSeinenY, QStringLiteral("45")); },
          &TfmDataEdit2::edSeinenY, QStringLiteral("45")},
         {"a birth year needs an era", [&] { form->cbGengou->setCurrentIndex(0); TypeInto(form->edSeinenY, QStringLiteral("5")); },
@@ -409,7 +403,8 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
         {"令和 32 is a residence year", [&] { form->cbKyojuG2->setCurrentIndex(eiNewEra); TypeInto(form->edKyojuY2, QStringLiteral("32")); },
          &TfmDataEdit2::edKyojuY2, QStringLiteral("32")},
         {"平成 32 is no residence year", [&] { form->cbKyojuG1->setCurrentIndex(4); TypeInto(form->edKyojuY1, QStringLiteral("32")); },
-         &TfmDataEdit2::edKyojuY1, QString()},
+         &TfmDataEdit2::edKyojuY1, QStringLiteral("32"),
+         QStringLiteral("居住開始年月日(1回目)の年の入力に誤りがあります。\r平成は平成31年4月30日までです。")},
         {"a day before the month",
          [&] {
              form->cbGengou->setCurrentIndex(3);
@@ -437,14 +432,7 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
          },
          &TfmDataEdit2::edSyuTaiD, QStringLiteral("29")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        form->LoadRecord(1);
-        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
-        c.input();
-        EXPECT_EQ((form.get()->*c.part)->text(), c.shown);
-        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    }
+    RunDateCases(*form, cases);
     // The focus goes back to the month after a day typed before it.
     form->LoadRecord(1);
     form->cbGengou->setCurrentIndex(3);
@@ -462,8 +450,10 @@ TEST_F(DataEdit2Test, DateChecksOnLeavingAPart) {
 TEST_F(DataEdit2Test, ADateLiesInTheEraOfItsDay) {
     Open(QStringLiteral("平成"), 31);
     Show(1);
-    const QString birthMonth = QStringLiteral("生年月日の月の入力に誤りがあります。");
-    const QString birthDay = QStringLiteral("生年月日の日の入力に誤りがあります。");
+    const QString heiseiEnded = QStringLiteral("\r平成は平成31年4月30日までです。");
+    const QString birthYear = QStringLiteral("生年月日の年の入力に誤りがあります。") + heiseiEnded;
+    const QString birthMonth = QStringLiteral("生年月日の月の入力に誤りがあります。") + heiseiEnded;
+    const QString birthDay = QStringLiteral("生年月日の日の入力に誤りがあります。\r明治は明治元年9月8日からです。");
     // The era chosen (when the date has a list), then the parts typed and left in order.
     auto type = [](QComboBox* era, int eraIndex, std::vector<std::pair<QLineEdit*, const char*>> parts) {
         return [=] {
@@ -489,7 +479,8 @@ TEST_F(DataEdit2Test, ADateLiesInTheEraOfItsDay) {
          [&] { form->cbSyusyoku->click(); type(nullptr, 0, {{form->edSyuTaiY, "1"}, {form->edSyuTaiM, "3"}, {form->edSyuTaiD, "1"}})(); },
          nullptr, 0, &TfmDataEdit2::edSyuTaiY, QStringLiteral("31")},
         {"就職 in 平成 32 is no year", [&] { form->cbSyusyoku->click(); type(nullptr, 0, {{form->edSyuTaiY, "32"}})(); },
-         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QString()},
+         nullptr, 0, &TfmDataEdit2::edSyuTaiY, QStringLiteral("32"),
+         QStringLiteral("就職・退職年月日の年の入力に誤りがあります。\r平成は平成31年4月30日までです。")},
         {"residence 平成 31/5/1 is 令和 1", type(form->cbKyojuG1, eiHeisei, {{form->edKyojuY1, "31"}, {form->edKyojuM1, "5"}, {form->edKyojuD1, "1"}}),
          &TfmDataEdit2::cbKyojuG1, eiNewEra, &TfmDataEdit2::edKyojuY1, QStringLiteral(" 1")},
         {"residence 令和 1/4/30 is 平成 31", type(form->cbKyojuG2, eiNewEra, {{form->edKyojuY2, "1"}, {form->edKyojuM2, "4"}, {form->edKyojuD2, "30"}}),
@@ -505,7 +496,9 @@ TEST_F(DataEdit2Test, ADateLiesInTheEraOfItsDay) {
         {"birth 明治 45/7/30 is 大正 1", type(form->cbGengou, eiMeiji, {{form->edSeinenY, "45"}, {form->edSeinenM, "7"}, {form->edSeinenD, "30"}}),
          &TfmDataEdit2::cbGengou, eiTaisho, &TfmDataEdit2::edSeinenY, QStringLiteral(" 1")},
         {"birth in 平成 32 is no year", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "32"}}),
-         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QString()},
+         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QStringLiteral("32"), birthYear},
+        {"birth in 平成 60 is no year", type(form->cbGengou, eiHeisei, {{form->edSeinenY, "60"}}),
+         &TfmDataEdit2::cbGengou, eiHeisei, &TfmDataEdit2::edSeinenY, QStringLiteral("60"), birthYear},
         {"birth 明治 1/9/7 is before every era", type(form->cbGengou, eiMeiji, {{form->edSeinenY, "1"}, {form->edSeinenM, "9"}, {form->edSeinenD, "7"}}),
          &TfmDataEdit2::cbGengou, eiMeiji, &TfmDataEdit2::edSeinenY, QStringLiteral(" 1"), birthDay},
     };
@@ -548,18 +541,21 @@ TEST_F(DataEdit2Test, ALeavingDateOfReiwa1IsStoredInItsEra) {
 // A wrong part of a date is named; then the cursor is back in that part with its text selected, and the form
 // stores nothing (moving on, 自動計算 and closing name it again) until it is right.
 TEST_F(DataEdit2Test, AWrongDatePartKeepsTheCursorAndIsStoredOnlyWhenRight) {
+    const QString yearMessage =
+        QStringLiteral("就職・退職年月日の年の入力に誤りがあります。\r平成は平成31年4月30日までです。");
     const QString monthMessage = QStringLiteral("就職・退職年月日の月の入力に誤りがあります。");
     const QString dayMessage = QStringLiteral("就職・退職年月日の日の入力に誤りがあります。");
     const struct {
         const char* what;
-        const char *month, *day;  // typed in this order; an empty day is not typed
+        const char *year, *month, *day;  // typed in this order; an empty part is not typed
         QLineEdit* TfmDataEdit2::*wrong;
         const QString& message;
         const char* right;        // typed into the wrong part at last
         TYearDate stored;
     } cases[] = {
-        {"8 / 13", "13", "", &TfmDataEdit2::edSyuTaiM, monthMessage, "12", {8, 12, 0}},
-        {"9/31", "9", "31", &TfmDataEdit2::edSyuTaiD, dayMessage, "30", {8, 9, 30}},
+        {"8 / 13", "", "13", "", &TfmDataEdit2::edSyuTaiM, monthMessage, "12", {8, 12, 0}},
+        {"9/31", "", "9", "31", &TfmDataEdit2::edSyuTaiD, dayMessage, "30", {8, 9, 30}},
+        {"平成 32", "32", "", "", &TfmDataEdit2::edSyuTaiY, yearMessage, "8", {8, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -568,8 +564,11 @@ TEST_F(DataEdit2Test, AWrongDatePartKeepsTheCursorAndIsStoredOnlyWhenRight) {
         form->cbTaisyoku->click();
         const TYearDate before = WithholdingRecords[1].HireRetireDate;
         QLineEdit* wrong = form.get()->*c.wrong;
-        for (QLineEdit* part : {form->edSyuTaiM, form->edSyuTaiD}) {
-            const QString text = QString::fromUtf8(part == form->edSyuTaiM ? c.month : c.day);
+        auto typed = [&](const QLineEdit* part) {
+            return QString::fromUtf8(part == form->edSyuTaiY ? c.year : part == form->edSyuTaiM ? c.month : c.day);
+        };
+        for (QLineEdit* part : {form->edSyuTaiY, form->edSyuTaiM, form->edSyuTaiD}) {
+            const QString text = typed(part);
             if (text.isEmpty()) continue;
             part->setFocus();
             ScriptedMessages messages(part == wrong ? std::initializer_list<int>{mrOk} : std::initializer_list<int>{});
@@ -579,7 +578,7 @@ TEST_F(DataEdit2Test, AWrongDatePartKeepsTheCursorAndIsStoredOnlyWhenRight) {
         }
         WaitUntil([&] { return wrong->hasFocus(); }, 1000);
         EXPECT_TRUE(wrong->hasFocus());
-        EXPECT_EQ(wrong->selectedText(), QString::fromUtf8(wrong == form->edSyuTaiM ? c.month : c.day));
+        EXPECT_EQ(wrong->selectedText(), typed(wrong));
 
         {
             ScriptedMessages messages({mrOk, mrOk, mrOk});

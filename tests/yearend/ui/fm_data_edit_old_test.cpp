@@ -149,14 +149,8 @@ TEST_F(DataEditOldTest, StatusNavigationAndManualSwitch) {
 
 TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
     Show(1);
-    struct Case {
-        const char* name;
-        std::function<void()> input;
-        QLineEdit* TfmDataEdit::*part;
-        QString shown;
-        QString message = QString();  // the message that names the refused date
-    };
-    const Case cases[] = {
+    const QString heiseiEnded = QStringLiteral("\r平成は平成31年4月30日までです。");
+    const std::vector<TDateCase<TfmDataEdit>> cases = {
         {"month 13",
          [&] {
              form->cbSyusyoku->click();
@@ -180,10 +174,11 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
          },
          &TfmDataEdit::edSyuTaiD, QStringLiteral("29")},
         {"昭和 65", [&] { form->cbGengou->setCurrentIndex(3); TypeInto(form->edSeinenY, QStringLiteral("65")); },
-         &TfmDataEdit::edSeinenY, QString()},
+         &TfmDataEdit::edSeinenY, QStringLiteral("65"),
+         QStringLiteral("生年月日の年の入力に誤りがあります。\r昭和は昭和64年1月7日までです。")},
         // 平成 ended with its year 31, on 30 April 2019; the year of joining or leaving is a 平成 year here.
         {"平成 32", [&] { form->cbGengou->setCurrentIndex(4); TypeInto(form->edSeinenY, QStringLiteral("32")); },
-         &TfmDataEdit::edSeinenY, QString()},
+         &TfmDataEdit::edSeinenY, QStringLiteral("32"), QStringLiteral("生年月日の年の入力に誤りがあります。") + heiseiEnded},
         {"平成 31", [&] { form->cbGengou->setCurrentIndex(4); TypeInto(form->edSeinenY, QStringLiteral("31")); },
          &TfmDataEdit::edSeinenY, QStringLiteral("31")},
         {"born 平成 31 May",
@@ -192,14 +187,14 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
              TypeInto(form->edSeinenY, QStringLiteral("31"));
              TypeInto(form->edSeinenM, QStringLiteral("5"));
          },
-         &TfmDataEdit::edSeinenM, QStringLiteral(" 5"), QStringLiteral("生年月日の月の入力に誤りがあります。")},
+         &TfmDataEdit::edSeinenM, QStringLiteral(" 5"), QStringLiteral("生年月日の月の入力に誤りがあります。") + heiseiEnded},
         {"left 平成 31/6/30",
          [&] {
              form->cbTaisyoku->click();
              TypeInto(form->edSyuTaiY, QStringLiteral("31"));
              TypeInto(form->edSyuTaiM, QStringLiteral("6"));
          },
-         &TfmDataEdit::edSyuTaiM, QStringLiteral(" 6"), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。")},
+         &TfmDataEdit::edSyuTaiM, QStringLiteral(" 6"), QStringLiteral("就職・退職年月日の月の入力に誤りがあります。") + heiseiEnded},
         {"left 平成 31/4/30",
          [&] {
              form->cbTaisyoku->click();
@@ -209,16 +204,9 @@ TEST_F(DataEditOldTest, DatesAndCheckBoxes) {
          },
          &TfmDataEdit::edSyuTaiD, QStringLiteral("30")},
         {"joined 平成 32", [&] { form->cbSyusyoku->click(); TypeInto(form->edSyuTaiY, QStringLiteral("32")); },
-         &TfmDataEdit::edSyuTaiY, QString()},
+         &TfmDataEdit::edSyuTaiY, QStringLiteral("32"), QStringLiteral("就職・退職年月日の年の入力に誤りがあります。") + heiseiEnded},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        form->LoadRecord(1);
-        ScriptedMessages messages(c.message.isEmpty() ? std::initializer_list<int>{} : std::initializer_list<int>{mrOk});
-        c.input();
-        EXPECT_EQ((form.get()->*c.part)->text(), c.shown);
-        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    }
+    RunDateCases(*form, cases);
 
     form->LoadRecord(1);
     form->cbTaisyou[4]->click();  // 寡婦 一般

@@ -550,6 +550,63 @@ TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
     EXPECT_FALSE(WithholdingSettings.HasuuCut);
 }
 
+// The options change once the settings file holds them: a file that cannot be written (read-only) shows its
+// error and keeps the window open with nothing changed; キャンセル changes nothing either.
+TEST_F(YearEndMainWindowTest, TheOptionsChangeOnlyWhenTheSettingsFileTakesThem) {
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+    LoadWithholdingSettings(TIniFile(IniFilePath), WithholdingSettings);
+    const TWithholdingSettings before = WithholdingSettings;
+    const QByteArray onDisk = readFile(IniFilePath);
+    auto chooseOtherOptions = [] {
+        fmOption->edSyubetu->setText(QStringLiteral("賞与"));
+        fmOption->cbPrnLine->setChecked(false);
+        fmOption->cbHasuuCut->setChecked(false);
+    };
+    auto expectOptionsAsBefore = [&] {
+        EXPECT_EQ(WithholdingSettings.Syubetu, before.Syubetu);
+        EXPECT_EQ(WithholdingSettings.PrintLine, before.PrintLine);
+        EXPECT_EQ(WithholdingSettings.HasuuCut, before.HasuuCut);
+        EXPECT_EQ(readFile(IniFilePath), onDisk);
+    };
+
+    ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QTimer::singleShot(0, [&] {
+        chooseOtherOptions();
+        {
+            ScriptedMessages error({mrOk});
+            fmOption->btSysSaveClick();
+            EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]に書き込めません。").arg(IniFilePath)));
+            ASSERT_EQ(error.requests().size(), 1u);
+            EXPECT_EQ(error.requests()[0].type, mtError);
+        }
+        EXPECT_TRUE(fmOption->isVisible());
+        expectOptionsAsBefore();
+        fmOption->btCancel->click();
+    });
+    window->mnConfigClick();
+    expectOptionsAsBefore();
+
+    // Writable again: キャンセル after a change keeps the options, OK then stores them.
+    ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QTimer::singleShot(0, [&] {
+        chooseOtherOptions();
+        fmOption->btCancel->click();
+    });
+    window->mnConfigClick();
+    expectOptionsAsBefore();
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与"));  // shown as kept, not as typed before
+        chooseOtherOptions();
+        fmOption->btSysSaveClick();
+    });
+    window->mnConfigClick();
+    EXPECT_EQ(WithholdingSettings.Syubetu, QStringLiteral("賞与"));
+    EXPECT_FALSE(WithholdingSettings.PrintLine);
+    EXPECT_FALSE(WithholdingSettings.HasuuCut);
+    EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QString()),
+              QStringLiteral("賞与"));
+}
+
 // The list of a year as a clerk sees it. The picture goes to $TAVENOR_SCREENSHOT, or beside the test program
 // (scripts/screenshot.sh --yearend takes it under Xvfb).
 TEST_F(YearEndMainWindowTest, PictureOfTheListOfAYear) {

@@ -50,6 +50,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -57,6 +61,39 @@
 namespace {
 
 const QString Title = QStringLiteral("Pelmora･源泉徴収印刷");
+
+// The opens of one file as the system reports them (inotify on its folder), whoever opens it.
+class FileOpens {
+public:
+    explicit FileOpens(const QString& path) : name_(QFileInfo(path).fileName().toLocal8Bit()) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        watch_ = inotify_add_watch(fd_, QFile::encodeName(QFileInfo(path).path()).constData(), IN_OPEN);
+    }
+    ~FileOpens() { close(fd_); }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    bool watching() const { return fd_ >= 0 && watch_ >= 0; }
+
+    // The opens since the last count.
+    int count() {
+        int opens = 0;
+        alignas(inotify_event) std::array<char, 4096> buffer;
+        for (ssize_t length; (length = read(fd_, buffer.data(), buffer.size())) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                if (event->len > 0 && name_ == event->name) ++opens;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    QByteArray name_;
+    int fd_ = -1;
+    int watch_ = -1;
+};
 const QString ThisYear = QStringLiteral("令和08年給与･賞与.dat");
 
 class YearEndProgramTest : public ::testing::Test {
@@ -387,6 +424,23 @@ TEST_F(YearEndProgramTest, OptionsAreReadAtTheStartAndNoWindowResetsThem) {
         EXPECT_EQ(WithholdingSettings.YubinDat, ylYubinFile);
     }
     window->YearNotLoaded = true;  // closes without its questions
+}
+
+// The start reads the settings file once (its lock apart): the set-up and the main window take what they need
+// from that one reading.
+TEST_F(YearEndProgramTest, TheStartReadsTheSettingsFileOnce) {
+    writeYear(ThisYear);
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
+    ScriptedFiles files;
+    files.cancel();
+    TYearEndProgram program(options());
+    ScriptedMessages cancelled({mrOk});
+    FileOpens opens(IniFilePath);
+    ASSERT_TRUE(opens.watching());
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(WithholdingSettings.Syubetu, QStringLiteral("給与"));
+    ASSERT_TRUE(WaitUntil([&] { return !program.MainWindow()->isVisible(); }));
 }
 
 TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {

@@ -281,6 +281,9 @@ TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
     const char* const year = "生年月日の年の入力に誤りがあります。";
     const char* const month = "生年月日の月の入力に誤りがあります。";
     const char* const day = "生年月日の日の入力に誤りがあります。";
+    // The era that never held the date says so.
+    const char* const yearAfterHeisei = "生年月日の年の入力に誤りがあります。\r平成は平成31年4月30日までです。";
+    const char* const monthAfterHeisei = "生年月日の月の入力に誤りがあります。\r平成は平成31年4月30日までです。";
     const struct {
         int era;  // cbBirthG index: 0 明治 .. 3 平成, -1 none chosen
         const char *year, *month, *day;
@@ -291,12 +294,12 @@ TEST_F(MembEditTest, AnImpossibleBirthDateIsRefusedAndNothingStored) {
         {2, "56", "4", "31", day, "edBirthD"},
         {3, "7", "2", "29", day, "edBirthD"},  // 1995
         {2, "56", "0", "1", month, "edBirthM"},
-        {3, "60", "1", "1", year, "edBirthY"},  // 平成 ended in its year 31
-        {3, "32", "1", "1", year, "edBirthY"},
-        {2, "65", "1", "1", year, "edBirthY"},
-        {0, "46", "1", "1", year, "edBirthY"},
-        {3, "31", "5", "1", month, "edBirthM"},  // 令和元年
-        {2, "64", "1", "8", day, "edBirthD"},    // 平成元年
+        {3, "60", "1", "1", yearAfterHeisei, "edBirthY"},  // 平成 ended in its year 31
+        {3, "32", "1", "1", yearAfterHeisei, "edBirthY"},
+        {2, "65", "1", "1", "生年月日の年の入力に誤りがあります。\r昭和は昭和64年1月7日までです。", "edBirthY"},
+        {0, "46", "1", "1", "生年月日の年の入力に誤りがあります。\r明治は明治45年7月29日までです。", "edBirthY"},
+        {3, "31", "5", "1", monthAfterHeisei, "edBirthM"},  // 令和元年
+        {2, "64", "1", "8", "生年月日の日の入力に誤りがあります。\r昭和は昭和64年1月7日までです。", "edBirthD"},  // 平成元年
         {-1, "50", "4", "1", year, "cbBirthG"},  // a year of no era
     };
     for (const auto& c : cases) {
