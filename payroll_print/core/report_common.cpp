@@ -1,6 +1,6 @@
 #include "payroll_print/core/report_common.h"
 
-#include "shared/core/period_word.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/period_data.h"
 
 TEraYear ReportEraYear(int month) {
@@ -15,8 +15,8 @@ int OpenPeriodMonth() {
 }
 
 QString ReportPeriodText() {
-    const TEraYear eraYear = ReportEraYear(OpenPeriodMonth());
-    return QStringLiteral("[%1%2年 %3]").arg(eraYear.Era).arg(eraYear.Year).arg(PeriodWord(CurrentSel.Period, QStringLiteral("%1月分給与")));
+    const QString blank = QStringLiteral(" ");
+    return QLatin1Char('[') + OpenPeriodText(blank, blank) + QLatin1Char(']');
 }
 
 QString ReportPageText(int page, int pageCount) {
