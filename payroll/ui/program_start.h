@@ -1,7 +1,8 @@
 #pragma once
 // The program body of the payroll program: the settings-folder check, one running copy per settings folder,
-// the program's set-up (SetUpPayrollProgram), the main window (the other windows are made when first needed;
-// no window changes what the set-up set), then the message loop.
+// the program's set-up (SetUpPayrollProgram, which reads the settings file once), the main window handed what
+// the set-up read for its first activation (the other windows are made when first needed; making a window
+// changes nothing that the set-up set), then the message loop.
 
 #include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/settings_folder.h"
