@@ -430,10 +430,6 @@ QLineEdit* TfmSelData::FieldOf(TChoiceField field) const {
     return edNissu;
 }
 
-void TfmSelData::LoadPeriodData(const QString& path) {
-    ::LoadPeriodData(path, CurrentSel.Period);
-}
-
 // ---- erasing a period ----
 
 void TfmSelData::ListBoxKeyUp(int key) {

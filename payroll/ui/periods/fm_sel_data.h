@@ -78,7 +78,6 @@ public:
     // Closing with 終了, Esc or the close box: true when the window may close.
     bool FormCloseQuery();
     void FillYearList(const QString& fileName);
-    void LoadPeriodData(const QString& path);
     void cbTaisyoNenChange();
     void ListBoxClick();
     void ListBoxKeyUp(int key);
