@@ -34,9 +34,9 @@ public:
         // A program that has run before: its data folder and settings file, so no takeover is offered.
         QDir().mkpath(QFileInfo(IniFilePath).path() + QStringLiteral("/Data"));
         TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社ベンチ"));
-        int tablesLoaded = 0;
-        SetUpPayrollProgram(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR), tablesLoaded);
-        window_ = std::make_unique<TfmMain>(tablesLoaded);
+        TPayrollStart start;
+        SetUpPayrollProgram(QStringLiteral(TAVENOR_BENCH_PROGRAM_DIR), start);
+        window_ = std::make_unique<TfmMain>(start);
         CurrentSel.Era = EraNames[1];
         CurrentSel.Year = 8;
         CurrentSel.Period = 7;

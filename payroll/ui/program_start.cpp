@@ -5,6 +5,7 @@
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/migration/legacy_migration.h"
 #include "payroll/core/periods/backup_restore.h"
+#include "payroll/core/periods/period_selection.h"
 #include "payroll/core/settings/health_rate_list.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
@@ -30,6 +31,7 @@
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
+#include "shared/core/password.h"
 #include "shared/core/period_data.h"
 #include "shared/core/program_data.h"
 #include "shared/core/saved_file.h"
@@ -48,8 +50,7 @@ namespace {
 
 // Completes or takes back a restore that was cut short, before anything reads the settings or the data.
 void finishInterruptedRestore() {
-    const QString settingsFolder = QFileInfo(IniFilePath).path();
-    const TRecovery recovery = CompleteInterruptedRun(settingsFolder, {settingsFolder, DataFolderOf(IniFilePath)});
+    const TRecovery recovery = CompleteInterruptedRun(SettingsFolder, {SettingsFolder, DataFolderOf(IniFilePath)});
     const QString message = InterruptedRunMessage(recovery, QStringLiteral("復元"));
     if (!message.isEmpty()) MessageDlg(message, recovery.Run == TInterruptedRun::Failed ? mtError : mtInformation, mbOK);
 }
@@ -83,7 +84,7 @@ TDataFolder prepareDataFolder() {
     if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
     // The year-end program would write what it keeps in memory over the files taken over; the offer waits
     // for the next start after it has ended.
-    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    TProgramLock yearEnd(SettingsFolder, YearEndProgramName);
     const QString refusal = YearEndLockRefusal(yearEnd.Take(), yearEnd.FileName(), QStringLiteral("データ移行"));
     if (!refusal.isEmpty()) {
         MessageDlg(refusal, mtError, mbOK);
@@ -106,33 +107,34 @@ TDataFolder prepareDataFolder() {
 
 }  // namespace
 
-bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const QDate& today) {
-    tablesLoaded = 0;
+bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, const QDate& today) {
+    start = TPayrollStart();
     finishInterruptedRestore();
     TIniFile settings(IniFilePath);
     const QString sinGengou = ReadSinGengou(settings);
     SetUpProgramData({today, sinGengou, programFolder});
     HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
-    if (!loadShippedTables(tablesLoaded)) {
-        LoadCommonSettings(settings, Settings);
-        return true;
-    }
+    if (loadShippedTables(start.TablesLoaded)) {
+        CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
+        const TDataFolder dataFolder = prepareDataFolder();
+        if (dataFolder == TDataFolder::NotMade) return false;
+        if (dataFolder == TDataFolder::TakenOver) settings = TIniFile(IniFilePath);  // the takeover wrote the settings
+        if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
+        // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
+        const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(SettingsFolder);
+        if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 
-    CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
-    const TDataFolder dataFolder = prepareDataFolder();
-    if (dataFolder == TDataFolder::NotMade) return false;
-    if (dataFolder == TDataFolder::TakenOver) settings = TIniFile(IniFilePath);  // the takeover wrote the settings
-    if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
-    // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
-    const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(QFileInfo(IniFilePath).path());
-    if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
-
-    try {
-        CreateYearDataFile(CurrentSel.Path);
-    } catch (const YearFileError& e) {
-        MessageDlg(e.text(), mtError, mbOK);
+        try {
+            CreateYearDataFile(CurrentSel.Path);
+        } catch (const YearFileError& e) {
+            MessageDlg(e.text(), mtError, mbOK);
+        }
     }
-    LoadCommonSettings(settings, Settings);  // the settings that the windows read, read once
+    // What the windows read of the settings, read once.
+    LoadCommonSettings(settings, Settings);
+    start.Placement = ReadWindowPlacement(settings);
+    start.StoredPassword = ReadStoredPassword(settings);
+    start.HoursPerDay = ReadHoursPerDay(settings);
     return true;
 }
 
@@ -160,15 +162,15 @@ bool TPayrollProgram::Start() {
         instance_.reset();
         return false;
     }
-    int tablesLoaded = 0;
-    if (!SetUpPayrollProgram(options_.ProgramFolder, tablesLoaded)) return false;
-    CreateWindows(tablesLoaded);
+    TPayrollStart start;
+    if (!SetUpPayrollProgram(options_.ProgramFolder, start)) return false;
+    CreateWindows(start);
     fmMain_->show();
     return true;
 }
 
-void TPayrollProgram::CreateWindows(int tablesLoaded) {
-    fmMain_ = std::make_unique<TfmMain>(tablesLoaded);
+void TPayrollProgram::CreateWindows(const TPayrollStart& start) {
+    fmMain_ = std::make_unique<TfmMain>(start);
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, fmMain_.get(), &TfmMain::BringToFront);
     MakeWindowsOnDemand();
 }

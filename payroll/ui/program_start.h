@@ -1,8 +1,10 @@
 #pragma once
 // The program body of the payroll program: the settings-folder check, one running copy per settings folder,
-// the program's set-up (SetUpPayrollProgram), the main window (the other windows are made when first needed;
-// no window changes what the set-up set), then the message loop.
+// the program's set-up (SetUpPayrollProgram, which reads the settings file once), the main window handed what
+// the set-up read for its first activation (the other windows are made when first needed; making a window
+// changes nothing that the set-up set), then the message loop.
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/settings_folder.h"
 #include "shared/ui/program_body.h"
 
@@ -23,11 +25,13 @@ struct TProgramStartOptions {
 // restore cut short is completed or taken back, the process-wide data are set (SetUpProgramData with the
 // settings file's new era name, the current year's file CurrentSel.Path), the shipped tables and the
 // health-insurance rate list are read (a damaged table is named), the data folder is made with the offer of the
-// takeover of the earlier product's data, the copies of saves cut short are removed, the current year's file is
-// created, and the common settings and the print settings are read. Tests and benchmarks that make the
-// program's windows run it first. False when the program ends (the data folder cannot be made); tablesLoaded:
-// the required tables read, which the main window's first activation checks.
-bool SetUpPayrollProgram(const QString& programFolder, int& tablesLoaded, const QDate& today = QDate::currentDate());
+// takeover of the earlier product's data, the copies of saves cut short are removed and the current year's file
+// is created. The settings file is read once (again only after the takeover, which writes it): the common and
+// print settings go into Settings, and start gets what the main window's first activation and the first period
+// selection read of it (the window placement, the stored password, the hours per day) and the required tables
+// read, which the first activation checks. Tests and benchmarks that make the program's windows run it first.
+// False when the program ends (the data folder cannot be made).
+bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, const QDate& today = QDate::currentDate());
 
 class TPayrollProgram {
 public:
@@ -47,7 +51,7 @@ public:
     TfmMain* MainWindow() const { return fmMain_.get(); }
 
 private:
-    void CreateWindows(int tablesLoaded);
+    void CreateWindows(const TPayrollStart& start);
     void MakeWindowsOnDemand();
 
     TProgramStartOptions options_;

@@ -15,8 +15,8 @@ int OpenPeriodMonth() {
 }
 
 QString ReportPeriodText() {
-    const TEraYear eraYear = ReportEraYear(OpenPeriodMonth());
-    return QStringLiteral("[%1%2年 %3]").arg(eraYear.Era).arg(eraYear.Year).arg(PeriodWord(CurrentSel.Period, QStringLiteral("%1月分給与")));
+    const QString blank = QStringLiteral(" ");
+    return QLatin1Char('[') + OpenPeriodText(blank, blank) + QLatin1Char(']');
 }
 
 QString ReportPageText(int page, int pageCount) {

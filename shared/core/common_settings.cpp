@@ -72,9 +72,8 @@ void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
     settings.TokuSyoyo = ini.ReadString(Option, QStringLiteral("TokuSyoyo"), defaults.TokuSyoyo);
     SplitFlags(ini.ReadString(Option, QStringLiteral("Kazei"), JoinFlags(defaults.Kazei)), settings.Kazei);
     SplitFlags(ini.ReadString(Option, QStringLiteral("Syaho"), JoinFlags(defaults.Syaho)), settings.Syaho);
-    settings.HasuuSik = ini.ReadInteger(Option, QStringLiteral("HasuuSik"), defaults.HasuuSik);
-    settings.HasuuGen = ini.ReadInteger(Option, QStringLiteral("HasuuGen"), defaults.HasuuGen);
-    settings.HasuuKou = ini.ReadInteger(Option, QStringLiteral("HasuuKou"), defaults.HasuuKou);
+    LoadRoundingModes(ini, settings);
+    PutRoundingInForce(settings, false);
     settings.FormType = ini.ReadInteger(Option, QStringLiteral("FormType"), defaults.FormType);
     if (settings.FormType < 0 || settings.FormType >= PayslipFormTypeCount) settings.FormType = defaults.FormType;
     settings.TimeStyle = ini.ReadInteger(Option, QStringLiteral("TimeStyle"), defaults.TimeStyle);
@@ -82,6 +81,24 @@ void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings) {
     settings.PrnRuikei = ini.ReadBool(Option, QStringLiteral("PrnRuikei"), defaults.PrnRuikei);
     settings.Use2kSatu = ini.ReadBool(Option, QStringLiteral("Use2kSatu"), defaults.Use2kSatu);
     settings.Jitudou = ini.ReadBool(Option, QStringLiteral("Jitudou"), defaults.Jitudou);
+}
+
+void LoadRoundingModes(const TIniFile& ini, TCommonSettings& settings) {
+    // suffix "" names a month's keys, "S" a bonus period's.
+    auto read = [&ini](const QString& suffix, const TRoundingModes& missing) {
+        return TRoundingModes{ini.ReadInteger(Option, QStringLiteral("HasuuSik") + suffix, missing.HasuuSik),
+                              ini.ReadInteger(Option, QStringLiteral("HasuuGen") + suffix, missing.HasuuGen),
+                              ini.ReadInteger(Option, QStringLiteral("HasuuKou") + suffix, missing.HasuuKou)};
+    };
+    settings.MonthRounding = read(QString(), TRoundingModes());
+    settings.BonusRounding = read(QStringLiteral("S"), settings.MonthRounding);
+}
+
+void PutRoundingInForce(TCommonSettings& settings, bool bonus) {
+    const TRoundingModes& modes = bonus ? settings.BonusRounding : settings.MonthRounding;
+    settings.HasuuSik = modes.HasuuSik;
+    settings.HasuuGen = modes.HasuuGen;
+    settings.HasuuKou = modes.HasuuKou;
 }
 
 bool StoreCommonSettings(TIniFile& ini, const TCommonSettings& settings, double defJikanD) {

@@ -59,6 +59,13 @@ struct TSharedOptions {
 // number of tenths within the range.
 void LoadSharedOptions(const TIniFile& ini, TSharedOptions& options);
 
+// The three rounding modes of the calculation, with the defaults of an empty settings file.
+struct TRoundingModes {
+    int HasuuSik = 1;  // pay amounts computed from rates: 1 切り上げ, 2 四捨五入
+    int HasuuGen = 0;  // absence and lateness reductions: 0 切り捨て, 2 四捨五入
+    int HasuuKou = 0;  // income tax: 0 切り捨て, 2 四捨五入
+};
+
 struct TCommonSettings : TSharedOptions {
     TCommonSettings();  // the defaults of an empty settings file
 
@@ -67,14 +74,19 @@ struct TCommonSettings : TSharedOptions {
     QString TokuSyoyo = QStringLiteral("特別賞与");
     Array1<bool, FreeItemCount> Kazei{};           // 課税対象 of 固定手当１..変動控除３
     Array1<bool, FreeItemCount> Syaho{};           // 社保算定対象 of the same items
-    int HasuuSik = 1;
-    int HasuuGen = 0;
-    int HasuuKou = 0;
+    // The rounding modes in force: those of the open period's kind (PutRoundingInForce).
+    int HasuuSik = TRoundingModes().HasuuSik;
+    int HasuuGen = TRoundingModes().HasuuGen;
+    int HasuuKou = TRoundingModes().HasuuKou;
     int FormType = 3;
     int TimeStyle = 1;
     bool PrnRuikei = true;
     bool Use2kSatu = true;
     bool Jitudou = true;
+    // The rounding modes as [Option] holds them: a month's (HasuuSik, HasuuGen, HasuuKou) and a bonus period's
+    // (HasuuSikS, HasuuGenS, HasuuKouS, which the system never writes; a missing one is the month's mode).
+    TRoundingModes MonthRounding;
+    TRoundingModes BonusRounding;
 };
 
 extern TCommonSettings Settings;
@@ -88,8 +100,14 @@ inline const QString& ItemLabel(int n) {
 QString FixedItemName(int n);
 
 // Fills the record from [Option]; a missing file or key gives the field's default, and so do a form type that is
-// none of the list and a print correction beyond the range.
+// none of the list and a print correction beyond the range. A month's rounding modes are put in force.
 void LoadCommonSettings(const TIniFile& ini, TCommonSettings& settings);
+
+// Reads the rounding modes of a month and of a bonus period (MonthRounding, BonusRounding) from [Option].
+void LoadRoundingModes(const TIniFile& ini, TCommonSettings& settings);
+
+// Puts the rounding modes of a month or of a bonus period in force (HasuuSik, HasuuGen, HasuuKou).
+void PutRoundingInForce(TCommonSettings& settings, bool bonus);
 
 // Writes the keys that the settings window confirms: the labels (quoted, so that leading and trailing blanks
 // survive), the third bonus name, the free-item flags, the rounding modes, the time style, the three print and

@@ -24,7 +24,6 @@ QString IniFilePath;
 QString SettingsFolder;
 QString DataFolder;
 QString ProgramFolder;
-bool OpenSettingsAfterSelect = false;
 
 namespace {
 
@@ -38,6 +37,9 @@ const char* const ItemKeys[ItemLabelCount] = {
     "V変動手当２", "V変動手当３", "F固定控除１", "F固定控除２", "F固定控除３", "V変動控除１",
     "V変動控除２", "V変動控除３", "Vその他１", "Vその他２", "Vその他３",
 };
+
+// What follows the year's entry (YearEntry) in a yearly file's name.
+const QString YearDataFileNameEnd = QStringLiteral("給与･賞与.dat");
 
 // True from the first calendar year of the new era on: from then the program knows the new era's name.
 bool knowsNewEra(const QDate& today) {
@@ -121,13 +123,19 @@ bool IsEmployeeActive(int slot) {
 }
 
 bool IsLegacyYearData() {
-    // The open year is compared first: the calculation asks this for every employee, and the clock is slow to read.
-    return CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 && CurrentSel.Year <= 24 &&
-           QDate::currentDate().year() >= 2013;
+    return CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 && CurrentSel.Year <= 24;
+}
+
+QString YearEntry(const QString& era, int year) {
+    return QStringLiteral("%1%2年").arg(era).arg(year, 2, 10, QLatin1Char('0'));
 }
 
 QString YearDataFileName(const QString& era, int year) {
-    return QStringLiteral("%1%2年給与･賞与.dat").arg(era).arg(year, 2, 10, QLatin1Char('0'));
+    return YearEntry(era, year) + YearDataFileNameEnd;
+}
+
+QString YearDataFilePath(const QString& era, int year) {
+    return DataFolder + YearDataFileName(era, year);
 }
 
 int CalendarYear(const QString& era, int eraYear) {
@@ -142,17 +150,30 @@ QStringList ResidenceEraNames() {
     return EraNamesByIndex(EraNames[1] != EraNames[0] ? EraNames[1] : QString());
 }
 
-bool IsYearDataFileName(const QString& name) {
-    const QString ending = QStringLiteral("年給与･賞与.dat");
-    if (!name.endsWith(ending, Qt::CaseInsensitive)) return false;
-    const QByteArray eraAndYear = cp932::encode(name.chopped(ending.size()));
+std::optional<TEraYear> YearOfEntry(const QString& text) {
+    const QByteArray bytes = cp932::encode(text);
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    return eraAndYear.size() == 6 && isDigit(eraAndYear.at(4)) && isDigit(eraAndYear.at(5));
+    if (bytes.size() < 8 || !isDigit(bytes.at(4)) || !isDigit(bytes.at(5)) ||
+        bytes.mid(6, 2) != cp932::encode(QStringLiteral("年"))) {
+        return std::nullopt;
+    }
+    return TEraYear{cp932::decode(bytes.left(4)), bytes.mid(4, 2).toInt()};
+}
+
+std::optional<TEraYear> YearOfDataFileName(const QString& name) {
+    if (!name.endsWith(YearDataFileNameEnd, Qt::CaseInsensitive)) return std::nullopt;
+    const QString entry = name.chopped(YearDataFileNameEnd.size());
+    if (cp932::encode(entry).size() != 8) return std::nullopt;
+    return YearOfEntry(entry);
+}
+
+bool IsYearDataFileName(const QString& name) {
+    return YearOfDataFileName(name).has_value();
 }
 
 QString PrevYearDataFileName() {
     const TEraYear previous = PreviousHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]);
-    return DataFolder + YearDataFileName(previous.Era, previous.Year);
+    return YearDataFilePath(previous.Era, previous.Year);
 }
 
 void ClearPeriodRecords() {

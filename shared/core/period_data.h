@@ -2,6 +2,7 @@
 // The records of one open pay period and the yearly pay data file that holds fifteen of them.
 // Every window reads and writes these process-wide records directly.
 
+#include "platform/core/era.h"
 #include "shared/core/common_settings.h"
 #include "shared/core/records.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #pragma pack(push, 1)
 
@@ -319,7 +321,6 @@ extern QString IniFilePath;
 extern QString SettingsFolder;
 extern QString DataFolder;
 extern QString ProgramFolder;
-extern bool OpenSettingsAfterSelect;
 
 // Sets EraNames as seen on today: [0] the era of 1989-01-08, [1] the era of 2019-05-01 (the same as [0]
 // before 2019); from 2019 a non-empty sinGengou replaces the name of [1] unless it is refused.
@@ -380,8 +381,21 @@ QString PrevYearDataFileName();
 // Name of a yearly pay data file without its folder, e.g. "令和08年給与･賞与.dat".
 QString YearDataFileName(const QString& era, int year);
 
-// True for a name of that form: an era of 4 bytes in code page 932, two digits, "年給与･賞与.dat" (".dat" in
-// any case).
+// The full name of the yearly pay data file of era and year in DataFolder.
+QString YearDataFilePath(const QString& era, int year);
+
+// The year's entry in the lists, the first 8 bytes of its file's name: era name, two digits and "年" ("平成31年").
+QString YearEntry(const QString& era, int year);
+
+// The era and era year of a year's entry, or of a text that starts with one (a list's entry "平成31年 5月分給与"):
+// an era name of 4 bytes in code page 932, two digits and "年". None for any other text.
+std::optional<TEraYear> YearOfEntry(const QString& text);
+
+// The era and era year of a yearly pay data file's name without its folder: a year's entry followed by
+// "給与･賞与.dat" (".dat" in any case). None for any other name.
+std::optional<TEraYear> YearOfDataFileName(const QString& name);
+
+// True for a name of that form (YearOfDataFileName).
 bool IsYearDataFileName(const QString& name);
 
 // Zeroes the period records in memory (header and the four arrays).

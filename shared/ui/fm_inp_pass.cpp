@@ -1,9 +1,7 @@
 #include "shared/ui/fm_inp_pass.h"
 
-#include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/password.h"
-#include "shared/core/period_data.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmInpPass::TfmInpPass(QWidget* parent) : QDialog(parent) {
+TfmInpPass::TfmInpPass(const QString& storedPassword, QWidget* parent)
+    : QDialog(parent), Password(storedPassword), PassOk(storedPassword.isEmpty()) {
     setWindowTitle(QStringLiteral("パスワード入力"));
     setObjectName(QStringLiteral("fmInpPass"));
 
@@ -43,9 +42,6 @@ TfmInpPass::TfmInpPass(QWidget* parent) : QDialog(parent) {
     connect(cbShowText, &QCheckBox::toggled, this, &TfmInpPass::cbShowTextClick);
     connect(btOk, &QPushButton::clicked, this, &TfmInpPass::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &TfmInpPass::btCancelClick);
-
-    Password = ReadStoredPassword(TIniFile(IniFilePath));
-    PassOk = Password.isEmpty();
 }
 
 void TfmInpPass::showEvent(QShowEvent* event) {
@@ -97,8 +93,8 @@ void TfmInpPass::reject() {
     done(mrCancel);
 }
 
-bool AskStartupPassword(QWidget* base) {
-    TfmInpPass prompt(base);
+bool AskStartupPassword(QWidget* base, const QString& storedPassword) {
+    TfmInpPass prompt(storedPassword, base);
     if (!prompt.PassOk) prompt.exec();
     return prompt.PassOk;
 }

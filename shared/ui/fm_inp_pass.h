@@ -11,8 +11,8 @@ class QPushButton;
 class TfmInpPass : public QDialog {
     Q_OBJECT
 public:
-    // Reads the stored password from the settings file (IniFilePath).
-    explicit TfmInpPass(QWidget* parent = nullptr);
+    // storedPassword: [Option] ListFile as the program's start read it (ReadStoredPassword).
+    explicit TfmInpPass(const QString& storedPassword, QWidget* parent = nullptr);
 
     QString Password;     // stored value of [Option] ListFile
     bool PassOk = false;  // no password is set, or the right one was entered
@@ -38,6 +38,7 @@ private:
     bool TypedPasswordMatches();
 };
 
-// The password gate of the first activation: no prompt when no password is set; otherwise the prompt is shown
-// modally over base. False when the user cancelled it, and the program is to end.
-bool AskStartupPassword(QWidget* base);
+// The password gate of the first activation: no prompt when no password is set (storedPassword, [Option]
+// ListFile as the start read it, is empty); otherwise the prompt is shown modally over base. False when the user
+// cancelled it, and the program is to end.
+bool AskStartupPassword(QWidget* base, const QString& storedPassword);

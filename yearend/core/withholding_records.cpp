@@ -11,7 +11,6 @@ Array1<TWithholdingRecordOld, WithholdingSlotCount> WithholdingRecordsOld;
 
 namespace {
 
-constexpr int EraNameBytes = 4;
 constexpr int LastOldFormatHeiseiYear = 27;
 
 }  // namespace

@@ -13,12 +13,12 @@ int YearFileFilterIndex(const QDate& today);
 enum class TYearFileChoice {
     Accepted,
     OtherFolder,      // not exactly the data folder
-    NotYearDataFile,  // the name is not "%s%.2d年給与･賞与..." of an era name and a two-digit year
+    NotYearDataFile,  // not the name of a yearly pay data file (IsYearDataFileName)
 };
 
 // Checks the chosen file's folder against DataFolder and its name.
 TYearFileChoice CheckChosenYearFile(const QString& path);
 
-// Opens the year of an accepted file: CurrentSel (era name from bytes 1-4 of the name, era year from bytes 5-6,
-// period 12) and WithholdingPath.
+// Opens the year of an accepted file: CurrentSel (the era and era year of its name, period 12) and
+// WithholdingPath.
 void SelectYearFile(const QString& path);

@@ -9,6 +9,7 @@
 #include "shared/ui/online_manual.h"
 #include "shared/ui/windows_on_demand.h"
 #include "shared/ui/write_system_log.h"
+#include "shared/core/password.h"
 #include "shared/core/period_data.h"
 #include "shared/core/settings_folder.h"
 #include "shared/core/system_log.h"
@@ -318,7 +319,7 @@ void TfmMain::FormActivate() {
     FirstActivationDone = true;
 
     VersionText = ::VersionText();
-    if (!AskStartupPassword(this)) {
+    if (!AskStartupPassword(this, ReadStoredPassword(TIniFile(IniFilePath)))) {
         close();
         return;
     }

@@ -62,12 +62,12 @@ QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const 
     return UnusableLockFileMessage(lockPath);
 }
 
-QString OpenPeriodText() {
+QString OpenPeriodText(const QString& monthSeparator, const QString& bonusSeparator) {
     const int period = CurrentSel.Period;
-    const int month = IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
+    const bool bonus = IsBonusPeriod(period);
+    const int month = bonus ? YearHeader.BonusMonth[period - 12] : period;
     const TEraYear shown = ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, month, EraNames[0], EraNames[1]);
-    const QString separator = IsBonusPeriod(period) ? QStringLiteral("・") : QString();
-    return QStringLiteral("%1%2年").arg(shown.Era).arg(shown.Year) + separator +
+    return QStringLiteral("%1%2年").arg(shown.Era).arg(shown.Year) + (bonus ? bonusSeparator : monthSeparator) +
            PeriodWord(period, QStringLiteral("%1月分給与"));
 }
 

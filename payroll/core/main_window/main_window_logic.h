@@ -38,10 +38,11 @@ QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra);
 // does not exist. Raises YearFileError when it cannot be written.
 void CreateYearDataFile(const QString& path);
 
-// The open period as the caption names it, e.g. "令和8年12月分給与" or "令和1年・夏期賞与", from
-// CurrentSel, YearHeader, EraNames and Settings. Months May to December of 平成31, and a bonus paid in
-// one of them, are shown as year 1 of the new era.
-QString OpenPeriodText();
+// The open period named by its era and year and its period word (PeriodWord), from CurrentSel, YearHeader,
+// EraNames and Settings, with monthSeparator between them for a month and bonusSeparator for a bonus: as the
+// caption names it by default, "令和8年12月分給与" or "令和1年・夏期賞与". Months May to December of 平成31,
+// and a bonus paid in one of them, are shown as year 1 of the new era.
+QString OpenPeriodText(const QString& monthSeparator = QString(), const QString& bonusSeparator = QStringLiteral("・"));
 
 // Caption of the main window with a period open: title 【company period】.
 QString MainWindowCaption(const QString& title);
@@ -62,5 +63,14 @@ struct TWindowPlacement {
 };
 
 TWindowPlacement ReadWindowPlacement(const TIniFile& ini);
+
+// What the program's start read for the main window's first activation, so that the settings file is read once
+// from the start to the period selection.
+struct TPayrollStart {
+    int TablesLoaded = 0;        // the required shipped tables read (0..3), which the first activation checks
+    TWindowPlacement Placement;  // [Window]
+    QString StoredPassword;      // [Option] ListFile: the start-up password as stored
+    double HoursPerDay = 0;      // [Option] DefJikanD, for the first show of the period selection
+};
 // False when the settings file could not be written; the keys after the failed one are not tried.
 bool WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement);

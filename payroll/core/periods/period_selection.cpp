@@ -4,6 +4,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/era.h"
 #include "platform/core/ini_file.h"
+#include "shared/core/entry.h"
 #include "shared/core/year_file.h"
 
 #include <QFileInfo>
@@ -11,12 +12,6 @@
 #include <cstring>
 
 namespace {
-
-const QString Option = QStringLiteral("Option");
-
-QString PrefixBytes(const QString& text, int from, int count) {
-    return cp932::decode(cp932::encode(text).mid(from, count));
-}
 
 void ZeroHeaderAndEmployees() {
     std::memset(&PeriodHeader, 0, sizeof PeriodHeader);
@@ -40,34 +35,25 @@ void TakeHeaderAndEmployees(const QString& path, int period) {
 
 // The month of a reference entry: bytes 9 and 10.
 int MonthOfEntry(const QString& entry) {
-    return PrefixBytes(entry, 8, 2).trimmed().toInt();
+    return cp932::decode(cp932::encode(entry).mid(8, 2)).trimmed().toInt();
 }
 
 }  // namespace
 
-QString YearPrefix(const QString& text) {
-    return PrefixBytes(text, 0, 8);
-}
-
-QString EraOfYearPrefix(const QString& text) {
-    return PrefixBytes(text, 0, 4);
-}
-
-int YearOfYearPrefix(const QString& text) {
-    return PrefixBytes(text, 4, 2).toInt();
-}
-
-QStringList ExistingYearFileNames() {
-    QStringList names;
-    auto addExisting = [&names](const QString& era, int first, int last) {
+QList<TEraYear> ExistingYears() {
+    QList<TEraYear> years;
+    auto addExisting = [&years](const QString& era, int first, int last) {
         for (int year = first; year <= last; ++year) {
-            const QString name = YearDataFileName(era, year);
-            if (QFileInfo::exists(DataFolder + name)) names << name;
+            if (QFileInfo::exists(YearDataFilePath(era, year))) years.append({era, year});
         }
     };
     addExisting(EraNames[0], 16, HeiseiLastYear);
     if (EraNames[1] != EraNames[0]) addExisting(EraNames[1], 2, 20);
-    return names;
+    return years;
+}
+
+int PeriodOnShow(int openPeriod, const QDate& today) {
+    return openPeriod != 0 ? openPeriod : today.month();
 }
 
 void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<TPeriodHeader, 12>& monthHeaders) {
@@ -75,22 +61,72 @@ void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<T
     for (int month = 1; month <= 12; ++month) monthHeaders[month] = ReadPeriodHeader(path, month);
 }
 
+double ReadHoursPerDay(const TIniFile& ini) {
+    return ini.ReadFloat(QStringLiteral("Option"), QStringLiteral("DefJikanD"), 0.0);
+}
+
 void ReadRoundingSettings(const TIniFile& ini, bool bonus) {
-    Settings.HasuuSik = ini.ReadInteger(Option, QStringLiteral("HasuuSik"), 1);
-    Settings.HasuuGen = ini.ReadInteger(Option, QStringLiteral("HasuuGen"), 0);
-    Settings.HasuuKou = ini.ReadInteger(Option, QStringLiteral("HasuuKou"), 0);
-    if (!bonus) return;
-    Settings.HasuuSik = ini.ReadInteger(Option, QStringLiteral("HasuuSikS"), Settings.HasuuSik);
-    Settings.HasuuGen = ini.ReadInteger(Option, QStringLiteral("HasuuGenS"), Settings.HasuuGen);
-    Settings.HasuuKou = ini.ReadInteger(Option, QStringLiteral("HasuuKouS"), Settings.HasuuKou);
+    LoadRoundingModes(ini, Settings);
+    PutRoundingInForce(Settings, bonus);
 }
 
 void LoadPeriodData(const QString& path, int period) {
     LoadPeriodRecords(*ReadPeriodBlock(path, period));
 }
 
-TDateRefusal BonusDateRefusal(int month, int day) {
-    return DateRefusal(QStringLiteral("支給"), OpenDataCalendarYear(), month, day);
+TDateRefusal BonusDateRefusal(const TEraYear& held, int month, int day) {
+    return DateRefusal(QStringLiteral("支給"), CalendarYear(held.Era, held.Year), month, day);
+}
+
+TPeriodToOpen ChoosePeriod(const TClerkChoice& choice) {
+    TPeriodToOpen to;
+    const TEraYear held = YearOfDataFileName(QFileInfo(choice.Path).fileName()).value_or(TEraYear());
+    const int period = choice.Period;
+    if (!IsBonusPeriod(period) && (ParseIntStripped(choice.Days) == 0 || ParseNumber(choice.Hours) == 0)) {
+        to.Refusal = Settings.ItemLabels[FirstAttendanceLabel] + QStringLiteral("と時間を入力して下さい。");
+        to.Field = TChoiceField::Days;
+        return to;
+    }
+    if (IsBonusPeriod(period)) {
+        to.BonusMonth = ParseIntStripped(choice.BonusMonth);
+        to.BonusDay = ParseIntStripped(choice.BonusDay);
+        const TDateRefusal refusal = BonusDateRefusal(held, to.BonusMonth, to.BonusDay);
+        if (refusal.Part != TDatePart::None) {
+            to.Refusal = refusal.Message;
+            to.Field = refusal.Part == TDatePart::Month ? TChoiceField::BonusMonth : TChoiceField::BonusDay;
+            return to;
+        }
+    }
+    to.Selection = {choice.Path, held.Era, held.Year, period};
+    to.ScheduledDays = ParseIntStripped(choice.Days);
+    to.ScheduledHours = ParseNumber(choice.Hours);
+    to.HasData = YearHeader.HasData[period];
+    return to;
+}
+
+bool OpenPeriod(const TPeriodToOpen& to, const std::function<bool(bool newerDataExists)>& chooseReference) {
+    const int period = to.Selection.Period;
+    const bool bonus = IsBonusPeriod(period);
+    CurrentSel = to.Selection;
+    if (bonus) {
+        YearHeader.BonusMonth[period - 12] = to.BonusMonth;
+        YearHeader.BonusDay[period - 12] = to.BonusDay;
+    }
+    PutRoundingInForce(Settings, bonus);
+
+    bool openSettings = false;
+    if (to.HasData) {
+        LoadPeriodData(CurrentSel.Path, period);
+    } else {
+        const TNewPeriodStart start = StartNewPeriod(period);
+        // Employees that came over without the company data, or no period chosen to start from: the common
+        // settings open for the company data.
+        openSettings = start.NeedsReference ? !chooseReference(start.NewerDataExists) : PeriodHeader.CompanyName.isEmpty();
+    }
+    PeriodHeader.ScheduledDays = to.ScheduledDays;
+    PeriodHeader.ScheduledHours = to.ScheduledHours;
+    if (!to.HasData && !bonus) SetUpNewMonth(period);
+    return openSettings;
 }
 
 TCarryOverSource ChooseCarryOverSource(int period) {
@@ -158,10 +194,10 @@ double ReadPrevPaidLeaveLeft(int month, const QString& id) {
 
 QStringList ReferenceEntries() {
     QStringList entries;
-    for (const QString& name : ExistingYearFileNames()) {
-        const TYearFileHeader header = ReadYearFileHeader(DataFolder + name);
+    for (const TEraYear& year : ExistingYears()) {
+        const TYearFileHeader header = ReadYearFileHeader(YearDataFilePath(year.Era, year.Year));
         for (int month = 1; month <= 12; ++month) {
-            if (header.HasData[month]) entries << QStringLiteral("%1%2月分給与").arg(YearPrefix(name)).arg(month, 2);
+            if (header.HasData[month]) entries << QStringLiteral("%1%2月分給与").arg(YearEntry(year.Era, year.Year)).arg(month, 2);
         }
     }
     return entries;
@@ -169,9 +205,8 @@ QStringList ReferenceEntries() {
 
 int ReferencePreselection(const QStringList& entries, const QString& era, int year, int period) {
     int selected = static_cast<int>(entries.size()) - 1;
-    const QString key = QStringLiteral("%1%2年").arg(era).arg(year, 2, 10, QLatin1Char('0'));
     for (int i = 0; i < entries.size(); ++i) {
-        if (YearPrefix(entries[i]) != key) continue;
+        if (YearOfEntry(entries[i]) != TEraYear{era, year}) continue;
         if (MonthOfEntry(entries[i]) > period) break;
         selected = i;
     }
@@ -179,8 +214,8 @@ int ReferencePreselection(const QStringList& entries, const QString& era, int ye
 }
 
 bool LoadReferenceEntry(const QString& entry) {
-    const QString path = DataFolder + YearPrefix(entry) + QStringLiteral("給与･賞与.dat");
-    TakeHeaderAndEmployees(path, MonthOfEntry(entry));
+    const TEraYear year = YearOfEntry(entry).value_or(TEraYear());
+    TakeHeaderAndEmployees(YearDataFilePath(year.Era, year.Year), MonthOfEntry(entry));
     ZeroAttendanceAndAmounts();
     return !PeriodHeader.CompanyName.isEmpty();
 }
@@ -203,7 +238,7 @@ void ErasePeriod(const QString& path, int period) {
 
 QString NewYearFileRefusal(const QString& era, int year) {
     if (year <= 1) return QStringLiteral("年の入力エラー(0以下または元年は不可)");
-    if (QFileInfo::exists(DataFolder + YearDataFileName(era, year))) {
+    if (QFileInfo::exists(YearDataFilePath(era, year))) {
         return QStringLiteral("入力された年のデータは存在します。");
     }
     return QString();

@@ -8,40 +8,83 @@
 #include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TIniFile;
 
 // What ReadPrevPaidLeaveLeft gives when it finds nothing.
 constexpr double NoPaidLeaveLeft = -999;
 
-// The first 8 bytes in code page 932 of a yearly file name or of a list entry: era name, two digits and "年"
-// ("平成31年"); they name the year in the lists.
-QString YearPrefix(const QString& text);
-// The era name of a yearly file name or list entry: its first 4 bytes.
-QString EraOfYearPrefix(const QString& text);
-// The era year of a yearly file name or list entry: the number in bytes 5 and 6.
-int YearOfYearPrefix(const QString& text);
-
-// Names of the yearly files in DataFolder in the order of the year list: era years 16..31 of EraNames[0],
+// The years of the yearly files in DataFolder in the order of the year list: era years 16..31 of EraNames[0],
 // then, when the new era has a name of its own, 2..20 of EraNames[1]. The calendar year 2019 is held in
 // 平成31, so no file of the new era's year 1 is listed.
-QStringList ExistingYearFileNames();
+QList<TEraYear> ExistingYears();
+
+// The period that the list opens on: the open period, or today's month before the first choice of the run.
+int PeriodOnShow(int openPeriod, const QDate& today);
 
 // The header of the yearly file and the period headers of its twelve months.
 void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<TPeriodHeader, 12>& monthHeaders);
 
-// The rounding modes of the chosen period, read again from [Option]: HasuuSik, HasuuGen, HasuuKou, and for a
-// bonus period then HasuuSikS, HasuuGenS, HasuuKouS, which default to the values just read.
+// [Option] DefJikanD, the hours per day that the settings window keeps for the period selection; 0 when missing.
+double ReadHoursPerDay(const TIniFile& ini);
+
+// The rounding modes of both kinds of period read again from [Option] (LoadRoundingModes), as after the settings
+// window wrote them; those of a month or of a bonus period are put in force.
 void ReadRoundingSettings(const TIniFile& ini, bool bonus);
 
 // Loads the block of period from the yearly file path into the period records.
 void LoadPeriodData(const QString& path, int period);
 
-// The date check (DateRefusal) of a bonus payment date in the open year (CurrentSel): a month outside 1..12
-// gives "支給月の入力に誤りがあります。", a day outside that month "支給日の入力に誤りがあります。".
-TDateRefusal BonusDateRefusal(int month, int day);
+// The date check (DateRefusal) of a bonus payment date in the held year: a month outside 1..12 gives
+// "支給月の入力に誤りがあります。", a day outside that month "支給日の入力に誤りがあります。".
+TDateRefusal BonusDateRefusal(const TEraYear& held, int month, int day);
+
+// What the clerk chose in the selection window, as shown and typed.
+struct TClerkChoice {
+    QString Path{};      // the yearly file on show; its name gives the era and the era year
+    int Period = 0;      // the chosen line of the list, 1..15
+    QString Days{};      // the scheduled days and hours of a month
+    QString Hours{};
+    QString BonusMonth{};  // the payment date of a bonus
+    QString BonusDay{};
+};
+
+// The entry field that a refused choice sends the cursor back to.
+enum class TChoiceField { None, Days, BonusMonth, BonusDay };
+
+// The period to open, or why the choice is refused.
+struct TPeriodToOpen {
+    QString Refusal;  // the error to show; empty when the period can be opened
+    TChoiceField Field = TChoiceField::None;
+    TCurrentSelection Selection;  // path, era, era year and period
+    int BonusMonth = 0;           // the payment date of a bonus period
+    int BonusDay = 0;
+    // The period header's scheduled days and hours; a bonus period takes those of the month shown last, which
+    // never count as a change there.
+    int ScheduledDays = 0;
+    double ScheduledHours = 0;
+    bool HasData = false;  // the period holds saved data and is loaded; otherwise it starts from an earlier one
+};
+
+// Checks the choice against the header of the yearly file on show (YearHeader) and works out the period to
+// open: a month needs its scheduled days and hours (label 1 + "と時間を入力して下さい。"), a bonus a payment date
+// of its year (BonusDateRefusal). Raises EConvertError for a field that holds no number.
+TPeriodToOpen ChoosePeriod(const TClerkChoice& choice);
+
+// Opens the chosen period: CurrentSel, a bonus period's payment date (in YearHeader, for the next save) and the
+// rounding modes of the period's kind take the answer; a period with data is loaded, a new one starts from an
+// earlier one (StartNewPeriod). When nothing came over, chooseReference(NewerDataExists) lets the clerk choose
+// a period to start from and returns false when none was chosen. The scheduled days and hours go into the
+// period header, and a new month sets up its employees (SetUpNewMonth). True when the common settings must
+// open once the period is shown: it started without company data. Read errors raise YearFileError.
+bool OpenPeriod(const TPeriodToOpen& period, const std::function<bool(bool newerDataExists)>& chooseReference);
+
 
 // Where a new period takes its company data and employees from: Block 0 = nowhere.
 struct TCarryOverSource {

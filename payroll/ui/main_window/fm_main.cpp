@@ -68,7 +68,8 @@ QString applicationTitle() {
 
 }  // namespace
 
-TfmMain::TfmMain(int tablesLoaded, QWidget* parent) : TMainWindowBase(parent), TablesLoaded(tablesLoaded) {
+TfmMain::TfmMain(const TPayrollStart& start, QWidget* parent)
+    : TMainWindowBase(parent), TablesLoaded(start.TablesLoaded), start_(start) {
     setObjectName(QStringLiteral("fmMain"));
     setMinimumSize(880, 570);
     auto* body = new QWidget(this);
@@ -231,8 +232,7 @@ void TfmMain::FormActivate() {
     LoadToolbarImages();
     HidePopupPanels(nullptr);
 
-    const TIniFile ini(IniFilePath);
-    const TWindowPlacement placement = ReadWindowPlacement(ini);
+    const TWindowPlacement& placement = start_.Placement;
     if (placement.Maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
@@ -240,20 +240,20 @@ void TfmMain::FormActivate() {
         move(placement.X, placement.Y);
         resize(placement.Width, placement.Height);
     }
-    Settings.CorpName = ini.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("Nil"));
     QCoreApplication::processEvents();
 
     VersionText = ::VersionText();
     setWindowTitle(applicationTitle());
 
-    if (!AskStartupPassword(this)) {
+    if (!AskStartupPassword(this, start_.StoredPassword)) {
         close();
         return;
     }
+    Created(fmSelData)->HoursPerDayAtStart = start_.HoursPerDay;
     if (ShowPeriodSelection() == mrCancel) {
         close();
     } else {
-        ApplyPeriodSelection();
+        ApplyPeriodSelection(fmSelData->OpenSettingsAfterSelect);
         NoDataLoaded = false;
     }
     WriteSystemLog(slStartPayroll);
@@ -264,7 +264,7 @@ int TfmMain::ShowPeriodSelection() {
     return Created(fmSelData)->ShowModal();
 }
 
-void TfmMain::ApplyPeriodSelection() {
+void TfmMain::ApplyPeriodSelection(bool openSettings) {
     setWindowTitle(MainWindowCaption(applicationTitle()));
     const bool bonus = IsBonusPeriod(CurrentSel.Period);
     sbPrnFormK->setEnabled(!bonus);
@@ -280,10 +280,7 @@ void TfmMain::ApplyPeriodSelection() {
     RestoreCol = 1;
     RestoreRow = 1;
     // The period came without company data and the user chose none to start from: set it up now, once.
-    if (OpenSettingsAfterSelect) {
-        OpenSettingsAfterSelect = false;
-        sbConfigClick(nullptr);
-    }
+    if (openSettings) sbConfigClick(nullptr);
     Timer2->start(GridTimerInterval);
 }
 
@@ -402,7 +399,7 @@ bool TfmMain::FormCloseQuery() {
         return MessageDlg(ProductTitle + QStringLiteral("を終了しますか？"), mtConfirmation, mbYesNo) == mrYes;
     }
     if (ShowPeriodSelection() == mrOk) {
-        ApplyPeriodSelection();
+        ApplyPeriodSelection(fmSelData->OpenSettingsAfterSelect);
         return false;
     }
     return true;

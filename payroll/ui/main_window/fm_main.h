@@ -4,6 +4,7 @@
 // the questions on closing.
 
 #include "payroll/core/calc/salary_calc.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/main_window/main_grid.h"
 #include "payroll/ui/main_window/main_grid_widget.h"
 #include "shared/ui/main_window_steps.h"
@@ -32,10 +33,10 @@ public:
 class TfmMain : public TMainWindowBase {
     Q_OBJECT
 public:
-    // tablesLoaded: the required shipped tables that the program's set-up read (SetUpPayrollProgram); the first
-    // activation refuses to start without all of them. Runs the creation steps (FormCreate), which change
-    // nothing outside the window.
-    explicit TfmMain(int tablesLoaded, QWidget* parent = nullptr);
+    // start: what the program's set-up read (SetUpPayrollProgram) for the first activation, which refuses to
+    // start without all the required tables. Runs the creation steps (FormCreate), which change nothing outside
+    // the window.
+    explicit TfmMain(const TPayrollStart& start, QWidget* parent = nullptr);
 
     bool NoDataLoaded = true;          // no period applied yet: closing asks nothing and saves nothing
     const int TablesLoaded;            // required shipped tables read (0..3); the further salary bands are not counted
@@ -90,8 +91,9 @@ public:
     bool FormCloseQuery() override;
     void FormClose() override;
 
-    // Caption, layout buttons and grid of the period just chosen and loaded.
-    void ApplyPeriodSelection();
+    // Caption, layout buttons and grid of the period just chosen and loaded; openSettings: the period started
+    // without company data, and the common settings open for them.
+    void ApplyPeriodSelection(bool openSettings = false);
     // Creates the yearly file CurrentSel.Path, zeroing the records in memory, when it does not exist.
     // Raises YearFileError when it cannot be written.
     void CreateYearDataFile();
@@ -195,5 +197,6 @@ private:
     // The year and period selection: mrOk with a period loaded, mrCancel when the user quits.
     int ShowPeriodSelection();
 
+    const TPayrollStart start_;
     bool fillingGrid_ = false;  // selection changes while the grid is rebuilt are not the user's
 };

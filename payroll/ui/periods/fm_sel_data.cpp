@@ -2,7 +2,6 @@
 
 #include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/core/periods/backup_restore.h"
-#include "payroll/core/periods/period_selection.h"
 #include "payroll/ui/periods/fm_folder.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
@@ -234,17 +233,17 @@ void TfmSelData::FormShow(bool bySender) {
         MessageDlg(error.text(), mtError, mbOK);
     }
 
-    DefaultHoursPerDay = TIniFile(IniFilePath).ReadFloat(QStringLiteral("Option"), QStringLiteral("DefJikanD"), 0.0);
-    CurrentSel.Era = TodayEra.Era;
-    const QString fileName = QFileInfo(CurrentSel.Path).fileName();
-    if (bySender) FillYearList(fileName);
-    CurrentSel.Year = YearOfYearPrefix(fileName);
+    if (HoursPerDayAtStart) {
+        DefaultHoursPerDay = *HoursPerDayAtStart;
+        HoursPerDayAtStart.reset();
+    } else {
+        DefaultHoursPerDay = ReadHoursPerDay(TIniFile(IniFilePath));
+    }
+    if (bySender) FillYearList(QFileInfo(CurrentSel.Path).fileName());
     ShowTodaysPaymentDate();
-
-    if (CurrentSel.Period == 0) CurrentSel.Period = QDate::currentDate().month();
     {
         const QSignalBlocker quiet(ListBox);
-        ListBox->setCurrentRow(CurrentSel.Period - 1);
+        ListBox->setCurrentRow(PeriodOnShow(CurrentSel.Period, QDate::currentDate()) - 1);
     }
     ListBoxClick();
     ListBox->viewport()->update();
@@ -271,15 +270,16 @@ void TfmSelData::FillYearList(const QString& fileName) {
     const QSignalBlocker quiet(cbTaisyoNen);
     cbTaisyoNen->clear();
     int selected = -1;
-    for (const QString& name : ExistingYearFileNames()) {
+    for (const TEraYear& year : ExistingYears()) {
+        const QString name = YearDataFileName(year.Era, year.Year);
         if (name == fileName) selected = cbTaisyoNen->count();
-        cbTaisyoNen->addItem(YearPrefix(name));
+        cbTaisyoNen->addItem(YearEntry(year.Era, year.Year), name);
     }
     cbTaisyoNen->setCurrentIndex(selected);
 }
 
 void TfmSelData::cbTaisyoNenChange() {
-    CurrentSel.Path = DataFolder + cbTaisyoNen->currentText() + QStringLiteral("給与･賞与.dat");
+    CurrentSel.Path = DataFolder + cbTaisyoNen->currentData().toString();
     FormShow(false);
 }
 
@@ -404,44 +404,16 @@ bool TfmSelData::ConfirmPeriod() {
         yearFileRead_ = true;
         ListBox->viewport()->update();
     }
-    CurrentSel.Era = EraOfYearPrefix(cbTaisyoNen->currentText());
-    const TIniFile ini(IniFilePath);
-    ReadRoundingSettings(ini, false);
-    const int period = ListBox->currentRow() + 1;
-    CurrentSel.Period = period;
-    const bool bonus = IsBonusPeriod(period);
-
-    if (!bonus && (ParseIntStripped(edNissu->text()) == 0 || ParseNumber(edJikan->text()) == 0)) {
-        MessageDlg(Settings.ItemLabels[FirstAttendanceLabel] + QStringLiteral("と時間を入力して下さい。"), mtError, mbOK);
-        edNissu->setFocus();
+    const TPeriodToOpen chosen = ChoosePeriod(ClerkChoice());
+    if (!chosen.Refusal.isEmpty()) {
+        MessageDlg(chosen.Refusal, mtError, mbOK);
+        FieldOf(chosen.Field)->setFocus();
         return false;
     }
-    if (bonus) {
-        const int month = ParseIntStripped(edSikyuM->text());
-        const int day = ParseIntStripped(edSikyuD->text());
-        const TDateRefusal refusal = BonusDateRefusal(month, day);
-        if (refusal.Part != TDatePart::None) {
-            MessageDlg(refusal.Message, mtError, mbOK);
-            (refusal.Part == TDatePart::Month ? edSikyuM : edSikyuD)->setFocus();
-            return false;
-        }
-        // In memory only; the dates reach the file with the next save.
-        YearHeader.BonusMonth[period - 12] = month;
-        YearHeader.BonusDay[period - 12] = day;
-        ReadRoundingSettings(ini, true);
-    }
-
-    OpenSettingsAfterSelect = false;
-    const bool newPeriod = !YearHeader.HasData[period];
-    if (newPeriod) {
-        StartNewPeriodFromEarlier(period);
-    } else {
-        LoadPeriodData(CurrentSel.Path);
-    }
-    // A bonus period takes the days and hours of the month shown last; they never count as a change there.
-    PeriodHeader.ScheduledDays = ParseIntStripped(edNissu->text());
-    PeriodHeader.ScheduledHours = ParseNumber(edJikan->text());
-    if (newPeriod && !bonus) SetUpNewMonth(period);
+    OpenSettingsAfterSelect = OpenPeriod(chosen, [](bool newerDataExists) {
+        Created(fmRefData)->NewerDataExists = newerDataExists;
+        return fmRefData->ShowModal() != mrCancel;
+    });
 
     Tag = 0;
     InitialSetupDone = true;
@@ -452,19 +424,19 @@ bool TfmSelData::ConfirmPeriod() {
     return true;
 }
 
-void TfmSelData::StartNewPeriodFromEarlier(int period) {
-    const TNewPeriodStart start = StartNewPeriod(period);
-    if (!start.NeedsReference) {
-        // The employees came over without the company data: the common settings open for them.
-        if (PeriodHeader.CompanyName.isEmpty()) OpenSettingsAfterSelect = true;
-        return;
-    }
-    Created(fmRefData)->NewerDataExists = start.NewerDataExists;
-    if (fmRefData->ShowModal() == mrCancel) OpenSettingsAfterSelect = true;
+TClerkChoice TfmSelData::ClerkChoice() const {
+    return {CurrentSel.Path,  ListBox->currentRow() + 1, edNissu->text(),
+            edJikan->text(), edSikyuM->text(),          edSikyuD->text()};
 }
 
-void TfmSelData::LoadPeriodData(const QString& path) {
-    ::LoadPeriodData(path, CurrentSel.Period);
+QLineEdit* TfmSelData::FieldOf(TChoiceField field) const {
+    switch (field) {
+    case TChoiceField::BonusMonth: return edSikyuM;
+    case TChoiceField::BonusDay: return edSikyuD;
+    case TChoiceField::Days:
+    case TChoiceField::None: break;
+    }
+    return edNissu;
 }
 
 // ---- erasing a period ----
@@ -519,8 +491,7 @@ bool TfmSelData::FormCloseQuery() {
 void TfmSelData::mnCreateClick() {
     if (Created(fmInpDlg)->ShowModal() != mrOk) return;
     const QString previousPath = CurrentSel.Path;
-    const QString name = YearDataFileName(fmInpDlg->Gengo, fmInpDlg->Year);
-    CurrentSel.Path = DataFolder + name;
+    CurrentSel.Path = YearDataFilePath(fmInpDlg->Gengo, fmInpDlg->Year);
     try {
         if (CreateYearDataFile) CreateYearDataFile();
     } catch (const YearFileError& error) {
@@ -529,7 +500,7 @@ void TfmSelData::mnCreateClick() {
         FormShow(false);
         return;
     }
-    FillYearList(name);
+    FillYearList(QFileInfo(CurrentSel.Path).fileName());
     FormShow(false);
 }
 
@@ -581,7 +552,7 @@ void TfmSelData::mnDataRestoreClick() {
 
     // The year-end program keeps the year it opened in memory and would write it back over the restored files:
     // no restore while it runs, and it cannot start until the files are in place.
-    TProgramLock yearEnd(QFileInfo(IniFilePath).path(), YearEndProgramName);
+    TProgramLock yearEnd(SettingsFolder, YearEndProgramName);
     const QString refusal = YearEndLockRefusal(yearEnd.Take(), yearEnd.FileName(), QStringLiteral("復元"));
     if (!refusal.isEmpty()) {
         MessageDlg(refusal, mtError, mbOK);

@@ -3,6 +3,7 @@
 // a month or the payment date of a bonus, loading the chosen period or starting it from an earlier one, erasing
 // a period, creating a yearly file, and the backup and restore of the data.
 
+#include "payroll/core/periods/period_selection.h"
 #include "shared/core/period_data.h"
 #include "shared/ui/numeric_edit.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -34,12 +36,18 @@ public:
     // 1 after the main window's return image; 0 once a period is confirmed.
     int Tag = 0;
 
-    // Makes the yearly file CurrentSel.Path when it does not exist, zeroing the records in memory; set by the
+    // Makes the yearly file CurrentSel.Path (the file on show) when it does not exist, zeroing the records in memory; set by the
     // main window. May raise YearFileError.
     std::function<void()> CreateYearDataFile;
 
     Array1<TPeriodHeader, 12> MonthHeaders{};  // the headers of the open file's months
     double DefaultHoursPerDay = 0;             // [Option] DefJikanD
+    // [Option] DefJikanD as the program's start read it, taken by the first show; every later show reads the
+    // settings file again, as the settings window may have written the key meanwhile.
+    std::optional<double> HoursPerDayAtStart;
+    // The confirmed period started without company data: the main window opens the common settings once it
+    // shows the period.
+    bool OpenSettingsAfterSelect = false;
     bool InitialSetupDone = false;
     bool SelectionDone = false;
     bool FirstRunHintPending = true;
@@ -70,7 +78,6 @@ public:
     // Closing with 終了, Esc or the close box: true when the window may close.
     bool FormCloseQuery();
     void FillYearList(const QString& fileName);
-    void LoadPeriodData(const QString& path);
     void cbTaisyoNenChange();
     void ListBoxClick();
     void ListBoxKeyUp(int key);
@@ -101,7 +108,8 @@ protected:
 private:
     // Steps of a confirmed period; false when the window stays open.
     bool ConfirmPeriod();
-    void StartNewPeriodFromEarlier(int period);
+    TClerkChoice ClerkChoice() const;
+    QLineEdit* FieldOf(TChoiceField field) const;
     void ShowTodaysPaymentDate();
     void SetEditFormat(QLineEdit* field, int tag, int maxLength);
 

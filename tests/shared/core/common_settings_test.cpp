@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +147,25 @@ TEST_F(CommonSettingsTest, NumbersAndOptionsAreRead) {
     EXPECT_DOUBLE_EQ(s.PrAdjustH, 0.3);
     EXPECT_FALSE(s.AutoSelect || s.InputOverN || s.PrnRuikei || s.Use2kSatu || s.Jitudou);
     EXPECT_EQ(s.CorpName, QStringLiteral("株式会社テスト"));
+}
+
+// The start reads the rounding modes of both kinds of period with the record's one set of defaults: a bonus
+// period's key falls back on the month's mode, and a period choice puts one kind in force without the file.
+TEST_F(CommonSettingsTest, RoundingModesOfMonthsAndBonusesAreReadOnce) {
+    WriteIni({QStringLiteral("[Option]"), QStringLiteral("HasuuGen=2"), QStringLiteral("HasuuSikS=2"),
+              QStringLiteral("HasuuKouS=2")});
+    TCommonSettings s = Load();
+    EXPECT_EQ((std::array{s.MonthRounding.HasuuSik, s.MonthRounding.HasuuGen, s.MonthRounding.HasuuKou}),
+              (std::array{1, 2, 0}));
+    EXPECT_EQ((std::array{s.BonusRounding.HasuuSik, s.BonusRounding.HasuuGen, s.BonusRounding.HasuuKou}),
+              (std::array{2, 2, 2}));
+    EXPECT_EQ((std::array{s.HasuuSik, s.HasuuGen, s.HasuuKou}), (std::array{1, 2, 0}));  // a month's at the start
+
+    writeFile(path, QByteArray());  // what the file holds later counts for nothing
+    PutRoundingInForce(s, true);
+    EXPECT_EQ((std::array{s.HasuuSik, s.HasuuGen, s.HasuuKou}), (std::array{2, 2, 2}));
+    PutRoundingInForce(s, false);
+    EXPECT_EQ((std::array{s.HasuuSik, s.HasuuGen, s.HasuuKou}), (std::array{1, 2, 0}));
 }
 
 // The print keys are read once, here, and checked here: a form type that is none of the list and a correction

@@ -93,14 +93,34 @@ TEST(ShortStringTest, CutsAtCapacityWithoutSplittingADoubleByteCharacter) {
     EXPECT_EQ(s.raw(), QByteArray("\xFB\xFC", 2));
 }
 
-TEST(YearDataFileNameTest, TellsYearlyFilesFromOtherDataFiles) {
-    EXPECT_TRUE(IsYearDataFileName(YearDataFileName(QStringLiteral("令和"), 8)));
-    EXPECT_TRUE(IsYearDataFileName(QStringLiteral("平成31年給与･賞与.DAT")));
-    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和8年給与･賞与.dat")));
-    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和0８年給与･賞与.dat")));
-    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("年給与･賞与.dat")));
-    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("システムログ.dat")));
-    EXPECT_FALSE(IsYearDataFileName(QStringLiteral("令和08年給与･賞与.dat.saving")));
+// One builder and one reading of the yearly file's name: what is built reads back as its era and year, and
+// nothing else reads as a yearly file.
+TEST(YearDataFileNameTest, NamesAreBuiltAndReadInOnePlace) {
+    EXPECT_EQ(YearDataFileName(QStringLiteral("令和"), 8), QStringLiteral("令和08年給与･賞与.dat"));
+    EXPECT_EQ(YearEntry(QStringLiteral("平成"), 31), QStringLiteral("平成31年"));
+    const struct {
+        const char* name;
+        std::optional<TEraYear> year;
+    } cases[] = {
+        {"令和08年給与･賞与.dat", TEraYear{QStringLiteral("令和"), 8}},
+        {"平成31年給与･賞与.DAT", TEraYear{QStringLiteral("平成"), 31}},
+        {"令和8年給与･賞与.dat", std::nullopt},
+        {"令和0８年給与･賞与.dat", std::nullopt},
+        {"令和08X給与･賞与.dat", std::nullopt},
+        {"令和08年給与･賞与のコピー.dat", std::nullopt},
+        {"年給与･賞与.dat", std::nullopt},
+        {"システムログ.dat", std::nullopt},
+        {"源泉徴収(令和08年).dat", std::nullopt},
+        {"令和08年給与･賞与.dat.saving", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(YearOfDataFileName(name), c.year) << c.name;
+        EXPECT_EQ(IsYearDataFileName(name), c.year.has_value()) << c.name;
+    }
+    // A list entry that starts with the year.
+    EXPECT_EQ(YearOfEntry(QStringLiteral("平成31年 5月分給与")), (TEraYear{QStringLiteral("平成"), 31}));
+    EXPECT_EQ(YearOfEntry(QStringLiteral("平成3年")), std::nullopt);
 }
 
 // Numbers in packed records sit at any address: they are read and written by value, so that no reference

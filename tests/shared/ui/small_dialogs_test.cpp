@@ -40,6 +40,11 @@ protected:
         ASSERT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), value));
     }
 
+    // The stored password as a program's start reads it and hands it to the prompt.
+    static QString Stored() {
+        return ReadStoredPassword(TIniFile(IniFilePath));
+    }
+
     // Runs the gate; answer gets the prompt when one is shown and must close it.
     bool RunGate(const std::function<void(TfmInpPass*)>& answer) {
         QTimer::singleShot(0, [&] {
@@ -48,7 +53,7 @@ protected:
                 answer(prompt);
             }
         });
-        const bool result = AskStartupPassword(nullptr);
+        const bool result = AskStartupPassword(nullptr, Stored());
         QCoreApplication::processEvents();  // lets the check run when no prompt was shown
         return result;
     }
@@ -84,7 +89,7 @@ int WhitePixels(const QImage& image) {
 TEST_F(PasswordPromptTest, NoPasswordMeansNoPrompt) {
     for (bool writeEmptyKey : {false, true}) {
         if (writeEmptyKey) SetStored(QString());
-        TfmInpPass prompt;
+        TfmInpPass prompt(Stored());
         EXPECT_TRUE(prompt.PassOk);
         EXPECT_TRUE(RunGate([](TfmInpPass* p) { p->btCancelClick(); }));
     }
@@ -95,7 +100,7 @@ TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
     SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
     const QByteArray before = readFileIfExists(IniFilePath);
 
-    TfmInpPass prompt;
+    TfmInpPass prompt(Stored());
     EXPECT_FALSE(prompt.PassOk);
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("パスワード入力"));
     prompt.show();
@@ -120,7 +125,7 @@ TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
 
 TEST_F(PasswordPromptTest, EarlierFormStillOpens) {
     SetStored(QStringLiteral("Sdvv534"));
-    TfmInpPass prompt;
+    TfmInpPass prompt(Stored());
     prompt.show();
     prompt.edPassword->setText(QStringLiteral("Pass201"));
     prompt.btOkClick();
@@ -209,7 +214,7 @@ TEST_F(PasswordPromptTest, TheRightPasswordTypedAfterAWrongOneOpens) {
 // The wait cursor shows while the typed text is checked, and is gone before the error or the next window.
 TEST_F(PasswordPromptTest, TheWaitCursorShowsWhileTheTextIsChecked) {
     SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
-    TfmInpPass prompt;
+    TfmInpPass prompt(Stored());
     prompt.show();
     QList<int> shapes;  // the cursor of the application: -1 for none
     auto cursorShape = [] { return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1; };
@@ -229,7 +234,7 @@ TEST_F(PasswordPromptTest, TheWaitCursorShowsWhileTheTextIsChecked) {
 }
 
 TEST_F(PasswordPromptTest, ShowTextBoxRevealsTheTypingWithoutInputMethod) {
-    TfmInpPass prompt;
+    TfmInpPass prompt(Stored());
     prompt.cbShowText->setChecked(true);
     EXPECT_EQ(prompt.edPassword->echoMode(), QLineEdit::Normal);
     EXPECT_FALSE(prompt.edPassword->testAttribute(Qt::WA_InputMethodEnabled));

@@ -25,6 +25,9 @@ TEST(YearChoiceTest, FolderAndNameAreChecked) {
         {DataFolder + QStringLiteral("源泉徴収(平成30年).dat"), TYearFileChoice::NotYearDataFile},
         {DataFolder + QStringLiteral("平成3年給与･賞与.dat"), TYearFileChoice::NotYearDataFile},
         {DataFolder + QStringLiteral("平成3a年給与･賞与.dat"), TYearFileChoice::NotYearDataFile},
+        {DataFolder + QStringLiteral("平成30X給与･賞与.dat"), TYearFileChoice::NotYearDataFile},
+        {DataFolder + QStringLiteral("平成30年給与･賞与.bak"), TYearFileChoice::NotYearDataFile},
+        {DataFolder + QStringLiteral("平成30年給与･賞与のコピー.dat"), TYearFileChoice::NotYearDataFile},
         {DataFolder + QStringLiteral("システムログ.dat"), TYearFileChoice::NotYearDataFile},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckChosenYearFile(c.path), c.choice) << c.path.toStdString();

@@ -71,7 +71,7 @@ TEST(YearEndWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
     onDemand.push_back(std::make_unique<TfmInji>(main));
     onDemand.push_back(std::make_unique<TfmYearEndVersion>(main));
     onDemand.push_back(std::make_unique<TfmYearEndNotice>(main));
-    onDemand.push_back(std::make_unique<TfmInpPass>(main));
+    onDemand.push_back(std::make_unique<TfmInpPass>(QString(), main));
     onDemand.push_back(std::make_unique<TfmCalc>(main, YearEndCalculator));
     onDemand.push_back(std::make_unique<TPrinterSetupDialog>(Printer(), main));
     for (const auto& window : onDemand) windows << window.get();

@@ -4,7 +4,9 @@
 
 #include "payroll/core/periods/period_selection.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "platform/core/ini_file.h"
+#include "shared/core/entry.h"
 #include "shared/core/year_file.h"
 
 #include "common/test_files.h"
@@ -82,14 +84,11 @@ TEST_F(PeriodSelectionTest, YearListHolds2019OnceAndNeverTheNewErasFirstYear) {
     for (const auto& [era, year] : files) {
         CreateYearDataImage(yearFile(era, year));
     }
-    EXPECT_EQ(ExistingYearFileNames(), (QStringList{"平成31年給与･賞与.dat", "令和07年給与･賞与.dat"}));
-    EXPECT_EQ(YearPrefix(QStringLiteral("平成31年給与･賞与.dat")), QStringLiteral("平成31年"));
-    EXPECT_EQ(EraOfYearPrefix(QStringLiteral("平成31年給与･賞与.dat")), QStringLiteral("平成"));
-    EXPECT_EQ(YearOfYearPrefix(QStringLiteral("令和07年給与･賞与.dat")), 7);
+    EXPECT_EQ(ExistingYears(), (QList<TEraYear>{{"平成", 31}, {"令和", 7}}));
 
     // Before the new era had a name of its own, only the years of the first era are looked for.
     SetUpProgramData({QDate(2018, 12, 31), QString(), QString()});
-    EXPECT_EQ(ExistingYearFileNames(), QStringList{"平成31年給与･賞与.dat"});
+    EXPECT_EQ(ExistingYears(), (QList<TEraYear>{{"平成", 31}}));
 }
 
 TEST_F(PeriodSelectionTest, BonusDateMustBeADayOfTheOpenYear) {
@@ -106,9 +105,117 @@ TEST_F(PeriodSelectionTest, BonusDateMustBeADayOfTheOpenYear) {
         {"平成", 31, 2, 29, badDay},     {"平成", 28, 2, 29, QString()},                                  // 2016
     };
     for (const auto& c : cases) {
-        CurrentSel.Era = QString::fromUtf8(c.era);
-        CurrentSel.Year = c.year;
-        EXPECT_EQ(BonusDateRefusal(c.month, c.day).Message, c.refusal) << c.era << c.year << " " << c.month << "/" << c.day;
+        EXPECT_EQ(BonusDateRefusal({QString::fromUtf8(c.era), c.year}, c.month, c.day).Message, c.refusal)
+            << c.era << c.year << " " << c.month << "/" << c.day;
+    }
+}
+
+// The choice is checked and answered from the file on show, whatever period is open: the era and year come from
+// the file's name, and nothing of the open period changes until the answer is applied.
+TEST_F(PeriodSelectionTest, ChoosingAPeriodChecksTheFieldsAndAnswersFromTheFileOnShow) {
+    const QString heisei31 = yearFile("平成", 31);
+    CreateYearDataImage(heisei31);
+    YearHeader.HasData[5] = true;  // the header on show
+    const QString daysAndHours = QStringLiteral("所定労働日数と時間を入力して下さい。");
+    const struct {
+        const char* what;
+        TClerkChoice choice;
+        QString refusal;
+        TChoiceField field;
+    } refused[] = {
+        {"month without days", {CurrentSel.Path, 4, QStringLiteral(" 0"), QStringLiteral("160:00")}, daysAndHours, TChoiceField::Days},
+        {"month without hours", {CurrentSel.Path, 4, QStringLiteral("20"), QStringLiteral("0:00")}, daysAndHours, TChoiceField::Days},
+        {"bonus in month 13", {CurrentSel.Path, 13, {}, {}, QStringLiteral("13"), QStringLiteral("10")},
+         QStringLiteral("支給月の入力に誤りがあります。"), TChoiceField::BonusMonth},
+        // 2019, held as 平成31, has no 29 February, whatever year is open.
+        {"bonus on a day its year lacks", {heisei31, 14, {}, {}, QStringLiteral(" 2"), QStringLiteral("29")},
+         QStringLiteral("支給日の入力に誤りがあります。"), TChoiceField::BonusDay},
+    };
+    const TCurrentSelection open = CurrentSel;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const TPeriodToOpen to = ChoosePeriod(c.choice);
+        EXPECT_EQ(to.Refusal, c.refusal);
+        EXPECT_EQ(to.Field, c.field);
+    }
+
+    const TPeriodToOpen month = ChoosePeriod({heisei31, 5, QStringLiteral("20"), QStringLiteral("157:30")});
+    EXPECT_TRUE(month.Refusal.isEmpty());
+    EXPECT_EQ(month.Selection.Path, heisei31);
+    EXPECT_EQ(month.Selection.Era, QStringLiteral("平成"));
+    EXPECT_EQ(month.Selection.Year, 31);
+    EXPECT_EQ(month.Selection.Period, 5);
+    EXPECT_EQ(month.ScheduledDays, 20);
+    EXPECT_DOUBLE_EQ(month.ScheduledHours, 157.5);
+    EXPECT_TRUE(month.HasData);
+
+    const TPeriodToOpen bonus = ChoosePeriod({CurrentSel.Path, 15, QStringLiteral("20"), QStringLiteral("160:00"),
+                                              QStringLiteral("12"), QStringLiteral("25")});
+    EXPECT_TRUE(bonus.Refusal.isEmpty());
+    EXPECT_EQ(bonus.BonusMonth, 12);
+    EXPECT_EQ(bonus.BonusDay, 25);
+    EXPECT_EQ(bonus.ScheduledDays, 20);  // the month shown last
+    EXPECT_FALSE(bonus.HasData);
+
+    EXPECT_EQ(CurrentSel.Path, open.Path);
+    EXPECT_EQ(CurrentSel.Period, open.Period);
+    EXPECT_EQ(YearHeader.BonusMonth[3], 0);
+    EXPECT_THROW(ChoosePeriod({CurrentSel.Path, 4, QStringLiteral("2x"), QStringLiteral("160:00")}), EConvertError);
+}
+
+// Opening applies the answer: the open data, a bonus period's date, the rounding modes of its kind, and whether
+// the common settings must open after the period is shown.
+TEST_F(PeriodSelectionTest, OpeningAPeriodAppliesTheAnswerAndSaysWhenTheSettingsOpen) {
+    const QString withCompany = CurrentSel.Path;  // 令和07: March and September hold the company data
+    savePeriod(withCompany, 3, [] { fillMonth("有限会社テスト", 21); });
+    savePeriod(withCompany, 9, [] { fillMonth("有限会社テスト", 21); });
+    const QString withoutCompany = yearFile("令和", 5);  // July saved before the company data were entered
+    CreateYearDataImage(withoutCompany);
+    savePeriod(withoutCompany, 7, [] { fillMonth("", 20); });
+    Settings.MonthRounding = {1, 0, 0};
+    Settings.BonusRounding = {2, 2, 0};
+    const struct {
+        const char* what;
+        QString path;
+        int period;
+        bool referenceAsked;
+        bool referenceChosen;
+        bool openSettings;
+    } cases[] = {
+        {"saved month", withCompany, 3, false, false, false},
+        {"October from September", withCompany, 10, false, false, false},
+        {"bonus from the latest month", withCompany, 13, false, false, false},
+        {"April before a saved September, a reference chosen", withCompany, 4, true, true, false},
+        {"April before a saved September, no reference", withCompany, 4, true, false, true},
+        {"August from a July without company data", withoutCompany, 8, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadYearHeader(ReadYearFileImage(c.path), YearHeader);  // as the window shows the file
+        const TPeriodToOpen to = ChoosePeriod({c.path, c.period, QStringLiteral("19"), QStringLiteral("152:00"),
+                                               QStringLiteral("7"), QStringLiteral("10")});
+        ASSERT_TRUE(to.Refusal.isEmpty());
+        bool asked = false;
+        bool newer = false;
+        const bool openSettings = OpenPeriod(to, [&](bool newerDataExists) {
+            asked = true;
+            newer = newerDataExists;
+            return c.referenceChosen;
+        });
+        EXPECT_EQ(asked, c.referenceAsked);
+        EXPECT_EQ(newer, c.referenceAsked);  // asked here only because later months hold data
+        EXPECT_EQ(openSettings, c.openSettings);
+        EXPECT_EQ(CurrentSel.Path, c.path);
+        EXPECT_EQ(CurrentSel.Era, QStringLiteral("令和"));
+        EXPECT_EQ(CurrentSel.Year, c.path == withCompany ? 7 : 5);
+        EXPECT_EQ(CurrentSel.Period, c.period);
+        EXPECT_EQ(PeriodHeader.ScheduledDays, 19);
+        EXPECT_EQ(Settings.HasuuSik, IsBonusPeriod(c.period) ? 2 : 1);
+        EXPECT_EQ(Settings.HasuuGen, IsBonusPeriod(c.period) ? 2 : 0);
+        if (IsBonusPeriod(c.period)) {
+            EXPECT_EQ(YearHeader.BonusMonth[1], 7);  // in memory, for the next save
+            EXPECT_EQ(YearHeader.BonusDay[1], 10);
+        }
     }
 }
 

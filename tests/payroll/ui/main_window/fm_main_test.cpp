@@ -258,6 +258,8 @@ protected:
     // The window after its creation (the data folder is new, so the takeover of old data is offered),
     // with the period selection windows it opens.
     std::unique_ptr<TfmMain> createWindow(bool firstStart = true) {
+        // The hours per day that an earlier run kept, which the start reads for the period selection.
+        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
         ScriptedMessages messages;
         if (firstStart) messages.add(mrNo);
         auto window = StartMainWindow();
@@ -272,7 +274,6 @@ protected:
     // Confirms today's month in the period selection as soon as it shows. The month is new and nothing can
     // be carried over, so the reference window warns once and closes itself.
     static void confirmSelectionWhenShown() {
-        TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
         ConfirmPeriodSelectionWhenShown();
     }
 
@@ -333,7 +334,9 @@ TEST_F(MainWindowTest, MakingTheWindowsChangesNoProcessWideData) {
     const QByteArray employees = bytesOf(&Employees, sizeof Employees);
     EXPECT_GT(rates, 0);
 
-    TfmMain second(window->TablesLoaded);
+    TPayrollStart start;
+    start.TablesLoaded = window->TablesLoaded;
+    TfmMain second(start);
     for (QWidget* made : {static_cast<QWidget*>(new TfmConfig(&second)), static_cast<QWidget*>(new TfmKenRitu(&second)),
                           static_cast<QWidget*>(new TfmSetPass(&second)), static_cast<QWidget*>(new TfmMembList(&second)),
                           static_cast<QWidget*>(new TfmMembEdit(&second)), static_cast<QWidget*>(new TfmKenhoHyo(&second)),

@@ -4,7 +4,7 @@
 #include "payroll/ui/program_start.h"
 
 std::unique_ptr<TfmMain> StartMainWindow(const QString& programFolder) {
-    int tablesLoaded = 0;
-    if (!SetUpPayrollProgram(programFolder, tablesLoaded)) return nullptr;
-    return std::make_unique<TfmMain>(tablesLoaded);
+    TPayrollStart start;
+    if (!SetUpPayrollProgram(programFolder, start)) return nullptr;
+    return std::make_unique<TfmMain>(start);
 }

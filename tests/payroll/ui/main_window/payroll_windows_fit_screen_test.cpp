@@ -71,7 +71,7 @@ TEST(PayrollWindowsFitScreenTest, EveryWindowFitsA1366By768Screen) {
                                Created(fmKenRitu)};
     std::vector<std::unique_ptr<QDialog>> onDemand;
     onDemand.push_back(std::make_unique<TfmNotice>(main));
-    onDemand.push_back(std::make_unique<TfmInpPass>(main));
+    onDemand.push_back(std::make_unique<TfmInpPass>(QString(), main));
     onDemand.push_back(std::make_unique<TfmCalc>(main));
     onDemand.push_back(std::make_unique<TPrinterSetupDialog>(Printer(), main));
     for (const auto& window : onDemand) windows << window.get();

@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -202,6 +203,53 @@ TEST_F(ProgramStartTest, SettingsAreReadAtTheStartAndNoWindowResetsThem) {
         EXPECT_EQ(Settings.HasuuSik, 2);
         EXPECT_EQ(Settings.ItemLabels[FixedAllowance1Label], QStringLiteral("住宅手当"));
     }
+}
+
+// From the start to the period selection the settings file is read once: the start reads what the main
+// window's first activation (placement, password) and the first selection (hours per day) need.
+TEST_F(ProgramStartTest, TheSettingsFileIsReadOnceUpToThePeriodSelection) {
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    QDir().mkpath(settingsFolder + QStringLiteral("Data"));
+    const QString iniPath = settingsFolder + QStringLiteral("Tavenor.ini");
+    ASSERT_TRUE(TIniFile(iniPath).WriteChangedStrings(
+        {{QStringLiteral("Window"), {{QStringLiteral("State"), QStringLiteral("wsNormal")}}},
+         {QStringLiteral("Option"),
+          {{QStringLiteral("DefJikanD"), QStringLiteral("7.50")},
+           {QStringLiteral("ListFile"), QStringLiteral("Sdvv534")},  // Pass201 in the earlier stored form
+           {QStringLiteral("CorpName"), QStringLiteral("株式会社一度")}}}}));
+    int readings = 0;
+    BeforeIniFileRead = [&readings, iniPath](const QString& fileName) {
+        if (QFileInfo(fileName) == QFileInfo(iniPath)) ++readings;
+    };
+    QTimer answer;
+    WheneverVisible<TfmInpPass>(answer, [](TfmInpPass* prompt) {
+        prompt->edPassword->setText(QStringLiteral("Pass201"));
+        prompt->btOkClick();
+    });
+
+    // The selection is looked at as it shows, then quit: the question to quit, and the program ends.
+    int readingsToTheSelection = -1;
+    double hoursPerDay = 0;
+    QTimer quit;
+    WheneverVisible<TfmSelData>(quit, [&](TfmSelData* selection) {
+        readingsToTheSelection = readings;
+        hoursPerDay = selection->DefaultHoursPerDay;
+        selection->reject();
+    });
+
+    TPayrollProgram program(options());
+    {
+        ScriptedMessages none;
+        ASSERT_TRUE(program.Start());
+    }
+    ScriptedMessages quitQuestion({mrYes});
+    ASSERT_TRUE(WaitUntil([&program] { return !program.MainWindow()->isVisible(); }));
+    BeforeIniFileRead = nullptr;
+    EXPECT_EQ(readingsToTheSelection, 1);
+    EXPECT_DOUBLE_EQ(hoursPerDay, 7.5);
+    EXPECT_EQ(Settings.CorpName, QStringLiteral("株式会社一度"));
+    ASSERT_EQ(quitQuestion.texts().size(), 1);
+    EXPECT_TRUE(quitQuestion.texts()[0].endsWith(QStringLiteral("Pelmoraを終了して宜しいですか？")));
 }
 
 TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {

@@ -134,7 +134,6 @@ protected:
         CreateYearDataImage(CurrentSel.Path);
         std::memset(&YearHeader, 0, sizeof YearHeader);
         ClearPeriodRecords();
-        OpenSettingsAfterSelect = false;
         TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("8.00"));
 
         folder_ = std::make_unique<TfmFolder>();
@@ -248,8 +247,8 @@ TEST_F(SelDataTest, FirstRunOpensOnTodaysMonthHintsOnceAndAsksBeforeQuitting) {
         EXPECT_EQ(hint.requests()[0].type, mtInformation);
     }
     TfmSelData& form = *fmSelData;
-    EXPECT_EQ(CurrentSel.Period, QDate::currentDate().month());
     EXPECT_EQ(form.ListBox->currentRow(), QDate::currentDate().month() - 1);
+    EXPECT_EQ(CurrentSel.Period, 0);  // nothing is open before a period is confirmed
     {
         ScriptedMessages no({mrNo});
         form.bbCancel->click();
@@ -273,6 +272,18 @@ TEST_F(SelDataTest, FirstRunOpensOnTodaysMonthHintsOnceAndAsksBeforeQuitting) {
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), mrCancel);
+}
+
+// The first show takes the hours per day that the start read; a later show reads them again, since the settings
+// window may have written them meanwhile.
+TEST_F(SelDataTest, HoursPerDayComeFromTheStartAndAreReadAgainOnLaterShows) {
+    fmSelData->HoursPerDayAtStart = 7.25;
+    TfmSelData& form = show(4);
+    EXPECT_DOUBLE_EQ(form.DefaultHoursPerDay, 7.25);
+    form.hide();
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("DefJikanD"), QStringLiteral("6.00"));
+    show();
+    EXPECT_DOUBLE_EQ(form.DefaultHoursPerDay, 6.0);
 }
 
 TEST_F(SelDataTest, AfterAConfirmedPeriodClosingAsksNothing) {
@@ -393,7 +404,7 @@ TEST_F(SelDataTest, JanuaryOfANewYearStartsFromLastYearsDecember) {
     }
     EXPECT_EQ(form.result(), mrOk);
     EXPECT_EQ(CurrentSel.Path, yearFile("令和", 7));
-    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_FALSE(fmSelData->OpenSettingsAfterSelect);
     EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
     EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
     EXPECT_TRUE(Employees[1].Remarks.isEmpty());
@@ -425,7 +436,7 @@ TEST_F(SelDataTest, AMonthBeforeWithoutCompanyDataStillCarriesOver) {
         SCOPED_TRACE(c.what);
         savePeriod(c.savedPath, c.savedPeriod, withoutCompany(21, c.paidLeaveLeft));
         TfmSelData& form = show(c.period);
-        OpenSettingsAfterSelect = false;
+        form.OpenSettingsAfterSelect = false;
         bool referenceShown = false;
         QObject thisCase;  // the check goes with the case when no window ran it
         QTimer::singleShot(0, &thisCase, [&referenceShown] {
@@ -438,7 +449,7 @@ TEST_F(SelDataTest, AMonthBeforeWithoutCompanyDataStillCarriesOver) {
         }
         EXPECT_FALSE(referenceShown);
         EXPECT_EQ(form.result(), mrOk);
-        EXPECT_TRUE(OpenSettingsAfterSelect);
+        EXPECT_TRUE(fmSelData->OpenSettingsAfterSelect);
         EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
         EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
         EXPECT_TRUE(Employees[1].Remarks.isEmpty());
@@ -458,7 +469,7 @@ TEST_F(SelDataTest, NewMonthStartsFromThePreviousOne) {
     EXPECT_EQ(CurrentSel.Period, 5);
     EXPECT_EQ(CurrentSel.Era, QStringLiteral("令和"));
     EXPECT_EQ(CurrentSel.Year, 7);
-    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_FALSE(fmSelData->OpenSettingsAfterSelect);
     EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
     EXPECT_EQ(PeriodHeader.ScheduledDays, 20);
     EXPECT_EQ(PeriodHeader.ScheduledHours, 157.5);
@@ -497,7 +508,7 @@ TEST_F(SelDataTest, BonusTakesItsPaymentDateAndKeepsItsDaysAndHoursOutOfTheChang
         WriteYearFileImage(CurrentSel.Path, image);
     }
     const QByteArray before = readFile(CurrentSel.Path);
-    TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuKouS"), 2);
+    Settings.BonusRounding.HasuuKou = 2;  // as the start read [Option] HasuuKouS=2
     TfmSelData& form = show(3);
     form.ListBox->setCurrentRow(12);
     EXPECT_EQ(form.edSikyuM->text(), QStringLiteral(" 7"));
@@ -555,7 +566,7 @@ TEST_F(SelDataTest, FirstPeriodOfAnEmptyDataFolderOpensTheSettingsAfterTheRefere
     EXPECT_EQ(warned.requests()[0].type, mtWarning);
     EXPECT_EQ(fmRefData->result(), mrCancel);
     EXPECT_EQ(form.result(), mrOk);
-    EXPECT_TRUE(OpenSettingsAfterSelect);
+    EXPECT_TRUE(fmSelData->OpenSettingsAfterSelect);
     EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
     EXPECT_EQ(PeriodHeader.ScheduledDays, 20);
 }
@@ -582,7 +593,7 @@ TEST_F(SelDataTest, ReferenceWindowOffersSavedMonthsWhenLaterDataExist) {
                                           "\r\r参照するデータをリストから選択して下さい。"),
                            QStringLiteral("参照したデータと保険料率等が違う可能性があるので、\r基本情報と社員名簿情報の設定を確認して下さい。")}));
     EXPECT_EQ(form.result(), mrOk);
-    EXPECT_FALSE(OpenSettingsAfterSelect);
+    EXPECT_FALSE(fmSelData->OpenSettingsAfterSelect);
     EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("有限会社テスト"));
     EXPECT_TRUE(Employees[1].Remarks.isEmpty());
     EXPECT_EQ(Attendance[1].Value[atWorkDays], 20);
@@ -596,7 +607,7 @@ TEST_F(SelDataTest, ReferenceWindowOffersSavedMonthsWhenLaterDataExist) {
                                                   "\r\r参照するデータをリストから選択して下さい。"));
     EXPECT_EQ(declined.texts()[1],
               QStringLiteral("参照しない場合、全て新規入力となります。\r基本情報と社員名簿情報の設定を行って下さい。"));
-    EXPECT_TRUE(OpenSettingsAfterSelect);
+    EXPECT_TRUE(fmSelData->OpenSettingsAfterSelect);
     EXPECT_TRUE(Employees[1].Id.isEmpty());
 }
 
@@ -667,7 +678,7 @@ TEST_F(SelDataTest, CreatingAYearFileChecksTheYearAndListsTheNewFile) {
     EXPECT_TRUE(QFile::exists(yearFile("平成", 10)));
     EXPECT_EQ(form.cbTaisyoNen->count(), 2);
     EXPECT_EQ(form.cbTaisyoNen->currentIndex(), -1);
-    EXPECT_EQ(CurrentSel.Year, 10);
+    EXPECT_EQ(CurrentSel.Path, yearFile("平成", 10));
 }
 
 TEST_F(SelDataTest, ChangingTheYearShowsThatFilesPeriods) {
@@ -677,7 +688,6 @@ TEST_F(SelDataTest, ChangingTheYearShowsThatFilesPeriods) {
     ASSERT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和06年"));
     form.cbTaisyoNenChange();
     EXPECT_EQ(CurrentSel.Path, yearFile("令和", 6));
-    EXPECT_EQ(CurrentSel.Year, 6);
     EXPECT_TRUE(YearHeader.HasData[11]);
     EXPECT_EQ(form.edNissu->text(), QStringLiteral("18"));
 }

@@ -818,7 +818,7 @@ TEST_F(ConfigWindowTest, PasswordIsSetCheckedAtTheNextStartAndCleared) {
 
     // The next start: the prompt refuses a wrong word and a wrong letter case, and takes the right one.
     {
-        TfmInpPass prompt;
+        TfmInpPass prompt(ReadStoredPassword(TIniFile(IniFilePath)));
         EXPECT_FALSE(prompt.PassOk);
         prompt.show();
         for (const char* wrong : {"secret1", "Secret"}) {
@@ -837,7 +837,7 @@ TEST_F(ConfigWindowTest, PasswordIsSetCheckedAtTheNextStartAndCleared) {
               QStringList({QStringLiteral("パスワード設定を解除しますか？"), QStringLiteral("パスワード設定を解除しました。")}));
     EXPECT_TRUE(iniKeys(IniFilePath, Option).contains(QStringLiteral("ListFile"), Qt::CaseInsensitive));
     EXPECT_TRUE(ReadStoredPassword(TIniFile(IniFilePath)).isEmpty());
-    EXPECT_TRUE(TfmInpPass().PassOk);
+    EXPECT_TRUE(TfmInpPass(ReadStoredPassword(TIniFile(IniFilePath))).PassOk);
 }
 
 TEST_F(ConfigWindowTest, APasswordThatCannotBeWrittenIsReportedAndTheOldOneStays) {
