@@ -1,17 +1,21 @@
 #include "platform/core/ini_file.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/folder_path.h"
 #include "platform/core/lock_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
+
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 std::function<void(const QString& fileName)> BeforeIniFileRead;
@@ -128,8 +132,54 @@ bool readForChange(const QString& fileName, IniLines& lines) {
     return result != ReadResult::Unreadable;
 }
 
-// Replaces the file by the lines, each ending in CR LF. A file that its owner may not write is left alone, as
-// Windows leaves a read-only file alone whoever runs the program.
+// A write's new copy is named after the file it replaces: a full stop, this many random letters and
+// WritingSuffix, a name that no one gives a file by hand (IsIniWriteCopy).
+constexpr int CopyNameLetters = 6;
+const QString WritingSuffix = QStringLiteral(".writing");
+// The letters are drawn again this many times at most while the name drawn is taken.
+constexpr int CopyNameAttempts = 100;
+
+QString randomLetters() {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    QString drawn;
+    for (int i = 0; i < CopyNameLetters; ++i) drawn += letters.at(QRandomGenerator::global()->bounded(letters.size()));
+    return drawn;
+}
+
+// Creates the new copy of target beside it, always a new file of its own (never through a name or a link that
+// is there). A copy that is to take an existing file's permission bits is made readable by its owner alone
+// until it has them; one for a new file gets a new file's bits (readable and writable by all, less the umask).
+bool createCopy(QFile& copy, const QString& target, bool targetExists) {
+    for (int attempt = 0; attempt < CopyNameAttempts; ++attempt) {
+        copy.setFileName(target + u'.' + randomLetters() + WritingSuffix);
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (targetExists ? copy.open(mode, ownerOnly) : copy.open(mode)) return true;
+        const QFileInfo taken(copy.fileName());
+        if (!taken.exists() && !taken.isSymLink()) return false;
+    }
+    return false;
+}
+
+// Replaces the file at target by bytes in one step: they go whole into a new copy beside it, forced to the
+// disk, which then takes the file's name; an existing file keeps its permission bits. False when any step
+// fails; the file is then as it was and the copy is removed.
+bool replaceWhole(const QString& target, const QByteArray& bytes) {
+    const QFileInfo existing(target);
+    QFile copy;
+    if (!createCopy(copy, target, existing.exists())) return false;
+    const bool written = (!existing.exists() || copy.setPermissions(existing.permissions())) &&
+                         copy.write(bytes) == bytes.size() && copy.flush() && ::fsync(copy.handle()) == 0;
+    copy.close();
+    const QByteArray copyName = QFile::encodeName(copy.fileName());
+    if (written && std::rename(copyName.constData(), QFile::encodeName(target).constData()) == 0) return true;
+    copy.remove();
+    return false;
+}
+
+// Replaces the file by the lines, each ending in CR LF; a file that is a link is written through it, so the
+// link stays. A file that its owner may not write is left alone, as Windows leaves a read-only file alone
+// whoever runs the program.
 bool saveLines(const QString& fileName, const IniLines& lines) {
     const QFileInfo existing(fileName);
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
@@ -138,13 +188,7 @@ bool saveLines(const QString& fileName, const IniLines& lines) {
         bytes += line.raw;
         bytes += "\r\n";
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceWhole(WriteTargetOf(fileName), bytes);
 }
 
 // Changes the file's lines under its lock, from the file as it is on the disk at that moment; change returns
@@ -343,7 +387,8 @@ bool TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
 }
 
 bool IsIniWriteCopy(const QString& fileName, const QString& path) {
-    static const QRegularExpression copyEnding(QStringLiteral("^\\.[A-Za-z]{6}$"));
+    static const QRegularExpression copyEnding(QStringLiteral("^\\.[A-Za-z]{%1}").arg(CopyNameLetters) +
+                                               QRegularExpression::escape(WritingSuffix) + u'$');
     const QFileInfo file(fileName);
     const QFileInfo copy(path);
     return copy.absolutePath() == file.absolutePath() && copy.fileName().startsWith(file.fileName()) &&

@@ -102,8 +102,8 @@ private:
 };
 
 // True when path names the new copy that a write of the settings file fileName makes beside it and then renames
-// to the file's name: the file's name, a full stop and six letters (QSaveFile's temporary file). A write cut
-// short by a crash or a kill leaves it behind.
+// to the file's name: the file's name, a full stop, six letters and ".writing". A write cut short by a crash or
+// a kill leaves it behind.
 bool IsIniWriteCopy(const QString& fileName, const QString& path);
 
 // Called before every reading of a settings file from the disk, with the file's name; tests use it to take the

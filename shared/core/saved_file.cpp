@@ -1,6 +1,7 @@
 #include "shared/core/saved_file.h"
 
 #include "platform/core/file_errors.h"
+#include "platform/core/folder_path.h"
 #include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 
@@ -17,19 +18,13 @@
 
 namespace {
 
-// Links are followed this many times at most; a longer chain is taken as a loop and not followed further.
-constexpr int MaxLinks = 40;
-
-// The new copies of the settings file that its writes left when they were cut short (IsIniWriteCopy); the copies
-// that a save or a restore of this program makes have names of that form too, and rules of their own.
+// The new copies of the settings file that its writes left when they were cut short (IsIniWriteCopy).
 QStringList LeftoverSettingsWrites(const QString& settingsFile) {
     QStringList copies;
     const QFileInfo file(settingsFile);
     for (const QFileInfo& entry : file.dir().entryInfoList({file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
         const QString copy = entry.filePath();
-        if (entry.isSymLink() || !IsIniWriteCopy(settingsFile, copy)) continue;
-        if (copy.endsWith(SavingSuffix) || copy.endsWith(StagedSuffix)) continue;
-        copies << copy;
+        if (!entry.isSymLink() && IsIniWriteCopy(settingsFile, copy)) copies << copy;
     }
     return copies;
 }
@@ -48,18 +43,6 @@ QStringList RemoveLeftoverSettingsWrites(const QString& settingsFile) {
 }
 
 }  // namespace
-
-QString WriteTargetOf(const QString& path) {
-    QString target = path;
-    for (int i = 0; i < MaxLinks; ++i) {
-        const QFileInfo info(target);
-        if (!info.isSymLink()) break;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty()) break;
-        target = next;
-    }
-    return target;
-}
 
 bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions) {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions);

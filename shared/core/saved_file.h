@@ -29,9 +29,6 @@ inline constexpr QFileDevice::Permissions DefaultNewFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
-// The file a write to path changes: path itself, or the file at the end of its chain of links.
-QString WriteTargetOf(const QString& path);
-
 // Creates the file of `file` new, with at most the permission bits permissions (less where the umask takes
 // some away), and opens it for writing; false when the name exists already (as a file, a folder or a link) or
 // cannot be created. A stale name of ours is to be removed first.

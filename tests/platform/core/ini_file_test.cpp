@@ -17,10 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -521,9 +525,95 @@ TEST_F(IniFileTest, TheNewCopyOfAWriteIsKnownForOne) {
     }
     EXPECT_EQ(copies.size(), 1) << qPrintable(made.join(u' '));
     EXPECT_TRUE(made.contains(QStringLiteral("Tavenor.ini.lock")));
-    EXPECT_FALSE(IsIniWriteCopy(path(), path() + QStringLiteral(".lock")));
-    EXPECT_FALSE(IsIniWriteCopy(path(), path()));
-    EXPECT_FALSE(IsIniWriteCopy(path(), folder + QStringLiteral("Other/Tavenor.ini.mMvTck")));
+    EXPECT_FALSE(QFile::exists(folder + copies.value(0)));
+
+    // Names that people give their own copies, and those of other files, are never a write's.
+    const char* const notCopies[] = {
+        "Tavenor.ini",        "Tavenor.ini.lock",   "Tavenor.ini.backup", "Tavenor.ini.before",
+        "Tavenor.ini.ABCdef", "Tavenor.ini.saving", "Tavenor.ini.staged", "Tavenor.ini.writing",
+        "Tavenor.ini.abc12f.writing",     "Tavenor.ini.abcdefg.writing", "Tavenor.ini.abcdef.writing.txt",
+        "Tavenor.ini.abcdef.WRITING",     "Other.ini.abcdef.writing",    "Other/Tavenor.ini.mMvTck.writing",
+    };
+    for (const char* name : notCopies) EXPECT_FALSE(IsIniWriteCopy(path(), folder + QLatin1String(name))) << name;
+}
+
+// A write that fails part of the way through its new copy (here the file size limit stops the copy's bytes)
+// is reported, leaves the file as it was and removes its copy.
+TEST_F(IniFileTest, AFailedWriteLeavesTheFileWholeAndNoCopy) {
+    writeFile(path(), SettingsBefore);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Set once the lock is held, whose file must still be written.
+    BeforeIniFileRead = [&](const QString&) {
+        limit.rlim_cur = 8;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    const bool written = TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b"));
+    BeforeIniFileRead = nullptr;
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFileIfExists(path()), SettingsBefore);
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Tavenor.ini")});
+}
+
+// A write keeps the permission bits of the file it replaces; a new file gets those of any new file (readable
+// and writable by all, less the umask).
+TEST_F(IniFileTest, AWriteKeepsThePermissionBitsOfTheFile) {
+    using P = QFileDevice;
+    const struct {
+        const char* what;
+        std::optional<QFileDevice::Permissions> before;
+        mode_t umask;
+        QFileDevice::Permissions after;
+    } cases[] = {
+        {"private", P::ReadOwner | P::WriteOwner, 022, P::ReadOwner | P::WriteOwner},
+        {"group writable", P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup, 077,
+         P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup},
+        {"readable by all", P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther, 077,
+         P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther},
+        {"new, umask 022", std::nullopt, 022, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther},
+        {"new, umask 077", std::nullopt, 077, P::ReadOwner | P::WriteOwner},
+    };
+    const P::Permissions userBits = P::ReadUser | P::WriteUser | P::ExeUser;  // the owner's, as this user sees them
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        if (c.before) {
+            writeFile(path(), SettingsBefore);
+            ASSERT_TRUE(QFile::setPermissions(path(), *c.before));
+        }
+        const mode_t previousUmask = ::umask(c.umask);
+        const bool written = TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b"));
+        ::umask(previousUmask);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(QFileInfo(path()).permissions() & ~userBits, c.after);
+        EXPECT_TRUE(readFileIfExists(path()).endsWith("BackupPath=/b\r\n"));
+    }
+}
+
+// A settings file that is a link is written through it: the link stays and the file it points to (in
+// another folder here) changes; the new copy is made beside that file.
+TEST_F(IniFileTest, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("本物.ini"));
+    writeFile(real, SettingsBefore);
+    ASSERT_TRUE(QFile::link(real, path()));
+    const QStringList made = NamesMadeBy(elsewhere.path(), [this] {
+        ASSERT_TRUE(TIniFile(path()).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    });
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), real);
+    EXPECT_EQ(readFileIfExists(real), SettingsBefore + "BackupPath=/b\r\n");
+    EXPECT_EQ(made.size(), 1) << qPrintable(made.join(u' '));
+    EXPECT_TRUE(made.value(0).startsWith(QStringLiteral("本物.ini.")) && made.value(0).endsWith(QStringLiteral(".writing")))
+        << qPrintable(made.join(u' '));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("本物.ini")});
 }
 
 }  // namespace

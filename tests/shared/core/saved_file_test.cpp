@@ -41,22 +41,25 @@ private:
     QString settingsFolder_;
 };
 
-// Names as the settings file's writes give their new copies (a full stop and six letters after its name).
-const QStringList WritesLeft = {QStringLiteral("Tavenor.ini.mMvTck"), QStringLiteral("Tavenor.ini.ftpntb")};
+// Names as the settings file's writes give their new copies (a full stop, six letters and ".writing" after its
+// name).
+const QStringList WritesLeft = {QStringLiteral("Tavenor.ini.mMvTck.writing"), QStringLiteral("Tavenor.ini.ftpntb.writing")};
 
 TEST_F(SettingsWritesLeftTest, OnlyTheCopiesOfTheSettingsWritesAreRemoved) {
     for (const QString& name : WritesLeft) writeOldFile(inSettings(name), "[Option]\r\nCorpName=y\r\n");
     const QStringList othersFiles = {
         QStringLiteral("Tavenor.ini.bak"),       QStringLiteral("Tavenor.ini.old123"),
-        QStringLiteral("Tavenor.ini.abcdefg"),   QStringLiteral("Tavenor.ini.AbCdEf.txt"),
-        QStringLiteral("tavenor.ini.AbCdEf"),    QStringLiteral("Other.ini.AbCdEf"),
+        QStringLiteral("Tavenor.ini.backup"),    QStringLiteral("Tavenor.ini.before"),
+        QStringLiteral("Tavenor.ini.ABCdef"),    QStringLiteral("Tavenor.ini.writing"),
+        QStringLiteral("Tavenor.ini.abcdefg.writing"), QStringLiteral("Tavenor.ini.AbCdEf.writing.txt"),
+        QStringLiteral("tavenor.ini.AbCdEf.writing"),  QStringLiteral("Other.ini.AbCdEf.writing"),
         QStringLiteral("Tavenor.ini.staged"),    // a restore's copy, which its next start completes
         QStringLiteral("Tavenor.ini.saving"),    // a save's copy, left while it may be under way
     };
     for (const QString& name : othersFiles) writeFile(inSettings(name), "mine");
-    ASSERT_TRUE(QDir().mkpath(inSettings(QStringLiteral("Tavenor.ini.Folder"))));
-    ASSERT_TRUE(QFile::link(inSettings(QStringLiteral("Tavenor.ini.bak")), inSettings(QStringLiteral("Tavenor.ini.LinkTo"))));
-    const QString inData = QDir(settingsFolder()).filePath(QStringLiteral("Data/Tavenor.ini.mMvTck"));
+    ASSERT_TRUE(QDir().mkpath(inSettings(QStringLiteral("Tavenor.ini.Folder.writing"))));
+    ASSERT_TRUE(QFile::link(inSettings(QStringLiteral("Tavenor.ini.bak")), inSettings(QStringLiteral("Tavenor.ini.LinkTo.writing"))));
+    const QString inData = QDir(settingsFolder()).filePath(QStringLiteral("Data/Tavenor.ini.mMvTck.writing"));
     writeOldFile(inData, "data");
 
     EXPECT_TRUE(RemoveStaleSavingCopies(settingsFolder() + QStringLiteral("/Data/")).isEmpty());
@@ -68,7 +71,7 @@ TEST_F(SettingsWritesLeftTest, OnlyTheCopiesOfTheSettingsWritesAreRemoved) {
     for (const QString& name : WritesLeft) expected.removeOne(name);
     EXPECT_EQ(namesLeft(), expected);
     for (const QString& name : othersFiles) EXPECT_EQ(readFileIfExists(inSettings(name)), "mine") << qPrintable(name);
-    EXPECT_TRUE(QFileInfo(inSettings(QStringLiteral("Tavenor.ini.LinkTo"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(inSettings(QStringLiteral("Tavenor.ini.LinkTo.writing"))).isSymLink());
     EXPECT_EQ(readFile(IniFilePath), "[Option]\r\nCorpName=x\r\n");
     EXPECT_FALSE(QFile::exists(IniFilePath + QStringLiteral(".lock")));
 }
