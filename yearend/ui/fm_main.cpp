@@ -297,6 +297,7 @@ void TfmMain::FormCreate(const TIniFile& ini) {
     YearNotLoaded = true;
 
     PreViewBtn = ini.ReadBool(OptionSection, QStringLiteral("PreViewBtn"), true);
+    StoredPassword = ReadStoredPassword(ini);
     resize(ini.ReadInteger(WindowSection, QStringLiteral("MainFormSX"), width()),
            ini.ReadInteger(WindowSection, QStringLiteral("MainFormSY"), height()));
     const int left = ini.ReadInteger(WindowSection, QStringLiteral("MainFormPX"), 0);
@@ -319,7 +320,7 @@ void TfmMain::FormActivate() {
     FirstActivationDone = true;
 
     VersionText = ::VersionText();
-    if (!AskStartupPassword(this, ReadStoredPassword(TIniFile(IniFilePath)))) {
+    if (!AskStartupPassword(this, StoredPassword)) {
         close();
         return;
     }

@@ -29,6 +29,7 @@ public:
     QStringList KeptMarks;             // slot numbers ("%.3d") of the lines checked at KeepCheckMarks(1)
     QString VersionText;               // the short version text of the about box
     bool PreViewBtn = true;            // [Option] PreViewBtn: the print preview shows its tool bar
+    QString StoredPassword;            // the password as the start read it, which the first activation asks for
 
     QToolButton* sbWrite;
     QToolButton* btDataInput;

@@ -426,8 +426,8 @@ TEST_F(YearEndProgramTest, OptionsAreReadAtTheStartAndNoWindowResetsThem) {
     window->YearNotLoaded = true;  // closes without its questions
 }
 
-// The start reads the settings file once (its lock apart): the set-up and the main window take what they need
-// from that one reading.
+// The start reads the settings file once (its lock apart): the set-up, the main window and the password prompt
+// take what they need from that one reading, up to the choice of the year's file.
 TEST_F(YearEndProgramTest, TheStartReadsTheSettingsFileOnce) {
     writeYear(ThisYear);
     TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
@@ -438,9 +438,10 @@ TEST_F(YearEndProgramTest, TheStartReadsTheSettingsFileOnce) {
     FileOpens opens(IniFilePath);
     ASSERT_TRUE(opens.watching());
     ASSERT_TRUE(program.Start());
-    EXPECT_EQ(opens.count(), 1);
     EXPECT_EQ(WithholdingSettings.Syubetu, QStringLiteral("給与"));
+    // The first activation asks for the password and for the year's file (cancelled here) from that one reading.
     ASSERT_TRUE(WaitUntil([&] { return !program.MainWindow()->isVisible(); }));
+    EXPECT_EQ(opens.count(), 1);
 }
 
 TEST_F(YearEndProgramTest, AnOldFormatYearHasNoPaymentReports) {
