@@ -1,6 +1,7 @@
 #include "payroll_print/core/monthly_list_data.h"
 
 #include "payroll/core/employees/employee_logic.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll_print/core/report_common.h"
 #include "platform/core/cp932.h"
 #include "shared/core/period_data.h"

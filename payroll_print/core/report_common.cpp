@@ -8,12 +8,6 @@ TEraYear ReportEraYear(int month) {
     return ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, month, EraNames[0], EraNames[1]);
 }
 
-int OpenPeriodMonth() {
-    const int period = CurrentSel.Period;
-    if (period < 1 || period > PeriodCount) return 0;
-    return IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
-}
-
 QString ReportPeriodText() {
     const QString blank = QStringLiteral(" ");
     return QLatin1Char('[') + OpenPeriodText(blank, blank) + QLatin1Char(']');

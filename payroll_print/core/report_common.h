@@ -12,10 +12,6 @@
 // in one of them) belong to year 1 of the new era.
 TEraYear ReportEraYear(int month);
 
-// The month of the open period: the period itself for 1..12, the payment month of the bonus in the yearly
-// file's header for 13..15 (0 when not set).
-int OpenPeriodMonth();
-
 // The open period in brackets, as the transfer list and the notes-and-coins table head it: "[令和8年 4月分給与]".
 QString ReportPeriodText();
 

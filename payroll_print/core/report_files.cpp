@@ -26,7 +26,7 @@ QString OverwriteQuestion(const QString& path) {
 bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& error) {
     QString reason;
     if (!WriteFileWhole(path, bytes, reason)) {
-        error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(QDir::toNativeSeparators(path), reason);
+        error = CannotWriteFileText(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;

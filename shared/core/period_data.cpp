@@ -122,6 +122,10 @@ bool IsEmployeeActive(int slot) {
     return Employees[slot].Status == 1;
 }
 
+bool IsSlotInUseAndActive(int slot) {
+    return IsSlotInUse(slot) && IsEmployeeActive(slot);
+}
+
 bool IsLegacyYearData() {
     return CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 && CurrentSel.Year <= 24;
 }

@@ -360,6 +360,10 @@ bool IsSlotInUse(int slot);
 // True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
 bool IsEmployeeActive(int slot);
 
+// True when the slot (1..100) is in use and its employee is 在職: the employees the main grid and the detail entry
+// show, and the year-end list shows as working.
+bool IsSlotInUseAndActive(int slot);
+
 // True for the years that the system shows but no longer calculates (平成16..24).
 bool IsLegacyYearData();
 

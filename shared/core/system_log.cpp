@@ -11,10 +11,6 @@ namespace {
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
-QString cannotWrite(const QString& path, const QString& reason) {
-    return QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason);
-}
-
 QString quoted(QString text) {
     return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -47,7 +43,7 @@ bool AppendSystemLog(const QString& eventText, QString& error, const QDateTime& 
     QFile file(path);
     const QByteArray line = SystemLogLine(when, eventText);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
-        error = cannotWrite(path, file.errorString());
+        error = CannotWriteFileText(path, file.errorString());
         return false;
     }
     return true;
@@ -84,6 +80,6 @@ QByteArray SystemLogCsv(const QStringList& lines) {
 bool ExportSystemLogCsv(const QStringList& lines, const QString& fileName, QString& error) {
     QString reason;
     if (WriteFileWhole(fileName, SystemLogCsv(lines), reason)) return true;
-    error = cannotWrite(fileName, reason);
+    error = CannotWriteFileText(fileName, reason);
     return false;
 }

@@ -40,7 +40,7 @@ QString statusWord(bool otsuRule, uint8_t status) {
 }
 
 bool isListed(int slot, bool showRetired) {
-    return !Employees[slot].Id.isEmpty() && (showRetired || !IsEmployeeRetired(slot));
+    return IsSlotInUse(slot) && (showRetired || !IsEmployeeRetired(slot));
 }
 
 // The key of a slot in the collated orders: the column of the order, padded, then the slot.

@@ -9,10 +9,6 @@ constexpr int StatusRetired = 3;  // 退職
 
 }  // namespace
 
-bool IsSlotInUseAndActive(int slot) {
-    return IsSlotInUse(slot) && IsEmployeeActive(slot);
-}
-
 QString YearEndLogEventText(int code) {
     if (code == slPaymentReports) return QStringLiteral("給与支払報告書の印刷");
     return SystemLogEventText(code);

@@ -3,10 +3,6 @@
 
 #include <QString>
 
-// True when the slot (1..100) is in use and its employee is 在職: the employees the year-end list shows as
-// working (the shared IsEmployeeActive looks at the status only).
-bool IsSlotInUseAndActive(int slot);
-
 // Event of the year-end program only.
 constexpr int slPaymentReports = 22;
 

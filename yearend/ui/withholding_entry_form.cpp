@@ -345,7 +345,7 @@ void TWithholdingEntryForm::ShowEmployee(int slot, bool otsuRule, uint8_t status
 
 void TWithholdingEntryForm::UpdateNavigationButtons() {
     sbBackData->setEnabled(EditSlot > 1);
-    sbNextData->setEnabled(EditSlot >= 1 && EditSlot <= SlotCount - 1 && !Employees[EditSlot + 1].Id.isEmpty());
+    sbNextData->setEnabled(EditSlot >= 1 && EditSlot <= SlotCount - 1 && IsSlotInUse(EditSlot + 1));
 }
 
 void TWithholdingEntryForm::FocusLater(QWidget* field) {

@@ -228,10 +228,18 @@ void CommitBonusColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& 
     rollback.Commit();
 }
 
+QString BonusTaxNotComputedText() {
+    return QStringLiteral("下記の何れかの例外に該当する為、所得税が自動計算されません。\r"
+                          "ユーザーによる所得税の計算と入力が必要です。\r"
+                          "　１．前月中に給与の支払いが無い。\r"
+                          "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
+                          "　　　(社会保険控除後)の10倍を超えている。\r");
+}
+
 QList<int> SlotsWithoutAutoBonusTax() {
     QList<int> undetermined;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (!Employees[slot].Id.isEmpty() && !BonusTaxAuto[slot]) undetermined.append(slot);
+        if (IsSlotInUse(slot) && !BonusTaxAuto[slot]) undetermined.append(slot);
     }
     return undetermined;
 }

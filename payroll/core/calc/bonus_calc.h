@@ -70,3 +70,6 @@ void CommitBonusColumns(const std::function<QList<TSalaryGridEntry>(int slot)>& 
 // The slots in use whose bonus income tax the last calculation did not determine: the user is asked
 // whether to enter their tax by hand.
 QList<int> SlotsWithoutAutoBonusTax();
+
+// Why a bonus's income tax was not computed, the first lines of the question whether to enter it by hand.
+QString BonusTaxNotComputedText();

@@ -99,7 +99,7 @@ QByteArray EmployeeCsvBytes() {
 bool ExportEmployeeCsv(const QString& fileName, QString& error) {
     QString reason;
     if (WriteFileWhole(fileName, EmployeeCsvBytes(), reason)) return true;
-    error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(fileName, reason);
+    error = CannotWriteFileText(fileName, reason);
     return false;
 }
 

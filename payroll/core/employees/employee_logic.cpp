@@ -16,7 +16,7 @@ namespace {
 // The first free slot among 1..MaxEmployees, or 0.
 int FirstFreeSlot() {
     for (int slot = 1; slot <= MaxEmployees; ++slot) {
-        if (Employees[slot].Id.isEmpty()) return slot;
+        if (!IsSlotInUse(slot)) return slot;
     }
     return 0;
 }
@@ -177,7 +177,7 @@ bool WriteNewBase(const TEmployeeRecord& record, QString& error) {
     const QString path = NewBaseFilePath();
     QString reason;
     if (WriteFileWhole(path, RecordBytes(base), reason)) return true;
-    error = QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason);
+    error = CannotWriteFileText(path, reason);
     return false;
 }
 

@@ -32,7 +32,7 @@ bool IsTotalLabel(const QString& label) {
 }
 
 bool IsActiveSlot(int slot) {
-    return !Employees[slot].Id.isEmpty() && IsEmployeeActive(slot);
+    return IsSlotInUseAndActive(slot);
 }
 
 QString AttendanceText(const QString& label, double value) {

@@ -43,7 +43,7 @@ int GridColToEmployee(int c) {
 QList<int> GridEmployeeSlots() {
     QList<int> employeeSlots;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (!Employees[slot].Id.isEmpty() && IsEmployeeActive(slot)) employeeSlots.append(slot);
+        if (IsSlotInUseAndActive(slot)) employeeSlots.append(slot);
     }
     return employeeSlots;
 }

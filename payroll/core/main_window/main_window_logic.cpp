@@ -62,11 +62,17 @@ QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const 
     return UnusableLockFileMessage(lockPath);
 }
 
+int OpenPeriodMonth() {
+    const int period = CurrentSel.Period;
+    if (period < 1 || period > PeriodCount) return 0;
+    return IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
+}
+
 QString OpenPeriodText(const QString& monthSeparator, const QString& bonusSeparator) {
     const int period = CurrentSel.Period;
     const bool bonus = IsBonusPeriod(period);
-    const int month = bonus ? YearHeader.BonusMonth[period - 12] : period;
-    const TEraYear shown = ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, month, EraNames[0], EraNames[1]);
+    const TEraYear shown =
+        ShownEraYearOfMonth({CurrentSel.Era, CurrentSel.Year}, OpenPeriodMonth(), EraNames[0], EraNames[1]);
     return QStringLiteral("%1%2年").arg(shown.Era).arg(shown.Year) + (bonus ? bonusSeparator : monthSeparator) +
            PeriodWord(period, QStringLiteral("%1月分給与"));
 }

@@ -30,6 +30,10 @@ inline bool IsBonusPeriod(int period) {
     return period > 12;
 }
 
+// The month of the open period: the period itself for 1..12, the payment month of the bonus in the yearly
+// file's header for 13..15 (0 when not set), 0 while no period is open.
+int OpenPeriodMonth();
+
 // Name of the current year's yearly pay data file without its folder; the calendar year 2019 is held
 // in the file of 平成31 all year round.
 QString CurrentYearDataFileName(const QDate& today, const TEraInfo& todayEra);

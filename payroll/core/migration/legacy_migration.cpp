@@ -62,7 +62,7 @@ QByteArray ReadLegacyFile(const QString& path, qint64 size) {
 // Replaces path by bytes once they have been written whole.
 void WriteWhole(const QString& path, const QByteArray& bytes) {
     QString error;
-    if (!WriteFileWhole(path, bytes, error)) fail(QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, error));
+    if (!WriteFileWhole(path, bytes, error)) fail(CannotWriteFileText(path, error));
 }
 
 // The employees of a yearly file left out, one entry per employee ID in the order first met.

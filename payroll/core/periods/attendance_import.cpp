@@ -45,7 +45,7 @@ bool HasControlCharacter(const QString& text) {
 
 // The slot of the first employee whose code is code, searching up to the first free slot; 0 when none.
 int SlotOfCode(const QString& code) {
-    for (int slot = 1; slot <= SlotCount && !Employees[slot].Id.isEmpty(); ++slot) {
+    for (int slot = 1; slot <= SlotCount && IsSlotInUse(slot); ++slot) {
         if (Employees[slot].Code.text() == code) return slot;
     }
     return 0;

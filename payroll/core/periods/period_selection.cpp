@@ -174,7 +174,7 @@ TNewPeriodStart StartNewPeriod(int period) {
 
 void SetUpNewMonth(int period) {
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (Employees[slot].Id.isEmpty() || Employees[slot].PayType != 1) continue;
+        if (!IsSlotInUse(slot) || Employees[slot].PayType != 1) continue;
         Attendance[slot].Value[atWorkDays] = PeriodHeader.ScheduledDays;
         Attendance[slot].Value[atWorkedHours] = PeriodHeader.ScheduledHours;
     }

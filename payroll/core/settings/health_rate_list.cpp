@@ -72,8 +72,7 @@ THealthRateList ReadHealthRateList(const QString& path) {
 
 TPremiumMonth OpenPeriodPremiumMonth() {
     const int year = OpenDataCalendarYear();
-    if (IsBonusPeriod(CurrentSel.Period)) return {year, YearHeader.BonusMonth[CurrentSel.Period - 12], true};
-    return {year, CurrentSel.Period};
+    return {year, OpenPeriodMonth(), IsBonusPeriod(CurrentSel.Period)};
 }
 
 double IncludedLevyRate(const THealthRateList& list, TPremiumMonth month) {

@@ -1,5 +1,6 @@
 #include "payroll/ui/data_entry/fm_data_edit.h"
 
+#include "payroll/core/calc/bonus_calc.h"
 #include "payroll/core/calc/income_tax_by_hand.h"
 #include "payroll/core/calc/salary_calc.h"
 #include "payroll/core/main_window/main_grid.h"
@@ -331,12 +332,7 @@ void TfmDataEdit::AskIncomeTaxByHand() {
     // A month's question comes once for the employee's pay; a bonus's at every recalculation until Yes.
     const bool bonus = IsBonusPeriod(CurrentSel.Period);
     if (!bonus && SlotsToAskTaxByHand({EditSlot}).isEmpty()) return;
-    const QString reason = bonus ? QStringLiteral("下記の何れかの例外に該当する為、所得税が自動計算されません。\r"
-                                                  "ユーザーによる所得税の計算と入力が必要です。\r"
-                                                  "　１．前月中に給与の支払いが無い。\r"
-                                                  "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
-                                                  "　　　(社会保険控除後)の10倍を超えている。\r")
-                                 : IncomeTaxBeyondTablesText({EditSlot});
+    const QString reason = bonus ? BonusTaxNotComputedText() : IncomeTaxBeyondTablesText({EditSlot});
     const QString question = reason + QStringLiteral("\rこの社員の所得税を手入力モードに変更しますか？");
     if (MessageDlg(question, mtWarning, mbYesNo) != mrYes) {
         if (!bonus) DeclineTaxByHand({EditSlot});

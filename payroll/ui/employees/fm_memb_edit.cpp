@@ -572,7 +572,7 @@ void TfmMembEdit::sbBackNextDataClick(int tag) {
 
 void TfmMembEdit::UpdateNavigationButtons() {
     sbBack->setEnabled(EditSlot > 1);
-    sbNext->setEnabled(EditSlot >= 1 && EditSlot <= SlotCount - 1 && !Employees[EditSlot + 1].Id.isEmpty());
+    sbNext->setEnabled(EditSlot >= 1 && EditSlot <= SlotCount - 1 && IsSlotInUse(EditSlot + 1));
 }
 
 void TfmMembEdit::FocusLastInput() {

@@ -323,12 +323,8 @@ bool TfmMain::CommitBonusGrid() {
     }
     const QList<int> undetermined = SlotsWithoutAutoBonusTax();
     if (undetermined.isEmpty()) return true;
-    OfferIncomeTaxByHand(undetermined, QStringLiteral(
-        "下記の何れかの例外に該当する為、所得税が自動計算されません。\rユーザーによる所得税の計算と入力が必要です。\r"
-        "　１．前月中に給与の支払いが無い。\r"
-        "　２．今回支給の｢社保控除後計｣の金額が、前月中の給与等の金額\r"
-        "　　　(社会保険控除後)の10倍を超えている。\r\r"
-        "該当する社員の所得税を手入力モードに変更しますか？"));
+    OfferIncomeTaxByHand(undetermined,
+                         BonusTaxNotComputedText() + QStringLiteral("\r該当する社員の所得税を手入力モードに変更しますか？"));
     return true;
 }
 
@@ -602,7 +598,7 @@ void TfmMain::imSyainEdit_Click(QObject* sender) {
         StrGrid->SetCells(col, 0, col <= employeeSlots.size() ? Employees[employeeSlots[col - 1]].Name.text() : QString());
     }
     FillPeriodGrid();
-    imDataEdit->setEnabled(!Employees[1].Id.isEmpty());
+    imDataEdit->setEnabled(IsSlotInUse(1));
     StrGrid->viewport()->update();
 }
 
