@@ -121,7 +121,8 @@ bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, con
         if (dataFolder == TDataFolder::TakenOver) settings = TIniFile(IniFilePath);  // the takeover wrote the settings
         if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
         // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
-        const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(SettingsFolder);
+        const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(SettingsFolder) +
+                                  RemoveLeftoverSettingsWrites(IniFilePath);
         if (!stale.isEmpty()) MessageDlg(NotRemovedMessage(stale), mtWarning, mbOK);
 
         try {

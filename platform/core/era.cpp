@@ -120,11 +120,14 @@ TEraYear HeldYearOfCalendarYear(int year, const QString& heisei, const QString& 
     return {newEra, year - EraToYear(eiNewEra, 0)};
 }
 
+QString EraYearText(int year) {
+    return year == 1 ? QStringLiteral("元") : QString::number(year);
+}
+
 QString YearEndLabel(const TEraYear& held, const QString& heisei, const QString& newEra, bool spaced) {
     const TEraYear december = ShownEraYearOfMonth(held, 12, heisei, newEra);
-    if (december.Year == 1) return december.Era + QStringLiteral("元年分");
-    const QString blank = spaced ? QStringLiteral(" ") : QString();
-    return december.Era + blank + QString::number(december.Year) + blank + QStringLiteral("年分");
+    const QString blank = spaced && december.Year != 1 ? QStringLiteral(" ") : QString();
+    return december.Era + blank + EraYearText(december.Year) + blank + QStringLiteral("年分");
 }
 
 bool IsPlainEraName(const QString& name) {

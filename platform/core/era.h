@@ -72,6 +72,9 @@ TEraYear PreviousHeldYear(const TEraYear& held, const QString& heisei, const QSt
 // new era has no name of its own).
 TEraYear HeldYearOfCalendarYear(int year, const QString& heisei, const QString& newEra);
 
+// An era year as a date written out names it: 元 for the first year, else its figures.
+QString EraYearText(int year);
+
 // The label of a held year's year-end as the forms of that year write it: the era and year of its December, the
 // first year of an era written 元 (令和元年分 for 平成31, 平成30年分, 令和8年分). spaced sets a year in figures
 // between blanks (平成 30 年分), as the withholding slip's title stands; 元 takes no blanks.

@@ -18,8 +18,7 @@ TDateRefusal Refusal(TDatePart part, const QString& field, const QString& reason
 // A day of an era as the era writes it, year 1 as 元年: 平成元年1月8日.
 QString EraDayText(int era, const QDate& day) {
     const int year = day.year() - EraFirstDay(era).year() + 1;
-    return EraName(EraFirstDay(era)) + (year == 1 ? QStringLiteral("元") : QString::number(year)) +
-           QStringLiteral("年%1月%2日").arg(day.month()).arg(day.day());
+    return EraName(EraFirstDay(era)) + EraYearText(year) + QStringLiteral("年%1月%2日").arg(day.month()).arg(day.day());
 }
 
 // Why a date before the era's first day or after its last is none of the era's: 平成は平成31年4月30日までです。
@@ -50,7 +49,7 @@ TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int 
 
 TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, int day) {
     if (era < eiMeiji || era > eiNewEra || year < 1) return Refusal(TDatePart::Year, field);
-    if (year > LastEraYear(era, HeiseiLastYear)) {
+    if (IsYearPastEra(era, year)) {
         // The new era has no last day: only its two digits end its years.
         const bool eraEnded = EraLastDay(era).isValid();
         return Refusal(TDatePart::Year, field, eraEnded ? OutsideEraReason(era, false) : QString());
@@ -64,4 +63,8 @@ TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, 
     const bool eraHeldADayOfTheMonth = EraYearOfTypedDay(era, year, month, 0).Era == era;
     const bool beforeTheEra = QDate(calendarYear, month, day) < EraFirstDay(era);
     return Refusal(eraHeldADayOfTheMonth ? TDatePart::Day : TDatePart::Month, field, OutsideEraReason(era, beforeTheEra));
+}
+
+bool IsYearPastEra(int era, int year) {
+    return era >= eiMeiji && era <= eiNewEra && year > LastEraYear(era, HeiseiLastYear);
 }

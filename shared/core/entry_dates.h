@@ -28,3 +28,7 @@ TDateRefusal DateRefusal(const QString& field, int calendarYear, int month, int 
 // refusal because the era never held the date says so on a second line: "平成は平成31年4月30日までです。" after the
 // era's last day or year, "平成は平成元年1月8日からです。" before its first day.
 TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, int day);
+
+// True for an era (eiMeiji..) and a year beyond the era's last year (LastEraYear, 平成 ending in 31); an index with
+// no era has no last year.
+bool IsYearPastEra(int era, int year);

@@ -3,7 +3,6 @@
 #include "platform/core/file_errors.h"
 #include "platform/core/folder_path.h"
 #include "platform/core/ini_file.h"
-#include "shared/core/period_data.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,19 +26,6 @@ QStringList LeftoverSettingsWrites(const QString& settingsFile) {
         if (!entry.isSymLink() && IsIniWriteCopy(settingsFile, copy)) copies << copy;
     }
     return copies;
-}
-
-// Removes them while no write of either program is under way: a write holds the settings file's lock while its
-// copy exists. When a write holds it now, they are left for the next start.
-QStringList RemoveLeftoverSettingsWrites(const QString& settingsFile) {
-    if (LeftoverSettingsWrites(settingsFile).isEmpty()) return {};
-    const TIniFileLock writersLock(settingsFile, TIniFileLock::NoWait);
-    if (!writersLock.Held()) return {};
-    QStringList notRemoved;
-    for (const QString& copy : LeftoverSettingsWrites(settingsFile)) {
-        if (!QFile::remove(copy)) notRemoved << copy;
-    }
-    return notRemoved;
 }
 
 }  // namespace
@@ -134,8 +120,16 @@ QStringList RemoveStaleSavingCopies(const QString& folder) {
         if (QFileInfo(copy).lastModified() > underWaySince) continue;
         if (!QFile::remove(copy)) notRemoved << copy;
     }
-    if (!IniFilePath.isEmpty() && QDir(folder) == QFileInfo(IniFilePath).dir()) {
-        notRemoved << RemoveLeftoverSettingsWrites(IniFilePath);
+    return notRemoved;
+}
+
+QStringList RemoveLeftoverSettingsWrites(const QString& settingsFile) {
+    if (LeftoverSettingsWrites(settingsFile).isEmpty()) return {};
+    const TIniFileLock writersLock(settingsFile, TIniFileLock::NoWait);
+    if (!writersLock.Held()) return {};
+    QStringList notRemoved;
+    for (const QString& copy : LeftoverSettingsWrites(settingsFile)) {
+        if (!QFile::remove(copy)) notRemoved << copy;
     }
     return notRemoved;
 }

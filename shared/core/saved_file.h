@@ -68,10 +68,14 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error = nu
 inline constexpr int SaveUnderWaySeconds = 60;
 
 // Removes the copies that saves cut short (by a crash or a kill) left in folder, those last written to
-// SaveUnderWaySeconds ago or earlier, and in the settings file's folder the new copies that its writes cut short
-// left (never while a write of either program holds the settings file's lock); gives the paths of those that
-// could not be removed.
+// SaveUnderWaySeconds ago or earlier; gives the paths of those that could not be removed.
 QStringList RemoveStaleSavingCopies(const QString& folder);
+
+// Removes the new copies that writes of the settings file settingsFile left beside it when a crash or a kill cut
+// them short (IsIniWriteCopy), while no write of either program is under way: a write holds the settings file's
+// lock while its copy exists, and when one holds it now they are left for the next start. Gives the paths of
+// those that could not be removed.
+QStringList RemoveLeftoverSettingsWrites(const QString& settingsFile);
 
 // The files, and links, of folder (hidden ones included) whose names end in one of suffixes.
 QStringList PathsEndingIn(const QString& folder, const QStringList& suffixes);

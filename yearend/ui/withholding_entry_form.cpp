@@ -527,7 +527,7 @@ bool TWithholdingEntryForm::CheckDatePart(const TDateGroup& date, QLineEdit* par
         if (era < 1) {
             date.Year->clear();
             FocusLater(date.Era);
-        } else if (IsPastEra(era, year)) {
+        } else if (IsYearPastEra(era, year)) {
             return !RefuseDate(date, EraDateRefusal(date.Name, era, year, 1, 1));
         }
     } else if (part == date.Month && month != 0) {
@@ -568,10 +568,6 @@ bool TWithholdingEntryForm::PlaceInEra(const TDateGroup& date, TDatePart part) {
     return true;
 }
 
-bool TWithholdingEntryForm::IsPastEra(int era, int year) {
-    return era >= eiMeiji && era <= eiNewEra && year > LastEraYear(era, HeiseiLastYear);
-}
-
 bool TWithholdingEntryForm::IsDateInUse(const TDateGroup& date) const {
     return date.Era != nullptr || cbSyusyoku->isChecked() || cbTaisyoku->isChecked();
 }
@@ -602,7 +598,7 @@ bool TWithholdingEntryForm::DatesAccepted() {
         const int day = PartValue(date.Day);
         if (!IsDateInUse(date) || date.Year->text().isEmpty()) continue;
         const int era = EraOf(date, year);
-        if (IsPastEra(era, year)) {
+        if (IsYearPastEra(era, year)) {
             RefuseDate(date, EraDateRefusal(date.Name, era, year, 1, 1));
             return false;
         }

@@ -138,8 +138,6 @@ protected:
     bool RefuseDate(const TDateGroup& date, const TDateRefusal& refusal);
     // The era of a date: its list's, or for 就職・退職 the one its year belongs to.
     static int EraOf(const TDateGroup& date, int year);
-    // True for a year beyond the last year of the era (an era index with no era has none).
-    static bool IsPastEra(int era, int year);
     // A 就職・退職 date is checked only while 就職 or 退職 is checked; a date with an era list always.
     bool IsDateInUse(const TDateGroup& date) const;
     // The exit checks of every part of every date of the form, up to the first refusal; false then.

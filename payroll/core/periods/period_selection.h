@@ -85,7 +85,6 @@ TPeriodToOpen ChoosePeriod(const TClerkChoice& choice);
 // open once the period is shown: it started without company data. Read errors raise YearFileError.
 bool OpenPeriod(const TPeriodToOpen& period, const std::function<bool(bool newerDataExists)>& chooseReference);
 
-
 // Where a new period takes its company data and employees from: Block 0 = nowhere.
 struct TCarryOverSource {
     QString Path;

@@ -65,7 +65,7 @@ TEST_F(SettingsWritesLeftTest, OnlyTheCopiesOfTheSettingsWritesAreRemoved) {
     EXPECT_TRUE(RemoveStaleSavingCopies(settingsFolder() + QStringLiteral("/Data/")).isEmpty());
     EXPECT_TRUE(QFile::exists(inData)) << "only the settings file's folder holds its writes";
     const QStringList before = namesLeft();
-    EXPECT_TRUE(RemoveStaleSavingCopies(settingsFolder()).isEmpty());
+    EXPECT_TRUE(RemoveLeftoverSettingsWrites(IniFilePath).isEmpty());
 
     QStringList expected = before;
     for (const QString& name : WritesLeft) expected.removeOne(name);
@@ -82,11 +82,11 @@ TEST_F(SettingsWritesLeftTest, NothingIsRemovedWhileTheOtherProgramWrites) {
     for (const QString& name : WritesLeft) writeOldFile(inSettings(name), "[Option]\r\n");
     QLockFile otherProgramsWrite(IniFilePath + QStringLiteral(".lock"));
     ASSERT_TRUE(otherProgramsWrite.tryLock(0));
-    EXPECT_TRUE(RemoveStaleSavingCopies(settingsFolder()).isEmpty());
+    EXPECT_TRUE(RemoveLeftoverSettingsWrites(IniFilePath).isEmpty());
     for (const QString& name : WritesLeft) EXPECT_TRUE(QFile::exists(inSettings(name))) << qPrintable(name);
 
     otherProgramsWrite.unlock();
-    EXPECT_TRUE(RemoveStaleSavingCopies(settingsFolder()).isEmpty());
+    EXPECT_TRUE(RemoveLeftoverSettingsWrites(IniFilePath).isEmpty());
     for (const QString& name : WritesLeft) EXPECT_FALSE(QFile::exists(inSettings(name))) << qPrintable(name);
 }
 
