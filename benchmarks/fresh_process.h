@@ -3,13 +3,14 @@
 // print): a child started with a home folder of its own, its standard output read until it says a given word,
 // its peak memory once it has ended, and the median of such runs.
 
+#include "median.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -71,9 +72,4 @@ inline TChildRun RunChild(std::vector<std::string> args, const std::string& home
     result.PeakMegabytes = usage.ru_maxrss / 1024.0;
     result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (word.empty() || heard());
     return result;
-}
-
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }

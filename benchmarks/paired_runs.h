@@ -3,9 +3,10 @@
 // other, so that the load of a shared machine falls on both alike. The benchmark's time is the subject's;
 // the counters give the baseline's time and the median of the iterations' ratios.
 
+#include "median.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -33,8 +34,7 @@ public:
     // The counters: baseline_ms (per iteration) and ratio (subject / baseline, the median over the iterations).
     void Report(benchmark::State& state) {
         if (ratios_.empty()) return;
-        std::nth_element(ratios_.begin(), ratios_.begin() + ratios_.size() / 2, ratios_.end());
-        state.counters["ratio"] = ratios_[ratios_.size() / 2];
+        state.counters["ratio"] = Median(ratios_);
         state.counters["baseline_ms"] = 1000 * baselineTotal_ / static_cast<double>(ratios_.size());
     }
 

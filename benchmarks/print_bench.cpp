@@ -1,19 +1,19 @@
 // Speed of printing: the payslips of 1, 10 and 50 employees of a full register (two a sheet on plain paper, with
 // the year-to-date sums read from the yearly file) printed into a PDF file through the print dialog's 印刷, as
-// the main window's payslip command runs it, against a plain QPdfWriter drawing the same words at the same places
-// with the lines, frames and shades of the form; and one page of two payslips painted by the preview at double
-// size. Times are wall-clock times, offscreen unless another platform is set.
+// the main window's payslip command runs it (the dialog shown and painted, then 印刷), against a plain QPdfWriter
+// drawing the same text at the same places in the same two fonts with the lines, frames and shades of the form;
+// and one page of two payslips painted by the preview at double size. Times are wall-clock times, offscreen
+// unless another platform is set.
 // BM_FirstPayslipInAFreshProcess times a session's first print, which loads the printing system, the fonts and
 // the glyphs and reads the yearly file: this program started again as a child for each sample, the payroll
-// program's first payslip (the dialog made, shown and printed) and the plain program's first page (which also asks
-// the printing system for its printers, as a program offering them must) alternately. BM_PayslipsToPdf times the
-// jobs after a first one, on the same dialog.
+// program's first payslip (the dialog made, shown, painted and printed, with no settings file yet, as on a new
+// settings folder) and the plain program's first page (which also asks the printing system for its printers, as a
+// program offering them must) alternately. BM_PayslipsToPdf times the jobs after a first one, on the same dialog.
 
 #include "fresh_process.h"
 #include "paired_runs.h"
 #include "windows_main.h"
 
-#include "common/pdf_text.h"
 #include "payroll_print/ui/fm_inji.h"
 #include "platform/ui/file_dialogs.h"
 #include "print/ui/fm_pre_view.h"
@@ -33,7 +33,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -103,30 +105,97 @@ private:
     QTemporaryDir dir_;
 };
 
+// Counts the paint events of one window.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+    ~PaintCount() override { window_.removeEventFilter(this); }
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    int paints_ = 0;
+};
+
+// Shows the window and returns once the window system has had it painted, as the clerk sees it.
+void ShowAndPaint(QWidget& window) {
+    const PaintCount count(window);
+    window.show();
+    for (int wait = 0; wait < 100 && count.Paints() == 0; ++wait) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The print dialog of the payslips of the first employees, shown as the main window's payslip command shows the
-// program's dialog (the caption and the Tag set, then its opening steps), with the form type chosen.
+// program's dialog (the caption and the Tag set, then shown, which runs its opening steps, and painted), with the
+// form type chosen.
 void ShowPayslipDialog(TfmInji& dialog, int employees) {
     dialog.EmployeeListSelection = [employees] { return PayslipMonth::FirstEmployees(employees); };
     dialog.setWindowTitle(QStringLiteral("給与明細書"));
     dialog.Tag = 299;
-    dialog.FormShow();
+    ShowAndPaint(dialog);
     dialog.cbFormType->setCurrentIndex(3);
     dialog.cbFormTypeChange();
 }
 
-// The simplest program that prints the same pages: every word of the payroll job's PDF drawn whole at its
-// place in a font of its height, and per payslip the 22 lines, 11 frames and 16 shades of the plain-paper form.
+// The text of a PDF as poppler's pdftohtml reads it back: runs of characters, each with its page, its place in
+// points from the page's top-left corner and its font (family and size).
+struct TPdfRun {
+    int Page = 0;  // from 1
+    QString Family;
+    double SizePt = 0;
+    QPointF BottomLeftPt;
+    QString Text;
+};
+
+struct TPdfRuns {
+    int PageCount = 0;
+    QList<TPdfRun> Runs;
+};
+
+TPdfRuns ReadPdfRuns(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                                 QStringLiteral("-zoom"), QStringLiteral("1"), path});
+    process.waitForFinished(60000);
+    TPdfRuns pdf;
+    QHash<QString, std::pair<QString, double>> fonts;  // id: family and size
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    const auto attribute = [&xml](const char* name) { return xml.attributes().value(QLatin1StringView(name)); };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"page") {
+            pdf.PageCount = attribute("number").toInt();
+        } else if (xml.name() == u"fontspec") {
+            fonts.insert(attribute("id").toString(), {attribute("family").toString(), attribute("size").toDouble()});
+        } else if (xml.name() == u"text") {
+            const auto [family, size] = fonts.value(attribute("font").toString());
+            const QPointF bottomLeft(attribute("left").toDouble(), attribute("top").toDouble() + attribute("height").toDouble());
+            pdf.Runs.append({pdf.PageCount, family, size, bottomLeft, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+        }
+    }
+    return pdf;
+}
+
+// The simplest program that prints the same pages: every run of the payroll job's PDF drawn whole at its place
+// in its font (the two faces of the payslip, at the sizes found), and per payslip the 22 lines, 11 frames and 16
+// shades of the plain-paper form.
 class PlainPdfPages {
 public:
-    explicit PlainPdfPages(const TPdfText& job) : pages_(job.Pages.size()) {
-        QFont font(QStringLiteral("IPAMincho"));
-        for (const TPdfWord& word : job.Words) {
-            const int size = std::max(1, qRound(word.Box.height() * PixPerMm));
-            if (!fonts_.contains(size)) {
+    explicit PlainPdfPages(const TPdfRuns& job) : pages_(job.PageCount) {
+        for (const TPdfRun& run : job.Runs) {
+            const int size = std::max(1, qRound(run.SizePt * PixPerPt));
+            const QString key = run.Family + QString::number(size);
+            if (!fonts_.contains(key)) {
+                QFont font(run.Family);
                 font.setPixelSize(size);
-                fonts_.insert(size, font);
+                fonts_.insert(key, font);
             }
-            pages_[word.Page - 1].append({size, word.Box.bottomLeft() * PixPerMm, word.Text});
+            pages_[run.Page - 1].append({key, run.BottomLeftPt * PixPerPt, run.Text});
         }
     }
 
@@ -141,13 +210,13 @@ public:
         for (int page = 0; page < PageCount(); ++page) {
             if (page > 0) writer.newPage();
             for (const double top : {0.0, 148.5}) DrawForm(painter, top);
-            int size = 0;
-            for (const Word& word : pages_[page]) {
-                if (word.Size != size) {
-                    size = word.Size;
-                    painter.setFont(fonts_.value(size));
+            QString font;
+            for (const Run& run : pages_[page]) {
+                if (run.Font != font) {
+                    font = run.Font;
+                    painter.setFont(fonts_.value(font));
                 }
-                painter.drawText(word.BottomLeft, word.Text);
+                painter.drawText(run.BottomLeft, run.Text);
             }
         }
     }
@@ -155,9 +224,10 @@ public:
 private:
     static constexpr int Resolution = 1200;
     static constexpr double PixPerMm = Resolution / 25.4;
+    static constexpr double PixPerPt = Resolution / 72.0;
 
-    struct Word {
-        int Size;
+    struct Run {
+        QString Font;  // the key of fonts_
         QPointF BottomLeft;
         QString Text;
     };
@@ -171,8 +241,8 @@ private:
         for (int i = 0; i < 11; ++i) painter.drawRect(QRectF(mm(17 + i, 10 + i), mm(108 + i, 40 + i)));
     }
 
-    QList<QList<Word>> pages_;
-    QHash<int, QFont> fonts_;
+    QList<QList<Run>> pages_;
+    QHash<QString, QFont> fonts_;
 };
 
 // The print job of state.range(0) payslips: the jobs after a first one (untimed), on the same dialog.
@@ -187,7 +257,7 @@ void BM_PayslipsToPdf(benchmark::State& state) {
         if (!dialog.btPrintClick()) state.SkipWithError("the payslips were not printed");
     };
     printJob();
-    const PlainPdfPages plain(ReadPdfText(path));
+    const PlainPdfPages plain(ReadPdfRuns(path));
     const QString plainPath = path + QStringLiteral(".plain.pdf");
     plain.Print(plainPath);
     TPairedRuns runs;
@@ -227,10 +297,10 @@ int FirstPayslipOfTheProgram(const QString& path) {
     return SayFirstPrintTime(start);
 }
 
-// The plain program's first page, drawing the words of the job's PDF at path: it asks the printing system for its
+// The plain program's first page, drawing the text of the job's PDF at path: it asks the printing system for its
 // printers and their default, then writes its PDF beside the job's.
 int FirstPageOfThePlainProgram(const QString& path) {
-    const PlainPdfPages plain(ReadPdfText(path));
+    const PlainPdfPages plain(ReadPdfRuns(path));
     const auto start = std::chrono::steady_clock::now();
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     const QString defaultPrinter = QPrinterInfo::defaultPrinterName();

@@ -3,6 +3,7 @@
 // (TfmMain::CommitGridAndRecalc), and saving the period into the yearly pay data file (TfmMain::SavePeriodData).
 // Times are wall-clock times.
 
+#include "median.h"
 #include "windows_main.h"
 
 #include "payroll/core/calc/salary_calc.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -80,16 +82,16 @@ void BM_CommitGridAndRecalc(benchmark::State& state) {
         state.SkipWithError("the window did not open the month; build tavenor_tables");
         return;
     }
-    double seconds = 0;
+    std::vector<double> seconds;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!month.Window().CommitGridAndRecalc()) state.SkipWithError("the grid was not committed");
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(Deductions[MaxEmployees].Amount[dsTotal]);
     }
     const int employees = FullRegisterWindow::ActiveEmployees();
     state.counters["employees"] = employees;
-    state.counters["us_per_employee"] = 1e6 * seconds / (static_cast<double>(state.iterations()) * employees);
+    state.counters["us_per_employee"] = 1e6 * Median(seconds) / employees;  // of the median iteration
 }
 BENCHMARK(BM_CommitGridAndRecalc)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -119,13 +119,15 @@ bool takeWritersLock(QLockFile& lock, int waitMs) {
     return outcome == TLockOutcome::Taken;
 }
 
-// Reads the file for a change, under its lock. A file that cannot be read is read again: its name can be missing
-// for a moment while a program that takes no lock puts a new copy in place. False when the file stays
-// unreadable: taken as empty, the change would write a file with nothing but its own keys. A file that stays
-// missing does not exist yet, and the change makes it.
+// Reads the file for a change, under its lock. A missing file is looked for once more at once: its name can be
+// missing for a moment while a program that takes no lock puts a new copy in place. One still missing does not
+// exist yet (a new settings folder), nothing waits for it, and the change makes it. A file that cannot be read
+// is read again after a pause; false when it stays unreadable: taken as empty, the change would write a file
+// with nothing but its own keys.
 bool readForChange(const QString& fileName, IniLines& lines) {
     ReadResult result = readLines(fileName, lines);
-    for (int retry = 0; retry < ReadRetries && result != ReadResult::Read; ++retry) {
+    if (result == ReadResult::Missing) result = readLines(fileName, lines);
+    for (int retry = 0; retry < ReadRetries && result == ReadResult::Unreadable; ++retry) {
         QThread::msleep(ReadRetryPauseMs);
         result = readLines(fileName, lines);
     }

@@ -370,6 +370,17 @@ TEST_F(IniFileTest, AWriterThatFindsTheFileMissingForAMomentKeepsEveryKey) {
     EXPECT_EQ(readFileIfExists(path()), SettingsBefore + "BackupPath=/b\r\n");
 }
 
+// A new settings folder has no file yet: the first write makes it without waiting for it to appear.
+TEST_F(IniFileTest, AWriterDoesNotWaitForAFileThatDoesNotExist) {
+    int readings = 0;
+    BeforeIniFileRead = [&readings](const QString&) { ++readings; };
+    const bool written = TIniFile(path()).WriteString(QStringLiteral("PrintInfo"), QStringLiteral("FormType"), QStringLiteral("3"));
+    BeforeIniFileRead = nullptr;
+    EXPECT_TRUE(written);
+    EXPECT_LE(readings, 2);
+    EXPECT_EQ(readFileIfExists(path()), QByteArray("[PrintInfo]\r\nFormType=3\r\n"));
+}
+
 TEST_F(IniFileTest, AReaderThatFindsTheFileMissingForAMomentReadsItAgain) {
     writeFile(path(), SettingsBefore);
     FileAwayForAMoment away(path());
