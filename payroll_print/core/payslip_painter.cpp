@@ -261,21 +261,20 @@ QList<int> YearToDateBlocks(int payDay) {
     QList<int> blocks;
     if (!IsBonusPeriod(period)) {
         for (int month = 1; month < period; ++month) blocks.append(month - 1);
-        for (int k = 1; k <= 3; ++k) {
-            const int month = YearHeader.BonusMonth[k];
-            if (month < period || (month == period && payDay >= YearHeader.BonusDay[k])) blocks.append(11 + k);
+        for (int bonus = FirstBonusPeriod; bonus <= PeriodCount; ++bonus) {
+            const int month = BonusMonth(YearHeader, bonus);
+            if (month < period || (month == period && payDay >= BonusDay(YearHeader, bonus))) blocks.append(bonus - 1);
         }
         return blocks;
     }
-    const int bonus = period - 12;
-    const int m = YearHeader.BonusMonth[bonus];
-    const int d = YearHeader.BonusDay[bonus];
+    const int m = OpenPeriodMonth();
+    const int d = BonusDay(YearHeader, period);
     for (int month = 1; month < m; ++month) blocks.append(month - 1);
-    if (m >= 1 && m <= 12 && d >= PeriodHeader.Payday) blocks.append(m - 1);
-    for (int k = 1; k <= 3; ++k) {
-        if (k == bonus) continue;
-        const int month = YearHeader.BonusMonth[k];
-        if (month < m || (month == m && YearHeader.BonusDay[k] < d)) blocks.append(11 + k);
+    if (m >= 1 && m <= December && d >= PeriodHeader.Payday) blocks.append(m - 1);
+    for (int bonus = FirstBonusPeriod; bonus <= PeriodCount; ++bonus) {
+        if (bonus == period) continue;
+        const int month = BonusMonth(YearHeader, bonus);
+        if (month < m || (month == m && BonusDay(YearHeader, bonus) < d)) blocks.append(bonus - 1);
     }
     return blocks;
 }

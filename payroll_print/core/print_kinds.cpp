@@ -131,8 +131,8 @@ void DefaultPayDate(QString& year, QString& month, QString& day) {
     const int period = CurrentSel.Period;
     if (IsBonusPeriod(period)) {
         year = QString::asprintf("%2d", CurrentSel.Year);
-        month = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusMonth[period - 12]));
-        day = QString::asprintf("%2d", static_cast<int>(YearHeader.BonusDay[period - 12]));
+        month = QString::asprintf("%2d", OpenPeriodMonth());
+        day = QString::asprintf("%2d", BonusDay(YearHeader, period));
     } else {
         GetPaydayParts(year, month, day);
     }

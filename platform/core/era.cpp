@@ -83,9 +83,8 @@ int EraToYear(int era, int year) {
     return isIndexed(era) ? eraOfIndex(era).year - 1 + year : year;
 }
 
-int LastEraYear(int era, int heiseiLast) {
-    if (era == eiHeisei) return heiseiLast;
-    if (era >= eiMeiji && era < eiHeisei) return eraOfIndex(era + 1).year - eraOfIndex(era).year + 1;
+int LastEraYear(int era) {
+    if (era >= eiMeiji && era < eiNewEra) return eraOfIndex(era + 1).year - eraOfIndex(era).year + 1;
     return 99;
 }
 

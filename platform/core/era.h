@@ -29,9 +29,9 @@ QDate EraLastDay(int era);
 // an index of 0 or less gives the year unchanged.
 int EraToYear(int era, int year);
 
-// The last year of an era as the entry forms accept it: 明治 45, 大正 15, 昭和 64, 平成 heiseiLast (31 for
-// residence dates, 99 for birth dates), any other era 99.
-int LastEraYear(int era, int heiseiLast);
+// The last year of an era as the entry forms accept it, that of the era's last day: 明治 45, 大正 15, 昭和 64,
+// 平成 31; the new era, which has no last day, and an index with no era 99.
+int LastEraYear(int era);
 
 // An era by its index with a year of that era, as the records keep the era of a date.
 struct TIndexedEraYear {

@@ -384,10 +384,6 @@ bool TIniFile::WriteInteger(const QString& section, const QString& ident, int va
     return WriteString(section, ident, QString::number(value));
 }
 
-bool TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
-    return WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 bool IsIniWriteCopy(const QString& fileName, const QString& path) {
     static const QRegularExpression copyEnding(QStringLiteral("^\\.[A-Za-z]{%1}").arg(CopyNameLetters) +
                                                QRegularExpression::escape(WritingSuffix) + u'$');

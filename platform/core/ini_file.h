@@ -35,13 +35,12 @@ public:
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
-    // A write stores the value so that it reads back as it was ("1" / "0" for Booleans): a value with blanks
+    // A write stores the value so that it reads back as it was: a value with blanks
     // or double quotes at its ends is written inside double quotes. False when the file cannot be written
     // (its lock not taken in time, the file there but unreadable, its folder missing or read-only), or when
     // the file cannot hold the value (CanHold); the file is then unchanged.
     bool WriteString(const QString& section, const QString& ident, const QString& value);
     bool WriteInteger(const QString& section, const QString& ident, int value);
-    bool WriteBool(const QString& section, const QString& ident, bool value);
 
     // One key of WriteStrings. Quoted puts the value inside double quotes whatever it holds ("\"%s\""), as
     // keys whose blanks must survive are kept; it reads back as it was all the same.

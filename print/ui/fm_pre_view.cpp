@@ -138,8 +138,6 @@ void TfmPreView::FormResize() {
                                                       logicalDpiX(), ScrollBox->viewport()->size(), ZoomTag());
     pnPaper->resize(geometry.Paper.size());
     PrintEngine.PreviewZoom = geometry.PreviewZoom;
-    PrintAreaLeft = geometry.Image.left();
-    PrintAreaTop = geometry.Image.top();
     pbImage->setGeometry(geometry.Image);
     pbImage->update();
 }

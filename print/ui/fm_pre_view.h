@@ -47,8 +47,6 @@ public:
     // The job shown; set by ShowModal, or by tests before FormShow.
     TPreviewJob Job;
     int PreviewPage = 1;
-    int PrintAreaLeft = 0;
-    int PrintAreaTop = 0;
 
     QWidget* Panel1;
     QPushButton* sbPrint;       // 印刷実行

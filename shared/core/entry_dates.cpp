@@ -66,5 +66,5 @@ TDateRefusal EraDateRefusal(const QString& field, int era, int year, int month, 
 }
 
 bool IsYearPastEra(int era, int year) {
-    return era >= eiMeiji && era <= eiNewEra && year > LastEraYear(era, HeiseiLastYear);
+    return era >= eiMeiji && era <= eiNewEra && year > LastEraYear(era);
 }

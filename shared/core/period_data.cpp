@@ -118,8 +118,12 @@ bool IsSlotInUse(int slot) {
     return !Employees[slot].Id.isEmpty();
 }
 
+bool IsEmployeeActive(const TEmployeeRecord& employee) {
+    return employee.Status == 1;
+}
+
 bool IsEmployeeActive(int slot) {
-    return Employees[slot].Status == 1;
+    return IsEmployeeActive(Employees[slot]);
 }
 
 bool IsSlotInUseAndActive(int slot) {

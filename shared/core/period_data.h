@@ -357,7 +357,9 @@ bool IsHoursItemLabel(int n);
 // True when the slot (1..100) holds an employee: its ID is not empty.
 bool IsSlotInUse(int slot);
 
-// True when the slot's employment status is 1 (在職); does not test whether the slot is in use.
+// True when the employment status is 1 (在職), of an employee's record or of the slot's; does not test whether
+// the slot is in use.
+bool IsEmployeeActive(const TEmployeeRecord& employee);
 bool IsEmployeeActive(int slot);
 
 // True when the slot (1..100) is in use and its employee is 在職: the employees the main grid and the detail entry

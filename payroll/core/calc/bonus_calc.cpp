@@ -2,6 +2,7 @@
 
 #include "payroll/core/calc/income_tax.h"
 #include "payroll/core/calc/pay_items.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/rounding.h"
 #include "shared/core/year_file.h"
 
@@ -27,8 +28,6 @@ using namespace pay_items;
 const QString BonusLabel = QStringLiteral("賞与");
 const QString DirectorsPayLabel = QStringLiteral("役員報酬");
 
-constexpr int FirstBonusPeriod = 13;
-constexpr int LastBonusPeriod = 15;
 constexpr int TaxRatioLimit = 10;  // a bonus above ten times the previous month's pay is taxed otherwise
 
 // ---- the health-insurance cap ----
@@ -41,20 +40,11 @@ bool IsAprilToDecember(int month) {
     return month >= 4 && month <= December;
 }
 
-// Payment month and day of the bonus of period (13..15) in a year header; 0 for any other period.
-int BonusMonth(const TYearFileHeader& header, int period) {
-    return period >= FirstBonusPeriod && period <= LastBonusPeriod ? header.BonusMonth[period - 12] : 0;
-}
-
-int BonusDay(const TYearFileHeader& header, int period) {
-    return period >= FirstBonusPeriod && period <= LastBonusPeriod ? header.BonusDay[period - 12] : 0;
-}
-
 // True when the other bonus of the open year is paid on or before the open one: an earlier month, or the
 // same month on a day not after.
 bool PaidOnOrBeforeOpenBonus(int period) {
     const int month = BonusMonth(YearHeader, period);
-    const int openMonth = BonusMonth(YearHeader, CurrentSel.Period);
+    const int openMonth = OpenPeriodMonth();
     const bool dayNotAfter = BonusDay(YearHeader, period) <= BonusDay(YearHeader, CurrentSel.Period);
     return month < openMonth || (month == openMonth && dayNotAfter);
 }
@@ -62,17 +52,17 @@ bool PaidOnOrBeforeOpenBonus(int period) {
 // The earlier bonuses of the health-insurance year of the open bonus.
 int HealthYearBonusTotal(const QString& id) {
     int total = 0;
-    const bool yearBeganLastYear = IsJanuaryToMarch(BonusMonth(YearHeader, CurrentSel.Period));
+    const bool yearBeganLastYear = IsJanuaryToMarch(OpenPeriodMonth());
     if (yearBeganLastYear) {
         const QString previousYear = PrevYearDataFileName();
         if (QFileInfo::exists(previousYear)) {
             const TYearFileHeader header = ReadYearFileHeader(previousYear);
-            for (int period = FirstBonusPeriod; period <= LastBonusPeriod; ++period) {
+            for (int period = FirstBonusPeriod; period <= PeriodCount; ++period) {
                 if (!IsJanuaryToMarch(BonusMonth(header, period))) AddPeriodBonusTotal(total, previousYear, period, id);
             }
         }
     }
-    for (int period = FirstBonusPeriod; period <= LastBonusPeriod; ++period) {
+    for (int period = FirstBonusPeriod; period <= PeriodCount; ++period) {
         if (period == CurrentSel.Period || !PaidOnOrBeforeOpenBonus(period)) continue;
         const int month = BonusMonth(YearHeader, period);
         const bool otherInsuranceYear = yearBeganLastYear ? IsAprilToDecember(month) : IsJanuaryToMarch(month);
@@ -142,8 +132,7 @@ private:
         const int afterSocial = SubtractYen(taxableTotal_.Value(), socialInsurance_.Value());
         bool automatic = true;
         FixedDeduction(dsIncomeTax, QStringLiteral("所得税"), {false, false}, [&] {
-            const int previousMonth = ReadOtherPeriodDeduction(BonusMonth(YearHeader, CurrentSel.Period) - 1,
-                                                               employee_.Id.text());
+            const int previousMonth = ReadOtherPeriodDeduction(OpenPeriodMonth() - 1, employee_.Id.text());
             if (previousMonth == 0 || afterSocial > static_cast<long long>(TaxRatioLimit) * previousMonth) {
                 automatic = false;
                 return 0;

@@ -31,7 +31,7 @@ void Zero(Record& record) {
 // employee who is not active his payments and deductions; neither is calculated.
 enum class TSlotKind { Free, Inactive, Active };
 inline TSlotKind ZeroUnlessActive(int slot) {
-    if (Employees[slot].Id.isEmpty()) {
+    if (!IsSlotInUse(slot)) {
         Zero(Attendance[slot]);
         Zero(Payments[slot]);
         Zero(Deductions[slot]);
@@ -50,7 +50,7 @@ inline TSlotKind ZeroUnlessActive(int slot) {
 // flags included; neither is calculated.
 inline bool PrepareCalculation(const TEmployeeRecord& employee, TPaymentRecord& payment, TDeductionRecord& deduction) {
     if (IsLegacyYearData()) return false;
-    if (employee.Status != 1) {
+    if (!IsEmployeeActive(employee)) {
         Zero(payment);
         Zero(deduction);
         return false;

@@ -1,5 +1,6 @@
 #include "payroll/core/employees/employee_logic.h"
 
+#include "payroll/core/main_window/main_window_logic.h"
 #include "platform/core/era.h"
 #include "shared/core/entry.h"
 #include "shared/core/rounding.h"
@@ -96,7 +97,7 @@ bool AddMemberRecord(const TEmployeeRecord& record) {
     const int slot = FirstFreeSlot();
     if (slot == 0) return false;
     Employees[slot] = record;
-    if (CurrentSel.Period >= 1 && CurrentSel.Period <= 12 && record.PayType == 1) {
+    if (IsMonthPeriod(CurrentSel.Period) && record.PayType == 1) {
         Attendance[slot].Value[atWorkDays] = PeriodHeader.ScheduledDays;
         Attendance[slot].Value[atWorkedHours] = PeriodHeader.ScheduledHours;
     }

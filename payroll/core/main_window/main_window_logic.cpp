@@ -62,10 +62,17 @@ QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const 
     return UnusableLockFileMessage(lockPath);
 }
 
+int BonusMonth(const TYearFileHeader& header, int period) {
+    return IsBonusPeriod(period) ? header.BonusMonth[BonusOfPeriod(period)] : 0;
+}
+
+int BonusDay(const TYearFileHeader& header, int period) {
+    return IsBonusPeriod(period) ? header.BonusDay[BonusOfPeriod(period)] : 0;
+}
+
 int OpenPeriodMonth() {
     const int period = CurrentSel.Period;
-    if (period < 1 || period > PeriodCount) return 0;
-    return IsBonusPeriod(period) ? YearHeader.BonusMonth[period - 12] : period;
+    return IsMonthPeriod(period) ? period : BonusMonth(YearHeader, period);
 }
 
 QString OpenPeriodText(const QString& monthSeparator, const QString& bonusSeparator) {

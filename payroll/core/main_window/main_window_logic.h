@@ -25,10 +25,26 @@ QString YearEndRunningRefusal(const QString& what);
 // path cannot be used.
 QString YearEndLockRefusal(TLockOutcome outcome, const QString& lockPath, const QString& what);
 
-// Periods 13..15 are the three bonuses.
-inline bool IsBonusPeriod(int period) {
-    return period > 12;
+// Periods 1..12 are the months January to December, 13..15 the three bonuses (bonus k = period - 12).
+inline bool IsMonthPeriod(int period) {
+    return period >= 1 && period <= December;
 }
+
+constexpr int FirstBonusPeriod = December + 1;
+
+inline bool IsBonusPeriod(int period) {
+    return period >= FirstBonusPeriod && period <= PeriodCount;
+}
+
+// The bonus k (1..3) of a bonus period, which indexes its payment month and day in the yearly file's header.
+inline int BonusOfPeriod(int period) {
+    return period - December;
+}
+
+// The payment month and day of the bonus of period in a yearly file's header: 0 when not set, and for a period
+// that is no bonus.
+int BonusMonth(const TYearFileHeader& header, int period);
+int BonusDay(const TYearFileHeader& header, int period);
 
 // The month of the open period: the period itself for 1..12, the payment month of the bonus in the yearly
 // file's header for 13..15 (0 when not set), 0 while no period is open.

@@ -109,8 +109,8 @@ bool OpenPeriod(const TPeriodToOpen& to, const std::function<bool(bool newerData
     const bool bonus = IsBonusPeriod(period);
     CurrentSel = to.Selection;
     if (bonus) {
-        YearHeader.BonusMonth[period - 12] = to.BonusMonth;
-        YearHeader.BonusDay[period - 12] = to.BonusDay;
+        YearHeader.BonusMonth[BonusOfPeriod(period)] = to.BonusMonth;
+        YearHeader.BonusDay[BonusOfPeriod(period)] = to.BonusDay;
     }
     PutRoundingInForce(Settings, bonus);
 
@@ -139,7 +139,7 @@ TCarryOverSource ChooseCarryOverSource(int period) {
         for (int month = 12; month >= 1; --month) {
             if (YearHeader.HasData[month]) return {CurrentSel.Path, month, true};
         }
-        if (YearHeader.BonusMonth[period - 12] == 1 && QFileInfo::exists(previousYear) &&
+        if (BonusMonth(YearHeader, period) == 1 && QFileInfo::exists(previousYear) &&
             ReadYearFileHeader(previousYear).HasData[12]) {
             return {previousYear, 12, true};
         }
@@ -225,8 +225,8 @@ void ErasePeriod(const QString& path, int period) {
     TYearFileHeader header = YearHeader;
     header.HasData[period] = false;
     if (IsBonusPeriod(period)) {
-        header.BonusMonth[period - 12] = 0;
-        header.BonusDay[period - 12] = 0;
+        header.BonusMonth[BonusOfPeriod(period)] = 0;
+        header.BonusDay[BonusOfPeriod(period)] = 0;
     }
     QByteArray image = ReadYearFileImage(path);
     StoreYearHeader(image, header);

@@ -296,7 +296,7 @@ void TfmSelData::ListBoxClick() {
         edJikan->setText(FormatHours(MonthHeaders[period].ScheduledHours));
         return;
     }
-    const int k = period - 12;
+    const int k = BonusOfPeriod(period);
     if (YearHeader.BonusMonth[k] != 0) {
         edSikyuM->setText(TwoDigits(YearHeader.BonusMonth[k]));
         edSikyuD->setText(TwoDigits(YearHeader.BonusDay[k]));

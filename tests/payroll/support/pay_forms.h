@@ -23,5 +23,16 @@ struct SalaryRow {
     static constexpr int IncomeTax = 8;            // deductions, used from the start
 };
 
+// Rows (0-based) of the default bonus layout.
+struct BonusRow {
+    static constexpr int Bonus = 0;                // payments, used from the start
+    static constexpr int FixedAllowance1 = 3;      // payments
+    static constexpr int VariableAllowance1 = 7;   // payments
+    static constexpr int IncomeTax = 8;            // deductions, used from the start
+    static constexpr int FixedDeduction1 = 10;     // deductions
+    static constexpr int VariableDeduction1 = 14;  // deductions
+    static constexpr int Other1 = 0;               // other items
+};
+
 // Payment or deduction amounts by their slots in the records.
 using Amounts = QList<QPair<int, int>>;

@@ -44,7 +44,7 @@ TEST(EraIndexTest, NamesYearsAndLastYears) {
         int era;
         QDate firstDay;
         QDate lastDay;
-        int lastYear;  // LastEraYear with 平成 ending in 31
+        int lastYear;  // LastEraYear
     };
     const Case cases[] = {
         {eiMeiji, QDate(1868, 9, 8), QDate(1912, 7, 29), 45},
@@ -58,19 +58,18 @@ TEST(EraIndexTest, NamesYearsAndLastYears) {
         EXPECT_EQ(EraFirstDay(c.era), c.firstDay);
         EXPECT_EQ(EraLastDay(c.era), c.lastDay);
         EXPECT_EQ(EraToYear(c.era, 1), c.firstDay.year());
-        EXPECT_EQ(LastEraYear(c.era, 31), c.lastYear);
+        EXPECT_EQ(LastEraYear(c.era), c.lastYear);
         EXPECT_EQ(EraName(c.firstDay), EraNamesByIndex(QStringLiteral("令和")).at(c.era));
         EXPECT_EQ(EraYear(c.firstDay), 1);
     }
     // An era's last year is the first of the next.
     for (int era = eiMeiji; era < eiNewEra; ++era) {
-        EXPECT_EQ(EraToYear(era, LastEraYear(era, 31)), EraToYear(era + 1, 1)) << era;
+        EXPECT_EQ(EraToYear(era, LastEraYear(era)), EraToYear(era + 1, 1)) << era;
     }
-    EXPECT_EQ(LastEraYear(eiHeisei, 99), 99);  // birth dates
     for (int era : {-1, int(eiNone), eiNewEra + 1}) {
         EXPECT_FALSE(EraLastDay(era).isValid());
         EXPECT_EQ(EraToYear(era, 8), 8);
-        EXPECT_EQ(LastEraYear(era, 31), 99);
+        EXPECT_EQ(LastEraYear(era), 99);
     }
 }
 

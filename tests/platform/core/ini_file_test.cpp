@@ -116,7 +116,7 @@ TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfTheFile
     writeFile(path(), foreignFile());
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("Rounding"), 2));
-    ASSERT_TRUE(ini.WriteBool(QStringLiteral("PrintInfo"), QStringLiteral("Color"), true));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("PrintInfo"), QStringLiteral("Color"), QStringLiteral("1")));
     EXPECT_EQ(readFileIfExists(path()),
               "; written by hand\r\n"
               "[option]\r\n"
@@ -209,11 +209,12 @@ TEST_F(IniFileTest, ReadFloatTakesPointDecimalElseDefault) {
     }
 }
 
-TEST_F(IniFileTest, WritesIntegersAndBooleans) {
+// Booleans are kept as 1 and 0.
+TEST_F(IniFileTest, WritesIntegersThatReadBackAsBooleans) {
     TIniFile ini(path());
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Int"), -15));
-    ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("Yes"), true));
-    ASSERT_TRUE(ini.WriteBool(QStringLiteral("S"), QStringLiteral("No"), false));
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Yes"), 1));
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("No"), 0));
     EXPECT_EQ(readFileIfExists(path()), QByteArray("[S]\r\nInt=-15\r\nYes=1\r\nNo=0\r\n"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Int"), 0), -15);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Yes"), false));

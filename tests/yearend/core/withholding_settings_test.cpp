@@ -46,8 +46,8 @@ TEST_F(WithholdingSettingsTest, StoredValuesAndCorrectionsInTenths) {
     ini.WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
     ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("PrAdjustH"), -15);
     ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("PrAdjustV"), 7);
-    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("HasuuCut"), false);
-    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("AutoSelect"), false);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuCut"), 0);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("AutoSelect"), 0);
     ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), 2);
     TWithholdingSettings settings;
     LoadWithholdingSettings(ini, settings);

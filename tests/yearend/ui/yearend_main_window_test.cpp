@@ -527,7 +527,7 @@ TEST_F(YearEndMainWindowTest, ClosingWithNothingTypedLeavesADamagedFileAlone) {
 
 TEST_F(YearEndMainWindowTest, TheOptionsWindowWritesWhatItKeeps) {
     TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("YubinDat"), 7);
-    TIniFile(IniFilePath).WriteBool(QStringLiteral("Option"), QStringLiteral("InputOverN"), false);
+    TIniFile(IniFilePath).WriteInteger(QStringLiteral("Option"), QStringLiteral("InputOverN"), 0);
     LoadWithholdingSettings(TIniFile(IniFilePath), WithholdingSettings);
     QTimer::singleShot(0, [] {
         EXPECT_EQ(fmOption->edSyubetu->text(), QStringLiteral("給与･賞与"));

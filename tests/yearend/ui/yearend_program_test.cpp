@@ -391,7 +391,7 @@ TEST_F(YearEndProgramTest, OptionsAreReadAtTheStartAndNoWindowResetsThem) {
     writeYear(ThisYear);
     TIniFile ini(IniFilePath);
     ini.WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
-    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("HasuuCut"), false);
+    ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("HasuuCut"), 0);
     WithholdingSettings = TWithholdingSettings();
     ScriptedFiles files;
     files.answer(DataFolder + ThisYear);

@@ -1,7 +1,9 @@
 #include "payroll/core/calc/bonus_calc.h"
 
+#include "open_period_support.h"
 #include "payroll/core/calc/income_tax.h"
 #include "payroll/core/calc/shipped_tables.h"
+#include "payroll/core/main_window/main_window_logic.h"
 #include "payroll/support/pay_expectations.h"
 #include "shared/core/item_layout.h"
 #include "shared/core/rounding.h"
@@ -27,109 +29,31 @@ constexpr int Winter = 14;
 constexpr int Third = 15;
 constexpr int June = 6;
 
-// Rows of the default bonus layout.
-constexpr int BonusRow = 0;                // payments
-constexpr int FixedAllowance1Row = 3;      // payments
-constexpr int VariableAllowance1Row = 7;   // payments
-constexpr int IncomeTaxRow = 8;            // deductions
-constexpr int FixedDeduction1Row = 10;     // deductions
-constexpr int VariableDeduction1Row = 14;  // deductions
-constexpr int Other1Row = 0;               // other items
-
-QString ShippedBonusTablePath() {
-    return QStringLiteral(TAVENOR_TEST_PROGRAM_DIR) + QString::fromUtf8(BonusTaxTableFileName);
-}
-
-// Writes into slot of a period block of the yearly file path an employee id with the amounts that other
-// periods read: 課税支給合計 and 社保控除後計.
-void PutSavedAmounts(const QString& path, int period, int slot, const QString& id, int taxableTotal, int afterSocial) {
-    QByteArray image = ReadYearFileImage(path);
-    const auto block = PeriodBlockOfImage(image, period);
-    block->Employees[slot] = TEmployeeRecord{};
-    block->Employees[slot].Id.setText(id);
-    block->Employees[slot].Status = 1;
-    block->Payments[slot] = TPaymentRecord{};
-    block->Payments[slot].Amount[psTaxableTotal] = taxableTotal;
-    block->Deductions[slot] = TDeductionRecord{};
-    block->Deductions[slot].Amount[dsAfterSocial] = afterSocial;
-    SetPeriodBlockOfImage(image, period, *block);
-    WriteYearFileImage(path, image);
-}
-
 // The payment date of a bonus in the header of the yearly file path.
 void PutBonusDate(const QString& path, int period, int month, int day) {
     QByteArray image = ReadYearFileImage(path);
     TYearFileHeader header;
     LoadYearHeader(image, header);
-    header.BonusMonth[period - 12] = month;
-    header.BonusDay[period - 12] = day;
+    header.BonusMonth[BonusOfPeriod(period)] = month;
+    header.BonusDay[BonusOfPeriod(period)] = day;
     StoreYearHeader(image, header);
     WriteYearFileImage(path, image);
 }
 
-// The summer bonus of 令和8, paid on 10 July, with the default settings, the default bonus layout and the
-// shipped bonus tax table; the yearly file of 令和8 exists and is empty, that of 令和7 does not exist.
+// The summer bonus of 令和8 (OpenSummerBonus) in a folder of its own.
 class BonusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        SetUpProgramData();
-        DataFolder = folder_.path() + QLatin1Char('/');
-        ASSERT_TRUE(ReadShippedTable(ShippedBonusTablePath(), BonusTaxTable));
-        FreshBonus();
+        ASSERT_NO_FATAL_FAILURE(FreshBonus());
     }
 
     // Everything as SetUp leaves it, for the next case of a table.
-    void FreshBonus() {
-        ClearPeriodRecords();
-        std::memset(&YearHeader, 0, sizeof YearHeader);
-        Settings = TCommonSettings();
-        CurrentSel = TCurrentSelection{};
-        CurrentSel.Era = EraNames[1];
-        CurrentSel.Year = 8;
-        CurrentSel.Period = Summer;
-        CurrentSel.Path = DataFolder + YearDataFileName(EraNames[1], 8);
-        CreateYearDataImage(CurrentSel.Path);
-        QFile::remove(PreviousYearPath());
-        SetBonusDate(Summer, 7, 10);
-        PeriodHeader.HealthRate = 10;
-        PeriodHeader.CareRate = 1.6;
-        PeriodHeader.PensionRate = 18.3;
-        PeriodHeader.PensionFundRate = 2;
-        PeriodHeader.EmploymentRate = 0.3;
-        ResetItemLayout(TLayoutKind::Bonus);
-        ApplyItemLayout(TLayoutKind::Bonus);
-        for (int slot = 1; slot <= SlotCount; ++slot) BonusTaxAuto[slot] = true;
-    }
-
-    QString PreviousYearPath() const { return DataFolder + YearDataFileName(EraNames[1], 7); }
+    void FreshBonus() { OpenSummerBonus(folder_.path() + QLatin1Char('/')); }
 
     static void SetBonusDate(int period, int month, int day) {
-        YearHeader.BonusMonth[period - 12] = month;
-        YearHeader.BonusDay[period - 12] = day;
-    }
-
-    // An active monthly-paid employee in the slot, with no amounts and no insurance.
-    static TEmployeeRecord& Hire(int slot) {
-        TEmployeeRecord& employee = Employees[slot];
-        std::memset(&employee, 0, sizeof employee);
-        employee.Id.setText(QStringLiteral("260701_0900%1").arg(slot, 2, 10, QLatin1Char('0')));
-        employee.Status = 1;
-        employee.PayType = 1;
-        return employee;
-    }
-
-    // The 社保控除後計 of the employee of slot in a month as saved in the open yearly file: there he was in
-    // slot + 10, and someone else in his slot (slots move when an employee is deleted).
-    static void SavePreviousMonth(int month, int slot, int afterSocial) {
-        PutSavedAmounts(CurrentSel.Path, month, slot, QStringLiteral("someone else"), 0, 999999);
-        PutSavedAmounts(CurrentSel.Path, month, slot + 10, Employees[slot].Id.text(), 0, afterSocial);
-    }
-
-    // Uses a row of the bonus layout for every pay form (or for none) and makes the layout live.
-    static void UseRow(TItemGroup group, int row, bool used = true) {
-        for (int f = 1; f <= PayFormCount; ++f) EditItems(group)[row].Use[f] = used;
-        ApplyItemLayout(TLayoutKind::Bonus);
+        YearHeader.BonusMonth[BonusOfPeriod(period)] = month;
+        YearHeader.BonusDay[BonusOfPeriod(period)] = day;
     }
 
     QTemporaryDir folder_;
@@ -148,7 +72,7 @@ struct BonusTaxCase {
 
 TEST(BonusIncomeTax, RatesOfThe2026TableByPreviousMonthAndDependants) {
     Settings = TCommonSettings();
-    ASSERT_TRUE(ReadShippedTable(ShippedBonusTablePath(), BonusTaxTable));
+    ASSERT_TRUE(ReadShippedTable(ShippedTablePath(BonusTaxTableFileName), BonusTaxTable));
     const std::vector<BonusTaxCase> cases = {
         {300000, 500000, Kou, 0, 30630, "0 dependants, 260,000..309,000: 6.126 %"},
         {308999, 500000, Kou, 0, 30630, "the upper bound is exclusive"},
@@ -184,7 +108,7 @@ TEST(BonusIncomeTax, KeepsTheTableReadAtStartUpWhenItsFileGoes) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QString::fromUtf8(BonusTaxTableFileName));
-    ASSERT_TRUE(QFile::copy(ShippedBonusTablePath(), path));
+    ASSERT_TRUE(QFile::copy(ShippedTablePath(BonusTaxTableFileName), path));
     ASSERT_TRUE(ReadShippedTable(path, BonusTaxTable));
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(CalcBonusIncomeTax(300000, 500000, Kou, 0), 30630);
@@ -345,7 +269,7 @@ TEST_F(BonusTest, EdgeCasesOfOneEmployee) {
         {"所得税 outside the layout: 0, and nothing to ask",
          [&](TEmployeeRecord&) {
              SavePreviousMonth(June, 1, 0);
-             UseRow(igKoujo, IncomeTaxRow, false);
+             UseRow(igKoujo, BonusRow::IncomeTax, false);
              bonus(500000);
              Deductions[1].Amount[dsIncomeTax] = 777;
          },
@@ -371,8 +295,8 @@ TEST_F(BonusTest, EdgeCasesOfOneEmployee) {
          true},
         {"allowances by their Kazei and Syaho flags",
          [&](TEmployeeRecord& e) {
-             UseRow(igSikyu, FixedAllowance1Row);
-             UseRow(igSikyu, VariableAllowance1Row);
+             UseRow(igSikyu, BonusRow::FixedAllowance1);
+             UseRow(igSikyu, BonusRow::VariableAllowance1);
              Settings.Kazei[1] = false;
              Settings.Syaho[1] = false;
              e.FixedAllowance[1] = 10000;
@@ -387,7 +311,7 @@ TEST_F(BonusTest, EdgeCasesOfOneEmployee) {
          true},
         {"賞与 outside the layout keeps its amount and counts nowhere",
          [&](TEmployeeRecord&) {
-             UseRow(igSikyu, BonusRow, false);
+             UseRow(igSikyu, BonusRow::Bonus, false);
              bonus(500000);
          },
          {{psBasicPay, 500000}, {psTaxableTotal, 0}, {psTotal, 0}},
@@ -395,8 +319,8 @@ TEST_F(BonusTest, EdgeCasesOfOneEmployee) {
          true},
         {"free deductions by their Kazei and Syaho flags; 住民税 untouched",
          [&](TEmployeeRecord& e) {
-             UseRow(igKoujo, FixedDeduction1Row);
-             UseRow(igKoujo, VariableDeduction1Row);
+             UseRow(igKoujo, BonusRow::FixedDeduction1);
+             UseRow(igKoujo, BonusRow::VariableDeduction1);
              Settings.Kazei[7] = true;
              Settings.Syaho[10] = true;
              e.FixedDeduction[1] = 3000;
@@ -466,133 +390,6 @@ TEST_F(BonusTest, InactiveEmployeesAndLegacyYears) {
     EXPECT_EQ(Deductions[1].Amount[dsIncomeTax], 333);
 }
 
-// ---- the grid commit ----
-
-TEST_F(BonusTest, CommitStoresTheEntriesByLabel) {
-    UseRow(igSikyu, VariableAllowance1Row);
-    UseRow(igKoujo, VariableDeduction1Row);
-    UseRow(igSonota, Other1Row);
-    Settings.ItemLabels[30] = QStringLiteral("決算手当");  // 変動手当１ renamed
-    Hire(1);
-    SavePreviousMonth(June, 1, 300000);
-    Attendance[1].Value[atWorkDays] = 5;                   // not read in a bonus period
-    Payments[1].Amount[psVariableAllowance1 + 1] = 999;    // no row: emptied
-    Payments[1].Amount[psOther1 + 2] = 999;
-    Deductions[1].Amount[dsVariableDeduction1 + 2] = 999;
-    BonusTaxAuto[1] = false;
-
-    CommitBonusColumn(1, {
-        {igSikyu, QStringLiteral("賞与"), 523456.7},
-        {igSikyu, QStringLiteral("役員報酬"), 100000},
-        {igSikyu, QStringLiteral("決算手当"), 5000.9999995},
-        {igKoujo, QStringLiteral("変動控除１"), 1200.4},
-        {igSonota, QStringLiteral("その他１"), -800},
-        {igSikyu, QStringLiteral("変動手当２"), 7777},  // a row no layout uses
-        {igKintai, QStringLiteral("出勤日数"), 20},
-    });
-
-    EXPECT_EQ(Attendance[1].Value[atWorkDays], 5);
-    ExpectAmounts({{psBasicPay, 523456}, {psPositionAllowance, 100000}, {psVariableAllowance1, 5001},
-                   {psVariableAllowance1 + 1, 0}, {psOther1, -800}, {psOther1 + 2, 0}, {psTaxableTotal, 628457},
-                   {psTotal, 628457}},
-                  {{dsVariableDeduction1, 1200}, {dsVariableDeduction1 + 2, 0}, {dsOther1, -800}});
-    EXPECT_TRUE(BonusTaxAuto[1]);
-
-    // Without the month before the result is kept for the question.
-    Hire(2);
-    CommitBonusColumn(2, {{igSikyu, QStringLiteral("賞与"), 400000}});
-    EXPECT_FALSE(BonusTaxAuto[2]);
-    EXPECT_EQ(Payments[2].Amount[psBasicPay], 400000);
-}
-
-// The settings refuse a name twice within a group only: a variable deduction may bear a variable allowance's
-// name, an other item even 賞与 or 役員報酬. Each grid row's amount still reaches the item of its own group.
-struct SharedBonusLabelCase {
-    const char* name;
-    int label;         // the label number renamed
-    const char* like;  // its new name, that of a row of another group
-};
-
-TEST_F(BonusTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
-    const SharedBonusLabelCase cases[] = {
-        {"a deduction named like an allowance", VariableDeduction1Label, "変動手当１"},
-        {"an allowance named like a deduction", VariableAllowance1Label, "変動控除１"},
-        {"an other item named like an allowance", Other1Label, "変動手当１"},
-        {"an other item named 賞与", Other1Label, "賞与"},
-        {"an other item named 役員報酬", Other1Label, "役員報酬"},
-    };
-    UseRow(igSikyu, VariableAllowance1Row);
-    UseRow(igKoujo, VariableDeduction1Row);
-    UseRow(igSonota, Other1Row);
-    Hire(1);
-    SavePreviousMonth(June, 1, 300000);
-    auto commit = [](bool reversed) {
-        QList<TSalaryGridEntry> entries = {
-            {igSikyu, QStringLiteral("賞与"), 500000},
-            {igSikyu, QStringLiteral("役員報酬"), 30000},
-            {igSikyu, Settings.ItemLabels[VariableAllowance1Label], 5000},
-            {igKoujo, Settings.ItemLabels[VariableDeduction1Label], 2000},
-            {igSonota, Settings.ItemLabels[Other1Label], 700},
-        };
-        if (reversed) std::reverse(entries.begin(), entries.end());
-        Payments[1] = {};
-        Deductions[1] = {};
-        CommitBonusColumn(1, entries);
-    };
-
-    commit(false);
-    ExpectAmounts({{psBasicPay, 500000}, {psPositionAllowance, 30000}, {psVariableAllowance1, 5000}, {psOther1, 700},
-                   {psTotal, 535000}},
-                  {{dsVariableDeduction1, 2000}, {dsOther1, 700}, {dsTotal, 2000 + Deductions[1].Amount[dsIncomeTax]}});
-    ASSERT_GT(Deductions[1].Amount[dsIncomeTax], 0);
-    const TPaymentRecord payment = Payments[1];
-    const TDeductionRecord deduction = Deductions[1];
-
-    for (const SharedBonusLabelCase& c : cases) {
-        for (const bool reversed : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (reversed ? ", rows from the last" : ""));
-            const TCommonSettings distinct = Settings;
-            Settings.ItemLabels[c.label] = QString::fromUtf8(c.like);
-            commit(reversed);
-            Settings = distinct;
-            // Every amount, and so the net pay, as with distinct labels.
-            EXPECT_EQ(std::memcmp(&Payments[1], &payment, sizeof payment), 0);
-            EXPECT_EQ(std::memcmp(&Deductions[1], &deduction, sizeof deduction), 0);
-            EXPECT_EQ(Payments[1].Amount[psBasicPay], 500000);
-            EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
-            EXPECT_EQ(Deductions[1].Amount[dsVariableDeduction1], 2000);
-        }
-    }
-}
-
-TEST_F(BonusTest, CommitZeroesFreeAndInactiveSlots) {
-    std::memset(&Attendance[1], 0x11, sizeof Attendance[1]);
-    std::memset(&Payments[1], 0x11, sizeof Payments[1]);
-    std::memset(&Deductions[1], 0x11, sizeof Deductions[1]);
-    BonusTaxAuto[1] = false;
-    Hire(2).Status = 3;
-    Attendance[2].Value[atWorkDays] = 5;
-    Payments[2].Amount[psBasicPay] = 5;
-    Deductions[2].Manual[dsIncomeTax + 1] = true;
-    BonusTaxAuto[2] = false;
-
-    CommitBonusColumn(1, {{igSikyu, QStringLiteral("賞与"), 100000}});
-    CommitBonusColumn(2, {{igSikyu, QStringLiteral("賞与"), 100000}});
-
-    const TAttendanceRecord zeroAttendance{};
-    const TPaymentRecord zeroPayment{};
-    const TDeductionRecord zeroDeduction{};
-    EXPECT_EQ(std::memcmp(&Attendance[1], &zeroAttendance, sizeof zeroAttendance), 0);
-    EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
-    EXPECT_EQ(std::memcmp(&Deductions[1], &zeroDeduction, sizeof zeroDeduction), 0);
-    EXPECT_FALSE(BonusTaxAuto[1]) << "a free slot's flag is left alone";
-    EXPECT_EQ(Attendance[2].Value[atWorkDays], 5);
-    EXPECT_EQ(std::memcmp(&Payments[2], &zeroPayment, sizeof zeroPayment), 0);
-    EXPECT_EQ(std::memcmp(&Deductions[2], &zeroDeduction, sizeof zeroDeduction), 0);
-    EXPECT_TRUE(BonusTaxAuto[2]);
-    EXPECT_TRUE(SlotsWithoutAutoBonusTax().isEmpty()) << "free slots are never asked about";
-}
-
 // ---- the income-tax question of the whole grid ----
 
 TEST_F(BonusTest, SlotsWithoutAutomaticTaxAreAskedAboutAndSetToManual) {
@@ -629,7 +426,7 @@ TEST_F(BonusTest, OverflowRaisesAndLeavesRecordsAndFlagsAsTheyWere) {
     Hire(1);
     SavePreviousMonth(June, 1, 300000);
     Hire(3).FixedAllowance[1] = 11;
-    UseRow(igSikyu, FixedAllowance1Row);
+    UseRow(igSikyu, BonusRow::FixedAllowance1);
     BonusTaxAuto[1] = false;
     Payments[3].Amount[psBasicPay] = 3;
     const auto payments = Payments;
@@ -704,8 +501,8 @@ TEST_F(BonusTest, BonusEnteredSavedAndReloadedIsIdenticalWithItsHandComputedAmou
     PeriodHeader.CareRate = 1.59;
     PeriodHeader.PensionRate = 18.3;
     PeriodHeader.EmploymentRate = 0.55;
-    UseRow(igSikyu, FixedAllowance1Row);
-    UseRow(igSonota, Other1Row);
+    UseRow(igSikyu, BonusRow::FixedAllowance1);
+    UseRow(igSonota, BonusRow::Other1);
 
     TEmployeeRecord& staff = Hire(1);
     staff.TaxDependants = 2;

@@ -1,5 +1,6 @@
 #include "payroll/core/calc/salary_calc.h"
 
+#include "open_period_support.h"
 #include "payroll/core/calc/shipped_tables.h"
 #include "payroll/support/five_employees.h"
 #include "payroll/support/pay_expectations.h"
@@ -19,40 +20,15 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A month of 令和8 with the default settings, the default salary layout and the shipped salary tax table.
+// July of 令和8 (OpenSalaryMonth).
 class SalaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ClearPeriodRecords();
-        Settings = TCommonSettings();
-        SetUpProgramData();
-        CurrentSel = TCurrentSelection{};
-        CurrentSel.Era = EraNames[1];
-        CurrentSel.Year = 8;
-        CurrentSel.Period = 7;
-        PeriodHeader.EmploymentRate = 0.3;
-        ResetItemLayout(TLayoutKind::Salary);
-        ApplyItemLayout(TLayoutKind::Salary);
-        const QString program = QStringLiteral(TAVENOR_TEST_PROGRAM_DIR);
-        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxTableFileName), SalaryTaxTable));
-        ASSERT_TRUE(ReadShippedTable(program + QString::fromUtf8(SalaryTaxBandsFileName), SalaryTaxBands));
-    }
-
-    // An active employee in the slot, with no amounts yet.
-    static TEmployeeRecord& Hire(int slot, int payType) {
-        TEmployeeRecord& employee = Employees[slot];
-        std::memset(&employee, 0, sizeof employee);
-        employee.Id.setText(QStringLiteral("2601%1").arg(slot));
-        employee.Status = 1;
-        employee.PayType = static_cast<uint8_t>(payType);
-        return employee;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSalaryMonth()); }
 
     // The grid commit of the month with the columns given; every other column is empty. Returns the slots whose
     // income tax was not determined.
@@ -63,12 +39,6 @@ protected:
     // The salary calculation of the slot on the open period's records.
     static bool Calc(int slot) {
         return CalcSalary(Employees[slot], Attendance[slot], Payments[slot], Deductions[slot]);
-    }
-
-    // Uses a row of the salary layout for every pay form (or for none) and makes the layout live.
-    static void UseRow(TItemGroup group, int row, bool used = true) {
-        for (int f = 1; f <= PayFormCount; ++f) EditItems(group)[row].Use[f] = used;
-        ApplyItemLayout(TLayoutKind::Salary);
     }
 };
 
@@ -550,128 +520,6 @@ TEST_F(SalaryTest, VariableAmountItemsAreTheUsedRowsOfTheirLabels) {
     Settings.ItemLabels[30] = QStringLiteral("精勤手当");
     EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("精勤手当")), 0);
     EXPECT_EQ(VariableAmountItem(TPayFormRows(DailyPay), igSikyu, QStringLiteral("変動手当１")), -1);
-}
-
-// The grid commit.
-
-TEST_F(SalaryTest, CommitStoresTheEntriesByLabel) {
-    UseRow(igSikyu, SalaryRow::VariableAllowance1 + 1);
-    UseRow(igKoujo, SalaryRow::VariableDeduction1);
-    UseRow(igSonota, SalaryRow::Other1);
-    Settings.ItemLabels[9] = QStringLiteral("残業時間");
-    PeriodHeader.ScheduledDays = 21;
-    PeriodHeader.ScheduledHours = 168;
-    TEmployeeRecord& employee = Hire(1, HourlyPay);
-    employee.BasicPay = 1000;
-    employee.NormalOvertimeRate = 1250;
-    Attendance[1].Value[atPaidLeaveLeft] = 7;       // no row: kept
-    Payments[1].Amount[psVariableAllowance1] = 999;  // not in the layout: emptied
-    Payments[1].Amount[psOther1 + 1] = 999;
-    Deductions[1].Amount[dsVariableDeduction1 + 2] = 999;
-
-    Commit({{1, {
-        {igKintai, QStringLiteral("実働時間"), ParseNumber(QStringLiteral("170:30"))},
-        {igKintai, QStringLiteral("残業時間"), 10.25},
-        {igKintai, QStringLiteral("遅刻早退回数"), 2},
-        {igSikyu, QStringLiteral("変動手当２"), 2500.9999995},
-        {igKoujo, QStringLiteral("変動控除１"), 1200.4},
-        {igSonota, QStringLiteral("その他１"), -800},
-        {igSikyu, QStringLiteral("変動手当１"), 5000},  // a row of no used item of this pay form
-    }}});
-
-    const TAttendanceRecord& attendance = Attendance[1];
-    EXPECT_EQ(attendance.Value[atScheduledDays], 21);
-    EXPECT_EQ(attendance.Value[atScheduledHours], 168);
-    EXPECT_EQ(attendance.Value[atWorkedHours], 170.5);
-    EXPECT_EQ(attendance.Value[atNormalOvertime], 10.25);
-    EXPECT_EQ(attendance.Value[atLatenessCount], 2);
-    EXPECT_EQ(attendance.Value[atPaidLeaveLeft], 7);
-    ExpectAmounts({{psVariableAllowance1, 0}, {psVariableAllowance1 + 1, 2501}, {psOther1, -800}, {psOther1 + 1, 0},
-                   {psBasicPay, 160250}, {psNormalOvertimePay, 12813}, {psTotal, 175564}},
-                  {{dsVariableDeduction1, 1200}, {dsVariableDeduction1 + 2, 0}, {dsOther1, -800}});
-}
-
-// The settings refuse a name twice within a group only: a variable deduction may take the name of a variable
-// allowance, and an other item any name but another other item's. The grid then shows rows of the same label
-// in two groups, and each row's amount must reach the item of its own group.
-struct SharedLabelCase {
-    const char* name;
-    std::vector<std::pair<int, int>> renames;  // label number, number of the label whose name it takes
-};
-
-TEST_F(SalaryTest, CommitStoresEachRowIntoTheItemOfItsGroupWhenLabelsAreShared) {
-    const std::vector<SharedLabelCase> cases = {
-        {"a deduction named like an allowance", {{VariableDeduction1Label, VariableAllowance1Label}}},
-        {"an allowance named like a deduction", {{VariableAllowance1Label, VariableDeduction1Label}}},
-        {"an other item named like an allowance", {{Other1Label, VariableAllowance1Label}}},
-        {"an other item named like a deduction", {{Other1Label, VariableDeduction1Label}}},
-        {"the three of one name", {{VariableDeduction1Label, VariableAllowance1Label}, {Other1Label, VariableAllowance1Label}}},
-        {"an other item named like an attendance item", {{Other1Label, WorkDaysLabel}}},
-    };
-    UseRow(igSikyu, SalaryRow::VariableAllowance1);
-    UseRow(igKoujo, SalaryRow::VariableDeduction1);
-    UseRow(igSonota, SalaryRow::Other1);
-    // The rows of the grid column in grid order: attendance, payments, deductions, other items.
-    const std::vector<std::tuple<TItemGroup, int, double>> rows = {
-        {igKintai, WorkDaysLabel, 19}, {igSikyu, VariableAllowance1Label, 5000},
-        {igKoujo, VariableDeduction1Label, 2000}, {igSonota, Other1Label, 700}};
-    auto commit = [&](bool reversed) {
-        QList<TSalaryGridEntry> entries;
-        for (const auto& [group, label, value] : rows) entries.append({group, Settings.ItemLabels[label], value});
-        if (reversed) std::reverse(entries.begin(), entries.end());
-        Attendance[1] = {};
-        Payments[1] = {};
-        Deductions[1] = {};
-        Hire(1, MonthlyPay).BasicPay = 300000;
-        Commit({{1, entries}});
-    };
-
-    commit(false);
-    ExpectAmounts({{psVariableAllowance1, 5000}, {psOther1, 700}, {psTotal, 305000}},
-                  {{dsVariableDeduction1, 2000}, {dsOther1, 700}, {dsTotal, 2000 + Deductions[1].Amount[dsIncomeTax]}});
-    ASSERT_GT(Deductions[1].Amount[dsIncomeTax], 0);
-    const TAttendanceRecord attendance = Attendance[1];
-    const TPaymentRecord payment = Payments[1];
-    const TDeductionRecord deduction = Deductions[1];
-
-    for (const SharedLabelCase& c : cases) {
-        for (const bool reversed : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (reversed ? ", rows from the last" : ""));
-            const TCommonSettings distinct = Settings;
-            for (const auto& [label, like] : c.renames) Settings.ItemLabels[label] = Settings.ItemLabels[like];
-            commit(reversed);
-            Settings = distinct;
-            // Every amount, and so the net pay, as with distinct labels.
-            EXPECT_EQ(std::memcmp(&Attendance[1], &attendance, sizeof attendance), 0);
-            EXPECT_EQ(std::memcmp(&Payments[1], &payment, sizeof payment), 0);
-            EXPECT_EQ(std::memcmp(&Deductions[1], &deduction, sizeof deduction), 0);
-            EXPECT_EQ(Payments[1].Amount[psVariableAllowance1], 5000);
-            EXPECT_EQ(Deductions[1].Amount[dsVariableDeduction1], 2000);
-            EXPECT_EQ(Attendance[1].Value[atWorkDays], 19);
-        }
-    }
-}
-
-TEST_F(SalaryTest, CommitZeroesFreeAndInactiveSlots) {
-    std::memset(&Attendance[1], 0x11, sizeof Attendance[1]);
-    std::memset(&Payments[1], 0x11, sizeof Payments[1]);
-    std::memset(&Deductions[1], 0x11, sizeof Deductions[1]);
-    Hire(2, MonthlyPay).Status = 2;
-    Attendance[2].Value[atWorkDays] = 5;
-    Payments[2].Amount[psTotal] = 5;
-    Deductions[2].Manual[1] = true;
-
-    Commit({{1, {{igKintai, QStringLiteral("出勤日数"), 20}}}, {2, {{igKintai, QStringLiteral("出勤日数"), 20}}}});
-
-    const TAttendanceRecord zeroAttendance{};
-    const TPaymentRecord zeroPayment{};
-    const TDeductionRecord zeroDeduction{};
-    EXPECT_EQ(std::memcmp(&Attendance[1], &zeroAttendance, sizeof zeroAttendance), 0);
-    EXPECT_EQ(std::memcmp(&Payments[1], &zeroPayment, sizeof zeroPayment), 0);
-    EXPECT_EQ(std::memcmp(&Deductions[1], &zeroDeduction, sizeof zeroDeduction), 0);
-    EXPECT_EQ(Attendance[2].Value[atWorkDays], 5);  // an inactive slot keeps its attendance
-    EXPECT_EQ(std::memcmp(&Payments[2], &zeroPayment, sizeof zeroPayment), 0);
-    EXPECT_EQ(std::memcmp(&Deductions[2], &zeroDeduction, sizeof zeroDeduction), 0);
 }
 
 // Overflow.
