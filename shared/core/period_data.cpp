@@ -134,12 +134,25 @@ bool IsLegacyYearData() {
     return CurrentSel.Era == EraNames[0] && CurrentSel.Year >= 16 && CurrentSel.Year <= 24;
 }
 
+namespace {
+
+// A year's entry with the figures of its year: two digits, or the wildcards that stand for them.
+QString entryOf(const QString& era, const QString& yearFigures) {
+    return era + yearFigures + QStringLiteral("年");
+}
+
+}  // namespace
+
 QString YearEntry(const QString& era, int year) {
-    return QStringLiteral("%1%2年").arg(era).arg(year, 2, 10, QLatin1Char('0'));
+    return entryOf(era, QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0')));
 }
 
 QString YearDataFileName(const QString& era, int year) {
     return YearEntry(era, year) + YearDataFileNameEnd;
+}
+
+QString YearDataFileNamePattern(const QString& era) {
+    return entryOf(era, QStringLiteral("??")) + YearDataFileNameEnd;
 }
 
 QString YearDataFilePath(const QString& era, int year) {
@@ -179,8 +192,12 @@ bool IsYearDataFileName(const QString& name) {
     return YearOfDataFileName(name).has_value();
 }
 
+TEraYear YearBeforeOpenYear() {
+    return PreviousHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]);
+}
+
 QString PrevYearDataFileName() {
-    const TEraYear previous = PreviousHeldYear({CurrentSel.Era, CurrentSel.Year}, EraNames[0], EraNames[1]);
+    const TEraYear previous = YearBeforeOpenYear();
     return YearDataFilePath(previous.Era, previous.Year);
 }
 

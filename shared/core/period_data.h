@@ -381,11 +381,17 @@ int OpenDataCalendarYear();
 // from 平成's.
 QStringList ResidenceEraNames();
 
-// Full name of the yearly pay data file of the year before the open one (平成31 before the new era's year 2).
+// The held year before the open one (CurrentSel): 平成31 before the new era's year 2.
+TEraYear YearBeforeOpenYear();
+
+// Full name of the yearly pay data file of the year before the open one (YearBeforeOpenYear).
 QString PrevYearDataFileName();
 
 // Name of a yearly pay data file without its folder, e.g. "令和08年給与･賞与.dat".
 QString YearDataFileName(const QString& era, int year);
+
+// The names of the yearly pay data files of an era as a file dialog's wildcards take them: "令和??年給与･賞与.dat".
+QString YearDataFileNamePattern(const QString& era);
 
 // The full name of the yearly pay data file of era and year in DataFolder.
 QString YearDataFilePath(const QString& era, int year);

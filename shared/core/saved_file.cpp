@@ -65,7 +65,8 @@ bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error) {
 }
 
 QString CannotWriteFileText(const QString& path, const QString& reason) {
-    return QStringLiteral("ファイル[%1]に書き込めません。\r%2").arg(path, reason);
+    const QString text = QStringLiteral("ファイル[%1]に書き込めません。").arg(path);
+    return reason.isEmpty() ? text : text + QLatin1Char('\r') + reason;
 }
 
 QString CannotReadFileText(const QString& path, const QString& reason) {

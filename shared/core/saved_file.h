@@ -46,7 +46,7 @@ bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error);
 // place.
 extern std::function<ssize_t(int fd, const void* data, size_t size)> WriteToDescriptor;
 
-// The messages of a file that could not be written or read, with the reason on the next line.
+// The messages of a file that could not be written or read, with the reason, when there is one, on the next line.
 QString CannotWriteFileText(const QString& path, const QString& reason);
 QString CannotReadFileText(const QString& path, const QString& reason);
 

@@ -3,7 +3,6 @@
 #include "platform/core/cp932.h"
 #include "platform/core/era.h"
 #include "shared/core/entry.h"
-#include "yearend/core/year_label.h"
 #include "yearend/core/yearend_law.h"
 
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <limits>
 
 QString WithholdingPath;
-QString YearLabel;
 bool NewSpouseRules = false;
 
 namespace {
@@ -39,10 +37,6 @@ QByteArray bytesOf(const T& value) {
 
 bool SameId(const ShortString<14>& a, const ShortString<14>& b) {
     return a.sameRaw(b);
-}
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 template <typename Record>
@@ -129,13 +123,15 @@ std::unique_ptr<TWithholdingData> withholdingDataInMemory() {
 }  // namespace
 
 QString WithholdingFileIn(const QString& folder, const QString& era, int eraYear) {
-    return QStringLiteral("%1源泉徴収(%2%3年).dat").arg(folder, era, twoDigits(eraYear));
+    return folder + WithholdingFileNameStart + YearEntry(era, eraYear) + WithholdingFileNameEnd;
 }
 
-QString WithholdingFileName(int eraYear, bool carryOver) {
-    TEraYear year{CurrentSel.Era, eraYear};
-    if (carryOver) year = PreviousHeldYear({CurrentSel.Era, eraYear + 1}, EraNames[0], EraNames[1]);
+QString WithholdingFilePath(const TEraYear& year) {
     return WithholdingFileIn(QFileInfo(CurrentSel.Path).path() + QLatin1Char('/'), year.Era, year.Year);
+}
+
+QString PrevWithholdingFilePath() {
+    return WithholdingFilePath(YearBeforeOpenYear());
 }
 
 qint64 WithholdingFileSizeOf(const QString& fileName) {
@@ -298,7 +294,7 @@ bool LoadYearRecords() {
         stored = {true, WithholdingFileImage(*data, newFormat)};
     } else {
         data = NewWithholdingData();
-        const QString previousPath = WithholdingFileName(CurrentSel.Year - 1, true);
+        const QString previousPath = PrevWithholdingFilePath();
         const bool fresh = !QFileInfo::exists(previousPath);
         if (fresh) {
             for (int slot = 1; slot <= WithholdingSlotCount; ++slot) data->RecordsOld[slot].SpouseNo = true;
@@ -325,7 +321,6 @@ bool LoadYearRecords() {
     WithholdingRecords = data->Records;
     WithholdingRecordsOld = data->RecordsOld;
     storedAtLoad = stored;
-    YearLabel = OpenYearLabel();
     NewSpouseRules = OpenDataCalendarYear() >= FirstNewSpouseRulesYear;
     return true;
 }

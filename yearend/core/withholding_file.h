@@ -19,8 +19,6 @@
 
 // Full path of the open year's withholding data file, set when the pay data file is chosen.
 extern QString WithholdingPath;
-// The label of the open year (OpenYearLabel), e.g. "平成30年分", "令和元年分" for 平成31.
-extern QString YearLabel;
 // The spouse rules of 平成30年分 on apply to the open year (decided from its era and year).
 extern bool NewSpouseRules;
 
@@ -28,9 +26,12 @@ extern bool NewSpouseRules;
 // which the payroll program uses too.
 QString WithholdingFileIn(const QString& folder, const QString& era, int eraYear);
 
-// The withholding data file of eraYear of the open year's era in the folder of the chosen pay data file. With
-// carryOver eraYear is the year before the open one, and the year before the new era's year 2 is 平成31.
-QString WithholdingFileName(int eraYear, bool carryOver);
+// The withholding data file of a held year in the folder of the chosen pay data file (CurrentSel.Path).
+QString WithholdingFilePath(const TEraYear& year);
+
+// The withholding data file of the year before the open one, from which a new year carries over (平成31 before
+// the new era's year 2).
+QString PrevWithholdingFilePath();
 
 // The size of a withholding data file of that name or path: the header and 100 records of the format that the
 // name gives (IsNewWithholdingFormat).
@@ -102,8 +103,7 @@ TWithholdingRecord ConvertOldWithholdingRecord(const TWithholdingRecordOld& old)
 
 // Loads the year named by CurrentSel (WithholdingPath set): YearHeader and the December block into the period
 // records, and the withholding data, from WithholdingPath when it exists, else carried over from the previous
-// year's file, else fresh. Sets YearLabel and NewSpouseRules. False, with nothing changed, when December has no
-// data.
+// year's file, else fresh. Sets NewSpouseRules. False, with nothing changed, when December has no data.
 bool LoadYearRecords();
 
 // True when the data in memory hold something of the user's that the file WithholdingPath does not: the header

@@ -1,9 +1,10 @@
 #include "yearend/core/withholding_records.h"
 
-#include "platform/core/cp932.h"
 #include "shared/core/period_data.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 TWithholdingFileHeader WithholdingHeader;
 Array1<TWithholdingRecord, WithholdingSlotCount> WithholdingRecords;
@@ -16,12 +17,9 @@ constexpr int LastOldFormatHeiseiYear = 27;
 }  // namespace
 
 bool IsNewWithholdingFormat(const QString& fileName) {
-    const QByteArray name = cp932::encode(QFileInfo(fileName).fileName());
-    const QByteArray prefix = cp932::encode(QStringLiteral("源泉徴収"));
-    // "源泉徴収(" comes before the era name of a withholding file; a pay data file starts with it.
-    const int eraStart = name.startsWith(prefix) ? prefix.size() + 1 : 0;
-    if (name.mid(eraStart, EraNameBytes) != cp932::encode(EraNames[0])) return true;
-    bool isNumber = false;
-    const int eraYear = name.mid(eraStart + EraNameBytes, 2).toInt(&isNumber);
-    return isNumber && eraYear > LastOldFormatHeiseiYear;
+    QString name = QFileInfo(fileName).fileName();
+    // A withholding file's year stands after its start, a yearly pay data file's at the start of its name.
+    if (name.startsWith(WithholdingFileNameStart)) name.remove(0, WithholdingFileNameStart.size());
+    const std::optional<TEraYear> year = YearOfEntry(name);
+    return !year || year->Era != EraNames[0] || year->Year > LastOldFormatHeiseiYear;
 }

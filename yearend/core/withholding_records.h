@@ -367,6 +367,11 @@ extern TWithholdingFileHeader WithholdingHeader;
 extern Array1<TWithholdingRecord, WithholdingSlotCount> WithholdingRecords;
 extern Array1<TWithholdingRecordOld, WithholdingSlotCount> WithholdingRecordsOld;
 
+// A withholding data file's name: the year's entry of the yearly pay data (YearEntry, "平成30年") between these.
+inline const QString WithholdingFileNameStart = QStringLiteral("源泉徴収(");
+inline const QString WithholdingFileNameEnd = QStringLiteral(").dat");
+
 // True when the year named by a withholding or yearly pay data file name (with or without its folder)
-// uses the 1500-byte records: every era after 平成, and 平成28 on.
+// uses the 1500-byte records: every era after 平成, and 平成28 on. A name that names no year (YearOfEntry)
+// takes the current records too.
 bool IsNewWithholdingFormat(const QString& fileName);

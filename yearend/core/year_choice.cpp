@@ -5,11 +5,20 @@
 #include "yearend/core/withholding_file.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
-QString filterOf(const QString& era) {
-    return QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(%1??年給与･賞与.dat)|%1*.dat").arg(era);
+// One choice of the filter: the yearly files of the eras, described by their names' form and listed by the
+// names that begin with an era's name.
+QString filterOf(const QStringList& eras) {
+    QStringList described;
+    QStringList listed;
+    for (const QString& era : eras) {
+        described << YearDataFileNamePattern(era);
+        listed << era + QStringLiteral("*.dat");
+    }
+    return QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(%1)|%2").arg(described.join(QLatin1Char(';')), listed.join(QLatin1Char(';')));
 }
 
 bool offersNewEra(const QDate& today) {
@@ -19,13 +28,9 @@ bool offersNewEra(const QDate& today) {
 }  // namespace
 
 QString YearFileFilter(const QDate& today) {
-    QString filter = filterOf(EraNames[0]);
-    if (offersNewEra(today)) filter += QLatin1Char('|') + filterOf(EraNames[1]);
-    return filter;
-}
-
-int YearFileFilterIndex(const QDate& today) {
-    return offersNewEra(today) ? 2 : 1;
+    const QString heisei = filterOf({EraNames[0]});
+    if (!offersNewEra(today)) return heisei;
+    return QStringList{filterOf({EraNames[0], EraNames[1]}), heisei, filterOf({EraNames[1]})}.join(QLatin1Char('|'));
 }
 
 TYearFileChoice CheckChosenYearFile(const QString& path) {
@@ -40,5 +45,5 @@ void SelectYearFile(const QString& path) {
     CurrentSel.Era = year.Era;
     CurrentSel.Year = year.Year;
     CurrentSel.Period = December;
-    WithholdingPath = WithholdingFileName(CurrentSel.Year, false);
+    WithholdingPath = WithholdingFilePath(year);
 }

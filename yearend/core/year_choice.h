@@ -5,10 +5,9 @@
 #include <QDate>
 #include <QString>
 
-// The open dialog's filter: the files of 平成, and from 2020 on also those of the new era when its name differs.
+// The open dialog's filter: the files of 平成; from 2020 on, when the new era's name differs, first the files of
+// both eras, on which the dialog opens, then those of 平成 and those of the new era.
 QString YearFileFilter(const QDate& today);
-// The filter's pair that the open dialog starts on, counted from 1: that of the current era's files.
-int YearFileFilterIndex(const QDate& today);
 
 enum class TYearFileChoice {
     Accepted,

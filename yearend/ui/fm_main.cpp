@@ -16,6 +16,7 @@
 #include "yearend/core/employee_lines.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/year_choice.h"
+#include "yearend/core/year_label.h"
 #include "yearend/core/yearend_variants.h"
 #include "yearend/ui/fm_corp_info.h"
 #include "yearend/ui/fm_data_edit2.h"
@@ -369,7 +370,6 @@ bool TfmMain::ChooseYearFile() {
     TFileDialogOptions OpenDlg;
     OpenDlg.Title = QStringLiteral("12月分給与処理を完了した給与･賞与データファイルを選択");
     OpenDlg.Filter = YearFileFilter(QDate::currentDate());
-    OpenDlg.FilterIndex = YearFileFilterIndex(QDate::currentDate());
     OpenDlg.InitialDir = DataFolder;
     for (;;) {
         QString fileName;
@@ -401,7 +401,7 @@ bool TfmMain::LoadYearData() {
 }
 
 void TfmMain::ShowStatusText() {
-    StsBar->setText(QStringLiteral("%1 %2").arg(PeriodHeader.CompanyName.text(), YearLabel));
+    StsBar->setText(QStringLiteral("%1 %2").arg(PeriodHeader.CompanyName.text(), OpenYearLabel()));
 }
 
 // ---- the list ----

@@ -5,6 +5,8 @@
 
 #include "platform/core/cp932.h"
 #include "shared/core/year_file.h"
+#include "yearend/core/year_choice.h"
+#include "yearend/core/year_label.h"
 
 #include "common/full_disk.h"
 #include "common/test_files.h"
@@ -154,24 +156,31 @@ TEST(WithholdingLayoutTest, FormatFollowsTheName) {
         {"/home/u/Korvane/TavenorHome/Data/平成27年給与･賞与.dat", false},
         {"/data/源泉徴収/平成28年給与･賞与.dat", true},  // the folder plays no part
         {"/data/源泉徴収(平成28年)/源泉徴収(平成27年).dat", false},
+        {"源泉徴収.dat", true},  // a name that names no year, as a backup may hold
     };
     for (const auto& c : cases) EXPECT_EQ(IsNewWithholdingFormat(QString::fromUtf8(c.name)), c.isNew) << c.name;
 }
 
-TEST(WithholdingLayoutTest, FileNameOfAYear) {
+// The file of the chosen year and the one a new year carries over from, beside the chosen pay data file.
+TEST(WithholdingLayoutTest, FileOfTheOpenYearAndOfTheYearBefore) {
     DeriveEraNames(QDate(2026, 1, 1), QString());
-    CurrentSel.Path = QStringLiteral("/d/Data/令和02年給与･賞与.dat");
-    CurrentSel.Era = QStringLiteral("令和");
-    CurrentSel.Year = 2;
-    EXPECT_EQ(WithholdingFileName(2, false), QStringLiteral("/d/Data/源泉徴収(令和02年).dat"));
-    EXPECT_EQ(WithholdingFileName(1, true), QStringLiteral("/d/Data/源泉徴収(平成31年).dat"));
-    CurrentSel.Path = QStringLiteral("/d/Data/平成30年給与･賞与.dat");
-    CurrentSel.Era = QStringLiteral("平成");
-    CurrentSel.Year = 30;
-    EXPECT_EQ(WithholdingFileName(29, true), QStringLiteral("/d/Data/源泉徴収(平成29年).dat"));
-    // Only the new era's year 2 follows 平成31, as the previous year's pay file does.
-    CurrentSel.Year = 2;
-    EXPECT_EQ(WithholdingFileName(1, true), QStringLiteral("/d/Data/源泉徴収(平成01年).dat"));
+    const struct {
+        const char* chosen;
+        const char* file;
+        const char* previous;
+    } cases[] = {
+        {"令和08年給与･賞与.dat", "源泉徴収(令和08年).dat", "源泉徴収(令和07年).dat"},
+        {"令和02年給与･賞与.dat", "源泉徴収(令和02年).dat", "源泉徴収(平成31年).dat"},
+        {"平成30年給与･賞与.dat", "源泉徴収(平成30年).dat", "源泉徴収(平成29年).dat"},
+        // Only the new era's year 2 follows 平成31, as the previous year's pay file does.
+        {"平成02年給与･賞与.dat", "源泉徴収(平成02年).dat", "源泉徴収(平成01年).dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        SelectYearFile(QStringLiteral("/d/Data/") + QString::fromUtf8(c.chosen));
+        EXPECT_EQ(WithholdingPath, QStringLiteral("/d/Data/") + QString::fromUtf8(c.file));
+        EXPECT_EQ(PrevWithholdingFilePath(), QStringLiteral("/d/Data/") + QString::fromUtf8(c.previous));
+    }
 }
 
 // ---- conversion ----
@@ -310,7 +319,7 @@ TEST_F(YearLoadingTest, AFreshYearTakesTheTotalsOfAllFifteenPeriods) {
     // The December block is the open period.
     EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("株式会社テスト12"));
     EXPECT_EQ(Employees[2].Id.text(), QStringLiteral("B"));
-    EXPECT_EQ(YearLabel, QStringLiteral("令和8年分"));
+    EXPECT_EQ(OpenYearLabel(), QStringLiteral("令和8年分"));
     EXPECT_TRUE(NewSpouseRules);
 
     const TWithholdingRecord& a = WithholdingRecords[1];
@@ -461,7 +470,7 @@ TEST_F(YearLoadingTest, SpouseRulesAndLabelFollowTheCalendarYear) {
         NewSpouseRules = !c.newRules;
         ASSERT_TRUE(LoadYearRecords());
         EXPECT_EQ(NewSpouseRules, c.newRules);
-        EXPECT_EQ(YearLabel, QString::fromUtf8(c.label));
+        EXPECT_EQ(OpenYearLabel(), QString::fromUtf8(c.label));
         QFile::remove(DataFolder + file);
     }
 }

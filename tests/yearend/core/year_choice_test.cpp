@@ -44,16 +44,16 @@ TEST(YearChoiceTest, AnAcceptedFileOpensDecemberOfItsYear) {
     EXPECT_EQ(WithholdingPath, DataFolder + QStringLiteral("源泉徴収(平成30年).dat"));
 }
 
-// The dialog starts on the current era's files: 平成's during 2019, the new era's from 2020.
-TEST(YearChoiceTest, TheNewErasFilterFrom2020) {
+// During 2019 the dialog offers the files of 平成; from 2020 it opens on the files of both eras, and offers each
+// era's files as further choices.
+TEST(YearChoiceTest, TheFilterOpensOnTheFilesOfBothErasFrom2020) {
     DeriveEraNames(QDate(2019, 6, 1), QString());
     const QString heisei = QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)|平成*.dat");
     EXPECT_EQ(YearFileFilter(QDate(2019, 6, 1)), heisei);
-    EXPECT_EQ(YearFileFilterIndex(QDate(2019, 6, 1)), 1);
     DeriveEraNames(QDate(2020, 1, 1), QString());
     EXPECT_EQ(YearFileFilter(QDate(2020, 1, 1)),
-              heisei + QStringLiteral("|給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)|令和*.dat"));
-    EXPECT_EQ(YearFileFilterIndex(QDate(2020, 1, 1)), 2);
+              QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat;令和??年給与･賞与.dat)|平成*.dat;令和*.dat|") + heisei +
+                  QStringLiteral("|給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)|令和*.dat"));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// The year-end program's forms of the shared routines: the active and retired tests and the log's own event.
+// The year-end program's forms of the shared routines: the active and retired tests.
 
 #include "yearend/core/yearend_variants.h"
 
 #include "shared/core/period_data.h"
-#include "shared/core/system_log.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +31,6 @@ TEST(YearEndVariantsTest, ActiveAndRetiredNeedASlotInUse) {
         EXPECT_EQ(IsEmployeeRetired(slot), c.retired) << slot;
     }
     EXPECT_TRUE(IsEmployeeActive(2)) << "Tavenor's form";
-}
-
-TEST(YearEndVariantsTest, TheLogKnowsThePaymentReports) {
-    EXPECT_EQ(YearEndLogEventText(22), QStringLiteral("給与支払報告書の印刷"));
-    EXPECT_EQ(YearEndLogEventText(20), QStringLiteral("Pelmora・源泉徴収印刷を起動"));
-    EXPECT_EQ(YearEndLogEventText(21), QStringLiteral("源泉徴収票の印刷"));
-    EXPECT_EQ(SystemLogEventText(22), QString()) << "the payroll program does not know it";
 }
 
 }  // namespace

@@ -265,7 +265,8 @@ TEST_F(YearEndProgramTest, TheDialogIsOfferedAgainUntilAYearlyFileOfTheDataFolde
     const TFileDialogOptions& dialog = files.requests()[0].options;
     EXPECT_EQ(dialog.Title, QStringLiteral("12月分給与処理を完了した給与･賞与データファイルを選択"));
     EXPECT_EQ(dialog.InitialDir, DataFolder);
-    EXPECT_TRUE(dialog.Filter.startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)|平成*.dat")));
+    EXPECT_EQ(dialog.FilterIndex, 1);
+    EXPECT_TRUE(dialog.Filter.contains(QStringLiteral("|給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)|平成*.dat|")));
 }
 
 // The names the file dialog lists in its starting folder, once the folder has been read.
@@ -295,9 +296,9 @@ void PickListedFile(QFileDialog* dialog, const QString& name) {
     ADD_FAILURE() << name.toStdString() << " is not listed";
 }
 
-// The real open dialog lists the yearly files of the current era without typing, the 平成 files under the
-// first filter, and nothing else of the data folder; the year opens from its listing.
-TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
+// The real open dialog lists the yearly files of both eras without a choice of the clerk, each era's files under
+// a further filter, and nothing else of the data folder; the year opens from its listing.
+TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfBothEras) {
     writeYear(ThisYear);
     writeYear(QStringLiteral("平成30年給与･賞与.dat"));
     for (const QString& other : {QStringLiteral("源泉徴収(令和06年).dat"), QStringLiteral("YubinNo.dat")}) {
@@ -306,23 +307,31 @@ TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
     }
     TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("Syubetu"), QStringLiteral("給与"));
 
-    QStringList currentEra;
+    QStringList bothEras;
     QStringList heisei;
+    QStringList reiwa;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_TRUE(WaitUntil([&] { return !ListedFiles(dialog).isEmpty(); }));
-        currentEra = ListedFiles(dialog);
-        // The user picks the first filter from the list of filters.
+        EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog).size() == 2; }, 1000));
+        bothEras = ListedFiles(dialog);
+        // The user picks each era's filter from the list of filters, then the first one again.
         QComboBox* filters = nullptr;
         for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
-            if (box->count() == 2 && box->itemText(0).startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ"))) filters = box;
+            if (box->count() == 3 && box->itemText(0).startsWith(QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ"))) filters = box;
         }
         if (filters != nullptr) {
-            EXPECT_EQ(filters->itemText(1), QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)"));
-            SendKey(filters, Qt::Key_Up);
-            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) != currentEra; }));
+            EXPECT_EQ(filters->itemText(1), QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(平成??年給与･賞与.dat)"));
+            EXPECT_EQ(filters->itemText(2), QStringLiteral("給与･賞与ﾃﾞｰﾀﾌｧｲﾙ(令和??年給与･賞与.dat)"));
+            SendKey(filters, Qt::Key_Down);
+            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) != bothEras; }));
             heisei = ListedFiles(dialog);
             SendKey(filters, Qt::Key_Down);
-            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) == currentEra; }));
+            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) != heisei; }));
+            reiwa = ListedFiles(dialog);
+            SendKey(filters, Qt::Key_Home);
+            EXPECT_TRUE(WaitUntil([&] { return ListedFiles(dialog) == bothEras; }));
+        } else {
+            ADD_FAILURE() << "the dialog does not offer three filters";
         }
         // The user clicks the year in the listing and opens it.
         PickListedFile(dialog, ThisYear);
@@ -337,8 +346,9 @@ TEST_F(YearEndProgramTest, TheOpenDialogListsTheYearlyFilesOfTheCurrentEra) {
     ASSERT_TRUE(program.Start());
     TfmMain* window = program.MainWindow();
     ASSERT_TRUE(WaitUntil([window] { return !window->YearNotLoaded; }));
-    EXPECT_EQ(currentEra, QStringList(ThisYear));
+    EXPECT_EQ(bothEras, (QStringList{ThisYear, QStringLiteral("平成30年給与･賞与.dat")}));
     EXPECT_EQ(heisei, QStringList(QStringLiteral("平成30年給与･賞与.dat")));
+    EXPECT_EQ(reiwa, QStringList(ThisYear));
     EXPECT_EQ(CurrentSel.Path, DataFolder + ThisYear);
 }
 

@@ -4,6 +4,8 @@
 
 #include "shared/ui/fm_calc.h"
 
+#include "common/modal_windows.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,17 +61,31 @@ TEST(YearEndSmallFormsTest, TheCalculatorIsCentredOnItsFormAtEveryShow) {
     }
 }
 
+// The notice after a save: 250 × 28 pixels centred over the main window, gone by itself when its second and a
+// half is up, so that the save gives the window back to the clerk. The about box paints its version lower.
 TEST(YearEndSmallFormsTest, NoticeAndAboutBoxOfTheYearEndProgram) {
     QWidget base;
-    base.setGeometry(0, 0, 660, 480);
-    TfmYearEndNotice notice(&base);
-    notice.BaseForm = &base;
-    notice.pnMessage->setText(QStringLiteral("データファイルに保存しました。"));
-    notice.show();
-    EXPECT_EQ(notice.size(), QSize(250, 28));
-    EXPECT_EQ(notice.pnMessage->geometry(), QRect(0, 0, 250, 28));
-    EXPECT_TRUE(notice.Timer1->isActive());
-    notice.Timer1Timer();
+    base.setGeometry(100, 200, 660, 480);
+    base.show();
+    bool shown = false;
+    WhenModal<TfmYearEndNotice>([&](TfmYearEndNotice* notice) {
+        shown = true;
+        const QRect frame = base.frameGeometry();
+        EXPECT_EQ(notice->pnMessage->text(), QStringLiteral("データファイルに保存しました。"));
+        EXPECT_EQ(notice->size(), QSize(250, 28));
+        EXPECT_EQ(notice->pnMessage->geometry(), QRect(0, 0, 250, 28));
+        EXPECT_EQ(notice->pos(), QPoint(frame.left() + (frame.width() - 250) / 2, frame.top() + (frame.height() - 28) / 2));
+        EXPECT_TRUE(notice->Timer1->isActive());
+        EXPECT_EQ(notice->Timer1->interval(), 1500);
+        // Its time is up at once instead of after the second and a half; nothing else closes it.
+        notice->Timer1->start(0);
+        QTimer::singleShot(3000, notice, [notice] {
+            ADD_FAILURE() << "the notice did not close itself";
+            notice->reject();
+        });
+    });
+    ShowYearEndNotice(&base, QStringLiteral("データファイルに保存しました。"));
+    EXPECT_TRUE(shown);
 
     TfmYearEndVersion box;
     box.VersionText = QStringLiteral("1.12");

@@ -1,6 +1,6 @@
 // The year-end print dialog: sheets and employees counted by kind, the refund notices leaving out the
-// employees outside the adjustment, its own printer section per kind, a PDF job with its log event, and the
-// preview showing as many pages as are printed.
+// employees outside the adjustment, its own printer section per kind, a PDF job, the log event of each kind,
+// and the preview showing as many pages as are printed.
 
 #include "yearend_print/ui/fm_inji.h"
 
@@ -10,14 +10,17 @@
 #include "common/scripted_files.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
+#include "platform/core/cp932.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "print/core/printer.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
+#include "shared/ui/fm_show_log.h"
 #include "yearend/core/withholding_settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -124,6 +128,46 @@ TEST_F(SlipPrintDialogTest, PrintsToPdfWritesItsLogEventAndKeepsItsPrinterSectio
     const TIniFile ini(IniFilePath);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo1"), QStringLiteral("DeviceName"), QString()), PdfPrinterName);
     EXPECT_EQ(ini.ReadString(QStringLiteral("PrintInfo2"), QStringLiteral("DeviceName"), QString()), QString());
+}
+
+// Each job writes its event to the operation log as one dated line, the text the log viewer shows: the
+// withholding slips and the payment reports each their own, the refund notices none.
+TEST_F(SlipPrintDialogTest, EachKindWritesItsEventToTheLog) {
+    const struct {
+        int tag;
+        const char* caption;
+        const char* event;  // none for the refund notices
+    } cases[] = {
+        {199, "源泉徴収票", "源泉徴収票の印刷"},
+        {599, "給与支払報告書", "給与支払報告書の印刷"},
+        {299, "還付金通知書", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QFile::remove(SystemLogFilePath());
+        ScriptedFiles files;
+        files.answer(dir.filePath(QStringLiteral("%1.pdf").arg(c.tag)));
+        ScriptedMessages none;
+        auto dialog = Open(c.tag, QString::fromUtf8(c.caption), {1, 2});
+        WhenModal<TfmInji>([](TfmInji* shown) { shown->btOk->click(); });
+        const QDateTime before = QDateTime::currentDateTime();
+        ASSERT_EQ(dialog->ShowModal(), mrOk);
+        const QDateTime after = QDateTime::currentDateTime();
+        if (c.event == nullptr) {
+            EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+            continue;
+        }
+        const QString event = QString::fromUtf8(c.event);
+        const QString line = cp932::decode(readFileIfExists(SystemLogFilePath()));
+        const auto lineAt = [&event](const QDateTime& when) {
+            return when.toString(QStringLiteral("yyyy/MM/dd hh:mm")) + QStringLiteral("  ") + event + QStringLiteral("\r\n");
+        };
+        EXPECT_TRUE(line == lineAt(before) || line == lineAt(after)) << line.toStdString();
+        TfmShowLog viewer;
+        viewer.FormActivate();
+        ASSERT_EQ(viewer.ListBox->count(), 1);
+        EXPECT_EQ(viewer.ListBox->item(0)->text().mid(18), event);
+    }
 }
 
 // A slip job stores its printer and the corrections; the next job with the same settings leaves the file alone,

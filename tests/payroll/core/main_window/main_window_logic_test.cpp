@@ -70,11 +70,24 @@ TEST_F(OpenPeriodChangeTest, BytesAfterTheTextAndABonusPeriodsScheduleCountForNo
 // cannot be used, rather than saying TavenorG runs.
 TEST(YearEndLock, RefusalByOutcome) {
     const QString path = QStringLiteral("/settings/TavenorG.running.lock");
-    EXPECT_EQ(YearEndLockRefusal(TLockOutcome::Taken, path, QStringLiteral("復元")), QString());
-    EXPECT_EQ(YearEndLockRefusal(TLockOutcome::Held, path, QStringLiteral("復元")), YearEndRunningRefusal(QStringLiteral("復元")));
-    const QString unusable = YearEndLockRefusal(TLockOutcome::Unusable, path, QStringLiteral("データ移行"));
-    EXPECT_EQ(unusable, UnusableLockFileMessage(path));
-    EXPECT_FALSE(unusable.contains(QStringLiteral("起動しています")));
+    const struct {
+        TLockOutcome outcome;
+        const char* what;
+        const char* refusal;
+    } cases[] = {
+        {TLockOutcome::Taken, "復元", ""},
+        {TLockOutcome::Held, "復元",
+         "Pelmora･源泉徴収印刷が起動しています。\rPelmora･源泉徴収印刷を終了してから復元して下さい。"},
+        {TLockOutcome::Held, "データ移行",
+         "Pelmora･源泉徴収印刷が起動しています。\rPelmora･源泉徴収印刷を終了してからデータ移行して下さい。"},
+        {TLockOutcome::Unusable, "データ移行",
+         "ロックファイル[/settings/TavenorG.running.lock]を使用できません。\r"
+         "この名前のフォルダーやリンクがあれば削除し、フォルダーに書き込みできるようにして下さい。"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(YearEndLockRefusal(c.outcome, path, QString::fromUtf8(c.what)), QString::fromUtf8(c.refusal))
+            << static_cast<int>(c.outcome) << " " << c.what;
+    }
 }
 
 }  // namespace
