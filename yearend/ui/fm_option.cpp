@@ -6,6 +6,7 @@
 #include "shared/ui/named_controls.h"
 #include "shared/ui/numeric_edit.h"
 #include "shared/core/period_data.h"
+#include "shared/core/settings_folder.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/ui/small_forms.h"
 
@@ -78,7 +79,7 @@ void TfmOption::btSysSaveClick() {
     // The settings file first: when it cannot be written, the options stay as the file holds them.
     TIniFile ini(IniFilePath);
     if (!StoreWithholdingSettings(ini, chosen)) {
-        MessageDlg(QStringLiteral("ファイル[%1]に書き込めません。").arg(IniFilePath), mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini, QStringLiteral("ファイル[%1]に書き込めません。").arg(IniFilePath)), mtError, mbOK);
         return;
     }
     WithholdingSettings = chosen;
