@@ -128,7 +128,10 @@ bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, con
         try {
             CreateYearDataFile(CurrentSel.Path);
         } catch (const YearFileError& e) {
+            // Named once: the selection opens on the newest year there is, and with none there is nothing to open.
             MessageDlg(e.text(), mtError, mbOK);
+            CurrentSel.Path = NewestYearFilePath();
+            if (CurrentSel.Path.isEmpty()) return false;
         }
     }
     // What the windows read of the settings, read once.

@@ -30,7 +30,8 @@ struct TProgramStartOptions {
 // print settings go into Settings, and start gets what the main window's first activation and the first period
 // selection read of it (the window placement, the stored password, the hours per day) and the required tables
 // read, which the first activation checks. Tests and benchmarks that make the program's windows run it first.
-// False when the program ends (the data folder cannot be made).
+// A current year's file that cannot be created (a full disk) is named, and the year opened is the newest one
+// there is. False when the program ends (the data folder cannot be made, or no yearly file is there to open).
 bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, const QDate& today = QDate::currentDate());
 
 class TPayrollProgram {

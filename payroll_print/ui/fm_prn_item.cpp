@@ -102,7 +102,7 @@ void TfmPrnItem::bbOkClick() {
     }
     TIniFile ini(IniFilePath);
     if (!StoreDaichoSelection(ini, selection)) {
-        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
         return;
     }
     done(QDialog::Accepted);

@@ -286,7 +286,7 @@ void TfmPrnFormBase::sbDefaultClick() {
 void TfmPrnFormBase::bbOkClick() {
     TIniFile ini(IniFilePath);
     if (!StoreItemLayout(ini, kind_)) {
-        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
         return;
     }
     ApplyItemLayout(kind_);

@@ -1,8 +1,10 @@
 #include "platform/core/ini_file.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/folder_path.h"
 #include "platform/core/lock_file.h"
+#include "platform/core/new_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -149,40 +150,43 @@ QString randomLetters() {
 }
 
 // Creates the new copy of target beside it, always a new file of its own (never through a name or a link that
-// is there). A copy that is to take an existing file's permission bits is made readable by its owner alone
-// until it has them; one for a new file gets a new file's bits (readable and writable by all, less the umask).
-bool createCopy(QFile& copy, const QString& target, bool targetExists) {
+// is there), and gives its name in copyName. A copy that is to take an existing file's permission bits is made
+// readable by its owner alone until it has them; one for a new file gets a new file's bits (readable and
+// writable by all, less the umask). False with the reason in error when it cannot be made.
+bool createCopy(QFile& copy, QString& copyName, const QString& target, bool targetExists, QString& error) {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     for (int attempt = 0; attempt < CopyNameAttempts; ++attempt) {
-        copy.setFileName(target + u'.' + randomLetters() + WritingSuffix);
-        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
-        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (targetExists ? copy.open(mode, ownerOnly) : copy.open(mode)) return true;
-        const QFileInfo taken(copy.fileName());
+        copyName = target + u'.' + randomLetters() + WritingSuffix;
+        if (OpenNewFile(copy, copyName, error, targetExists ? ownerOnly : DefaultNewFilePermissions)) return true;
+        const QFileInfo taken(copyName);
         if (!taken.exists() && !taken.isSymLink()) return false;
     }
     return false;
 }
 
 // Replaces the file at target by bytes in one step: they go whole into a new copy beside it, forced to the
-// disk, which then takes the file's name; an existing file keeps its permission bits. False when any step
-// fails; the file is then as it was and the copy is removed.
-bool replaceWhole(const QString& target, const QByteArray& bytes) {
+// disk, which then takes the file's name; an existing file keeps its permission bits. False with the reason in
+// error when any step fails; the file is then as it was and the copy is removed.
+bool replaceWhole(const QString& target, const QByteArray& bytes, QString& error) {
     const QFileInfo existing(target);
     QFile copy;
-    if (!createCopy(copy, target, existing.exists())) return false;
-    const bool written = (!existing.exists() || copy.setPermissions(existing.permissions())) &&
-                         copy.write(bytes) == bytes.size() && copy.flush() && ::fsync(copy.handle()) == 0;
+    QString copyName;
+    if (!createCopy(copy, copyName, target, existing.exists(), error)) return false;
+    const bool written = (!existing.exists() || copy.setPermissions(existing.permissions())) && WriteSynced(copy, bytes, error);
     copy.close();
-    const QByteArray copyName = QFile::encodeName(copy.fileName());
-    if (written && std::rename(copyName.constData(), QFile::encodeName(target).constData()) == 0) return true;
-    copy.remove();
+    const QByteArray copyPath = QFile::encodeName(copyName);
+    if (written) {
+        if (std::rename(copyPath.constData(), QFile::encodeName(target).constData()) == 0) return true;
+        error = WriteErrorText(errno);
+    }
+    QFile::remove(copyName);
     return false;
 }
 
 // Replaces the file by the lines, each ending in CR LF; a file that is a link is written through it, so the
 // link stays. A file that its owner may not write is left alone, as Windows leaves a read-only file alone
-// whoever runs the program.
-bool saveLines(const QString& fileName, const IniLines& lines) {
+// whoever runs the program. False when it is not written; error then holds the reason where the disk gave one.
+bool saveLines(const QString& fileName, const IniLines& lines, QString& error) {
     const QFileInfo existing(fileName);
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
     QByteArray bytes;
@@ -190,18 +194,18 @@ bool saveLines(const QString& fileName, const IniLines& lines) {
         bytes += line.raw;
         bytes += "\r\n";
     }
-    return replaceWhole(WriteTargetOf(fileName), bytes);
+    return replaceWhole(WriteTargetOf(fileName), bytes, error);
 }
 
 // Changes the file's lines under its lock, from the file as it is on the disk at that moment; change returns
 // false when it leaves the lines as they were, and the file is then not written. False when the lock cannot be
-// taken, the file cannot be read or the new file cannot be written.
-bool changeFile(const QString& fileName, const std::function<bool(IniLines&)>& change) {
+// taken, the file cannot be read or the new file cannot be written (error: the reason the disk gave).
+bool changeFile(const QString& fileName, const std::function<bool(IniLines&)>& change, QString& error) {
     const TIniFileLock lock(fileName);
     if (!lock.Held()) return false;
     IniLines lines;
     if (!readForChange(fileName, lines)) return false;
-    return !change(lines) || saveLines(fileName, lines);
+    return !change(lines) || saveLines(fileName, lines, error);
 }
 
 std::optional<SectionRange> findSection(const IniLines& lines, const QString& section, qsizetype from = 0) {
@@ -363,6 +367,7 @@ bool TIniFile::WriteChangedStrings(const QList<TSectionValues>& sections) {
 
 bool TIniFile::writeValues(const QList<TSectionValues>& sections, bool onlyWhenChanged) {
     cache_.reset();  // the next read sees the file as this write leaves it
+    writeError_.clear();
     for (const TSectionValues& section : sections) {
         for (const TValue& value : section.Values) {
             if (!CanHold(value.Value)) return false;
@@ -377,7 +382,7 @@ bool TIniFile::writeValues(const QList<TSectionValues>& sections, bool onlyWhenC
             }
         }
         return changed || !onlyWhenChanged;
-    });
+    }, writeError_);
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {

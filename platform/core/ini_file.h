@@ -64,6 +64,10 @@ public:
     // all of them or none, and nothing written when the file holds them already.
     bool WriteChangedStrings(const QList<TSectionValues>& sections);
 
+    // Why the last write failed at the disk, in words for the clerk (WriteErrorText: a full disk says so); empty
+    // when it did not fail there (its lock, an unreadable or read-only file, a value the file cannot hold).
+    const QString& WriteError() const { return writeError_; }
+
     // True when a value can be stored: every character is in CP932 and there is no line break in it.
     static bool CanHold(const QString& value);
 
@@ -76,6 +80,7 @@ private:
 
     QString fileName_;
     mutable std::shared_ptr<const TCache> cache_;
+    QString writeError_;
 };
 
 // The lock that the writers of a settings file hold, taken as a write takes it (waiting for another holder a

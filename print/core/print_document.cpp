@@ -1,16 +1,27 @@
 #include "print/core/print_document.h"
 
 #include "print/core/printer.h"
+#include "shared/core/saved_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
 
 QString CannotWriteText(const QString& path) {
     return QStringLiteral("PDFファイルに書き込めません。\r%1").arg(QDir::toNativeSeparators(path));
+}
+
+// A writer into bytes with the PDF target's paper, resolution and title, so that the pages are those the target
+// would draw.
+std::unique_ptr<QPdfWriter> PdfWriterLike(const QPrinter& target, QBuffer& bytes) {
+    auto writer = std::make_unique<QPdfWriter>(&bytes);
+    writer->setTitle(target.docName());
+    writer->setCreator(target.creator());
+    writer->setPdfVersion(target.pdfVersion());
+    writer->setResolution(target.resolution());
+    writer->setPageLayout(target.pageLayout());
+    return writer;
 }
 
 }  // namespace
@@ -24,18 +35,28 @@ TPrintDocument::~TPrintDocument() {
 bool TPrintDocument::Begin() {
     QPrinter& device = printer_.Device();
     device.setDocName(PrintJobTitle());
-    if (printer_.IsPdf() && device.outputFileName().isEmpty()) {
+    if (!printer_.IsPdf()) {
+        if (canvas_.begin(&device)) return true;
+        error_ = QStringLiteral("印刷を開始できません。\r%1").arg(printer_.DeviceName());
+        return false;
+    }
+    if (device.outputFileName().isEmpty()) {
         error_ = CannotWriteText(QString());
         return false;
     }
-    if (canvas_.begin(&device)) return true;
-    error_ = printer_.IsPdf() ? CannotWriteText(device.outputFileName())
-                              : QStringLiteral("印刷を開始できません。\r%1").arg(printer_.DeviceName());
+    pdfBytes_.open(QIODevice::WriteOnly);
+    pdf_ = PdfWriterLike(device, pdfBytes_);
+    if (canvas_.begin(pdf_.get())) return true;
+    error_ = CannotWriteText(device.outputFileName());
     return false;
 }
 
 void TPrintDocument::NewPage() {
-    printer_.Device().newPage();
+    if (pdf_) {
+        pdf_->newPage();
+    } else {
+        printer_.Device().newPage();
+    }
 }
 
 bool TPrintDocument::End() {
@@ -43,19 +64,17 @@ bool TPrintDocument::End() {
         error_ = QStringLiteral("印刷を終了できません。\r%1").arg(printer_.DeviceName());
         return false;
     }
-    if (!printer_.IsPdf()) return true;
-    // The PDF writer reports no failed write: a file that is not there, or empty, was not written.
+    if (!pdf_) return true;
+    pdf_.reset();
     const QString path = printer_.Device().outputFileName();
-    if (QFileInfo(path).size() > 0) return true;
-    error_ = CannotWriteText(path);
+    QString reason;
+    if (WriteFileWhole(path, pdfBytes_.data(), reason)) return true;
+    error_ = CannotWriteText(path) + u'\r' + reason;
     return false;
 }
 
 void TPrintDocument::Abort() {
-    QPrinter& device = printer_.Device();
-    const bool pdf = printer_.IsPdf();
-    const QString path = device.outputFileName();
-    if (!pdf) device.abort();
+    if (!pdf_) printer_.Device().abort();
     if (canvas_.isActive()) canvas_.end();
-    if (pdf && !path.isEmpty()) QFile::remove(path);
+    pdf_.reset();
 }

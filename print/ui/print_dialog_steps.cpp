@@ -78,7 +78,7 @@ bool SavePrintSettings(const QString& printerSection, const QList<TIniFile::TVal
     TIniFile ini(IniFilePath);
     const bool written = ini.WriteChangedStrings({{printerSection, SavedPrinterValues(CurrentPrinterInfo(Printer()))},
                                                   {QStringLiteral("Option"), optionValues}});
-    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    if (!written) MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
     return written;
 }
 

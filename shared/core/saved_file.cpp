@@ -8,10 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -30,38 +27,10 @@ QStringList LeftoverSettingsWrites(const QString& settingsFile) {
 
 }  // namespace
 
-bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions) {
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions);
-}
-
 bool RemoveLeftoverCopy(const QString& path) {
     const QFileInfo info(path);
     if (!info.isSymLink() && !info.isFile()) return true;
     return QFile::remove(path);
-}
-
-std::function<ssize_t(int fd, const void* data, size_t size)> WriteToDescriptor = ::write;
-
-// Straight to the descriptor rather than through QFile, which keeps the cause of a failed write only when
-// nothing was written: a disk that fills up part of the way through would give no reason at all.
-bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error) {
-    const char* next = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = WriteToDescriptor(file.handle(), next, size_t(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = WriteErrorText(written < 0 ? errno : EIO);
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    if (::fsync(file.handle()) != 0) {
-        error = WriteErrorText(errno);
-        return false;
-    }
-    return true;
 }
 
 QString CannotWriteFileText(const QString& path, const QString& reason) {
@@ -76,7 +45,7 @@ QString CannotReadFileText(const QString& path, const QString& reason) {
 bool RenameReplacing(const QString& from, const QString& to, QString* error) {
     std::error_code failure;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failure);
-    if (failure && error) *error = QString::fromLocal8Bit(failure.message());
+    if (failure && error) *error = WriteErrorText(failure.value());
     return !failure;
 }
 
@@ -86,11 +55,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
     // A copy left by a save cut short is ours to replace; a link planted under its name goes, not its target.
     RemoveLeftoverCopy(copy);
 
-    QFile file(copy);
-    if (!OpenNewFile(file)) {
-        error = file.errorString();
-        return false;
-    }
+    QFile file;
+    if (!OpenNewFile(file, copy, error)) return false;
     const QFileInfo existing(target);
     if (existing.exists()) file.setPermissions(existing.permissions());
     if (!WriteSynced(file, bytes, error)) {

@@ -6,14 +6,12 @@
 // someone placed there. A file that is itself a link is written through to the file it points to, so the
 // link stays.
 
+#include "platform/core/new_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-
-#include <sys/types.h>
-
-#include <functional>
 
 // The name a save gives the new copy of a file until it replaces the file.
 inline const QString SavingSuffix = QStringLiteral(".saving");
@@ -24,27 +22,9 @@ inline const QString ReplacedSuffix = QStringLiteral(".replaced");
 // The list of the files a backup or restore is switching, in the folder that holds them all.
 inline const QString SwitchListName = QStringLiteral("Tavenor.switching");
 
-// The permission bits a new file gets when nothing says otherwise: readable and writable by all, less the umask.
-inline constexpr QFileDevice::Permissions DefaultNewFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-
-// Creates the file of `file` new, with at most the permission bits permissions (less where the umask takes
-// some away), and opens it for writing; false when the name exists already (as a file, a folder or a link) or
-// cannot be created. A stale name of ours is to be removed first.
-bool OpenNewFile(QFile& file, QFileDevice::Permissions permissions = DefaultNewFilePermissions);
-
 // Removes a copy of ours left under path: a file, or a link someone placed under its name (the link goes, never
 // the file it points to). False when one is left that cannot be removed.
 bool RemoveLeftoverCopy(const QString& path);
-
-// Writes bytes to the file, just opened and not yet written, and forces them to the disk. False with the reason
-// in error (WriteErrorText: a full disk in words for the clerk) when they cannot be written.
-bool WriteSynced(QFile& file, const QByteArray& bytes, QString& error);
-
-// The write(2) through which WriteSynced puts the bytes into the file's descriptor; tests put a full disk in its
-// place.
-extern std::function<ssize_t(int fd, const void* data, size_t size)> WriteToDescriptor;
 
 // The messages of a file that could not be written or read, with the reason, when there is one, on the next line.
 QString CannotWriteFileText(const QString& path, const QString& reason);
@@ -60,7 +40,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString& error
 // (backup_restore), as the staged files of one run that replace their targets together.
 bool CopyFileWhole(const QString& source, const QString& target);
 
-// Renames from to to, replacing a file at to in one step.
+// Renames from to to, replacing a file at to in one step; false with the reason in error (WriteErrorText) when
+// it cannot.
 bool RenameReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
 // A copy written to this recently may belong to a save of the other program that is still under way (both

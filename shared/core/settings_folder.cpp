@@ -1,6 +1,7 @@
 #include "shared/core/settings_folder.h"
 
 #include "platform/core/file_errors.h"
+#include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
 
 #include <QDir>
@@ -18,6 +19,10 @@ bool isUnwritable(const QString& path) {
 }
 
 }  // namespace
+
+QString SettingsWriteFailureText(const TIniFile& ini, const QString& message) {
+    return ini.WriteError().isEmpty() ? message : message + u'\r' + ini.WriteError();
+}
 
 bool IsWindowsNT6() {
     return false;

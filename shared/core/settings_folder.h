@@ -14,6 +14,11 @@ inline const QString YearEndTitle = QStringLiteral("Pelmora･源泉徴収印刷
 // The refusal of a settings file that cannot be written; also shown when a later write of it fails.
 inline const QString CannotWriteSettingsFile = QStringLiteral("設定ファイルに書き込み出来ません。");
 
+class TIniFile;
+// The message of a write of ini that failed: message, then on the next line the cause where the disk gave one
+// (TIniFile::WriteError, such as a full disk).
+QString SettingsWriteFailureText(const TIniFile& ini, const QString& message = CannotWriteSettingsFile);
+
 // True when the operating system is Windows NT with major version 6, whose main window owns the taskbar
 // button; never on this host.
 bool IsWindowsNT6();

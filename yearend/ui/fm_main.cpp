@@ -674,7 +674,7 @@ void TfmMain::FormClose() {
            {QStringLiteral("MainFormPX"), QString::number(x())},
            {QStringLiteral("MainFormPY"), QString::number(y())}}},
          {OptionSection, {{QStringLiteral("PreViewBtn"), PreViewBtn ? QStringLiteral("1") : QStringLiteral("0")}}}});
-    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    if (!written) MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "shared/ui/numeric_edit.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
+#include "shared/core/settings_folder.h"
 #include "yearend/core/withholding_settings.h"
 #include "yearend/ui/small_forms.h"
 
@@ -79,7 +80,7 @@ void TfmOption::btSysSaveClick() {
     // The settings file first: when it cannot be written, the options stay as the file holds them.
     TIniFile ini(IniFilePath);
     if (!StoreWithholdingSettings(ini, chosen)) {
-        MessageDlg(CannotWriteFileText(IniFilePath, QString()), mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini, CannotWriteFileText(IniFilePath, QString())), mtError, mbOK);
         return;
     }
     WithholdingSettings = chosen;

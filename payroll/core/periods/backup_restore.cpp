@@ -52,10 +52,11 @@ QString CopyIntoNewFile(const QString& source, const QString& target) {
         if (!in.open(QIODevice::ReadOnly)) return CannotReadFileText(source, in.errorString());
         permissions = in.permissions();
     }
-    QFile out(target);
+    QFile out;
+    QString reason;
     // Created with no more than the source's bits; then given exactly those the umask took away. A file system
     // without permission bits (such as a memory stick's) refuses the second step, which changes nothing there.
-    if (!OpenNewFile(out, permissions)) return CannotWriteFileText(target, out.errorString());
+    if (!OpenNewFile(out, target, reason, permissions)) return CannotWriteFileText(target, reason);
     out.setPermissions(permissions);
     step();
     QByteArray bytes;
@@ -63,7 +64,6 @@ QString CopyIntoNewFile(const QString& source, const QString& target) {
         bytes = in.readAll();
         if (in.error() != QFileDevice::NoError) return CannotReadFileText(source, in.errorString());
     }
-    QString reason;
     if (!WriteSynced(out, bytes, reason)) return CannotWriteFileText(target, reason);
     return QString();
 }

@@ -52,6 +52,11 @@ QList<TEraYear> ExistingYears() {
     return years;
 }
 
+QString NewestYearFilePath() {
+    const QList<TEraYear> years = ExistingYears();
+    return years.isEmpty() ? QString() : YearDataFilePath(years.last().Era, years.last().Year);
+}
+
 int PeriodOnShow(int openPeriod, const QDate& today) {
     return openPeriod != 0 ? openPeriod : today.month();
 }

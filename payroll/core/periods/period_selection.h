@@ -24,6 +24,8 @@ constexpr double NoPaidLeaveLeft = -999;
 // then, when the new era has a name of its own, 2..20 of EraNames[1]. The calendar year 2019 is held in
 // 平成31, so no file of the new era's year 1 is listed.
 QList<TEraYear> ExistingYears();
+// The full name of the newest of those files, the last of the list; empty when there is none.
+QString NewestYearFilePath();
 
 // The period that the list opens on: the open period, or today's month before the first choice of the run.
 int PeriodOnShow(int openPeriod, const QDate& today);

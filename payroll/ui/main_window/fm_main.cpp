@@ -409,7 +409,7 @@ void TfmMain::FormClose() {
         written = ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_X"), fmMembList->width()) &&
                   ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("MembList_Y"), fmMembList->height());
     }
-    if (!written) MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    if (!written) MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
 }
 
 // ---- tool bar ----

@@ -91,13 +91,21 @@ bool ReportEarlierBackup(const TCopyResult& result) {
     return true;
 }
 
-// The message of a restore that stopped: that it stopped, the file and the cause that stopped it, then what it
-// leaves.
-QString FailedRestoreText(const TCopyResult& result, const QString& leaves) {
-    QStringList lines{QStringLiteral("ファイルが存在しない等のエラーにより中断しました。")};
+// The message of a backup or restore that stopped: that it stopped, the file and the cause that stopped it, then
+// what it leaves, where there is more to say.
+QString StoppedRunText(const QString& stopped, const TCopyResult& result, const QString& leaves = QString()) {
+    QStringList lines{stopped};
     if (!result.Failure.isEmpty()) lines << result.Failure;
-    lines << leaves;
+    if (!leaves.isEmpty()) lines << leaves;
     return lines.join(QLatin1Char('\r'));
+}
+
+QString FailedRestoreText(const TCopyResult& result, const QString& leaves) {
+    return StoppedRunText(QStringLiteral("ファイルが存在しない等のエラーにより中断しました。"), result, leaves);
+}
+
+QString FailedBackupText(const TCopyResult& result, const QString& leaves = QString()) {
+    return StoppedRunText(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。"), result, leaves);
 }
 
 }  // namespace
@@ -519,19 +527,19 @@ void TfmSelData::mnDataBackupClick() {
     ShowNotRemoved(result.NotRemoved);
     switch (result.Outcome) {
     case TCopyOutcome::NothingChanged:
-        MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。"), mtError, mbOK);
+        MessageDlg(FailedBackupText(result), mtError, mbOK);
         return;
     case TCopyOutcome::PartlyDone:
-        MessageDlg(QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
-                                  "バックアップ先の一部のファイルだけが新しいものに置き換わっています。\r"
-                                  "次のバックアップで残りのファイルを置き換えます。"),
+        MessageDlg(FailedBackupText(result, QStringLiteral("バックアップ先の一部のファイルだけが新しいものに置き換わっています。\r"
+                                                           "次のバックアップで残りのファイルを置き換えます。")),
                    mtError, mbOK);
         return;
     case TCopyOutcome::Done:
         break;
     }
-    if (!TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath)) {
-        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+    TIniFile ini(IniFilePath);
+    if (!ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), fmFolder->FolderPath)) {
+        MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
     }
     if (result.LeftOut.isEmpty()) {
         MessageDlg(QStringLiteral("指定場所にバックアップしました。"), mtInformation, mbOK);

@@ -490,7 +490,7 @@ void TfmConfig::btSysSaveClick() {
     // The settings file first: when it cannot be written, nothing changes and the window stays open.
     TIniFile ini(IniFilePath);
     if (!StoreChosenSettings(ini, ChosenSettings(), company.HoursPerDay, IsBonusPeriod(CurrentSel.Period))) {
-        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
         return;
     }
     StoreCompanyEntry(company, PeriodHeader);

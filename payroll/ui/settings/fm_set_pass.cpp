@@ -93,7 +93,7 @@ void TfmSetPass::btOkClick() {
     TIniFile ini(IniFilePath);
     if (!StorePassword(ini, password)) {
         // The password in force stays as it was; the window stays open.
-        MessageDlg(CannotWriteSettingsFile, mtError, mbOK);
+        MessageDlg(SettingsWriteFailureText(ini), mtError, mbOK);
         return;
     }
     MessageDlg(setting ? QStringLiteral("パスワードを設定しました。") : QStringLiteral("パスワード設定を解除しました。"),

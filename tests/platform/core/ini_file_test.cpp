@@ -1,5 +1,6 @@
 #include "platform/core/ini_file.h"
 
+#include "common/full_disk.h"
 #include "common/qstring_printer.h"
 #include "common/test_files.h"
 #include "platform/core/cp932.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -342,6 +344,7 @@ TEST_F(IniFileTest, AReadOnlyFileIsNotWritten) {
     EXPECT_FALSE(ini.WriteStrings(QStringLiteral("Option"), {{QStringLiteral("B"), QStringLiteral("2")}}));
     EXPECT_EQ(readFileIfExists(path()), before);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
+    EXPECT_EQ(ini.WriteError(), QString());  // the disk said nothing
 }
 
 // ---- two programs writing the one file ----
@@ -571,6 +574,32 @@ TEST_F(IniFileTest, AFailedWriteLeavesTheFileWholeAndNoCopy) {
     EXPECT_EQ(readFileIfExists(path()), SettingsBefore);
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Tavenor.ini")});
+}
+
+// A write onto a full disk, whether its new copy cannot be made or its bytes find no room, says why; the file
+// stays as it was and no copy is left. Once there is room again, the write goes through and says nothing.
+TEST_F(IniFileTest, AWriteOntoAFullDiskSaysTheDiskIsFull) {
+    writeFile(path(), SettingsBefore);
+    const struct {
+        const char* disk;
+        TDiskCalls calls;
+    } cases[] = {
+        {"no new file can be made", DiskWithNoFreeInodes()},
+        {"no room at all", DiskWithRoomFor(0)},
+        {"room for part of the file", DiskWithRoomFor(10)},
+    };
+    TIniFile ini(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        const QScopedValueRollback full(Disk, c.calls);
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+        EXPECT_EQ(ini.WriteError(), QStringLiteral("ディスクの空き容量が足りません。"));
+        EXPECT_EQ(readFileIfExists(path()), SettingsBefore);
+        EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Tavenor.ini")});
+    }
+    EXPECT_TRUE(ini.WriteString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QStringLiteral("/b")));
+    EXPECT_EQ(ini.WriteError(), QString());
 }
 
 // A write keeps the permission bits of the file it replaces; a new file gets those of any new file (readable

@@ -225,15 +225,25 @@ TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
     EXPECT_EQ(NotRemovedMessage(notRemoved), QStringLiteral("次の一時ファイルを削除できませんでした。\r") + stale);
 }
 
-// A save onto a full disk says so, whether the disk was full from the start or filled up part of the way
-// through (a short write, which tells no cause of its own); the file stays as it was and no copy is left.
+// A save onto a full disk says so, whether the disk was full from the start, filled up part of the way through
+// (a short write, which tells no cause of its own) or had no room for a new file (its inodes used up); the file
+// stays as it was and no copy is left.
 TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     CreateYearDataImage(path);
     YearHeader.HasData[4] = true;
     PeriodHeader.Payday = 25;
-    for (size_t room : {size_t(0), size_t(4096), size_t(YearFileSize - 1)}) {
-        SCOPED_TRACE(room);
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
+    const struct {
+        const char* disk;
+        TDiskCalls calls;
+    } cases[] = {
+        {"no room", DiskWithRoomFor(0)},
+        {"room for 4096 bytes", DiskWithRoomFor(4096)},
+        {"one byte short", DiskWithRoomFor(YearFileSize - 1)},
+        {"no new file can be made", DiskWithNoFreeInodes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        const QScopedValueRollback full(Disk, c.calls);
         try {
             SavePeriod(path, 4);
             ADD_FAILURE() << "saved";

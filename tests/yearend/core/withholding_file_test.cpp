@@ -883,7 +883,7 @@ TEST_F(WithholdingSaveTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     const QByteArray before = SavedYearChangedInMemory();
     for (size_t room : {size_t(0), size_t(1000)}) {
         SCOPED_TRACE(room);
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(room));
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(room));
         try {
             SaveWithholdingFile();
             ADD_FAILURE() << "saved";

@@ -199,21 +199,32 @@ TEST_F(BackupRestoreTest, RestoreThatFailsPartWayChangesNoFile) {
     }
 }
 
-// A restore into a home folder whose disk fills up names the file it could not write and says that the disk is
-// full; every file stays as it was and no copy is left.
+// A restore into a home folder whose disk fills up, or has no room for a new file, names the file it could not
+// write and says that the disk is full; every file stays as it was and no copy is left.
 TEST_F(BackupRestoreTest, RestoreOntoAFullDiskNamesTheFileAndTheCause) {
     ASSERT_EQ(BackupData(dataFolder, iniFilePath, backupFolder).Outcome, TCopyOutcome::Done);
     writeFile(dataFolder + QStringLiteral("令和08年給与･賞与.dat"), yearFile(7));
     const QMap<QString, QByteArray> before = contentsOf(settingsFolder);
 
-    const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(2 * 1782128 + 1000));
-    const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
-    EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
-    EXPECT_EQ(result.Failure, QStringLiteral("ファイル[%1源泉徴収(令和07年).dat.staged]に書き込めません。\r"
-                                             "ディスクの空き容量が足りません。")
-                                  .arg(dataFolder));
-    EXPECT_TRUE(result.NotRemoved.isEmpty());
-    EXPECT_EQ(contentsOf(settingsFolder), before);
+    const struct {
+        const char* disk;
+        TDiskCalls calls;
+        QString failedFile;
+    } cases[] = {
+        {"fills up at the third file", DiskWithRoomFor(2 * 1782128 + 1000), QStringLiteral("源泉徴収(令和07年).dat")},
+        {"no new file can be made", DiskWithNoFreeInodes(), QStringLiteral("システムログ.dat")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        const QScopedValueRollback full(Disk, c.calls);
+        const TCopyResult result = RestoreData(backupFolder, dataFolder, iniFilePath);
+        EXPECT_EQ(result.Outcome, TCopyOutcome::NothingChanged);
+        EXPECT_EQ(result.Failure, QStringLiteral("ファイル[%1%2.staged]に書き込めません。\r"
+                                                 "ディスクの空き容量が足りません。")
+                                      .arg(dataFolder, c.failedFile));
+        EXPECT_TRUE(result.NotRemoved.isEmpty());
+        EXPECT_EQ(contentsOf(settingsFolder), before);
+    }
 }
 
 // A folder that holds no backup, or no yearly file that the program can open, is refused before anything is

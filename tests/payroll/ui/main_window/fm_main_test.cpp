@@ -473,7 +473,7 @@ TEST_F(MainWindowTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     const QByteArray before = readFile(CurrentSel.Path);
     ScriptedMessages error({mrOk});
     {
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(4096));
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(4096));
         EXPECT_FALSE(window->sbFileSaveClick(nullptr));
     }
     EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。")

@@ -29,6 +29,7 @@
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/windows_on_demand.h"
 
+#include "common/full_disk.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
@@ -44,6 +45,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -290,6 +292,48 @@ TEST_F(ProgramStartTest, ReadOnlySettingsFileRefusesTheStart) {
                                              QStringLiteral("プログラム起動不可[0]")}));
     EXPECT_EQ(program.MainWindow(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Data")));
+}
+
+// The current year's file that a full disk keeps from being made is named once: the start opens the newest
+// year there is instead, whose selection shows without another message, and ends when there is none.
+TEST_F(ProgramStartTest, AFullDiskAtTheStartIsNamedOnce) {
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    const QString dataFolder = settingsFolder + QStringLiteral("Data/");
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    writeFile(settingsFolder + QStringLiteral("Tavenor.ini"), "[Option]\r\nDefJikanD=8.00\r\n");
+    const QString fullDisk = QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。")
+                                 .arg(dataFolder + thisYearsFileName());
+    {
+        SCOPED_TRACE("no yearly file");
+        TPayrollProgram program(options());
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(0));
+        ScriptedMessages messages({mrOk});
+        EXPECT_FALSE(program.Start());
+        EXPECT_EQ(messages.texts(), QStringList{fullDisk});
+        EXPECT_EQ(program.MainWindow(), nullptr);
+    }
+
+    const QString olderYear = dataFolder + QStringLiteral("平成30年給与･賞与.dat");
+    writeFile(olderYear, QByteArray(YearFileSize, '\0'));
+    QString yearShown;
+    QTimer quit;
+    WheneverVisible<TfmSelData>(quit, [&yearShown](TfmSelData* selection) {
+        yearShown = selection->cbTaisyoNen->currentText();
+        selection->reject();
+    });
+    TPayrollProgram program(options());
+    ScriptedMessages messages({mrOk, mrYes});
+    {
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(0));
+        ASSERT_TRUE(program.Start());
+    }
+    EXPECT_EQ(CurrentSel.Path, olderYear);
+    ASSERT_TRUE(WaitUntil([&program] { return !program.MainWindow()->isVisible(); }));
+    EXPECT_EQ(yearShown, QStringLiteral("平成30年"));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[0], fullDisk);
+    EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("Pelmoraを終了して宜しいですか？")));
+    EXPECT_FALSE(QFile::exists(dataFolder + thisYearsFileName()));
 }
 
 TEST_F(ProgramStartTest, SecondCopyRaisesTheRunningWindowAndEnds) {

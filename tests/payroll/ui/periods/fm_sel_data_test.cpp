@@ -738,11 +738,13 @@ TEST_F(SelDataTest, BackupCopiesTheDataAndRemembersTheFolder) {
     EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/Tavenor.ini")));
     EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("BackupPath"), QString()), backup);
 
-    // A file that cannot be written stops the backup.
+    // A file that cannot be written stops the backup, which names it and the cause.
     ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/Tavenor.ini")));
     ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/Tavenor.ini")));
     const FolderCommandRun failed = runWithFolder(form.mnDataBackup, backup, {mrOk});
-    EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。")});
+    EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
+                                                       "ファイル[%1/Tavenor.ini]に書き込めません。\rIs a directory")
+                                            .arg(backup)});
     EXPECT_EQ(failed.requests[0].type, mtError);
 }
 
@@ -968,6 +970,21 @@ TEST_F(SelDataTest, FailedRestoreSaysSoAndChangesNothing) {
     EXPECT_EQ(contentsOf(SettingsFolder), before);
 }
 
+// A backup onto a disk that has no room for a new file names the file that could not be written and says that
+// the disk is full; the backup folder stays as it was.
+TEST_F(SelDataTest, ABackupOntoAFullDiskNamesTheFileAndTheCause) {
+    const QString backup = makeBackupFolder();
+    TfmSelData& form = show(4);
+    const QString firstCopy = backup + u'/' + BackupFileNames(DataFolder).first() + StagedSuffix;
+    const QScopedValueRollback full(Disk, DiskWithNoFreeInodes());
+    const FolderCommandRun failed = runWithFolder(form.mnDataBackup, backup, {mrOk});
+    EXPECT_EQ(failed.texts, QStringList{QStringLiteral("容量不足､書き込み不可等のエラーにより中断しました。\r"
+                                                       "ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。")
+                                            .arg(firstCopy)});
+    EXPECT_EQ(failed.requests[0].type, mtError);
+    EXPECT_TRUE(QDir(backup).isEmpty());
+}
+
 // A restore into a home folder whose disk is full names the file that could not be written and says that the
 // disk is full, rather than blaming a missing file alone.
 TEST_F(SelDataTest, ARestoreOntoAFullDiskNamesTheFileAndTheCause) {
@@ -977,7 +994,7 @@ TEST_F(SelDataTest, ARestoreOntoAFullDiskNamesTheFileAndTheCause) {
     const QMap<QString, QByteArray> before = contentsOf(SettingsFolder);
 
     TfmSelData& form = show(4);
-    const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(0));
+    const QScopedValueRollback full(Disk, DiskWithRoomFor(0));
     const FolderCommandRun failed = runWithFolder(form.mnDataRestore, backup, {mrYes, mrOk});
     EXPECT_EQ(failed.texts[1], QStringLiteral("ファイルが存在しない等のエラーにより中断しました。\r"
                                               "ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。\r"

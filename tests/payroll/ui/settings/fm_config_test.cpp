@@ -30,6 +30,7 @@
 #include "shared/ui/windows_on_demand.h"
 #include "shared/ui/fm_inp_pass.h"
 
+#include "common/full_disk.h"
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/small_screen.h"
@@ -762,25 +763,41 @@ TEST_F(ConfigWindowTest, OkInABonusPeriodLeavesTheSalaryRoundingKeysAsTheyWere) 
     EXPECT_EQ(Settings.HasuuSik, 2);  // the open bonus period goes on with its own mode
 }
 
-TEST_F(ConfigWindowTest, AReadOnlySettingsFileShowsTheErrorAndChangesNothing) {
+// A settings file that cannot be written shows the error, and a full disk as its cause; nothing changes and the
+// window stays open.
+TEST_F(ConfigWindowTest, ASettingsFileThatCannotBeWrittenShowsTheErrorAndChangesNothing) {
     TIniFile ini(IniFilePath);
     ASSERT_TRUE(ini.WriteStrings(Option, {{QStringLiteral("FixTeate1"), QStringLiteral("住宅手当"), true}}));
     const QByteArray before = readFile(IniFilePath);
-    ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    TfmConfig& window = showWindow();
-    fillCompany(window);
-    window.edFreeItems[0]->setText(QStringLiteral("食事手当"));
-    {
-        ScriptedMessages error({mrOk});
-        window.btSysSaveClick();
-        EXPECT_EQ(error.texts(), QStringList(QStringLiteral("設定ファイルに書き込み出来ません。")));
-        EXPECT_EQ(error.requests()[0].type, mtError);
+    const struct {
+        const char* what;
+        QFileDevice::Permissions permissions;
+        TDiskCalls disk;
+        QString error;
+    } cases[] = {
+        {"read-only", QFileDevice::ReadOwner | QFileDevice::ReadGroup, Disk, QStringLiteral("設定ファイルに書き込み出来ません。")},
+        {"on a full disk", QFileDevice::ReadOwner | QFileDevice::WriteOwner, DiskWithRoomFor(0),
+         QStringLiteral("設定ファイルに書き込み出来ません。\rディスクの空き容量が足りません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::setPermissions(IniFilePath, c.permissions));
+        TfmConfig& window = showWindow();
+        fillCompany(window);
+        window.edFreeItems[0]->setText(QStringLiteral("食事手当"));
+        {
+            const QScopedValueRollback disk(Disk, c.disk);
+            ScriptedMessages error({mrOk});
+            window.btSysSaveClick();
+            EXPECT_EQ(error.texts(), QStringList(c.error));
+            EXPECT_EQ(error.requests()[0].type, mtError);
+        }
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(readFile(IniFilePath), before);
+        EXPECT_EQ(Settings.ItemLabels[27], QStringLiteral("住宅手当"));
+        EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
+        EXPECT_DOUBLE_EQ(PeriodHeader.HealthRate, 0);
     }
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(readFile(IniFilePath), before);
-    EXPECT_EQ(Settings.ItemLabels[27], QStringLiteral("住宅手当"));
-    EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());
-    EXPECT_DOUBLE_EQ(PeriodHeader.HealthRate, 0);
 }
 
 // ---- the password ----
