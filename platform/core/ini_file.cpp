@@ -385,6 +385,15 @@ bool TIniFile::writeValues(const QList<TSectionValues>& sections, bool onlyWhenC
     }, writeError_);
 }
 
+bool TIniFile::ReplaceString(const QString& section, const QString& ident, const QString& current,
+                             const QString& value) {
+    cache_.reset();
+    if (!CanHold(value)) return false;
+    return changeFile(fileName_, [&](IniLines& lines) {
+        return lookup(lines, section, ident) == current && setValue(lines, section, ident, storedForm(value));
+    });
+}
+
 bool TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
     return WriteString(section, ident, QString::number(value));
 }

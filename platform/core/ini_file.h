@@ -63,6 +63,11 @@ public:
     // WriteChangedStrings of several sections, in this order, in one update of the file (one lock, one read):
     // all of them or none, and nothing written when the file holds them already.
     bool WriteChangedStrings(const QList<TSectionValues>& sections);
+    // Writes the key's value only while the file on the disk still holds current for it, the test and the
+    // write in one update of the file (one lock, one read): what another writer put there meanwhile stays. False
+    // when the file cannot be written or cannot hold the value; true, writing nothing, when the key holds
+    // something else.
+    bool ReplaceString(const QString& section, const QString& ident, const QString& current, const QString& value);
 
     // Why the last write failed at the disk, in words for the clerk (WriteErrorText: a full disk says so); empty
     // when it did not fail there (its lock, an unreadable or read-only file, a value the file cannot hold).

@@ -90,6 +90,15 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
     return IsProtectedPassword(stored) ? ProtectedFormMatches(stored, typed) : EarlierFormMatches(stored, typed);
 }
 
+bool AcceptStartupPassword(TIniFile& ini, const QString& stored, const QString& typed) {
+    if (!PasswordMatches(stored, typed)) return false;
+    if (!IsProtectedPassword(stored)) {
+        // Whether or not it is written, the password opens: the next start tries again.
+        ini.ReplaceString(Option, ListFileKey, stored, ProtectPassword(typed, StoredPasswordIterations));
+    }
+    return true;
+}
+
 bool CanKeepPassword(const QString& password) {
     return cp932::decode(cp932::encode(password)) == password;
 }

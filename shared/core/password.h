@@ -8,7 +8,8 @@
 //                              password's CP932 bytes, a random salt of 16 bytes, salt and 32-byte hash in
 //                              base64;
 //   anything else              the earlier form, each character shifted; only read, so that old settings
-//                              files keep working until the password is next set or cleared.
+//                              files keep working, and replaced by the protected form at the first right
+//                              password (AcceptStartupPassword).
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,14 @@ QString ProtectPassword(const QString& password, int iterations = PasswordIterat
 // with no password set there is nothing to type; nor does a typed text that cannot be kept as typed
 // (CanKeepPassword), as no password set here holds one.
 bool PasswordMatches(const QString& stored, const QString& typed);
+
+// The check of the start-up password prompt of both programs: PasswordMatches of the value that the start read
+// (stored) and the typed text. After a match a stored value in the earlier form is replaced in the settings file
+// by the protected form of the typed password (with StoredPasswordIterations), so that the file no longer holds
+// the password in a form that reads back; a value that is no longer the one the start read (the password set
+// again meanwhile) is left as it is. A file that cannot be written keeps the earlier form, and the password
+// opens all the same: the next right password tries again.
+bool AcceptStartupPassword(TIniFile& ini, const QString& stored, const QString& typed);
 
 // True when the value is in the protected form (marked by its prefix).
 bool IsProtectedPassword(const QString& stored);

@@ -1,5 +1,6 @@
 #include "shared/core/year_file.h"
 
+#include "shared/core/common_settings.h"
 #include "shared/core/period_word.h"
 
 #include <QFile>
@@ -71,6 +72,16 @@ constexpr int MaxAccountType = 2;                       // 貯蓄
 // 支給形態 1..3 and 就業状態 1..3, or 0 where none was chosen, as the earlier product's files may hold.
 constexpr int MaxPayType = 3;
 constexpr int MaxStatus = 3;
+// Attendance is entered in the main grid, the detail entry form and the attendance import, either sign: the
+// day items (所定労働日数 to 特別休暇日数) in two digits and two decimals, the hours and counts in three digits
+// and two decimals (or hours and minutes, up to 999:59); the selection window's days and hours come in the
+// same widths.
+constexpr double MaxAttendanceDays = 99.99;
+constexpr double MaxAttendanceHours = 999.99;
+// 有休残日数 is typed as the hours are, or worked out at each period as the previous period's figure less the
+// days taken, which the grid takes negative too: period after period it can pass what its field takes. No run
+// of such periods comes near this bound.
+constexpr double MaxPaidLeaveLeft = 99999.99;
 
 // The name of a period as the selection window lists it.
 QString PeriodName(int period) {
@@ -96,6 +107,13 @@ public:
         }
     }
     void Flag(const QString& field, Bool8 flag) { Whole(field, flag.value, 0, 1); }
+    // A number of days or hours of either sign: from -bound to bound (never a NaN nor an infinity).
+    void Signed(const QString& field, double value, double bound) {
+        if (!(value >= -bound && value <= bound)) {
+            found(field, QStringLiteral("が%1で、%2から%3の範囲にありません。")
+                             .arg(ExactText(value), ExactText(-bound), ExactText(bound)));
+        }
+    }
     // A number of hours or a rate: from 0 to below the bound (never a NaN nor an infinity).
     void Number(const QString& field, double value, double below) {
         if (!(value >= 0 && value < below)) {
@@ -174,6 +192,16 @@ void CheckEmployee(const TEmployeeRecord& e, TValueCheck& check) {
     check.Flag(QStringLiteral("厚生年金基金加入"), e.PensionFundMember);
 }
 
+// The attendance of an employee in use, as the entry fields take it.
+void CheckAttendance(const TAttendanceRecord& attendance, TValueCheck& check) {
+    for (int slot = atScheduledDays; slot <= atPaidLeaveLeft; ++slot) {
+        const double bound = slot <= atSpecialLeaveDays ? MaxAttendanceDays
+                             : slot == atPaidLeaveLeft  ? MaxPaidLeaveLeft
+                                                        : MaxAttendanceHours;
+        check.Signed(FixedItemName(FirstAttendanceLabel + slot), attendance.Value[slot], bound);
+    }
+}
+
 }  // namespace
 
 QString YearFileFault(const QByteArray& image) {
@@ -191,6 +219,7 @@ QString YearFileFault(const QByteArray& image) {
             if (employee.Id.isEmpty()) continue;
             check.At(QStringLiteral("%1の%2番目の社員").arg(period).arg(slot));
             CheckEmployee(employee, check);
+            CheckAttendance(block->Attendance[slot], check);
         }
     }
     return check.Fault();

@@ -1,7 +1,9 @@
 #include "shared/ui/fm_inp_pass.h"
 
+#include "platform/core/ini_file.h"
 #include "platform/ui/message_dlg.h"
 #include "shared/core/password.h"
+#include "shared/core/period_data.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,11 +65,13 @@ void TfmInpPass::cbShowTextClick() {
 }
 
 bool TfmInpPass::TypedPasswordMatches() {
-    // The check takes about a second. The wait cursor is shown meanwhile: the pending window messages run
-    // (the typing waits) so that it reaches the screen before the check begins.
+    // The check takes about a second (a second more when it replaces a password kept in the earlier form). The
+    // wait cursor is shown meanwhile: the pending window messages run (the typing waits) so that it reaches the
+    // screen before the check begins.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool matches = PasswordMatches(Password, edPassword->text());
+    TIniFile settings(IniFilePath);
+    const bool matches = AcceptStartupPassword(settings, Password, edPassword->text());
     QApplication::restoreOverrideCursor();
     return matches;
 }
@@ -79,10 +83,10 @@ void TfmInpPass::btOkClick() {
         return;
     }
     MessageDlg(QStringLiteral("パスワードが違います"), mtError, mbOK);
-    // A fresh try: the refused text is selected, so that the next typing replaces it instead of being added
-    // to it unseen behind the ● of the field.
+    // A fresh try: the field is emptied, so that the next typing is never added unseen behind the ● to the
+    // refused text, whether it follows at once or after a click into the field.
+    edPassword->clear();
     edPassword->setFocus();
-    edPassword->selectAll();
 }
 
 void TfmInpPass::btCancelClick() {

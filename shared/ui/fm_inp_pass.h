@@ -34,7 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Whether the typed text is the stored password, under the wait cursor.
+    // Whether the typed text is the stored password, under the wait cursor; a stored password in the earlier
+    // form is then replaced by its protected form (AcceptStartupPassword).
     bool TypedPasswordMatches();
 };
 

@@ -359,7 +359,7 @@ protected:
         b.TaxColumn = 1;
         b.PayInCash = 1;
         b.AccountType = 2;
-        Attendance[1].Value[atScheduledDays] = -1;  // attendance and amounts are entered freely
+        Attendance[1].Value[atScheduledDays] = -1;  // attendance and amounts may be entered negative
         Payments[1].Amount[psTotal] = -5;
         for (int period : {5, 13}) {
             YearHeader.HasData[period] = true;
@@ -486,6 +486,58 @@ TEST_F(YearFileFaultTest, EachFieldOutOfItsRangeIsNamed) {
     const QByteArray sound = soundImage();
     for (const TFieldCase& c : cases) {
         EXPECT_EQ(YearFileFault(changed(sound, c.period, c.change)), c.fault) << c.what;
+    }
+}
+
+// Attendance that no entry field gives is named with the period, the employee's slot and the value: no number,
+// an infinity, more digits than its field takes (a huge value would stop every save of the month with a
+// conversion error naming no one). At the edges of what the fields take, of either sign, it is no fault.
+TEST_F(YearFileFaultTest, AttendanceThatNoEntryFieldGivesIsNamed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const QString days = QStringLiteral("で、-99.99から99.99の範囲にありません。");
+    const QString hours = QStringLiteral("で、-999.99から999.99の範囲にありません。");
+    const QString leaveLeft = QStringLiteral("で、-99999.99から99999.99の範囲にありません。");
+    const struct {
+        const char* what;
+        int period;
+        int slot;
+        AttendanceSlot item;
+        double value;
+        QString fault;  // empty: a value the entry fields give
+    } cases[] = {
+        {"days that are no number", 5, 1, atWorkDays, nan, QStringLiteral("5月分給与の1番目の社員の出勤日数がnan") + days},
+        {"hours that are no number", 13, 2, atWorkedHours, nan, QStringLiteral("夏期賞与の2番目の社員の実働時間がnan") + hours},
+        {"days of infinity", 5, 2, atPaidLeaveDays, infinity, QStringLiteral("5月分給与の2番目の社員の有休日数がinf") + days},
+        {"hours of minus infinity", 5, 1, atNightOvertime, -infinity,
+         QStringLiteral("5月分給与の1番目の社員の深夜残業時間が-inf") + hours},
+        {"1e300 days", 5, 1, atAbsenceDays, 1e300, QStringLiteral("5月分給与の1番目の社員の欠勤日数が1e+300") + days},
+        {"-1e300 hours", 5, 1, atLatenessHours, -1e300, QStringLiteral("5月分給与の1番目の社員の遅刻早退時間が-1e+300") + hours},
+        {"3e9 days", 5, 1, atHolidayWorkDays, 3e9, QStringLiteral("5月分給与の1番目の社員の休日出勤日数が3e+09") + days},
+        {"3e9 hours", 5, 2, atNormalOvertime, 3e9, QStringLiteral("5月分給与の2番目の社員の普通残業時間が3e+09") + hours},
+        {"days just beyond two digits", 5, 1, atSpecialLeaveDays, 100, QStringLiteral("5月分給与の1番目の社員の特別休暇日数が100") + days},
+        {"scheduled days below -99.99", 5, 1, atScheduledDays, -99.991,
+         QStringLiteral("5月分給与の1番目の社員の所定労働日数が-99.991") + days},
+        {"hours just beyond three digits", 5, 1, atHolidayOvertime, 1000,
+         QStringLiteral("5月分給与の1番目の社員の休日普通残業が1000") + hours},
+        {"a count beyond three digits", 5, 1, atLatenessCount, -1000, QStringLiteral("5月分給与の1番目の社員の遅刻早退回数が-1000") + hours},
+        {"paid leave left of 1e300", 5, 2, atPaidLeaveLeft, 1e300, QStringLiteral("5月分給与の2番目の社員の有休残日数が1e+300") + leaveLeft},
+        {"paid leave left that is no number", 5, 1, atPaidLeaveLeft, nan,
+         QStringLiteral("5月分給与の1番目の社員の有休残日数がnan") + leaveLeft},
+        {"days at the top of their field", 5, 1, atWorkDays, 99.99, QString()},
+        {"days at the bottom of their field", 5, 1, atAbsenceDays, -99.99, QString()},
+        {"hours at the top of their field", 5, 1, atWorkedHours, 999.99, QString()},
+        {"hours typed as 999:59", 5, 1, atNormalOvertime, 999 + 59 / 60.0, QString()},
+        {"hours at the bottom of their field", 5, 1, atHolidayNightOvertime, -999.99, QString()},
+        // Worked out from the month before, less days taken that were typed negative.
+        {"paid leave left past its field", 5, 1, atPaidLeaveLeft, 999.99 + 99.99, QString()},
+        {"the attendance of a free slot is not read", 5, 3, atWorkDays, nan, QString()},
+    };
+    const QByteArray sound = soundImage();
+    for (const auto& c : cases) {
+        const QByteArray image =
+            changed(sound, c.period, [&c](TYearFileHeader&, TPeriodBlock& b) { b.Attendance[c.slot].Value[c.item] = c.value; });
+        EXPECT_EQ(YearFileFault(image), c.fault) << c.what;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -123,14 +124,69 @@ TEST_F(PasswordPromptTest, ProtectedPasswordIsCheckedAndNeverRewritten) {
     EXPECT_EQ(readFileIfExists(IniFilePath), before);
 }
 
-TEST_F(PasswordPromptTest, EarlierFormStillOpens) {
-    SetStored(QStringLiteral("Sdvv534"));
+// A password kept in the earlier form (each character shifted, so that it reads back) opens, and the first
+// right password replaces it by the protected form; the other settings stay, and a wrong password writes nothing.
+TEST_F(PasswordPromptTest, TheEarlierFormOpensAndIsReplacedByTheProtectedForm) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
+    SetStored(QStringLiteral("Sdvv534"));  // Pass201
+    ASSERT_TRUE(TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("CorpName"), QStringLiteral("株式会社一度")));
+    const QByteArray before = readFileIfExists(IniFilePath);
+
     TfmInpPass prompt(Stored());
     prompt.show();
+    {
+        ScriptedMessages refused{mrOk};
+        prompt.edPassword->setText(QStringLiteral("pass201"));
+        prompt.btOkClick();
+        EXPECT_FALSE(prompt.PassOk);
+    }
+    EXPECT_EQ(readFileIfExists(IniFilePath), before);
+
     prompt.edPassword->setText(QStringLiteral("Pass201"));
     prompt.btOkClick();
     EXPECT_TRUE(prompt.PassOk);
-    EXPECT_EQ(readFileIfExists(IniFilePath).count("Sdvv534"), 1);
+    const QByteArray after = readFileIfExists(IniFilePath);
+    EXPECT_FALSE(after.contains("Sdvv534"));
+    EXPECT_FALSE(after.contains("Pass201"));
+    EXPECT_TRUE(IsProtectedPassword(Stored()));
+    EXPECT_TRUE(Stored().startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+    EXPECT_EQ(TIniFile(IniFilePath).ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()),
+              QStringLiteral("株式会社一度"));
+
+    // The next start: the same password opens the protected form.
+    EXPECT_TRUE(RunGate([](TfmInpPass* p) {
+        p->edPassword->setText(QStringLiteral("Pass201"));
+        p->btOkClick();
+        if (p->isVisible()) p->reject();
+    }));
+}
+
+// The earlier form stays where the replacement cannot be written or would undo a change: the right password
+// opens all the same, with no message, and the settings file is as it was.
+TEST_F(PasswordPromptTest, TheEarlierFormStaysWhereItCannotBeReplaced) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;  // after the start read the password, before ＯＫ
+    } cases[] = {
+        {"a read-only settings file",
+         [] { ASSERT_TRUE(QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner)); }},
+        {"the password set again meanwhile", [this] { SetStored(ProtectPassword(QStringLiteral("New1"), 1000)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(IniFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SetStored(QStringLiteral("Sdvv534"));  // Pass201
+        TfmInpPass prompt(Stored());
+        c.meanwhile();
+        const QByteArray before = readFileIfExists(IniFilePath);
+        prompt.show();
+        ScriptedMessages none;
+        prompt.edPassword->setText(QStringLiteral("Pass201"));
+        prompt.btOkClick();
+        EXPECT_TRUE(prompt.PassOk);
+        EXPECT_EQ(readFileIfExists(IniFilePath), before);
+    }
 }
 
 TEST_F(PasswordPromptTest, GateEndsTheStartWhenCancelled) {
@@ -192,23 +248,36 @@ TEST_F(PasswordPromptTest, EnterInTheFieldActsAsOkAndEscAsCancel) {
     EXPECT_EQ(prompts, 5);
 }
 
-// A wrong password, Enter, the error's OK, then the right one typed and Enter: the prompt opens. The field
-// shows only ●, so a second text added to the refused one ("abc123Secret1") would lock the clerk out unseen;
-// after the error the refused text is selected and the typing replaces it.
+// A wrong password, ＯＫ, the error's OK, then the right one typed and ＯＫ: the prompt opens, by the keyboard
+// (Enter) as by the mouse (a click on ＯＫ, and a click into the field before typing, which would drop a
+// selection). The field shows only ●, so a second text added to the refused one ("abc123Secret1") would lock
+// the clerk out unseen: after the error the field is empty, with the focus in it.
 TEST_F(PasswordPromptTest, TheRightPasswordTypedAfterAWrongOneOpens) {
     SetStored(ProtectPassword(QStringLiteral("Secret1"), 1000));
-    ScriptedMessages messages{mrOk};
-    EXPECT_TRUE(RunGate([](TfmInpPass* p) {
-        QTest::keyClicks(p->edPassword, QStringLiteral("abc123"));
-        QTest::keyClick(p->edPassword, Qt::Key_Return);
-        EXPECT_TRUE(p->isVisible());
-        EXPECT_EQ(p->edPassword->selectedText(), QStringLiteral("abc123"));
-        QTest::keyClicks(p->edPassword, QStringLiteral("Secret1"));
-        QTest::keyClick(p->edPassword, Qt::Key_Return);
-        if (p->isVisible()) p->reject();  // the test has failed; the gate must not wait for ever
-    }));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("パスワードが違います")});
-    EXPECT_EQ(prompts, 1);
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "keyboard");
+        auto pressOk = [byMouse](TfmInpPass* p) {
+            if (byMouse) QTest::mouseClick(p->btOk, Qt::LeftButton);
+            else QTest::keyClick(p->edPassword, Qt::Key_Return);
+        };
+        auto type = [byMouse](TfmInpPass* p, const QString& text) {
+            if (byMouse) QTest::mouseClick(p->edPassword, Qt::LeftButton);
+            QTest::keyClicks(p->edPassword, text);
+        };
+        ScriptedMessages messages{mrOk};
+        EXPECT_TRUE(RunGate([&](TfmInpPass* p) {
+            type(p, QStringLiteral("abc123"));
+            pressOk(p);
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->edPassword->text(), QString());
+            EXPECT_EQ(QApplication::focusWidget(), p->edPassword);
+            type(p, QStringLiteral("Secret1"));
+            pressOk(p);
+            if (p->isVisible()) p->reject();  // the test has failed; the gate must not wait for ever
+        }));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("パスワードが違います")});
+    }
+    EXPECT_EQ(prompts, 2);
 }
 
 // The wait cursor shows while the typed text is checked, and is gone before the error or the next window.

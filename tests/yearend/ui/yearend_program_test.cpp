@@ -11,6 +11,7 @@
 #include "shared/ui/fm_inp_pass.h"
 #include "shared/ui/fm_show_log.h"
 #include "shared/ui/windows_on_demand.h"
+#include "shared/core/password.h"
 #include "shared/core/period_data.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/settings_folder.h"
@@ -44,6 +45,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -517,6 +519,29 @@ TEST_F(YearEndProgramTest, ACancelledPasswordEndsWithoutLogging) {
     ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
     EXPECT_TRUE(prompted);
     EXPECT_FALSE(QFile::exists(SystemLogFilePath()));
+}
+
+// The year-end program's prompt, too, replaces a password kept in the earlier form at the first right password.
+TEST_F(YearEndProgramTest, TheRightPasswordReplacesTheEarlierStoredForm) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
+    writeYear(ThisYear);
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), QStringLiteral("Sdvv534"));
+    TYearEndProgram program(options());
+    ScriptedFiles files;
+    files.cancel();
+    ScriptedMessages noYear({mrOk});
+    ASSERT_TRUE(program.Start());
+    QTimer answer;
+    WheneverVisible<TfmInpPass>(answer, [](TfmInpPass* prompt) {
+        prompt->edPassword->setText(QStringLiteral("Pass201"));
+        prompt->btOkClick();
+    });
+    TfmMain* window = program.MainWindow();
+    ASSERT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
+    EXPECT_EQ(noYear.texts(), QStringList(QStringLiteral("給与･賞与データファイルを選択しないと起動できません。")));
+    const QString stored = ReadStoredPassword(TIniFile(IniFilePath));
+    EXPECT_TRUE(IsProtectedPassword(stored));
+    EXPECT_TRUE(PasswordMatches(stored, QStringLiteral("Pass201")));
 }
 
 // The two programs themselves, started as a user starts them: the year-end program runs beside the payroll

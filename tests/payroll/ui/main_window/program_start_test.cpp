@@ -22,6 +22,7 @@
 #include "platform/ui/single_instance.h"
 #include "print/ui/fm_pre_view.h"
 #include "shared/core/common_settings.h"
+#include "shared/core/password.h"
 #include "shared/core/period_data.h"
 #include "shared/core/system_log.h"
 #include "shared/core/year_file.h"
@@ -217,7 +218,7 @@ TEST_F(ProgramStartTest, TheSettingsFileIsReadOnceUpToThePeriodSelection) {
         {{QStringLiteral("Window"), {{QStringLiteral("State"), QStringLiteral("wsNormal")}}},
          {QStringLiteral("Option"),
           {{QStringLiteral("DefJikanD"), QStringLiteral("7.50")},
-           {QStringLiteral("ListFile"), QStringLiteral("Sdvv534")},  // Pass201 in the earlier stored form
+           {QStringLiteral("ListFile"), ProtectPassword(QStringLiteral("Pass201"), 1000)},
            {QStringLiteral("CorpName"), QStringLiteral("株式会社一度")}}}}));
     int readings = 0;
     BeforeIniFileRead = [&readings, iniPath](const QString& fileName) {
