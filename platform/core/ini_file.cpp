@@ -388,10 +388,11 @@ bool TIniFile::writeValues(const QList<TSectionValues>& sections, bool onlyWhenC
 bool TIniFile::ReplaceString(const QString& section, const QString& ident, const QString& current,
                              const QString& value) {
     cache_.reset();
+    writeError_.clear();
     if (!CanHold(value)) return false;
     return changeFile(fileName_, [&](IniLines& lines) {
         return lookup(lines, section, ident) == current && setValue(lines, section, ident, storedForm(value));
-    });
+    }, writeError_);
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
