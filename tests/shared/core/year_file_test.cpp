@@ -226,10 +226,10 @@ TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
 }
 
 // A save onto a full disk says so, whether the disk was full from the start or filled up part of the way
-// through (a short write, which tells no cause of its own); the file stays as it was and no copy is left.
+// through (a short write, which tells no cause of its own); the file stays as it was and no copy is left, and
+// the period does not count as saved in memory either.
 TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     CreateYearDataImage(path);
-    YearHeader.HasData[4] = true;
     PeriodHeader.Payday = 25;
     for (size_t room : {size_t(0), size_t(4096), size_t(YearFileSize - 1)}) {
         SCOPED_TRACE(room);
@@ -242,9 +242,12 @@ TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
         }
         EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
+        EXPECT_FALSE(YearHeader.HasData[4]);
     }
     SavePeriod(path, 4);  // once there is room again
     EXPECT_EQ(ReadPeriodHeader(path, 4).Payday, 25);
+    EXPECT_TRUE(ReadYearFileHeader(path).HasData[4]);
+    EXPECT_TRUE(YearHeader.HasData[4]);
 }
 
 // The kernel's own full disk: every write to /dev/full fails with ENOSPC.
