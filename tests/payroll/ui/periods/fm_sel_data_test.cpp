@@ -206,7 +206,7 @@ TEST_F(SelDataTest, TheMainWindowOpensTheSelectionOnTheDataFolderAndShowsTheChos
 
     struct {
         QStringList years, periods;
-        QString yearOnShow, days, bonusMonth;
+        QString yearOnShow, daysLabel, days, bonusMonth;
         int row = -1;
         bool monthFieldsOnly = false, bonusFieldsOnly = false;
     } seen;
@@ -223,6 +223,7 @@ TEST_F(SelDataTest, TheMainWindowOpensTheSelectionOnTheDataFolderAndShowsTheChos
         seen.bonusMonth = form->edSikyuM->text();
         form->ListBox->setCurrentRow(11);
         seen.monthFieldsOnly = form->gbKyuyo->isEnabled() && !form->gbSyoyo->isEnabled();
+        seen.daysLabel = form->lbNissu->text();
         seen.days = form->edNissu->text();
         form->bbOkClick();
     });
@@ -239,6 +240,7 @@ TEST_F(SelDataTest, TheMainWindowOpensTheSelectionOnTheDataFolderAndShowsTheChos
     EXPECT_TRUE(seen.bonusFieldsOnly);
     EXPECT_EQ(seen.bonusMonth, QStringLiteral("%1").arg(QDate::currentDate().month(), 2));  // no date kept yet
     EXPECT_TRUE(seen.monthFieldsOnly);
+    EXPECT_EQ(seen.daysLabel, QStringLiteral("12月分･所定労働日数"));
     EXPECT_EQ(seen.days, QStringLiteral("21"));  // as December was saved
 
     EXPECT_FALSE(window->NoDataLoaded);
