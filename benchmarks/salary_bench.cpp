@@ -43,7 +43,7 @@ public:
         CurrentSel.Year = 8;
         CurrentSel.Period = 7;
         CurrentSel.Path = DataFolder + YearDataFileName(CurrentSel.Era, CurrentSel.Year);
-        window_->CreateYearDataFile();
+        CreateYearDataFile(CurrentSel.Path);
 
         ClearPeriodRecords();
         five_employees::PrepareMonth();

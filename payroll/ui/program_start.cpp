@@ -183,7 +183,6 @@ void TPayrollProgram::MakeWindowsOnDemand() {
     TfmMain* main = fmMain_.get();
     MakeOnDemand<TfmSelData>(fmSelData, [main] {
         auto* window = new TfmSelData(main);
-        window->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
         QObject::connect(window, &TfmSelData::RestoreDone, main, [main] { main->SkipCloseSave = true; });
         return window;
     });

@@ -2,7 +2,10 @@
 // The program body of the payroll program: the settings-folder check, one running copy per settings folder,
 // the program's set-up (SetUpPayrollProgram, which reads the settings file once), the main window handed what
 // the set-up read for its first activation (the other windows are made when first needed; making a window
-// changes nothing that the set-up set), then the message loop.
+// changes nothing that the set-up set), then the message loop. Of the settings that the set-up read, the
+// settings window changes those it shows once it has written them to the settings file, and the print dialog
+// takes the position corrections typed into it when it opens its preview or prints, and its form type once a
+// print has written it.
 
 #include "payroll/core/main_window/main_window_logic.h"
 #include "shared/core/settings_folder.h"
@@ -23,7 +26,8 @@ struct TProgramStartOptions {
 
 // The payroll program's set-up, before any window is made, in the order in which the user sees its messages: a
 // restore cut short is completed or taken back, the process-wide data are set (SetUpProgramData with the
-// settings file's new era name, the current year's file CurrentSel.Path), the shipped tables and the
+// settings file's new era name, the current year's file CurrentSel.Path, which the period selection opens on; the
+// open period changes when a period is confirmed there), the shipped tables and the
 // health-insurance rate list are read (a damaged table is named), the data folder is made with the offer of the
 // takeover of the earlier product's data, the copies of saves cut short are removed and the current year's file
 // is created. The settings file is read once (again only after the takeover, which writes it): the common and

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-QString PrintDateText;
 Array1<QString, MaxGroups> GroupNames;
 int GroupCount = 0;
 Array1<TPrintPageEntry, MaxGroups> PageEntries;

@@ -31,8 +31,7 @@ struct TPrintPageEntry {
     bool LastOfGroup = false; // the group's last page, which carries its total column
 };
 
-// What the dialog keeps for the page painters.
-extern QString PrintDateText;
+// What the dialog keeps for the page painters of the grouped monthly list.
 extern Array1<QString, MaxGroups> GroupNames;
 extern int GroupCount;
 extern Array1<TPrintPageEntry, MaxGroups> PageEntries;
@@ -80,6 +79,6 @@ void DefaultPayDate(QString& year, QString& month, QString& day);
 // month of May or later; followed by "    年    月    日".
 QString PayDateEraLabel(const QString& payYearText, const QString& payMonthText);
 
-// Today's date as the lists print it: era, a blank, the two-digit era year with a leading 0 blanked, then
-// "年 m月 d日".
+// Today's date as the lists and the ledger print it in their heads: era, a blank, the two-digit era year with a
+// leading 0 blanked, then "年 m月 d日".
 QString PrintDateTextOf(const QDate& today);

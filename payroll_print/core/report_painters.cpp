@@ -26,10 +26,10 @@ void BeginPage(TPrintEngine& engine) {
 }
 
 // The 10 pt head of the lists: the company name, the print date and the page counter.
-void DrawListHead(TPrintEngine& engine, const QString& companyName, const QString& pageText) {
+void DrawListHead(TPrintEngine& engine, const QString& companyName, const QString& printDate, const QString& pageText) {
     engine.SetFontPt(10);
     engine.TextOutMm(companyName, 12, 22);
-    engine.TextOutMm(PrintDateText, 220, 22);
+    engine.TextOutMm(printDate, 220, 22);
     engine.TextOutMm(pageText, 260, 22);
 }
 
@@ -118,7 +118,7 @@ void DrawPayoutTableTitle(TPrintEngine& engine, const QString& title, const QStr
 
 }  // namespace
 
-void DrawLedgerPage(TPrintEngine& engine, int slot) {
+void DrawLedgerPage(TPrintEngine& engine, int slot, const QString& printDate) {
     TCorrectionShift correction(engine);
     const TLedgerPage page = BuildLedgerPage(slot);
     const int rows = static_cast<int>(page.Rows.size());
@@ -131,7 +131,7 @@ void DrawLedgerPage(TPrintEngine& engine, int slot) {
     engine.SetFontPt(10);
     engine.TextOutMm(page.CompanyName, 12, 22);
     engine.TextOutMm(page.NameText, 190, 22);
-    engine.TextOutMm(PrintDateText, 240, 22);
+    engine.TextOutMm(printDate, 240, 22);
 
     correction.Up(10);
     constexpr float right = 285;
@@ -154,7 +154,7 @@ void DrawLedgerPage(TPrintEngine& engine, int slot) {
     DrawValueColumn(engine, page.Rows, page.Total, 268.5f, true);
 }
 
-void DrawListPage(TPrintEngine& engine, int page, int pageCount, int grouping) {
+void DrawListPage(TPrintEngine& engine, int page, int pageCount, int grouping, const QString& printDate) {
     TListPageRequest request;
     request.Page = page;
     request.PageCount = pageCount;
@@ -172,7 +172,7 @@ void DrawListPage(TPrintEngine& engine, int page, int pageCount, int grouping) {
     BeginPage(engine);
     engine.SetFontPt(16);
     engine.TextOutMm(list.Title, 100, 20);
-    DrawListHead(engine, list.CompanyName, list.PageText);
+    DrawListHead(engine, list.CompanyName, printDate, list.PageText);
     if (!list.GroupText.isEmpty()) engine.TextOutMm(list.GroupText, 187, 21.5f);
 
     correction.Up(10);
@@ -199,13 +199,13 @@ void DrawListPage(TPrintEngine& engine, int page, int pageCount, int grouping) {
     }
 }
 
-void DrawRosterPage(TPrintEngine& engine, int page, int pageCount) {
+void DrawRosterPage(TPrintEngine& engine, int page, int pageCount, const QString& printDate) {
     const TRosterPage roster = BuildRosterPage(page, pageCount);
     constexpr float pitch = 5.5f;
     BeginPage(engine);
     engine.SetFontPt(16);
     engine.TextOutMm(RosterTitle, 100, 20);
-    DrawListHead(engine, roster.CompanyName, roster.PageText);
+    DrawListHead(engine, roster.CompanyName, printDate, roster.PageText);
 
     ShadeBands(engine, 10, 288, 29, pitch, 30);
     engine.SetPenWidth(engine.ThickPen);
@@ -227,10 +227,10 @@ void DrawRosterPage(TPrintEngine& engine, int page, int pageCount) {
     }
 }
 
-void DrawFuriList(TPrintEngine& engine, int page, int pageCount) {
+void DrawFuriList(TPrintEngine& engine, int page, int pageCount, const QString& printDate) {
     const TTransferPage list = BuildTransferPage(page, pageCount);
     DrawPayoutTableTitle(engine, TransferTitle, list.PeriodText);
-    DrawListHead(engine, list.CompanyName, list.PageText);
+    DrawListHead(engine, list.CompanyName, printDate, list.PageText);
 
     ShadeBands(engine, 18, 278, ListTop, ListPitch, 31);
     engine.SetPenWidth(engine.ThickPen);
@@ -258,10 +258,10 @@ void DrawFuriList(TPrintEngine& engine, int page, int pageCount) {
     }
 }
 
-void DrawKinsyuList(TPrintEngine& engine, int page, int pageCount, bool allPrint) {
+void DrawKinsyuList(TPrintEngine& engine, int page, int pageCount, bool allPrint, const QString& printDate) {
     const TKinsyuPage table = BuildKinsyuPage(page, pageCount, allPrint);
     DrawPayoutTableTitle(engine, KinsyuTitle, table.PeriodText);
-    DrawListHead(engine, table.CompanyName, table.PageText);
+    DrawListHead(engine, table.CompanyName, printDate, table.PageText);
 
     ShadeBands(engine, 18, 269.5f, ListTop, ListPitch, 31);
     engine.SetPenWidth(engine.ThickPen);

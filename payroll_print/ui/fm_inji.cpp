@@ -441,7 +441,7 @@ bool TfmInji::btPrintClick() {
 }
 
 void TfmInji::DrawPage(int first, int second) {
-    PrintDateText = PrintDateTextOf(QDate::currentDate());
+    const QString printDate = PrintDateTextOf(QDate::currentDate());
     PrintEngine.OriginX = 0;
     PrintEngine.OriginY = 0;
 
@@ -481,11 +481,11 @@ void TfmInji::DrawPage(int first, int second) {
         }
         break;
     }
-    case pkRoster: DrawRosterPage(PrintEngine, first, PageCount); break;
-    case pkLedger: DrawLedgerPage(PrintEngine, first); break;
-    case pkMonthlyList: DrawListPage(PrintEngine, first, PageCount, ListGrouping()); break;
-    case pkTransferList: DrawFuriList(PrintEngine, first, PageCount); break;
-    case pkCoinTable: DrawKinsyuList(PrintEngine, first, PageCount, cbAllPrint->isChecked()); break;
+    case pkRoster: DrawRosterPage(PrintEngine, first, PageCount, printDate); break;
+    case pkLedger: DrawLedgerPage(PrintEngine, first, printDate); break;
+    case pkMonthlyList: DrawListPage(PrintEngine, first, PageCount, ListGrouping(), printDate); break;
+    case pkTransferList: DrawFuriList(PrintEngine, first, PageCount, printDate); break;
+    case pkCoinTable: DrawKinsyuList(PrintEngine, first, PageCount, cbAllPrint->isChecked(), printDate); break;
     default: break;
     }
 }

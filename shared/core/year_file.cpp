@@ -347,8 +347,11 @@ TEmployeeInMonth ReadEmployeeInMonth(int month, const QString& id) {
 }
 
 void SavePeriod(const QString& path, int period) {
+    TYearFileHeader header = YearHeader;
+    header.HasData[period] = true;
     QByteArray image = ReadYearFileImage(path);
-    StoreYearHeader(image, YearHeader);
+    StoreYearHeader(image, header);
     StorePeriodBlock(image, period);
     WriteYearFileImage(path, image);
+    YearHeader = header;
 }

@@ -96,5 +96,7 @@ struct TEmployeeInMonth {
 // December of the previous year's file. Raises YearFileError when the file exists but cannot be read.
 TEmployeeInMonth ReadEmployeeInMonth(int month, const QString& id);
 
-// Writes YearHeader and the open period's records into the file; the other periods stay as they are.
+// Writes YearHeader, with the period marked as holding data, and the open period's records into the file; the
+// other periods stay as they are. YearHeader takes the mark once the file holds the period: a save that fails
+// (YearFileError) leaves it as it was.
 void SavePeriod(const QString& path, int period);

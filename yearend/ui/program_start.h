@@ -1,8 +1,11 @@
 #pragma once
 // The program body of the year-end program: the settings-folder check, one running copy per settings folder
 // under its own name (a running Tavenor is neither refused nor raised by it), the program's set-up
-// (SetUpYearEndProgram), the main window (the other windows are made when first needed; no window changes what
-// the set-up set), then the message loop.
+// (SetUpYearEndProgram), the main window (the other windows are made when first needed; making a window changes
+// nothing that the set-up set), then the message loop. Of the year-end options that the set-up read, the options
+// window changes those it shows once it has written them to the settings file, and the slip print dialog takes
+// the position corrections typed into it when it opens its preview or prints (printing writes them to the
+// settings file).
 
 #include "shared/core/settings_folder.h"
 

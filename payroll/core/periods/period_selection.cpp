@@ -61,9 +61,11 @@ int PeriodOnShow(int openPeriod, const QDate& today) {
     return openPeriod != 0 ? openPeriod : today.month();
 }
 
-void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<TPeriodHeader, 12>& monthHeaders) {
-    header = ReadYearFileHeader(path);
-    for (int month = 1; month <= 12; ++month) monthHeaders[month] = ReadPeriodHeader(path, month);
+TYearOnShow ReadYearOnShow(const QString& path) {
+    TYearOnShow year{path};
+    year.Header = ReadYearFileHeader(path);
+    for (int month = 1; month <= 12; ++month) year.MonthHeaders[month] = ReadPeriodHeader(path, month);
+    return year;
 }
 
 double ReadHoursPerDay(const TIniFile& ini) {
@@ -83,44 +85,44 @@ TDateRefusal BonusDateRefusal(const TEraYear& held, int month, int day) {
     return DateRefusal(QStringLiteral("支給"), CalendarYear(held.Era, held.Year), month, day);
 }
 
-TPeriodToOpen ChoosePeriod(const TClerkChoice& choice) {
+TPeriodToOpen ChoosePeriod(const TYearOnShow& year, const TClerkChoice& choice) {
     TPeriodToOpen to;
-    const TEraYear held = YearOfDataFileName(QFileInfo(choice.Path).fileName()).value_or(TEraYear());
+    const TEraYear held = YearOfDataFileName(QFileInfo(year.Path).fileName()).value_or(TEraYear());
     const int period = choice.Period;
     if (!IsBonusPeriod(period) && (ParseIntStripped(choice.Days) == 0 || ParseNumber(choice.Hours) == 0)) {
         to.Refusal = Settings.ItemLabels[FirstAttendanceLabel] + QStringLiteral("と時間を入力して下さい。");
         to.Field = TChoiceField::Days;
         return to;
     }
+    to.Header = year.Header;
     if (IsBonusPeriod(period)) {
-        to.BonusMonth = ParseIntStripped(choice.BonusMonth);
-        to.BonusDay = ParseIntStripped(choice.BonusDay);
-        const TDateRefusal refusal = BonusDateRefusal(held, to.BonusMonth, to.BonusDay);
+        const int month = ParseIntStripped(choice.BonusMonth);
+        const int day = ParseIntStripped(choice.BonusDay);
+        const TDateRefusal refusal = BonusDateRefusal(held, month, day);
         if (refusal.Part != TDatePart::None) {
             to.Refusal = refusal.Message;
             to.Field = refusal.Part == TDatePart::Month ? TChoiceField::BonusMonth : TChoiceField::BonusDay;
             return to;
         }
+        to.Header.BonusMonth[BonusOfPeriod(period)] = month;
+        to.Header.BonusDay[BonusOfPeriod(period)] = day;
     }
-    to.Selection = {choice.Path, held.Era, held.Year, period};
+    to.Selection = {year.Path, held.Era, held.Year, period};
     to.ScheduledDays = ParseIntStripped(choice.Days);
     to.ScheduledHours = ParseNumber(choice.Hours);
-    to.HasData = YearHeader.HasData[period];
     return to;
 }
 
 bool OpenPeriod(const TPeriodToOpen& to, const std::function<bool(bool newerDataExists)>& chooseReference) {
     const int period = to.Selection.Period;
     const bool bonus = IsBonusPeriod(period);
+    const bool hasData = to.Header.HasData[period];
     CurrentSel = to.Selection;
-    if (bonus) {
-        YearHeader.BonusMonth[BonusOfPeriod(period)] = to.BonusMonth;
-        YearHeader.BonusDay[BonusOfPeriod(period)] = to.BonusDay;
-    }
+    YearHeader = to.Header;
     PutRoundingInForce(Settings, bonus);
 
     bool openSettings = false;
-    if (to.HasData) {
+    if (hasData) {
         LoadPeriodData(CurrentSel.Path, period);
     } else {
         const TNewPeriodStart start = StartNewPeriod(period);
@@ -130,7 +132,7 @@ bool OpenPeriod(const TPeriodToOpen& to, const std::function<bool(bool newerData
     }
     PeriodHeader.ScheduledDays = to.ScheduledDays;
     PeriodHeader.ScheduledHours = to.ScheduledHours;
-    if (!to.HasData && !bonus) SetUpNewMonth(period);
+    if (!hasData && !bonus) SetUpNewMonth(period);
     return openSettings;
 }
 
@@ -225,19 +227,20 @@ bool LoadReferenceEntry(const QString& entry) {
     return !PeriodHeader.CompanyName.isEmpty();
 }
 
-void ErasePeriod(const QString& path, int period) {
+void ErasePeriod(TYearOnShow& year, int period) {
     // Memory changes only once the file holds the erase: a failed write leaves the period as it was.
-    TYearFileHeader header = YearHeader;
+    TYearFileHeader header = year.Header;
     header.HasData[period] = false;
     if (IsBonusPeriod(period)) {
         header.BonusMonth[BonusOfPeriod(period)] = 0;
         header.BonusDay[BonusOfPeriod(period)] = 0;
     }
-    QByteArray image = ReadYearFileImage(path);
+    QByteArray image = ReadYearFileImage(year.Path);
     StoreYearHeader(image, header);
     ZeroPeriodBlock(image, period);
-    WriteYearFileImage(path, image);
-    YearHeader = header;
+    WriteYearFileImage(year.Path, image);
+    year.Header = header;
+    if (!IsBonusPeriod(period)) year.MonthHeaders[period] = TPeriodHeader{};
     ClearPeriodRecords();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Choosing a year and a period: the yearly files that the selection lists, loading a period, starting a new
-// period from an earlier one (the carry-over), the reference list that offers other periods to start from,
-// erasing a period, the checks of a new yearly file and the remaining paid leave of an earlier period.
-// Reads and writes the process-wide records of the open period; read and write errors on a yearly file raise
-// YearFileError.
+// Choosing a year and a period: the yearly files that the selection lists, the yearly file on show, loading a
+// period, starting a new period from an earlier one (the carry-over), the reference list that offers other
+// periods to start from, erasing a period, the checks of a new yearly file and the remaining paid leave of an
+// earlier period. The yearly file on show is the selection's own until a period is opened (OpenPeriod), which
+// sets the process-wide records of the open period; read and write errors on a yearly file raise YearFileError.
 
 #include "shared/core/entry_dates.h"
 #include "shared/core/period_data.h"
@@ -30,8 +30,16 @@ QString NewestYearFilePath();
 // The period that the list opens on: the open period, or today's month before the first choice of the run.
 int PeriodOnShow(int openPeriod, const QDate& today);
 
-// The header of the yearly file and the period headers of its twelve months.
-void ReadSelectionHeaders(const QString& path, TYearFileHeader& header, Array1<TPeriodHeader, 12>& monthHeaders);
+// The yearly file that the selection shows: which periods hold data and the bonuses' payment dates (its header),
+// and the scheduled days and hours of its months (their period headers).
+struct TYearOnShow {
+    QString Path{};
+    TYearFileHeader Header{};
+    Array1<TPeriodHeader, 12> MonthHeaders{};
+};
+
+// The yearly file path as the selection shows it.
+TYearOnShow ReadYearOnShow(const QString& path);
 
 // [Option] DefJikanD, the hours per day that the settings window keeps for the period selection; 0 when missing.
 double ReadHoursPerDay(const TIniFile& ini);
@@ -49,7 +57,6 @@ TDateRefusal BonusDateRefusal(const TEraYear& held, int month, int day);
 
 // What the clerk chose in the selection window, as shown and typed.
 struct TClerkChoice {
-    QString Path{};      // the yearly file on show; its name gives the era and the era year
     int Period = 0;      // the chosen line of the list, 1..15
     QString Days{};      // the scheduled days and hours of a month
     QString Hours{};
@@ -65,21 +72,23 @@ struct TPeriodToOpen {
     QString Refusal;  // the error to show; empty when the period can be opened
     TChoiceField Field = TChoiceField::None;
     TCurrentSelection Selection;  // path, era, era year and period
-    int BonusMonth = 0;           // the payment date of a bonus period
-    int BonusDay = 0;
+    // The header of the yearly file as shown, with a bonus period's payment date: the open year's header once
+    // the period is opened. The period holds saved data and is loaded when its HasData is set; otherwise it
+    // starts from an earlier one.
+    TYearFileHeader Header{};
     // The period header's scheduled days and hours; a bonus period takes those of the month shown last, which
     // never count as a change there.
     int ScheduledDays = 0;
     double ScheduledHours = 0;
-    bool HasData = false;  // the period holds saved data and is loaded; otherwise it starts from an earlier one
 };
 
-// Checks the choice against the header of the yearly file on show (YearHeader) and works out the period to
-// open: a month needs its scheduled days and hours (label 1 + "と時間を入力して下さい。"), a bonus a payment date
-// of its year (BonusDateRefusal). Raises EConvertError for a field that holds no number.
-TPeriodToOpen ChoosePeriod(const TClerkChoice& choice);
+// Checks the choice against the yearly file on show and works out the period to open: a month needs its
+// scheduled days and hours (label 1 of the item labels + "と時間を入力して下さい。"), a bonus a payment date of
+// its year (BonusDateRefusal); the file's name gives the era and the era year. Raises EConvertError for a field
+// that holds no number.
+TPeriodToOpen ChoosePeriod(const TYearOnShow& year, const TClerkChoice& choice);
 
-// Opens the chosen period: CurrentSel, a bonus period's payment date (in YearHeader, for the next save) and the
+// Opens the chosen period: CurrentSel, YearHeader (with a bonus period's payment date, for the next save) and the
 // rounding modes of the period's kind take the answer; a period with data is loaded, a new one starts from an
 // earlier one (StartNewPeriod). When nothing came over, chooseReference(NewerDataExists) lets the clerk choose
 // a period to start from and returns false when none was chosen. The scheduled days and hours go into the
@@ -133,10 +142,11 @@ int ReferencePreselection(const QStringList& entries, const QString& era, int ye
 // amounts are emptied. True when that month has company data.
 bool LoadReferenceEntry(const QString& entry);
 
-// Erases the data of period: its flag in YearHeader (and for a bonus its payment date) is cleared, the header
-// is written to the file path and the block is written empty. The period records in memory are empty
-// afterwards.
-void ErasePeriod(const QString& path, int period);
+// Erases the data of period from the yearly file on show: its flag (and for a bonus its payment date) is cleared
+// in the header, which is written to the file with the block emptied; then the year on show follows the file (a
+// month's scheduled days and hours read 0) and the period records in memory are empty. A failed write changes
+// nothing.
+void ErasePeriod(TYearOnShow& year, int period);
 
 // The message that refuses a new yearly file of era and year, or an empty text when it can be made.
 QString NewYearFileRefusal(const QString& era, int year);

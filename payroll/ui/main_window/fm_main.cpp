@@ -215,10 +215,6 @@ void TfmMain::FormCreate() {
     StrGrid->SetColCount(GridColumns);
 }
 
-void TfmMain::CreateYearDataFile() {
-    ::CreateYearDataFile(CurrentSel.Path);
-}
-
 // ---- first activation ----
 
 void TfmMain::FormActivate() {
@@ -353,7 +349,6 @@ std::function<QList<TSalaryGridEntry>(int slot)> TfmMain::GridColumnReader() con
 }
 
 void TfmMain::SavePeriodData(const QString& path) {
-    YearHeader.HasData[CurrentSel.Period] = true;
     SavePeriod(path, CurrentSel.Period);
 }
 

@@ -94,10 +94,8 @@ public:
     // Caption, layout buttons and grid of the period just chosen and loaded; openSettings: the period started
     // without company data, and the common settings open for them.
     void ApplyPeriodSelection(bool openSettings = false);
-    // Creates the yearly file CurrentSel.Path, zeroing the records in memory, when it does not exist.
-    // Raises YearFileError when it cannot be written.
-    void CreateYearDataFile();
-    // Writes the header and the open period's block into the file; raises YearFileError.
+    // Writes the header and the open period's block into the file (SavePeriod: the period counts as saved once
+    // the file holds it); raises YearFileError.
     void SavePeriodData(const QString& path);
     // Commits, recalculates and saves; with a sender also shows the notice. False when saving failed
     // (the error has been shown).

@@ -35,8 +35,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 TfmSelData* fmSelData = nullptr;
 
 namespace {
@@ -53,10 +51,11 @@ const QColor NotSavedColour(192, 192, 192);  // a period without data
 // its colour and written in white.
 class TPeriodItemDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // header: the header of the yearly file on show.
+    TPeriodItemDelegate(const TYearFileHeader& header, QObject* parent) : QStyledItemDelegate(parent), header_(header) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QColor colour = YearHeader.HasData[index.row() + 1] ? SavedColour : NotSavedColour;
+        const QColor colour = header_.HasData[index.row() + 1] ? SavedColour : NotSavedColour;
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
         painter->fillRect(option.rect, selected ? colour : option.palette.color(QPalette::Base));
@@ -68,6 +67,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 4);
     }
+
+private:
+    const TYearFileHeader& header_;
 };
 
 QString TwoDigits(int value) {
@@ -128,7 +130,7 @@ TfmSelData::TfmSelData(QWidget* parent) : QDialog(parent) {
 
     ListBox = new QListWidget(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
-    ListBox->setItemDelegate(new TPeriodItemDelegate(ListBox));
+    ListBox->setItemDelegate(new TPeriodItemDelegate(ShownYear.Header, ListBox));
     ListBox->setUniformItemSizes(true);
     for (const char* item : PeriodItems) ListBox->addItem(QString::fromUtf8(item));
 
@@ -230,14 +232,15 @@ void TfmSelData::FormShow(bool bySender) {
     lbJikan->setText(Settings.ItemLabels[ScheduledHoursLabel]);
     ListBox->item(PeriodCount - 1)->setText(Settings.TokuSyoyo);
 
+    // The window opens on the open period's year (at the start, the current year's file).
+    const QString path = bySender ? CurrentSel.Path : ShownYear.Path;
     try {
         yearFileRead_ = false;
-        ReadSelectionHeaders(CurrentSel.Path, YearHeader, MonthHeaders);
+        ShownYear = ReadYearOnShow(path);
         yearFileRead_ = true;
     } catch (const YearFileError& error) {
         // Nothing of another file stays on show; confirming reads the file again.
-        std::memset(&YearHeader, 0, sizeof YearHeader);
-        std::memset(&MonthHeaders, 0, sizeof MonthHeaders);
+        ShownYear = TYearOnShow{path};
         MessageDlg(error.text(), mtError, mbOK);
     }
 
@@ -247,7 +250,7 @@ void TfmSelData::FormShow(bool bySender) {
     } else {
         DefaultHoursPerDay = ReadHoursPerDay(TIniFile(IniFilePath));
     }
-    if (bySender) FillYearList(QFileInfo(CurrentSel.Path).fileName());
+    if (bySender) FillYearList(QFileInfo(path).fileName());
     ShowTodaysPaymentDate();
     {
         const QSignalBlocker quiet(ListBox);
@@ -281,13 +284,13 @@ void TfmSelData::FillYearList(const QString& fileName) {
     for (const TEraYear& year : ExistingYears()) {
         const QString name = YearDataFileName(year.Era, year.Year);
         if (name == fileName) selected = cbTaisyoNen->count();
-        cbTaisyoNen->addItem(YearEntry(year.Era, year.Year), name);
+        cbTaisyoNen->addItem(YearEntry(year.Era, year.Year), YearDataFilePath(year.Era, year.Year));
     }
     cbTaisyoNen->setCurrentIndex(selected);
 }
 
 void TfmSelData::cbTaisyoNenChange() {
-    CurrentSel.Path = DataFolder + cbTaisyoNen->currentData().toString();
+    ShownYear.Path = cbTaisyoNen->currentData().toString();
     FormShow(false);
 }
 
@@ -300,14 +303,14 @@ void TfmSelData::ListBoxClick() {
     if (!bonus) {
         lbNissu->setText(QStringLiteral("%1月分･所定労働日数").arg(period));
         lbJikan->setText(QStringLiteral("%1月分･所定労働時間").arg(period));
-        edNissu->setText(TwoDigits(MonthHeaders[period].ScheduledDays));
-        edJikan->setText(FormatHours(MonthHeaders[period].ScheduledHours));
+        edNissu->setText(TwoDigits(ShownYear.MonthHeaders[period].ScheduledDays));
+        edJikan->setText(FormatHours(ShownYear.MonthHeaders[period].ScheduledHours));
         return;
     }
     const int k = BonusOfPeriod(period);
-    if (YearHeader.BonusMonth[k] != 0) {
-        edSikyuM->setText(TwoDigits(YearHeader.BonusMonth[k]));
-        edSikyuD->setText(TwoDigits(YearHeader.BonusDay[k]));
+    if (ShownYear.Header.BonusMonth[k] != 0) {
+        edSikyuM->setText(TwoDigits(ShownYear.Header.BonusMonth[k]));
+        edSikyuD->setText(TwoDigits(ShownYear.Header.BonusDay[k]));
     } else {
         ShowTodaysPaymentDate();
     }
@@ -369,7 +372,6 @@ bool TfmSelData::EditAccepts(const QLineEdit* field, QChar c) const {
 }
 
 void TfmSelData::EditEnter(QLineEdit* field) {
-    SelectAllTarget = field;
     if (Settings.AutoSelect) Timer1.start(field);
     if (field != edJikan) return;
     try {
@@ -408,11 +410,11 @@ bool TfmSelData::ConfirmPeriod() {
     setResult(mrNone);
     if (!yearFileRead_) {
         // The header on show is not the file's: a period confirmed on it could write it over the file.
-        ReadSelectionHeaders(CurrentSel.Path, YearHeader, MonthHeaders);
+        ShownYear = ReadYearOnShow(ShownYear.Path);
         yearFileRead_ = true;
         ListBox->viewport()->update();
     }
-    const TPeriodToOpen chosen = ChoosePeriod(ClerkChoice());
+    const TPeriodToOpen chosen = ChoosePeriod(ShownYear, ClerkChoice());
     if (!chosen.Refusal.isEmpty()) {
         MessageDlg(chosen.Refusal, mtError, mbOK);
         FieldOf(chosen.Field)->setFocus();
@@ -433,8 +435,7 @@ bool TfmSelData::ConfirmPeriod() {
 }
 
 TClerkChoice TfmSelData::ClerkChoice() const {
-    return {CurrentSel.Path,  ListBox->currentRow() + 1, edNissu->text(),
-            edJikan->text(), edSikyuM->text(),          edSikyuD->text()};
+    return {ListBox->currentRow() + 1, edNissu->text(), edJikan->text(), edSikyuM->text(), edSikyuD->text()};
 }
 
 QLineEdit* TfmSelData::FieldOf(TChoiceField field) const {
@@ -451,13 +452,12 @@ QLineEdit* TfmSelData::FieldOf(TChoiceField field) const {
 
 void TfmSelData::ListBoxKeyUp(int key) {
     const int period = ListBox->currentRow() + 1;
-    if (key != Qt::Key_Delete || period < 1 || !YearHeader.HasData[period]) return;
+    if (key != Qt::Key_Delete || period < 1 || !ShownYear.Header.HasData[period]) return;
     if (MessageDlg(QStringLiteral("選択されている給与/賞与のデータを削除しますか？"), mtConfirmation, mbYesNo) != mrYes) {
         return;
     }
     try {
-        ErasePeriod(CurrentSel.Path, period);
-        if (!IsBonusPeriod(period)) std::memset(&MonthHeaders[period], 0, sizeof(TPeriodHeader));
+        ErasePeriod(ShownYear, period);
     } catch (const YearFileError& error) {
         MessageDlg(error.text(), mtError, mbOK);
     }
@@ -498,17 +498,15 @@ bool TfmSelData::FormCloseQuery() {
 
 void TfmSelData::mnCreateClick() {
     if (Created(fmInpDlg)->ShowModal() != mrOk) return;
-    const QString previousPath = CurrentSel.Path;
-    CurrentSel.Path = YearDataFilePath(fmInpDlg->Gengo, fmInpDlg->Year);
+    const QString path = YearDataFilePath(fmInpDlg->Gengo, fmInpDlg->Year);
     try {
-        if (CreateYearDataFile) CreateYearDataFile();
+        CreateYearDataFile(path);
     } catch (const YearFileError& error) {
         MessageDlg(error.text(), mtError, mbOK);
-        CurrentSel.Path = previousPath;
-        FormShow(false);
         return;
     }
-    FillYearList(QFileInfo(CurrentSel.Path).fileName());
+    ShownYear.Path = path;
+    FillYearList(QFileInfo(path).fileName());
     FormShow(false);
 }
 

@@ -8,9 +8,7 @@
 #include "shared/ui/numeric_edit.h"
 
 #include <QDialog>
-#include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -36,12 +34,10 @@ public:
     // 1 after the main window's return image; 0 once a period is confirmed.
     int Tag = 0;
 
-    // Makes the yearly file CurrentSel.Path (the file on show) when it does not exist, zeroing the records in memory; set by the
-    // main window. May raise YearFileError.
-    std::function<void()> CreateYearDataFile;
-
-    Array1<TPeriodHeader, 12> MonthHeaders{};  // the headers of the open file's months
-    double DefaultHoursPerDay = 0;             // [Option] DefJikanD
+    // The yearly file on show: the open period's file when the window is shown, then the one chosen in the year
+    // list or made here. The open period changes only when a period is confirmed.
+    TYearOnShow ShownYear;
+    double DefaultHoursPerDay = 0;  // [Option] DefJikanD
     // [Option] DefJikanD as the program's start read it, taken by the first show; every later show reads the
     // settings file again, as the settings window may have written the key meanwhile.
     std::optional<double> HoursPerDayAtStart;
@@ -51,7 +47,6 @@ public:
     bool InitialSetupDone = false;
     bool SelectionDone = false;
     bool FirstRunHintPending = true;
-    QPointer<QLineEdit> SelectAllTarget;       // the entry field entered last
 
     QMenuBar* MainMenu;
     QMenu* mnData;
@@ -72,7 +67,8 @@ public:
     QPushButton* bbCancel;
     TSelectAllTimer Timer1;
 
-    // bySender: shown as a window event, which also refills the year list.
+    // bySender: shown as a window event, which shows the open period's yearly file and refills the year list;
+    // otherwise the yearly file on show is read again (after a year change or a new file).
     void FormShow(bool bySender);
     void FormActivate();
     // Closing with 終了, Esc or the close box: true when the window may close.
@@ -113,7 +109,7 @@ private:
     void ShowTodaysPaymentDate();
     void SetEditFormat(QLineEdit* field, int tag, int maxLength);
 
-    bool yearFileRead_ = false;  // the headers on show are those of CurrentSel.Path
+    bool yearFileRead_ = false;  // ShownYear holds what its file holds
     bool closingAfterRestore_ = false;
 };
 

@@ -247,10 +247,6 @@ TEST_F(PrintDialogTest, PayDatePrintedOnThePayslip) {
     EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("8"), 141 + 6 * half, top));
     EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("6"), 159 + half, top));
     EXPECT_TRUE(WordAt(pdf, 1, QStringLiteral("1"), 168 + half, top));
-
-    dialog->DrawPage(0, 0);  // no payslip: only the print date of the page
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(PrintDateText, QStringLiteral("令和  8年 %1月 %2日").arg(today.month()).arg(today.day()));
 }
 
 // 令和8年13月40日 is no pay date: printing, the preview and the pictures name the field and make nothing.

@@ -22,6 +22,7 @@
 #include "shared/ui/program_body.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -55,6 +56,24 @@ QStringList LineOf(const QStringList& lines, const QString& label) {
         if (!words.isEmpty() && words.first() == label) return words;
     }
     return {};
+}
+
+// Today's date as the heads of the lists and of the ledger print it, word by word: 令和 8年 5月 3日.
+QStringList TodayInWords() {
+    const QDate today = QDate::currentDate();
+    return {QStringLiteral("令和"), QStringLiteral("%1年").arg(today.year() - 2018), QStringLiteral("%1月").arg(today.month()),
+            QStringLiteral("%1日").arg(today.day())};
+}
+
+// True when a line holds the words one right after the other.
+bool HoldsInARow(const QStringList& lines, const QStringList& words) {
+    for (const QString& line : lines) {
+        const QStringList lineWords = Words(line);
+        for (int i = 0; i + words.size() <= lineWords.size(); ++i) {
+            if (lineWords.mid(i, words.size()) == words) return true;
+        }
+    }
+    return false;
 }
 
 QStringList CsvLines(const QString& path) {
@@ -113,6 +132,7 @@ TEST_F(ReportPrintTest, PrintedLedgerShowsTheFiguresOfItsCsvFile) {
     const QStringList csv = CsvLines(folder() + QStringLiteral("/  1山田太郎_給与台帳.csv"));
     ASSERT_EQ(csv.size(), 41);
 
+    EXPECT_TRUE(HoldsInARow(pdf, TodayInWords()));  // the day of the print in the page's head
     EXPECT_TRUE(LineOf(pdf, DaichoDelCaption(3)).isEmpty());
     EXPECT_FALSE(LineOf(pdf, DaichoAddCaption(2)).isEmpty());
     // The printed columns are those of the saved periods (January to March and the summer bonus), then the total.
@@ -204,6 +224,7 @@ TEST_F(ReportPrintTest, RosterAndTransferListReadBackFromPdf) {
     EXPECT_TRUE(LineWith(rosterPages[0], QStringLiteral("社員10")).contains(QStringLiteral("社員9")));
     EXPECT_FALSE(LineWith(rosterPages[1], QStringLiteral("社員11")).isEmpty());
     EXPECT_TRUE(LineWith(rosterPages[1], QStringLiteral("Page")).join(' ').contains(QStringLiteral("Page 2 / 2")));
+    for (const QStringList& page : rosterPages) EXPECT_TRUE(HoldsInARow(page, TodayInWords()));
 
     auto transfer = Dialog(600, QStringLiteral("給与/賞与振込一覧"));
     const QList<QStringList> transferPages = PdfLayoutPages(Print(*transfer, QStringLiteral("transfer.pdf")));
@@ -216,6 +237,7 @@ TEST_F(ReportPrintTest, RosterAndTransferListReadBackFromPdf) {
     EXPECT_TRUE(LineWith(transferPages[0], QStringLiteral("社員2")).isEmpty());   // paid in cash
     EXPECT_TRUE(LineWith(transferPages[0], QStringLiteral("社員11")).isEmpty());  // not active
     EXPECT_FALSE(LineWith(transferPages[0], QStringLiteral("社員10")).isEmpty());
+    EXPECT_TRUE(HoldsInARow(transferPages[0], TodayInWords()));
 }
 
 TEST_F(ReportPrintTest, NotesAndCoinsTableReadBackFromPdf) {

@@ -227,10 +227,9 @@ TEST_F(YearFileTest, CopiesThatCannotBeRemovedAreNamed) {
 
 // A save onto a full disk says so, whether the disk was full from the start, filled up part of the way through
 // (a short write, which tells no cause of its own) or had no room for a new file (its inodes used up); the file
-// stays as it was and no copy is left.
+// stays as it was and no copy is left, and the period does not count as saved in memory either.
 TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     CreateYearDataImage(path);
-    YearHeader.HasData[4] = true;
     PeriodHeader.Payday = 25;
     const struct {
         const char* disk;
@@ -252,9 +251,12 @@ TEST_F(YearFileTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
         }
         EXPECT_EQ(readFile(path), QByteArray(YearFileSize, '\0'));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("令和08年給与･賞与.dat")});
+        EXPECT_FALSE(YearHeader.HasData[4]);
     }
     SavePeriod(path, 4);  // once there is room again
     EXPECT_EQ(ReadPeriodHeader(path, 4).Payday, 25);
+    EXPECT_TRUE(ReadYearFileHeader(path).HasData[4]);
+    EXPECT_TRUE(YearHeader.HasData[4]);
 }
 
 // The kernel's own full disk: every write to /dev/full fails with ENOSPC.

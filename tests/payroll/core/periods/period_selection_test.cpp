@@ -113,54 +113,58 @@ TEST_F(PeriodSelectionTest, BonusDateMustBeADayOfTheOpenYear) {
 // The choice is checked and answered from the file on show, whatever period is open: the era and year come from
 // the file's name, and nothing of the open period changes until the answer is applied.
 TEST_F(PeriodSelectionTest, ChoosingAPeriodChecksTheFieldsAndAnswersFromTheFileOnShow) {
-    const QString heisei31 = yearFile("平成", 31);
-    CreateYearDataImage(heisei31);
-    YearHeader.HasData[5] = true;  // the header on show
+    savePeriod(yearFile("平成", 31), 5, [] {});
+    const TYearOnShow heisei31 = ReadYearOnShow(yearFile("平成", 31));
+    const TYearOnShow reiwa7 = ReadYearOnShow(CurrentSel.Path);
+    YearHeader.HasData[7] = true;  // the open year's header: another file's
     const QString daysAndHours = QStringLiteral("所定労働日数と時間を入力して下さい。");
     const struct {
         const char* what;
+        const TYearOnShow& year;
         TClerkChoice choice;
         QString refusal;
         TChoiceField field;
     } refused[] = {
-        {"month without days", {CurrentSel.Path, 4, QStringLiteral(" 0"), QStringLiteral("160:00")}, daysAndHours, TChoiceField::Days},
-        {"month without hours", {CurrentSel.Path, 4, QStringLiteral("20"), QStringLiteral("0:00")}, daysAndHours, TChoiceField::Days},
-        {"bonus in month 13", {CurrentSel.Path, 13, {}, {}, QStringLiteral("13"), QStringLiteral("10")},
+        {"month without days", reiwa7, {4, QStringLiteral(" 0"), QStringLiteral("160:00")}, daysAndHours, TChoiceField::Days},
+        {"month without hours", reiwa7, {4, QStringLiteral("20"), QStringLiteral("0:00")}, daysAndHours, TChoiceField::Days},
+        {"bonus in month 13", reiwa7, {13, {}, {}, QStringLiteral("13"), QStringLiteral("10")},
          QStringLiteral("支給月の入力に誤りがあります。"), TChoiceField::BonusMonth},
         // 2019, held as 平成31, has no 29 February, whatever year is open.
-        {"bonus on a day its year lacks", {heisei31, 14, {}, {}, QStringLiteral(" 2"), QStringLiteral("29")},
+        {"bonus on a day its year lacks", heisei31, {14, {}, {}, QStringLiteral(" 2"), QStringLiteral("29")},
          QStringLiteral("支給日の入力に誤りがあります。"), TChoiceField::BonusDay},
     };
     const TCurrentSelection open = CurrentSel;
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        const TPeriodToOpen to = ChoosePeriod(c.choice);
+        const TPeriodToOpen to = ChoosePeriod(c.year, c.choice);
         EXPECT_EQ(to.Refusal, c.refusal);
         EXPECT_EQ(to.Field, c.field);
     }
 
-    const TPeriodToOpen month = ChoosePeriod({heisei31, 5, QStringLiteral("20"), QStringLiteral("157:30")});
+    const TPeriodToOpen month = ChoosePeriod(heisei31, {5, QStringLiteral("20"), QStringLiteral("157:30")});
     EXPECT_TRUE(month.Refusal.isEmpty());
-    EXPECT_EQ(month.Selection.Path, heisei31);
+    EXPECT_EQ(month.Selection.Path, heisei31.Path);
     EXPECT_EQ(month.Selection.Era, QStringLiteral("平成"));
     EXPECT_EQ(month.Selection.Year, 31);
     EXPECT_EQ(month.Selection.Period, 5);
     EXPECT_EQ(month.ScheduledDays, 20);
     EXPECT_DOUBLE_EQ(month.ScheduledHours, 157.5);
-    EXPECT_TRUE(month.HasData);
+    EXPECT_TRUE(month.Header.HasData[5]);   // saved: loaded
+    EXPECT_FALSE(month.Header.HasData[7]);  // the file's header, not the open year's
 
-    const TPeriodToOpen bonus = ChoosePeriod({CurrentSel.Path, 15, QStringLiteral("20"), QStringLiteral("160:00"),
-                                              QStringLiteral("12"), QStringLiteral("25")});
+    const TPeriodToOpen bonus = ChoosePeriod(reiwa7, {15, QStringLiteral("20"), QStringLiteral("160:00"),
+                                                      QStringLiteral("12"), QStringLiteral("25")});
     EXPECT_TRUE(bonus.Refusal.isEmpty());
-    EXPECT_EQ(bonus.BonusMonth, 12);
-    EXPECT_EQ(bonus.BonusDay, 25);
+    EXPECT_EQ(bonus.Header.BonusMonth[3], 12);
+    EXPECT_EQ(bonus.Header.BonusDay[3], 25);
     EXPECT_EQ(bonus.ScheduledDays, 20);  // the month shown last
-    EXPECT_FALSE(bonus.HasData);
+    EXPECT_FALSE(bonus.Header.HasData[15]);
 
     EXPECT_EQ(CurrentSel.Path, open.Path);
     EXPECT_EQ(CurrentSel.Period, open.Period);
     EXPECT_EQ(YearHeader.BonusMonth[3], 0);
-    EXPECT_THROW(ChoosePeriod({CurrentSel.Path, 4, QStringLiteral("2x"), QStringLiteral("160:00")}), EConvertError);
+    EXPECT_TRUE(YearHeader.HasData[7]);
+    EXPECT_THROW(ChoosePeriod(reiwa7, {4, QStringLiteral("2x"), QStringLiteral("160:00")}), EConvertError);
 }
 
 // Opening applies the answer: the open data, a bonus period's date, the rounding modes of its kind, and whether
@@ -191,9 +195,9 @@ TEST_F(PeriodSelectionTest, OpeningAPeriodAppliesTheAnswerAndSaysWhenTheSettings
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadYearHeader(ReadYearFileImage(c.path), YearHeader);  // as the window shows the file
-        const TPeriodToOpen to = ChoosePeriod({c.path, c.period, QStringLiteral("19"), QStringLiteral("152:00"),
-                                               QStringLiteral("7"), QStringLiteral("10")});
+        std::memset(&YearHeader, 0, sizeof YearHeader);  // the year open before: another file's
+        const TPeriodToOpen to = ChoosePeriod(ReadYearOnShow(c.path), {c.period, QStringLiteral("19"), QStringLiteral("152:00"),
+                                                                       QStringLiteral("7"), QStringLiteral("10")});
         ASSERT_TRUE(to.Refusal.isEmpty());
         bool asked = false;
         bool newer = false;
@@ -212,6 +216,7 @@ TEST_F(PeriodSelectionTest, OpeningAPeriodAppliesTheAnswerAndSaysWhenTheSettings
         EXPECT_EQ(PeriodHeader.ScheduledDays, 19);
         EXPECT_EQ(Settings.HasuuSik, IsBonusPeriod(c.period) ? 2 : 1);
         EXPECT_EQ(Settings.HasuuGen, IsBonusPeriod(c.period) ? 2 : 0);
+        EXPECT_EQ(YearHeader.HasData[9], c.path == withCompany);  // the open year's header is the file's
         if (IsBonusPeriod(c.period)) {
             EXPECT_EQ(YearHeader.BonusMonth[1], 7);  // in memory, for the next save
             EXPECT_EQ(YearHeader.BonusDay[1], 10);
@@ -445,9 +450,10 @@ TEST_F(PeriodSelectionTest, ErasingClearsTheFlagTheBonusDateAndTheBlock) {
     }
     const QByteArray before = readFile(CurrentSel.Path);
     const int block14 = YearFilePeriodOffset(13);
+    TYearOnShow year = ReadYearOnShow(CurrentSel.Path);
 
     fillMonth("開いている月", 1);
-    ErasePeriod(CurrentSel.Path, 14);
+    ErasePeriod(year, 14);
     const QByteArray after = readFile(CurrentSel.Path);
     TYearFileHeader stored;
     LoadYearHeader(after, stored);
@@ -460,23 +466,29 @@ TEST_F(PeriodSelectionTest, ErasingClearsTheFlagTheBonusDateAndTheBlock) {
     EXPECT_EQ(after.mid(128, block14 - 128), before.mid(128, block14 - 128));
     EXPECT_TRUE(PeriodHeader.CompanyName.isEmpty());  // memory is empty whatever was open
     EXPECT_TRUE(Employees[1].Id.isEmpty());
+    EXPECT_FALSE(year.Header.HasData[14]);  // the year on show follows the file
+    EXPECT_EQ(year.Header.BonusMonth[2], 0);
+    EXPECT_EQ(year.MonthHeaders[4].ScheduledDays, 21);
 
-    ErasePeriod(CurrentSel.Path, 4);
+    ErasePeriod(year, 4);
     LoadYearHeader(readFile(CurrentSel.Path), stored);
     EXPECT_FALSE(stored.HasData[4]);
     EXPECT_EQ(stored.BonusMonth[1], 7);  // a month leaves the bonus dates alone
+    EXPECT_FALSE(year.Header.HasData[4]);
+    EXPECT_EQ(year.MonthHeaders[4].ScheduledDays, 0);
 }
 
 TEST_F(PeriodSelectionTest, FailedEraseLeavesThePeriodAsItWas) {
     savePeriod(CurrentSel.Path, 6, [] { fillMonth("有限会社テスト", 21); });
-    LoadYearHeader(readFile(CurrentSel.Path), YearHeader);
+    TYearOnShow year = ReadYearOnShow(CurrentSel.Path);
     fillMonth("開いている月", 1);
     // The file is damaged (cut short) after the header was read: the erase cannot be written.
     QFile file(CurrentSel.Path);
     ASSERT_TRUE(file.resize(1000));
 
-    EXPECT_THROW(ErasePeriod(CurrentSel.Path, 6), YearFileError);
-    EXPECT_TRUE(YearHeader.HasData[6]);  // still saved data: confirming June loads it, a save cannot replace it
+    EXPECT_THROW(ErasePeriod(year, 6), YearFileError);
+    EXPECT_TRUE(year.Header.HasData[6]);  // still saved data: confirming June loads it, a save cannot replace it
+    EXPECT_EQ(year.MonthHeaders[6].ScheduledDays, 21);
     EXPECT_EQ(PeriodHeader.CompanyName.text(), QStringLiteral("開いている月"));
     EXPECT_EQ(file.size(), 1000);
 }

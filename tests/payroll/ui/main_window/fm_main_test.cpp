@@ -265,7 +265,6 @@ protected:
         auto window = StartMainWindow();
         EXPECT_TRUE(messages.allAnswered());
         HoldWindow(fmSelData, new TfmSelData(window.get()));
-        fmSelData->CreateYearDataFile = [w = window.get()] { w->CreateYearDataFile(); };
         HoldWindow(fmRefData, new TfmRefData(window.get()));
         HoldWindow(fmInpDlg, new TfmInpDlg(window.get()));
         return window;
@@ -479,6 +478,30 @@ TEST_F(MainWindowTest, ASaveOntoAFullDiskSaysTheDiskIsFull) {
     EXPECT_EQ(error.texts(), QStringList(QStringLiteral("ファイル[%1]に書き込めません。\rディスクの空き容量が足りません。")
                                              .arg(CurrentSel.Path)));
     EXPECT_EQ(readFile(CurrentSel.Path), before);
+}
+
+// A period counts as saved (its HasData, which the selection reads to load it rather than start it anew, and
+// which every later save writes) only once the file holds it: a save onto a full disk leaves the flag as the file
+// has it, and the file of a save that succeeds holds the flag with the period.
+TEST_F(MainWindowTest, APeriodCountsAsSavedOnlyOnceTheFileHoldsIt) {
+    auto window = openWindow();
+    loadPeriod(14);  // the winter bonus, never saved
+    ASSERT_FALSE(YearHeader.HasData[14]);
+    PeriodHeader.CompanyName.setText(QStringLiteral("テスト商事"));
+    const QByteArray before = readFile(CurrentSel.Path);
+    {
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(4096));
+        EXPECT_THROW(window->SavePeriodData(CurrentSel.Path), YearFileError);
+    }
+    EXPECT_FALSE(YearHeader.HasData[14]);
+    EXPECT_EQ(readFile(CurrentSel.Path), before);
+
+    window->SavePeriodData(CurrentSel.Path);
+    EXPECT_TRUE(YearHeader.HasData[14]);
+    TYearFileHeader stored;
+    LoadYearHeader(readFile(CurrentSel.Path), stored);
+    EXPECT_TRUE(stored.HasData[14]);
+    EXPECT_EQ(ReadPeriodHeader(CurrentSel.Path, 14).CompanyName.text(), QStringLiteral("テスト商事"));
 }
 
 TEST_F(MainWindowTest, ChangeTest) {

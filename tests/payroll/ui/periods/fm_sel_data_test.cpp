@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,13 +146,6 @@ protected:
         fmInpDlg = inpDlg_.get();
         fmSelData = selData_.get();
         QObject::connect(fmSelData, &TfmSelData::RestoreDone, [this] { restored_ = true; });
-        // What the main window's creation of a yearly file does.
-        fmSelData->CreateYearDataFile = [] {
-            if (QFile::exists(CurrentSel.Path)) return;
-            std::memset(&YearHeader, 0, sizeof YearHeader);
-            ClearPeriodRecords();
-            CreateYearDataImage(CurrentSel.Path);
-        };
     }
 
     void TearDown() override {
@@ -195,46 +189,65 @@ protected:
 
 }  // namespace
 
-TEST_F(SelDataTest, WindowAsTheCallersFindIt) {
-    Settings.TokuSyoyo = QStringLiteral("決算賞与");
-    Settings.ItemLabels[1] = QStringLiteral("所定日数");
-    TfmSelData& form = show(4);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("給与対象月/賞与時期の選択"));
-    QStringList items;
-    for (int row = 0; row < form.ListBox->count(); ++row) items << form.ListBox->item(row)->text();
-    EXPECT_EQ(items, (QStringList{"１月分給与", "２月分給与", "３月分給与", "４月分給与", "５月分給与", "６月分給与",
-                                  "７月分給与", "８月分給与", "９月分給与", "10月分給与", "11月分給与", "12月分給与",
-                                  "夏期賞与", "冬期賞与", "決算賞与"}));
-    EXPECT_EQ(form.mnData->title(), QStringLiteral("データの管理(&D)"));
-    EXPECT_EQ(form.mnDataBackup->text(), QStringLiteral("データのバックアップ(&B)"));
-    EXPECT_EQ(form.mnDataRestore->text(), QStringLiteral("データの復元(&R)"));
-    EXPECT_EQ(form.mnCreate->text(), QStringLiteral("データファイル作成(&C)"));
-    EXPECT_EQ(form.bbOk->text(), QStringLiteral("ＯＫ"));
-    EXPECT_EQ(form.bbCancel->text(), QStringLiteral("終了"));
-    for (const char* name : {"cbTaisyoNen", "ListBox", "edNissu", "edJikan", "edSikyuM", "edSikyuD", "lbNissu", "lbJikan"}) {
-        EXPECT_NE(form.findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
+// The window as the main window's first activation opens it: the years of the data folder listed, the current
+// year's file on show and today's month chosen, the periods named with the settings' name of the third bonus,
+// the fields of a month or of a bonus open by the period chosen; the period confirmed in another year is the one
+// the main window then shows.
+TEST_F(SelDataTest, TheMainWindowOpensTheSelectionOnTheDataFolderAndShowsTheChosenPeriod) {
+    TIniFile(IniFilePath).WriteString(QStringLiteral("Option"), QStringLiteral("TokuSyoyo"), QStringLiteral("決算賞与"));
+    savePeriod(yearFile("令和", 6), 12, month(21));
+    const std::unique_ptr<TfmMain> window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+    const TEraYear current = YearOfDataFileName(QFileInfo(CurrentSel.Path).fileName()).value_or(TEraYear());
+    const QString thisYear = YearEntry(current.Era, current.Year);  // its file made by the start
+    QStringList years{QStringLiteral("令和06年"), QStringLiteral("令和07年"), thisYear};
+    years.sort();
+    years.removeDuplicates();
+
+    struct {
+        QStringList years, periods;
+        QString yearOnShow, daysLabel, days, bonusMonth;
+        int row = -1;
+        bool monthFieldsOnly = false, bonusFieldsOnly = false;
+    } seen;
+    WhenModal<TfmSelData>([&seen](TfmSelData* form) {
+        for (int i = 0; i < form->cbTaisyoNen->count(); ++i) seen.years << form->cbTaisyoNen->itemText(i);
+        seen.yearOnShow = form->cbTaisyoNen->currentText();
+        for (int row = 0; row < form->ListBox->count(); ++row) seen.periods << form->ListBox->item(row)->text();
+        seen.row = form->ListBox->currentRow();
+        // The clerk turns to 令和06, looks at its winter bonus, then confirms its December.
+        form->cbTaisyoNen->setCurrentIndex(form->cbTaisyoNen->findText(QStringLiteral("令和06年")));
+        form->cbTaisyoNenChange();
+        form->ListBox->setCurrentRow(13);
+        seen.bonusFieldsOnly = form->gbSyoyo->isEnabled() && !form->gbKyuyo->isEnabled();
+        seen.bonusMonth = form->edSikyuM->text();
+        form->ListBox->setCurrentRow(11);
+        seen.monthFieldsOnly = form->gbKyuyo->isEnabled() && !form->gbSyoyo->isEnabled();
+        seen.daysLabel = form->lbNissu->text();
+        seen.days = form->edNissu->text();
+        form->bbOkClick();
+    });
+    {
+        ScriptedMessages none;
+        window->FormActivate();
     }
-    EXPECT_EQ(EditTag(form.edNissu), 20);
-    EXPECT_EQ(EditTag(form.edJikan), 62);
-    EXPECT_EQ(form.edJikan->maxLength(), 6);
-    EXPECT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和07年"));
-    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("4月分･所定労働日数"));
-    EXPECT_EQ(form.lbJikan->text(), QStringLiteral("4月分･所定労働時間"));
-    EXPECT_TRUE(form.gbKyuyo->isEnabled());
-    EXPECT_FALSE(form.gbSyoyo->isEnabled());
+    EXPECT_EQ(seen.years, years);
+    EXPECT_EQ(seen.yearOnShow, thisYear);
+    EXPECT_EQ(seen.periods, (QStringList{"１月分給与", "２月分給与", "３月分給与", "４月分給与", "５月分給与", "６月分給与",
+                                         "７月分給与", "８月分給与", "９月分給与", "10月分給与", "11月分給与", "12月分給与",
+                                         "夏期賞与", "冬期賞与", "決算賞与"}));
+    EXPECT_EQ(seen.row, QDate::currentDate().month() - 1);
+    EXPECT_TRUE(seen.bonusFieldsOnly);
+    EXPECT_EQ(seen.bonusMonth, QStringLiteral("%1").arg(QDate::currentDate().month(), 2));  // no date kept yet
+    EXPECT_TRUE(seen.monthFieldsOnly);
+    EXPECT_EQ(seen.daysLabel, QStringLiteral("12月分･所定労働日数"));
+    EXPECT_EQ(seen.days, QStringLiteral("21"));  // as December was saved
 
-    form.ListBox->setCurrentRow(14);  // a bonus leaves the month's fields as they are
-    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("4月分･所定労働日数"));
-    EXPECT_FALSE(form.gbKyuyo->isEnabled());
-    EXPECT_TRUE(form.gbSyoyo->isEnabled());
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(form.edSikyuM->text(), QStringLiteral("%1").arg(today.month(), 2));
-    EXPECT_EQ(form.edSikyuD->text(), QStringLiteral("%1").arg(today.day(), 2));
-
-    form.hide();
-    show(13);  // opened on a bonus, the fields carry the labels of the settings
-    EXPECT_EQ(form.lbNissu->text(), QStringLiteral("所定日数"));
-    EXPECT_EQ(form.lbJikan->text(), QStringLiteral("所定労働時間"));
+    EXPECT_FALSE(window->NoDataLoaded);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" 【有限会社テスト 令和6年12月分給与】")))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 6));
+    EXPECT_EQ(Employees[1].Name.text(), QStringLiteral("山田太郎"));
 }
 
 TEST_F(SelDataTest, FirstRunOpensOnTodaysMonthHintsOnceAndAsksBeforeQuitting) {
@@ -332,9 +345,11 @@ TEST_F(SelDataTest, EntryFieldsKeepTheirFormat) {
 
     form.edJikan->setText(QStringLiteral("0"));
     form.edNissu->setText(QStringLiteral("20"));
+    Settings.AutoSelect = true;
     form.EditEnter(form.edJikan);  // an empty time takes the days times the hours per day
     EXPECT_EQ(form.edJikan->text(), QStringLiteral("160:00"));
-    EXPECT_EQ(form.SelectAllTarget, form.edJikan);
+    // ... selected whole soon after, so that typing replaces it
+    EXPECT_TRUE(WaitUntil([&form] { return form.edJikan->selectedText() == QStringLiteral("160:00"); }, 2000));
     form.edJikan->setText(QStringLiteral("7.5"));
     form.EditExit(form.edJikan);
     EXPECT_EQ(form.edJikan->text(), QStringLiteral("  7:30"));
@@ -635,7 +650,6 @@ TEST_F(SelDataTest, DeleteKeyErasesASavedPeriodAfterTheQuestion) {
         ScriptedMessages yes({mrYes});
         sendKey(form.ListBox, QEvent::KeyRelease, Qt::Key_Delete);
     }
-    EXPECT_FALSE(YearHeader.HasData[4]);
     EXPECT_EQ(form.edNissu->text(), QStringLiteral(" 0"));
     EXPECT_EQ(fillOf(form.ListBox, 3), QColor(192, 192, 192));
     const QByteArray after = readFile(CurrentSel.Path);
@@ -662,10 +676,10 @@ TEST_F(SelDataTest, CreatingAYearFileChecksTheYearAndListsTheNewFile) {
                                                 "入力された年のデータは存在します。"}));
     }
     EXPECT_EQ(eras, (QStringList{"令和", "平成"}));
-    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 8));
-    EXPECT_EQ(readFile(CurrentSel.Path), QByteArray(YearFileSize, '\0'));
+    EXPECT_EQ(readFile(yearFile("令和", 8)), QByteArray(YearFileSize, '\0'));
     EXPECT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和08年"));
     EXPECT_EQ(form.cbTaisyoNen->count(), 2);
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 7));  // nothing is open of the new year until a period is confirmed
 
     // A year of 平成 before 16 is made but not listed.
     QTimer::singleShot(0, [] {
@@ -673,23 +687,42 @@ TEST_F(SelDataTest, CreatingAYearFileChecksTheYearAndListsTheNewFile) {
         fmInpDlg->edYear->setText(QStringLiteral("10"));
         fmInpDlg->bbOkClick();
     });
-    ScriptedMessages none;
-    form.mnCreate->trigger();
+    {
+        ScriptedMessages none;
+        form.mnCreate->trigger();
+    }
     EXPECT_TRUE(QFile::exists(yearFile("平成", 10)));
     EXPECT_EQ(form.cbTaisyoNen->count(), 2);
     EXPECT_EQ(form.cbTaisyoNen->currentIndex(), -1);
+    // A period confirmed now is one of the new file: nothing can be carried over into it, and a year before
+    // 平成25 is not calculated.
+    ScriptedMessages nothingEarlier({mrOk, mrOk});
+    confirm(form, 4, QStringLiteral("20"), QStringLiteral("160:00"));
+    EXPECT_EQ(form.result(), mrOk);
     EXPECT_EQ(CurrentSel.Path, yearFile("平成", 10));
+    EXPECT_EQ(CurrentSel.Era, QStringLiteral("平成"));
+    EXPECT_EQ(CurrentSel.Year, 10);
 }
 
+// The year list shows another file's periods; the open period stays as it is until one of them is confirmed.
 TEST_F(SelDataTest, ChangingTheYearShowsThatFilesPeriods) {
     savePeriod(yearFile("令和", 6), 11, month(18));
     TfmSelData& form = show(11);
+    EXPECT_EQ(fillOf(form.ListBox, 10), QColor(192, 192, 192));  // November of 令和07 holds nothing
     form.cbTaisyoNen->setCurrentIndex(0);
     ASSERT_EQ(form.cbTaisyoNen->currentText(), QStringLiteral("令和06年"));
     form.cbTaisyoNenChange();
-    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 6));
-    EXPECT_TRUE(YearHeader.HasData[11]);
+    EXPECT_EQ(fillOf(form.ListBox, 10), QColor(0, 0, 255));
     EXPECT_EQ(form.edNissu->text(), QStringLiteral("18"));
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 7));
+
+    ScriptedMessages none;
+    confirm(form, 11);
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(CurrentSel.Path, yearFile("令和", 6));
+    EXPECT_EQ(CurrentSel.Year, 6);
+    EXPECT_TRUE(YearHeader.HasData[11]);
+    EXPECT_EQ(Employees[1].Remarks.text(), QStringLiteral("前月の備考"));  // loaded as saved
 }
 
 TEST_F(SelDataTest, LegacyYearIsShownWithItsNotice) {

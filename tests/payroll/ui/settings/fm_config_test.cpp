@@ -930,7 +930,6 @@ protected:
         window_ = StartMainWindow();
         TfmMain* main = window_.get();
         HoldWindow(fmSelData, new TfmSelData(main));
-        fmSelData->CreateYearDataFile = [main] { main->CreateYearDataFile(); };
         HoldWindow(fmRefData, new TfmRefData(main));
         HoldWindow(fmInpDlg, new TfmInpDlg(main));
         HoldWindow(fmConfig, new TfmConfig(main));
