@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/era.h"
 #include "shared/core/entry.h"
+#include "yearend/core/yearend_calc.h"
 #include "yearend/core/yearend_law.h"
 
 #include <QFile>
@@ -47,7 +48,8 @@ void applyTotals(Record& record, const TPayrollTotals& totals) {
 }
 
 // The previous year's withholding data over the slots of this year's December employees: an employee takes
-// the record of the first previous slot with the same ID. Manual flags and status start afresh.
+// the record of the first previous slot with the same ID. Manual flags and status start afresh, and so does
+// a spouse box that last year's calculation filled.
 void carryOver(TWithholdingData& data, const QString& previousPath, const Array1<TEmployeeRecord, SlotCount>& employees) {
     std::unique_ptr<TWithholdingData> previous = ReadWithholdingFile(previousPath);
     const bool previousIsNew = IsNewWithholdingFormat(previousPath);
@@ -63,6 +65,7 @@ void carryOver(TWithholdingData& data, const QString& previousPath, const Array1
                 data.Records[slot] = ConvertOldWithholdingRecord(previous->RecordsOld[j]);
             } else if (previousIsNew) {
                 data.Records[slot] = previous->Records[j];
+                ClearCarriedSpouseDeduction(data.Records[slot], OpenDataCalendarYear() - 1);
             } else {
                 data.RecordsOld[slot] = previous->RecordsOld[j];
             }

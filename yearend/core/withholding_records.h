@@ -133,7 +133,9 @@ struct TWithholdingRecord {
     TEraDate BirthDate;               // 生年月日 (era index 1..4)
     uint8_t Gap1346[2];
     int32_t SmallBusinessMutualAid;   // 小規模企業共済等掛金
-    Array1<Bool8, 10> Manual;         // Manual[k]: auto item k was typed; 10 is kept for a later item
+    // Manual[k]: auto item k was typed; 10 is kept for a later item. In 平成30年分 and 令和元年分, where item 5 is
+    // typed as declared, flag 5 marks instead a 配偶者控除 that 自動計算 put there (yearend_calc.h).
+    Array1<Bool8, 10> Manual;
     uint8_t Status;                   // WithholdingStatus
     // Inputs and results of the year-end law from 令和2年分 on; zero in files written before them,
     // which reads as "none".

@@ -236,13 +236,17 @@ int64_t FamilyAndPersonDeductions(const TWithholdingRecord& r, const TYearEndLaw
 }
 
 // Sets item 5 where the calculation decides it: as an auto item, and in the years where it is none (平成30年分 and
-// 令和元年分) for a 控除対象配偶者, whose 配偶者控除 the box then holds. The 配偶者特別控除 typed as declared in those
-// years stays.
+// 令和元年分) for a 控除対象配偶者, whose 配偶者控除 the box then holds, marked as the calculation's. Without 有 the
+// 配偶者特別控除 typed as declared in those years stays, and a 配偶者控除 put there while 有 was set goes.
 void SetSpouseDeduction(TWithholdingRecord& r, int value) {
     if (IsSpouseDeductionAutoItem()) {
         SetAutoItem(r, aiSpouseDeduction, r.SpouseDeduction, value);
     } else if (r.SpouseYes) {
         r.SpouseDeduction = value;
+        r.Manual[aiSpouseDeduction] = true;
+    } else if (r.Manual[aiSpouseDeduction]) {
+        r.SpouseDeduction = 0;
+        r.Manual[aiSpouseDeduction] = false;
     }
 }
 
@@ -396,8 +400,22 @@ int CalcHaiTokGak(int spouseIncome) {
     return 0;
 }
 
+bool IsSpouseDeductionAutoItemIn(int calendarYear) {
+    return calendarYear < FirstNewSpouseRulesYear || YearEndLawOf(calendarYear) != nullptr;
+}
+
 bool IsSpouseDeductionAutoItem() {
-    return !NewSpouseRules || YearEndLawOf(OpenDataCalendarYear()) != nullptr;
+    return !NewSpouseRules || IsSpouseDeductionAutoItemIn(OpenDataCalendarYear());
+}
+
+void NoteTypedSpouseDeduction(TWithholdingRecord& stored, const TWithholdingRecord& before) {
+    if (IsSpouseDeductionAutoItem() || stored.SpouseDeduction == before.SpouseDeduction) return;
+    stored.Manual[aiSpouseDeduction] = false;
+}
+
+void ClearCarriedSpouseDeduction(TWithholdingRecord& r, int yearOfRecord) {
+    if (IsSpouseDeductionAutoItemIn(yearOfRecord)) return;
+    if (r.SpouseYes || r.Manual[aiSpouseDeduction]) r.SpouseDeduction = 0;
 }
 
 QString AutoCalcWarningText(int year) {

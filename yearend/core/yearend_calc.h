@@ -41,9 +41,22 @@ int CalcNenzeiGakuOld(int taxableIncome, int slot);
 // 配偶者特別控除 of the rules before 平成30.
 int CalcHaiTokGak(int spouseIncome);
 
-// True when 配偶者(特別)控除の額 is an auto item of the current record in the open year: before the new
-// spouse rules, and from 令和2年分 on, when the year's table computes it.
+// True when 配偶者(特別)控除の額 is an auto item of the current record in the open year (of a calendar year):
+// before the new spouse rules, and from 令和2年分 on, when the year's table computes it.
 bool IsSpouseDeductionAutoItem();
+bool IsSpouseDeductionAutoItemIn(int calendarYear);
+
+// In the years where 配偶者(特別)控除の額 is no auto item (平成30年分 and 令和元年分) the clerk types the 配偶者特別控除
+// as declared, and 自動計算 puts there the 配偶者控除 of a 控除対象配偶者. The manual flag of item 5, of no other use
+// in these years, marks a box that 自動計算 filled: such a box never counts as a typed 配偶者特別控除, and the
+// calculation empties it once 有 is cleared.
+//
+// The entry form stored the record over before: a figure of the box other than the one it held is the clerk's.
+void NoteTypedSpouseDeduction(TWithholdingRecord& stored, const TWithholdingRecord& before);
+// A record carried over from a calendar year of these rules: the 配偶者控除 that year's calculation put in the box
+// (marked, or beside 有, where the calculation overwrites whatever stands) is a result of that year, not an input
+// of the next: the box starts empty. Records of other years are left as they are.
+void ClearCarriedSpouseDeduction(TWithholdingRecord& r, int yearOfRecord);
 
 // The text of the warning shown once per run before the first calculation of the year: the general
 // caution, and for a year without a table of its own or a year whose 定額減税 is left out, which figures

@@ -376,6 +376,7 @@ void TfmDataEdit2::SaveRecord(int slot) {
     // ひとり親 stays in the byte it came from: the hidden 寡夫 box marks one stored as 寡夫.
     if (law) r.Person.WidowSpecial = cbTaisyou[5]->isChecked() && !cbTaisyou[6]->isChecked();
     r.IncomeAdjustmentDeclared = cbTyouseiSinkoku->isChecked();
+    NoteTypedSpouseDeduction(r, WithholdingRecords[slot]);
     WithholdingRecords[slot] = r;
 }
 

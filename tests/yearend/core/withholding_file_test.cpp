@@ -7,6 +7,7 @@
 #include "shared/core/year_file.h"
 #include "yearend/core/year_choice.h"
 #include "yearend/core/year_label.h"
+#include "yearend/core/yearend_calc.h"
 
 #include "common/full_disk.h"
 #include "common/test_files.h"
@@ -643,6 +644,57 @@ TEST_F(YearLoadingTest, TheNewErasSecondYearCarriesOverFromHeisei31) {
     OpenYear(QStringLiteral("令和02年給与･賞与.dat"));
     ASSERT_TRUE(LoadYearRecords());
     EXPECT_EQ(WithholdingRecords[1].RecipientNumber.text(), QStringLiteral("0042"));
+}
+
+// 令和元年分 made from 平成30年分, where 自動計算 put the 配偶者控除 of 有 in the box of 配偶者(特別)控除の額: that
+// amount is last year's result and never counts once 有 is cleared, whether 有 was cleared last year (without
+// calculating again) or this year; a 配偶者特別控除 typed without 有 is carried as before.
+TEST_F(YearLoadingTest, LastYearsComputedSpouseDeductionIsNotCarriedAsTyped) {
+    const struct {
+        const char* id;
+        bool computedThenCleared;  // 有 set, 自動計算, then 有 cleared without calculating again
+        bool spouseYes;            // else 有 and the box as an earlier build left them
+        int box;
+        int carried;
+    } cases[] = {
+        {"A", true, false, 0, 0},
+        {"B", false, true, 260'000, 0},         // beside 有, where the calculation overwrites whatever stands
+        {"C", false, false, 210'000, 210'000},  // 配偶者特別控除 typed
+    };
+    OpenWithholdingYear(QStringLiteral("平成"), 30);
+    std::unique_ptr<TWithholdingData> previous = NewWithholdingData();
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto& c = cases[slot - 1];
+        TWithholdingRecord& r = WithholdingRecords[slot];
+        PutEmployee(slot, QString::fromLatin1(c.id), QString());
+        r.SpouseYes = c.spouseYes;
+        r.SpouseDeduction = c.box;
+        if (c.computedThenCleared) {
+            r.PayTotal = 11'500'000;
+            r.SpouseYes = true;
+            CalcYearEndAdjustment(slot);
+            ASSERT_EQ(r.SpouseDeduction, 260'000);
+            r.SpouseYes = false;
+        }
+        previous->Records[slot] = r;
+    }
+    WritePayEntries(QStringLiteral("平成30年給与･賞与.dat"), {{12, 1, "A", 0, 0, 0}, {12, 2, "B", 0, 0, 0}, {12, 3, "C", 0, 0, 0}});
+    writeFile(DataFolder + QStringLiteral("源泉徴収(平成30年).dat"), WithholdingFileImage(*previous, true));
+    WritePayEntries(QStringLiteral("平成31年給与･賞与.dat"),
+                    {{12, 1, "A", 5'000'000, 0, 0}, {12, 2, "B", 5'000'000, 0, 0}, {12, 3, "C", 5'000'000, 0, 0}});
+
+    OpenYear(QStringLiteral("平成31年給与･賞与.dat"));
+    ASSERT_TRUE(LoadYearRecords());
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto& c = cases[slot - 1];
+        SCOPED_TRACE(c.id);
+        TWithholdingRecord& r = WithholdingRecords[slot];
+        EXPECT_EQ(r.SpouseDeduction, c.carried);
+        EXPECT_EQ(r.SpouseYes, c.spouseYes);
+        r.SpouseYes = false;
+        CalcYearEndAdjustment(slot);
+        EXPECT_EQ(r.DeductionTotal, 380'000 + c.carried);
+    }
 }
 
 TEST_F(YearLoadingTest, AFileThatCannotBeReadLeavesEverythingAsItWas) {

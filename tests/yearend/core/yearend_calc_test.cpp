@@ -322,6 +322,48 @@ TEST(FixedRules, TheSpouseBoxHoldsTheSpouseDeductionCountedFrom2018) {
     }
 }
 
+// 平成30年分 and 令和元年分: the 配偶者控除 that 自動計算 put in the box for 有 goes once 有 is cleared (基礎控除 alone
+// then, no social insurance), while a 配偶者特別控除 typed without 有 counts; each stays so at a second calculation.
+TEST(FixedRules, TheComputedSpouseDeductionGoesWithItsTick) {
+    const struct {
+        const char* what;
+        int eraYear;
+        int pay;
+        bool tickedThenCleared;  // 有 set and 自動計算 before 有 is cleared
+        int typed;               // 配偶者特別控除 typed without 有
+        int spouseDeduction;
+        int deductionTotal;
+        int annualTax;
+    } cases[] = {
+        {"平成30年分, pay 5,000,000, 有 cleared", 30, 5'000'000, true, 0, 0, 380'000, 214'900},
+        {"平成30年分, pay 11,500,000, 有 cleared", 30, 11'500'000, true, 0, 0, 380'000, 1'445'300},
+        {"令和元年分, pay 5,000,000, 有 cleared", 31, 5'000'000, true, 0, 0, 380'000, 214'900},
+        {"令和元年分, pay 11,500,000, 有 cleared", 31, 11'500'000, true, 0, 0, 380'000, 1'445'300},
+        {"平成30年分, 260,000 typed, 有 never set", 30, 5'000'000, false, 260'000, 260'000, 640'000, 188'300},
+        {"令和元年分, 260,000 typed, 有 never set", 31, 5'000'000, false, 260'000, 260'000, 640'000, 188'300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
+        TWithholdingRecord& r = Record();
+        r.PayTotal = c.pay;
+        r.SpouseDeduction = c.typed;
+        if (c.tickedThenCleared) {
+            r.SpouseYes = true;
+            CalcYearEndAdjustment(Slot);
+            ASSERT_GT(r.SpouseDeduction, 0);
+            r.SpouseYes = false;
+        }
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            CalcYearEndAdjustment(Slot);
+            EXPECT_EQ(r.SpouseDeduction, c.spouseDeduction);
+            EXPECT_EQ(r.DeductionTotal, c.deductionTotal);
+            EXPECT_EQ(r.AnnualTax, c.annualTax);
+        }
+    }
+}
+
 // Whole adjustments of the years before 令和2年分 at the top of the rate table and with a spouse.
 TEST(FixedRules, AdjustmentsOfHighPay) {
     const struct {

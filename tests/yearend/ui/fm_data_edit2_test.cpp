@@ -707,6 +707,29 @@ TEST_F(DataEdit2Test, AutoCalcShowsTheSpouseDeductionItCountedFrom2018) {
     }
 }
 
+// The same years: once 有 is cleared, the next 自動計算 empties the box it had filled and counts no spouse, also when
+// the record was stored in between (moving to the next employee and back).
+TEST_F(DataEdit2Test, AutoCalcDropsItsSpouseDeductionOnceTheTickIsCleared) {
+    for (int eraYear : {30, 31}) {
+        SCOPED_TRACE(eraYear);
+        Open(QStringLiteral("平成"), eraYear);
+        Show(1);
+        ToggleManual(form->edSiharai);
+        TypeInto(form->edSiharai, QStringLiteral("11500000"));
+        form->cbKouHaiAri->setChecked(true);
+        AutoCalc();
+        ASSERT_EQ(form->edHaiTokGak->text(), QStringLiteral("   260,000"));
+
+        form->cbKouHaiAri->setChecked(false);
+        form->sbNextData->click();
+        form->sbBackData->click();
+        AutoCalc();
+        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("         0"));
+        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral("   830,000"));  // 社会保険料 450,000 and 基礎控除
+        form->btCancel->click();
+    }
+}
+
 // 「増」 can be chosen up to 令和7年分; from 令和8年分 it cannot, and one carried over still shows and is kept.
 TEST_F(DataEdit2Test, HousingLoanKindsOfTheYearsForm) {
     for (int eraYear : {7, 8}) {
