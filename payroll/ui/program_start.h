@@ -25,11 +25,13 @@ struct TProgramStartOptions {
 // restore cut short is completed or taken back, the process-wide data are set (SetUpProgramData with the
 // settings file's new era name, the current year's file CurrentSel.Path), the shipped tables and the
 // health-insurance rate list are read (a damaged table is named), the data folder is made with the offer of the
-// takeover of the earlier product's data, the copies of saves cut short are removed and the current year's file
-// is created. The settings file is read once (again only after the takeover, which writes it): the common and
-// print settings go into Settings, and start gets what the main window's first activation and the first period
-// selection read of it (the window placement, the stored password, the hours per day) and the required tables
-// read, which the first activation checks. Tests and benchmarks that make the program's windows run it first.
+// takeover of the earlier product's data (with a password stored, start.TakeoverAfterPassword leaves the offer to
+// the main window's first activation, after the password), the copies of saves cut short are removed and the
+// current year's file is created. The settings file is read once (again only after a takeover that replaced
+// it): the common and print settings go into Settings, and start gets what the main window's first activation
+// and the first period selection read of it (the window placement, the stored password, the hours per day) and
+// the required tables read, which the first activation checks. Tests and benchmarks that make the program's
+// windows run it first.
 // False when the program ends (the data folder cannot be made).
 bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, const QDate& today = QDate::currentDate());
 
