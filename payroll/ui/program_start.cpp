@@ -12,6 +12,7 @@
 #include "payroll/ui/employees/fm_memb_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/fm_main.h"
+#include "payroll/ui/migration/takeover_offer.h"
 #include "payroll/ui/periods/fm_folder.h"
 #include "payroll/ui/periods/fm_inp_dlg.h"
 #include "payroll/ui/periods/fm_ref_data.h"
@@ -25,7 +26,6 @@
 #include "payroll_print/ui/fm_prn_form_s.h"
 #include "payroll_print/ui/fm_prn_item.h"
 #include "platform/core/ini_file.h"
-#include "platform/core/program_lock.h"
 #include "platform/ui/message_dlg.h"
 #include "platform/ui/single_instance.h"
 #include "print/core/printer.h"
@@ -71,38 +71,24 @@ bool loadShippedTables(int& tablesLoaded) {
     return true;
 }
 
-enum class TDataFolder { Ready, TakenOver, NotMade };
+enum class TDataFolder {
+    Ready,
+    SettingsTakenOver,      // the takeover replaced the settings file
+    TakeoverAfterPassword,  // the takeover is offered once the password has been given
+    NotMade,
+};
 
 // Makes the data folder, offering the data of the earlier product until that takeover has finished or was
-// declined (TakeoverToOffer).
-TDataFolder prepareDataFolder() {
+// declined (TakeoverToOffer). With a password stored the offer waits for the password.
+TDataFolder prepareDataFolder(bool passwordStored) {
     if (!TakeoverToOffer()) return TDataFolder::Ready;
     if (!QDir().mkpath(DataFolder)) {
         MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
         return TDataFolder::NotMade;
     }
-    if (!QFileInfo::exists(IniFilePath)) MarkTakeoverPending();
-    // The year-end program would write what it keeps in memory over the files taken over; the offer waits
-    // for the next start after it has ended.
-    TProgramLock yearEnd(SettingsFolder, YearEndProgramName);
-    const QString refusal = YearEndLockRefusal(yearEnd.Take(), yearEnd.FileName(), QStringLiteral("データ移行"));
-    if (!refusal.isEmpty()) {
-        MessageDlg(refusal, mtError, mbOK);
-        return TDataFolder::Ready;
-    }
-    if (MessageDlg(QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"),
-                   mtConfirmation, mbYesNo) != mrYes) {
-        MarkTakeoverDone();
-        return TDataFolder::Ready;
-    }
-    const TMigrationResult migration = MigrateLegacyData();
-    if (!migration.Ran) return TDataFolder::Ready;
-    const TMigrationReport report = MigrationReport(migration);
-    const TMsgDlgType kind = report.Outcome == TMigrationOutcome::Failed              ? mtError
-                             : report.Outcome == TMigrationOutcome::DoneWithOmissions ? mtWarning
-                                                                                      : mtInformation;
-    MessageDlg(report.Text, kind, mbOK);
-    return TDataFolder::TakenOver;
+    if (!TakeoverPending()) MarkTakeoverPending();
+    if (passwordStored) return TDataFolder::TakeoverAfterPassword;
+    return OfferTakeover() ? TDataFolder::SettingsTakenOver : TDataFolder::Ready;
 }
 
 }  // namespace
@@ -116,9 +102,10 @@ bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, con
     HealthRateList = ReadHealthRateList(ProgramFolder + QString::fromUtf8(HealthRateListFileName));
     if (loadShippedTables(start.TablesLoaded)) {
         CurrentSel.Path = DataFolder + CurrentYearDataFileName(today, TodayEra);
-        const TDataFolder dataFolder = prepareDataFolder();
+        const TDataFolder dataFolder = prepareDataFolder(!ReadStoredPassword(settings).isEmpty());
         if (dataFolder == TDataFolder::NotMade) return false;
-        if (dataFolder == TDataFolder::TakenOver) settings = TIniFile(IniFilePath);  // the takeover wrote the settings
+        if (dataFolder == TDataFolder::SettingsTakenOver) settings = TIniFile(IniFilePath);
+        start.TakeoverAfterPassword = dataFolder == TDataFolder::TakeoverAfterPassword;
         if (IsSinGengouRefused(today, sinGengou)) WriteSystemLogText(RefusedSinGengouLogText());
         // Saves and exports cut short leave their copies here (exports are proposed in the settings folder).
         const QStringList stale = RemoveStaleSavingCopies(DataFolder) + RemoveStaleSavingCopies(SettingsFolder) +

@@ -29,11 +29,13 @@ struct TProgramStartOptions {
 // settings file's new era name, the current year's file CurrentSel.Path, which the period selection opens on; the
 // open period changes when a period is confirmed there), the shipped tables and the
 // health-insurance rate list are read (a damaged table is named), the data folder is made with the offer of the
-// takeover of the earlier product's data, the copies of saves cut short are removed and the current year's file
-// is created. The settings file is read once (again only after the takeover, which writes it): the common and
-// print settings go into Settings, and start gets what the main window's first activation and the first period
-// selection read of it (the window placement, the stored password, the hours per day) and the required tables
-// read, which the first activation checks. Tests and benchmarks that make the program's windows run it first.
+// takeover of the earlier product's data (with a password stored, start.TakeoverAfterPassword leaves the offer to
+// the main window's first activation, after the password), the copies of saves cut short are removed and the
+// current year's file is created. The settings file is read once (again only after a takeover that replaced
+// it): the common and print settings go into Settings, and start gets what the main window's first activation
+// and the first period selection read of it (the window placement, the stored password, the hours per day) and
+// the required tables read, which the first activation checks. Tests and benchmarks that make the program's
+// windows run it first.
 // A current year's file that cannot be created (a full disk) is named, and the year opened is the newest one
 // there is. False when the program ends (the data folder cannot be made, or no yearly file is there to open).
 bool SetUpPayrollProgram(const QString& programFolder, TPayrollStart& start, const QDate& today = QDate::currentDate());

@@ -344,6 +344,19 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
+QStringList TIniFile::SectionsWithKeys() const {
+    QStringList sections;
+    const IniLine* section = nullptr;
+    for (const IniLine& line : cached().Lines) {
+        if (line.kind == IniLine::Section) {
+            section = &line;
+        } else if (line.kind == IniLine::Key && section && !sections.contains(section->name, Qt::CaseInsensitive)) {
+            sections << section->name;
+        }
+    }
+    return sections;
+}
+
 bool TIniFile::CanHold(const QString& value) {
     // A line break would end the line early and turn the rest of the value into a line of its own.
     return !value.contains(u'\n') && !value.contains(u'\r') && cp932::canEncode(value);

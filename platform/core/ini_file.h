@@ -19,6 +19,7 @@
 #include <QList>
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
+    // The names of the sections that hold a key, in the order of the file.
+    QStringList SectionsWithKeys() const;
 
     // A write stores the value so that it reads back as it was: a value with blanks
     // or double quotes at its ends is written inside double quotes. False when the file cannot be written

@@ -91,6 +91,8 @@ struct TPayrollStart {
     TWindowPlacement Placement;  // [Window]
     QString StoredPassword;      // [Option] ListFile: the start-up password as stored
     double HoursPerDay = 0;      // [Option] DefJikanD, for the first show of the period selection
+    // The takeover of the earlier product's data is offered once the stored password has been given.
+    bool TakeoverAfterPassword = false;
 };
 // False when the settings file could not be written; the keys after the failed one are not tried.
 bool WriteWindowPlacement(TIniFile& ini, const TWindowPlacement& placement);

@@ -1,8 +1,9 @@
 #include "payroll/core/migration/legacy_migration.h"
 
-#include "shared/core/period_word.h"
 #include "payroll/core/periods/backup_restore.h"
+#include "platform/core/ini_file.h"
 #include "shared/core/period_data.h"
+#include "shared/core/period_word.h"
 #include "shared/core/saved_file.h"
 #include "shared/core/year_file.h"
 #include "yearend/core/withholding_records.h"
@@ -30,20 +31,31 @@ static_assert(LegacyYearFileSize == 1426928);
 
 const QString LegacyProductName = QStringLiteral("｢Quillet4｣");
 
-// A file of the earlier product that could not be taken over; what() is the text shown (UTF-8).
+// A file of the earlier product that could not be read, or a file that could not be written; what() is the
+// text shown (UTF-8). The takeover goes on with it later.
 class LegacyFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// A damaged file of the earlier product, which is left out; what() is what is wrong with it (UTF-8).
+class DamagedLegacyFile : public LegacyFileError {
+public:
+    using LegacyFileError::LegacyFileError;
+};
+
 [[noreturn]] void fail(const QString& text) {
     throw LegacyFileError(text.toStdString());
 }
 
+[[noreturn]] void damaged(const QString& reason) {
+    throw DamagedLegacyFile(reason.toStdString());
+}
+
 // The whole file, which must be exactly size bytes long, the size of the earlier product's layout: a file of
-// another size (for example one of this system's 100-slot layout) is not converted. The file is opened for
-// reading only.
+// another size (cut short, or for example one of this system's 100-slot layout) is damaged. The file is opened
+// for reading only.
 QByteArray ReadLegacyFile(const QString& path, qint64 size) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("ファイル[%1]を開けません。\r%2").arg(path, file.errorString()));
@@ -51,10 +63,8 @@ QByteArray ReadLegacyFile(const QString& path, qint64 size) {
     if (file.error() != QFileDevice::NoError) {
         fail(QStringLiteral("ファイル[%1]を読み込めません。\r%2").arg(path, file.errorString()));
     }
-    if (bytes.size() < size) fail(QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。").arg(path));
-    if (bytes.size() > size) {
-        fail(QStringLiteral("ファイル[%1]は%2のデータの形式ではない（長さが合わない）ので移行しませんでした。")
-                 .arg(path, LegacyProductName));
+    if (bytes.size() != size) {
+        damaged(QStringLiteral("長さが%1バイトで、%2のデータの長さの%3バイトと違います。").arg(bytes.size()).arg(LegacyProductName).arg(size));
     }
     return bytes;
 }
@@ -112,6 +122,9 @@ void ConvertYearFile(const QString& source, const QString& destination, TMigrati
         }
         std::memcpy(image.data() + YearFilePeriodOffset(period - 1), to.get(), sizeof(TPeriodBlock));
     }
+    // What a restore would leave out is not taken over either.
+    const QString fault = YearFileFault(image);
+    if (!fault.isEmpty()) damaged(fault);
     WriteWhole(destination, image);
     result.DroppedEmployees += dropped.List();
 }
@@ -180,6 +193,103 @@ QStringList DroppedLines(const TMigrationResult& result) {
     return lines;
 }
 
+QString TakeoverPendingPath() {
+    return DataFolder + TakeoverPendingName;
+}
+
+// The files that the mark of the takeover lists as taken over.
+QStringList TakenOverFiles() {
+    QFile mark(TakeoverPendingPath());
+    if (!mark.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Lists the files taken over in the mark. A list that cannot be written loses nothing: a file that it lacks is
+// found in the data folder by the next takeover, which leaves it as it is.
+void ListTakenOverFiles(const QStringList& names) {
+    QString error;
+    WriteFileWhole(TakeoverPendingPath(), names.join(QLatin1Char('\n')).toUtf8(), error);
+}
+
+// The data files of the earlier product, "*.dat" of its data folder, by name.
+QStringList LegacyDataFileNames() {
+    QStringList names = QDir(LegacyDataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return !IsDatFileName(name); });
+    return names;
+}
+
+// True when the data folder's file at path holds data, which the takeover does not replace: any file there but
+// an empty one and an empty yearly file, as the start and the creation of a year make one.
+bool HoldsData(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0) return false;
+    if (!IsYearDataFileName(info.fileName())) return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray bytes = file.readAll();
+    return bytes.size() != YearFileSize || bytes.count('\0') != bytes.size();
+}
+
+// True when the settings file at path holds settings made in this program: a key of any section but [Window],
+// where every close writes the window placement. A file that is there but cannot be read counts as one that
+// holds them.
+bool HoldsSettingsMadeHere(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) return false;
+    if (!file.isReadable()) return true;
+    const QStringList sections = TIniFile(path).SectionsWithKeys();
+    return std::any_of(sections.cbegin(), sections.cend(), [](const QString& section) {
+        return section.compare(QStringLiteral("Window"), Qt::CaseInsensitive) != 0;
+    });
+}
+
+// Copies the earlier product's settings file source over IniFilePath, as every settings write does under the
+// lock of the settings file's writers; true when it was copied. A damaged one is left out, and a settings file
+// that holds settings made in this program is kept.
+bool TakeOverSettingsFile(const QString& source, TMigrationResult& result) {
+    const QString fault = UnrestorableReason(source, true);
+    if (!fault.isEmpty()) {
+        result.Damaged << DamagedFileLine(source, fault);
+        return false;
+    }
+    const TIniFileLock lock(IniFilePath);
+    if (!lock.Held()) {
+        result.Failures << QStringLiteral("設定ファイル[%1]をロックできません。").arg(IniFilePath);
+        return false;
+    }
+    if (HoldsSettingsMadeHere(IniFilePath)) {
+        result.SettingsKept = true;
+        return false;
+    }
+    if (!CopyFileWhole(source, IniFilePath)) {
+        result.Failures << QStringLiteral("設定ファイル[%1]をコピーできません。").arg(source);
+        return false;
+    }
+    result.SettingsTakenOver = true;
+    return true;
+}
+
+// What the takeover left out, each kind after a blank line: damaged files, files of this program that it did not
+// replace, the settings made here, the employees beyond 50.
+QStringList OmissionLines(const TMigrationResult& result) {
+    QStringList lines;
+    if (!result.Damaged.isEmpty()) {
+        lines << QString() << QStringLiteral("次のファイルは壊れているので移行していません。") << result.Damaged;
+    }
+    if (!result.Kept.isEmpty()) {
+        lines << QString()
+              << QStringLiteral("次のファイルはデータフォルダーにあるので、%1の同じ名前のファイルは移行していません。").arg(LegacyProductName);
+        for (const QString& path : result.Kept) lines << QStringLiteral("ファイル[%1]").arg(path);
+    }
+    if (result.SettingsKept) {
+        lines << QString()
+              << QStringLiteral("設定ファイルにはこのプログラムで設定した内容があるので、%1の設定は移行していません。").arg(LegacyProductName);
+    }
+    const QStringList dropped = DroppedLines(result);
+    if (!dropped.isEmpty()) lines << QString() << QStringLiteral("次の社員は50人を超えるため移行されていません。") << dropped;
+    return lines;
+}
+
 }  // namespace
 
 int LegacyPeriodOffset(int n) {
@@ -194,7 +304,7 @@ QString LegacySettingsFilePath() {
     return QDir::homePath() + QStringLiteral("/Korvane/Quillet4/QuilletPrint.ini");
 }
 
-void ConvertLegacyDataFile(const QString& source, const QString& destination, TMigrationResult& result) {
+bool ConvertLegacyDataFile(const QString& source, const QString& destination, TMigrationResult& result) {
     const QString name = QFileInfo(source).fileName();
     try {
         if (NameBeginsWith(name, QStringLiteral("システム")) || NameBeginsWith(name, QStringLiteral("社員情報"))) {
@@ -208,13 +318,13 @@ void ConvertLegacyDataFile(const QString& source, const QString& destination, TM
         } else {
             ConvertYearFile(source, destination, result);
         }
+        return true;
+    } catch (const DamagedLegacyFile& e) {
+        result.Damaged << DamagedFileLine(source, e.text());
     } catch (const LegacyFileError& e) {
         result.Failures << e.text();
     }
-}
-
-QString TakeoverPendingPath() {
-    return DataFolder + TakeoverPendingName;
+    return false;
 }
 
 bool TakeoverPending() {
@@ -239,33 +349,44 @@ void MarkTakeoverDone() {
 
 TMigrationResult MigrateLegacyData() {
     TMigrationResult result;
-    const bool resumed = TakeoverPending();
-    if (!resumed && QFileInfo::exists(IniFilePath)) return result;
-    result.Ran = true;
-
-    const QString folder = LegacyDataFolder();
-    if (QFileInfo(folder).isDir()) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QString& name : names) {
-            // A takeover cut short goes on with the files it had not written yet; each written one is whole.
-            if (!IsDatFileName(name) || QFileInfo::exists(DataFolder + name)) continue;
-            ConvertLegacyDataFile(folder + name, DataFolder + name, result);
-        }
-    } else {
-        result.Failures << QStringLiteral("%1のデータフォルダー[%2]が見つかりません。").arg(LegacyProductName, folder);
-    }
-
     const QString settings = LegacySettingsFilePath();
-    if (CopyFileWhole(settings, IniFilePath)) {
+    const QStringList names = LegacyDataFileNames();
+    if (names.isEmpty() && !QFileInfo::exists(settings)) {
+        result.FoundNothing = true;
         MarkTakeoverDone();
-    } else {
-        result.Failures << QStringLiteral("設定ファイル[%1]をコピーできません。").arg(settings);
+        return result;
     }
+
+    QStringList takenOver = TakenOverFiles();
+    auto note = [&takenOver](const QString& name) {
+        takenOver << name;
+        ListTakenOverFiles(takenOver);
+    };
+    for (const QString& name : names) {
+        if (takenOver.contains(name)) continue;
+        const QString destination = DataFolder + name;
+        if (HoldsData(destination)) {
+            result.Kept << destination;
+        } else if (ConvertLegacyDataFile(LegacyDataFolder() + name, destination, result)) {
+            note(name);
+        }
+    }
+    const QString settingsName = QFileInfo(settings).fileName();
+    if (QFileInfo::exists(settings) && !takenOver.contains(settingsName) && TakeOverSettingsFile(settings, result)) {
+        note(settingsName);
+    }
+    if (result.Failures.isEmpty()) MarkTakeoverDone();
     return result;
 }
 
 TMigrationReport MigrationReport(const TMigrationResult& result) {
     TMigrationReport report;
+    if (result.FoundNothing) {
+        report.Outcome = TMigrationOutcome::NothingFound;
+        const QString folder = QFileInfo(LegacySettingsFilePath()).path() + QLatin1Char('/');
+        report.Text = QStringLiteral("%1のデータ[%2]が見つからないので、データ移行を終了しました。").arg(LegacyProductName, folder);
+        return report;
+    }
     QStringList lines;
     if (result.Failures.isEmpty()) {
         lines << LegacyProductName + QStringLiteral("のデータを移行しました。");
@@ -273,11 +394,12 @@ TMigrationReport MigrationReport(const TMigrationResult& result) {
         report.Outcome = TMigrationOutcome::Failed;
         lines << LegacyProductName + QStringLiteral("のデータの移行で、次のファイルを移行できませんでした。");
         lines << result.Failures;
+        lines << QStringLiteral("移行できなかったファイルは、次の起動時にもう一度移行できます。");
     }
-    const QStringList dropped = DroppedLines(result);
-    if (!dropped.isEmpty()) {
+    const QStringList omissions = OmissionLines(result);
+    if (!omissions.isEmpty()) {
         if (report.Outcome == TMigrationOutcome::Done) report.Outcome = TMigrationOutcome::DoneWithOmissions;
-        lines << QString() << QStringLiteral("次の社員は50人を超えるため移行されていません。") << dropped;
+        lines << omissions;
     }
     report.Text = lines.join(QLatin1Char('\r'));
     return report;

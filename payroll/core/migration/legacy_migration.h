@@ -1,11 +1,14 @@
 #pragma once
-// Taking over the data of the maker's earlier product 「Quillet4」, once, on the start that creates the data
+// Taking over the data of the maker's earlier product 「Quillet4」, offered on the start that creates the data
 // folder: its yearly pay data files (80 employees a period) and withholding data files become files of this
 // system's 100-slot layouts holding the first 50 employees, the system log and the new-employee template are
 // copied as they are, and its settings file becomes this program's settings file.
 //
-// The earlier product's files are only read. Each file is written whole or not at all. Nothing is shown here:
-// the outcome says what failed and which employees could not be carried over, and the main window shows it.
+// The earlier product's files are only read. Each file is written whole or not at all; a damaged one is named
+// and left out, as a restore leaves one out. Nothing of this program is replaced: a data file that holds data,
+// or a settings file that holds settings made here, stays as it is. A takeover that could not write a file is
+// finished later, from where it stopped. Nothing is shown here: the outcome says what was left out or failed,
+// and the program's start shows it.
 
 #include <QList>
 #include <QString>
@@ -39,20 +42,26 @@ struct TDroppedWithholdingRecord {
 };
 
 struct TMigrationResult {
-    bool Ran = false;       // false: this program's settings file existed, so nothing was taken over
-    QStringList Failures;   // one text per file that could not be copied or converted
+    bool FoundNothing = false;    // the earlier product left no data file and no settings file: nothing was done
+    QStringList Failures;         // one text per file that could not be read or written: the takeover goes on later
+    QStringList Damaged;          // one line per damaged file of the earlier product, left out, with the reason
+    QStringList Kept;             // the data files of this program that were not replaced (paths)
+    bool SettingsKept = false;    // the settings file holds settings made in this program and was not replaced
+    bool SettingsTakenOver = false;  // the settings file was replaced by the earlier product's
     QList<TDroppedEmployee> DroppedEmployees;
     QList<TDroppedWithholdingRecord> DroppedWithholdingRecords;
 };
 
 // Converts or copies one file of the earlier product into destination, by the first eight bytes of its name:
 // "システム" and "社員情報" are copied, "源泉徴収" is a withholding data file (records of the format of its
-// year), anything else a yearly pay data file. A failure, and what could not be carried over, go to result.
-void ConvertLegacyDataFile(const QString& source, const QString& destination, TMigrationResult& result);
+// year), anything else a yearly pay data file, which must pass the check of a restore (YearFileFault) once
+// converted. True when destination was written; a damaged file (Damaged) or one that could not be read or
+// written (Failures), and what could not be carried over, go to result.
+bool ConvertLegacyDataFile(const QString& source, const QString& destination, TMigrationResult& result);
 
-// The mark in the data folder of a takeover that was offered and has not finished: made with the data folder
-// (when there is no settings file yet), removed once the takeover has taken the settings file over, or was
-// declined. While it is there, every start offers the takeover again.
+// The mark in the data folder of a takeover that was offered and has not finished: made with the data folder,
+// it lists the files taken over so far, one name a line, and is removed once the takeover has finished, found
+// nothing to take over, or was declined. While it is there, every start offers the takeover again.
 inline const QString TakeoverPendingName = QStringLiteral("Quillet4移行中.chk");
 bool TakeoverPending();
 
@@ -61,20 +70,25 @@ bool TakeoverPending();
 // a first start that was ended (by a kill or a power cut) before its mark was written, or after the offer was
 // declined but before the current year's file was made, leaves it so, and nothing has been taken over yet.
 bool TakeoverToOffer();
-// False when the mark cannot be written.
+// Makes the mark of a takeover offered, listing no file; false when it cannot be written.
 bool MarkTakeoverPending();
 void MarkTakeoverDone();
 
-// Runs the takeover into DataFolder and IniFilePath: nothing when the settings file IniFilePath exists and no
-// takeover is pending; otherwise every "*.dat" of LegacyDataFolder() that the data folder does not hold yet,
-// then the settings file, after which the takeover is done. A failed file does not stop the others.
+// Runs the takeover into DataFolder and IniFilePath. When the earlier product left nothing in its folders the
+// takeover ends at once (FoundNothing). Otherwise, of the files that the mark does not list as taken over
+// already: every "*.dat" of LegacyDataFolder() is converted, unless the data folder holds a file of its name with
+// data in it (an empty yearly file, as a start makes one, holds none); then the settings file is copied under
+// the lock of the settings file's writers, unless this program's holds settings made here (a key outside
+// [Window], where every close writes the window placement). Each file taken over is added to the mark's list.
+// The takeover is finished, and its mark removed, when no file failed.
 TMigrationResult MigrateLegacyData();
 
-// What the main window tells the user after a takeover that ran.
+// What the start tells the user after a takeover that ran.
 enum class TMigrationOutcome {
     Done,               // everything was taken over
-    DoneWithOmissions,  // everything was taken over except the employees beyond 50
-    Failed,             // some file could not be taken over
+    DoneWithOmissions,  // finished, with files, settings or employees beyond 50 left out
+    Failed,             // some file could not be taken over: the takeover is offered again
+    NothingFound,       // the earlier product left nothing to take over
 };
 
 struct TMigrationReport {
@@ -82,6 +96,6 @@ struct TMigrationReport {
     QString Text;
 };
 
-// The final message: "｢Quillet4｣のデータを移行しました。" only when no file failed; every failure and every
-// employee left out is named.
+// The final message: "｢Quillet4｣のデータを移行しました。" only when no file failed; every failure, every file
+// left out and every employee left out is named.
 TMigrationReport MigrationReport(const TMigrationResult& result);

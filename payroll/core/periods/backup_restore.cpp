@@ -270,9 +270,13 @@ qint64 LayoutSizeOf(const QString& name) {
     return 0;
 }
 
+}  // namespace
+
 QString DamagedFileLine(const QString& path, const QString& reason) {
     return QStringLiteral("ファイル[%1]：%2").arg(path, reason);
 }
+
+namespace {
 
 // The files of folder named in names that a restore puts back; each of the others is named in damaged with the
 // reason.

@@ -80,6 +80,8 @@ struct TCopyResult {
 // of its layout, and a yearly file only values that the program can have written (YearFileFault). Backup and
 // restore both ask this.
 QString UnrestorableReason(const QString& path, bool settingsFile);
+// The line that names a damaged file left out, with the reason.
+QString DamagedFileLine(const QString& path, const QString& reason);
 
 // Copies the data files and then the settings file into backupFolder, after finishing an earlier backup into
 // it that was cut short. A data folder that cannot be read, or that holds no yearly file, is a failure. Without

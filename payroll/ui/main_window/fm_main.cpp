@@ -11,6 +11,7 @@
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_memb_list.h"
 #include "payroll/ui/main_window/toolbar_icons.h"
+#include "payroll/ui/migration/takeover_offer.h"
 #include "payroll/ui/periods/fm_sel_data.h"
 #include "payroll/ui/settings/fm_config.h"
 #include "payroll_print/ui/fm_inji.h"
@@ -245,6 +246,8 @@ void TfmMain::FormActivate() {
         close();
         return;
     }
+    // A password is stored, so the settings file holds settings made here, which the takeover keeps.
+    if (start_.TakeoverAfterPassword) OfferTakeover();
     Created(fmSelData)->HoursPerDayAtStart = start_.HoursPerDay;
     if (ShowPeriodSelection() == mrCancel) {
         close();

@@ -84,7 +84,8 @@ QString legacyDataFile(const char* name) {
     return LegacyDataFolder() + QString::fromUtf8(name);
 }
 
-const QByteArray LegacySettings = "[Option]\r\nCorpName=旧商事\r\n";
+// CorpName=旧商事 in code page 932, as the earlier product wrote it.
+const QByteArray LegacySettings = "[Option]\r\nCorpName=\x8B\x8C\x8F\xA4\x8E\x96\r\n";
 
 void writeLegacySettings() {
     writeFile(LegacySettingsFilePath(), LegacySettings);

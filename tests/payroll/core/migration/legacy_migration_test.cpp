@@ -7,12 +7,16 @@
 #include "shared/core/settings_folder.h"
 #include "shared/core/year_file.h"
 
+#include "common/full_disk.h"
 #include "common/test_files.h"
 #include "payroll/support/legacy_file_support.h"
 #include "shared/core/program_data.h"
+#include "shared/core/saved_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
 
@@ -165,135 +169,220 @@ TEST_F(LegacyMigrationTest, LogTemplateAndSettingsAreCopiedAsTheyAre) {
     writeLegacySettings();
 
     const TMigrationResult result = MigrateLegacyData();
-    EXPECT_TRUE(result.Ran);
     EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join('\n').toStdString();
     EXPECT_EQ(readFile(converted("システムログ.dat")), log);
     EXPECT_EQ(readFile(converted("社員情報.dat")), employeeTemplate);
     EXPECT_EQ(readFile(IniFilePath), LegacySettings);
 }
 
-TEST_F(LegacyMigrationTest, ShortYearlyFileIsAFailureWithoutHalfAFileAndTheOthersStillGo) {
-    writeFile(legacyDataFile("平成26年給与･賞与.dat"), legacyYearFile(10, 14));
-    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(10));
-    writeLegacySettings();
+// A damaged file of the earlier product is named with what is wrong and left out, as a restore leaves one out:
+// nothing of it reaches the data folder, the other files are still taken over, and the takeover is finished
+// (taking it over again would find the same fault).
+TEST_F(LegacyMigrationTest, DamagedFilesAreNamedAndLeftOut) {
+    QByteArray badMay = legacyYearFile(3);
+    TPeriodHeader may{};
+    const int mayHeader = LegacyHeader + LegacyBlock * 4;
+    std::memcpy(&may, badMay.constData() + mayHeader, sizeof may);
+    may.ScheduledDays = -1;
+    std::memcpy(badMay.data() + mayHeader, &may, sizeof may);
 
-    const TMigrationResult result = MigrateLegacyData();
-    EXPECT_FALSE(QFile::exists(converted("平成26年給与･賞与.dat")));
-    EXPECT_TRUE(QDir(DataFolder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("平成26")).isEmpty());
-    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
-    EXPECT_TRUE(QFile::exists(IniFilePath));
-
-    const TMigrationReport report = MigrationReport(result);
-    EXPECT_EQ(report.Outcome, TMigrationOutcome::Failed);
-    EXPECT_FALSE(report.Text.contains(QStringLiteral("移行しました")));
-    ASSERT_EQ(result.Failures.size(), 1);
-    EXPECT_EQ(result.Failures[0], QStringLiteral("ファイル[%1]が壊れています（長さが足りません）。")
-                                      .arg(legacyDataFile("平成26年給与･賞与.dat")));
-    EXPECT_TRUE(report.Text.contains(result.Failures[0]));
-}
-
-TEST_F(LegacyMigrationTest, ShortWithholdingFileIsAFailure) {
-    writeFile(legacyDataFile("源泉徴収(平成27年).dat"), QByteArray(300 + 80 * 500 - 1, '\0'));
-    writeLegacySettings();
-
-    const TMigrationResult result = MigrateLegacyData();
-    EXPECT_EQ(result.Failures.size(), 1);
-    EXPECT_FALSE(QFile::exists(converted("源泉徴収(平成27年).dat")));
-    EXPECT_EQ(MigrationReport(result).Outcome, TMigrationOutcome::Failed);
-}
-
-TEST_F(LegacyMigrationTest, SettingsFileThatCannotBeCopiedGivesNoSuccessText) {
-    struct Case {
+    const struct {
         const char* what;
-        std::function<void()> arrange;
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"a yearly file cut short", "平成26年給与･賞与.dat", legacyYearFile(10, 14),
+         QStringLiteral("長さが1331808バイトで、｢Quillet4｣のデータの長さの1426928バイトと違います。")},
+        {"a yearly file of this program's layout", "平成25年給与･賞与.dat", QByteArray(1782128, '\x01'),
+         QStringLiteral("長さが1782128バイトで、｢Quillet4｣のデータの長さの1426928バイトと違います。")},
+        {"a yearly file with a value no entry gives", "平成24年給与･賞与.dat", badMay,
+         QStringLiteral("5月分給与の所定労働日数が-1で、0から99の範囲にありません。")},
+        {"a withholding file cut short", "源泉徴収(平成27年).dat", QByteArray(300 + 80 * 500 - 1, '\0'),
+         QStringLiteral("長さが40299バイトで、｢Quillet4｣のデータの長さの40300バイトと違います。")},
     };
-    const Case cases[] = {
-        {"missing", [] {}},
-        {"a folder", [] { ASSERT_TRUE(QDir().mkpath(LegacySettingsFilePath())); }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(LegacySettingsFilePath()).removeRecursively();
-        QFile::remove(IniFilePath);
-        c.arrange();
-        writeFile(legacyDataFile("システムログ.dat"), "log\r\n");
+        FreshHome home;
+        SetUp();
+        writeFile(legacyDataFile(c.name), c.bytes);
+        writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(10));
+        writeLegacySettings();
+        ASSERT_TRUE(MarkTakeoverPending());
 
         const TMigrationResult result = MigrateLegacyData();
-        EXPECT_TRUE(result.Ran);
-        EXPECT_FALSE(QFile::exists(IniFilePath));
-        EXPECT_EQ(readFile(converted("システムログ.dat")), QByteArray("log\r\n"));
+        EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join('\n').toStdString();
+        const QString line = QStringLiteral("ファイル[%1]：%2").arg(legacyDataFile(c.name), c.reason);
+        EXPECT_EQ(result.Damaged, QStringList(line));
+        EXPECT_EQ(QDir(DataFolder).entryList({QStringLiteral("*年).dat"), QStringLiteral("平成2[456]*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+        EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+        EXPECT_FALSE(TakeoverPending());
+
         const TMigrationReport report = MigrationReport(result);
-        EXPECT_EQ(report.Outcome, TMigrationOutcome::Failed);
-        EXPECT_FALSE(report.Text.contains(QStringLiteral("移行しました")));
-        EXPECT_TRUE(report.Text.contains(QStringLiteral("設定ファイル[%1]をコピーできません。").arg(LegacySettingsFilePath())));
+        EXPECT_EQ(report.Outcome, TMigrationOutcome::DoneWithOmissions);
+        EXPECT_EQ(report.Text, QStringLiteral("｢Quillet4｣のデータを移行しました。\r\r次のファイルは壊れているので移行していません。\r") + line);
     }
 }
 
-TEST_F(LegacyMigrationTest, MissingDataFolderOfTheEarlierProductIsReported) {
-    ASSERT_TRUE(QDir(LegacyDataFolder()).removeRecursively());
-    writeLegacySettings();
+// The earlier product's settings file: copied as it is, left out when it is no text of a settings file, and a
+// copy that fails keeps the takeover going later; without one the data files alone finish the takeover.
+TEST_F(LegacyMigrationTest, SettingsFileOfTheEarlierProduct) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        TMigrationOutcome outcome;
+        QByteArray settingsAfter;  // empty: no settings file
+        bool pendingAfter;
+    } cases[] = {
+        {"copied", writeLegacySettings, TMigrationOutcome::Done, LegacySettings, false},
+        {"missing", [] {}, TMigrationOutcome::Done, QByteArray(), false},
+        {"damaged", [] { writeFile(LegacySettingsFilePath(), "[Option]\r\nCorpName=x\x1A"); },
+         TMigrationOutcome::DoneWithOmissions, QByteArray(), false},
+        {"a folder", [] { ASSERT_TRUE(QDir().mkpath(LegacySettingsFilePath())); }, TMigrationOutcome::Failed, QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        SetUp();
+        writeFile(legacyDataFile("システムログ.dat"), "log\r\n");
+        c.arrange();
+        ASSERT_TRUE(MarkTakeoverPending());
 
-    const TMigrationResult result = MigrateLegacyData();
-    EXPECT_EQ(result.Failures, QStringList(QStringLiteral("｢Quillet4｣のデータフォルダー[%1]が見つかりません。")
-                                               .arg(LegacyDataFolder())));
-    EXPECT_TRUE(QFile::exists(IniFilePath));
+        const TMigrationResult result = MigrateLegacyData();
+        EXPECT_EQ(readFile(converted("システムログ.dat")), QByteArray("log\r\n"));
+        EXPECT_EQ(readFileIfExists(IniFilePath), c.settingsAfter);
+        EXPECT_EQ(result.SettingsTakenOver, !c.settingsAfter.isEmpty());
+        EXPECT_EQ(TakeoverPending(), c.pendingAfter);
+        const TMigrationReport report = MigrationReport(result);
+        EXPECT_EQ(report.Outcome, c.outcome);
+        EXPECT_EQ(result.Damaged.size(), c.outcome == TMigrationOutcome::DoneWithOmissions ? 1 : 0);
+        if (c.pendingAfter) {
+            EXPECT_EQ(report.Text, QStringLiteral("｢Quillet4｣のデータの移行で、次のファイルを移行できませんでした。\r"
+                                                  "設定ファイル[%1]をコピーできません。\r"
+                                                  "移行できなかったファイルは、次の起動時にもう一度移行できます。")
+                                       .arg(LegacySettingsFilePath()));
+        } else {
+            EXPECT_TRUE(report.Text.startsWith(QStringLiteral("｢Quillet4｣のデータを移行しました。")));
+        }
+    }
 }
 
-TEST_F(LegacyMigrationTest, NothingIsTakenOverWhenTheSettingsFileExists) {
-    writeFile(IniFilePath, "[Option]\r\n");
-    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(3));
-    writeLegacySettings();
+// Nothing of the earlier product on this computer: the takeover says so and ends, changing nothing.
+TEST_F(LegacyMigrationTest, NothingOfTheEarlierProductEndsTheTakeover) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no folder of the earlier product", [] { ASSERT_TRUE(QDir(QFileInfo(LegacySettingsFilePath()).path()).removeRecursively()); }},
+        {"an empty data folder", [] {}},
+        {"a data folder without data files", [] { writeFile(legacyDataFile("readme.txt"), "x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        SetUp();
+        c.arrange();
+        ASSERT_TRUE(MarkTakeoverPending());
 
-    const TMigrationResult result = MigrateLegacyData();
-    EXPECT_FALSE(result.Ran);
-    EXPECT_TRUE(QDir(DataFolder).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(readFile(IniFilePath), QByteArray("[Option]\r\n"));
+        const TMigrationResult result = MigrateLegacyData();
+        EXPECT_TRUE(result.FoundNothing);
+        EXPECT_FALSE(TakeoverPending());
+        EXPECT_EQ(QDir(DataFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_FALSE(QFile::exists(IniFilePath));
+        const TMigrationReport report = MigrationReport(result);
+        EXPECT_EQ(report.Outcome, TMigrationOutcome::NothingFound);
+        EXPECT_EQ(report.Text, QStringLiteral("｢Quillet4｣のデータ[%1/Korvane/Quillet4/]が見つからないので、データ移行を終了しました。")
+                                   .arg(QDir::homePath()));
+    }
 }
 
-// A file of another layout than the earlier product's (here already of this system's 100 slots) is named and
-// left alone; the others are still converted.
-TEST_F(LegacyMigrationTest, FilesOfAnotherLayoutAreReportedNotConverted) {
-    const QString yearFile = legacyDataFile("平成26年給与･賞与.dat");
-    const QString withholding = legacyDataFile("源泉徴収(平成28年).dat");
-    writeFile(yearFile, QByteArray(1782128, '\x01'));
-    writeFile(withholding, QByteArray(300 + 100 * 1500, '\x02'));
-    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(3));
-    writeLegacySettings();
+// A settings file that holds settings made in this program (the password, the company name, the rates, the
+// printer) is never replaced; one that holds only the window placement, which every close writes, is. The data
+// files are taken over either way, and the takeover is finished.
+TEST_F(LegacyMigrationTest, SettingsMadeInThisProgramAreKept) {
+    const struct {
+        const char* what;
+        QByteArray settings;
+        bool kept;
+    } cases[] = {
+        {"the window placement only", "[Window]\r\nState=wsNormal\r\nPos_X=10\r\n", false},
+        {"a password", "[Window]\r\nState=wsNormal\r\n[Option]\r\nListFile=PBKDF2$1000$x$y\r\n", true},
+        {"a company name", "[option]\r\nCorpName=株式会社一度\r\n", true},
+        {"the rounding rates", "[Option]\r\nHasuuSik=2\r\n", true},
+        {"a printer", "[PrintInfo]\r\nPrinter=PDF\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHome home;
+        SetUp();
+        writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(3));
+        writeLegacySettings();
+        writeFile(IniFilePath, c.settings);
+        ASSERT_TRUE(MarkTakeoverPending());
 
-    const TMigrationResult result = MigrateLegacyData();
-    const QString notOfThatLayout = QStringLiteral("ファイル[%1]は｢Quillet4｣のデータの形式ではない（長さが合わない）ので移行しませんでした。");
-    EXPECT_EQ(result.Failures, (QStringList{notOfThatLayout.arg(yearFile), notOfThatLayout.arg(withholding)}));
-    EXPECT_FALSE(QFile::exists(converted("平成26年給与･賞与.dat")));
-    EXPECT_FALSE(QFile::exists(converted("源泉徴収(平成28年).dat")));
-    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+        const TMigrationResult result = MigrateLegacyData();
+        EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join('\n').toStdString();
+        EXPECT_EQ(readFile(IniFilePath), c.kept ? c.settings : LegacySettings);
+        EXPECT_EQ(result.SettingsKept, c.kept);
+        EXPECT_EQ(ReadPeriodBlock(converted("平成27年給与･賞与.dat"), 1)->Employees[3].Name.text(), legacyEmployeeName(3));
+        EXPECT_FALSE(TakeoverPending());
+        EXPECT_EQ(MigrationReport(result).Text.endsWith(
+                      QStringLiteral("\r\r設定ファイルにはこのプログラムで設定した内容があるので、｢Quillet4｣の設定は移行していません。")),
+                  c.kept);
+    }
 }
 
-// A takeover cut short is pending: the next one converts what the data folder lacks and leaves what was
-// converted (each file was written whole), and only the settings file makes it done.
-TEST_F(LegacyMigrationTest, PendingTakeoverGoesOnWithWhatIsMissing) {
+// A takeover that could not write a file (the disk full) is not finished: the next one takes over what is left,
+// in place of an empty year made meanwhile, and leaves alone what it took over before and what holds data of
+// this program.
+TEST_F(LegacyMigrationTest, FailedTakeoverGoesOnLaterWithoutUndoingWhatItTookOver) {
+    const QByteArray legacyLog = "2015/04/01 09:00  Quillet4を起動\r\n";
+    writeFile(legacyDataFile("システムログ.dat"), legacyLog);
     writeFile(legacyDataFile("平成26年給与･賞与.dat"), legacyYearFile(3));
     writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(4));
+    writeFile(legacyDataFile("源泉徴収(平成27年).dat"), legacyWithholdingFile(500, 84));
     writeLegacySettings();
     ASSERT_TRUE(MarkTakeoverPending());
-    const QByteArray convertedBefore(1782128, '\x07');
-    writeFile(converted("平成26年給与･賞与.dat"), convertedBefore);
-    writeFile(IniFilePath, "[Window]\r\n");  // written by the start that was cut short
+    {
+        // Room for the log, the first yearly file and the mark's lists (in this order), not for the rest.
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(1782128 + 200));
+        const TMigrationResult result = MigrateLegacyData();
+        ASSERT_EQ(result.Failures.size(), 3) << result.Failures.join('\n').toStdString();
+        EXPECT_TRUE(result.Failures[0].startsWith(QStringLiteral("ファイル[%1]に書き込めません。").arg(converted("平成27年給与･賞与.dat"))));
+        EXPECT_EQ(MigrationReport(result).Outcome, TMigrationOutcome::Failed);
+    }
+    EXPECT_TRUE(TakeoverPending());
+    EXPECT_EQ(readFile(converted("システムログ.dat")), legacyLog);
+    EXPECT_FALSE(QFile::exists(converted("平成27年給与･賞与.dat")));
+    EXPECT_FALSE(QFile::exists(IniFilePath));
+
+    // Meanwhile the clerk worked in the file taken over, the start made an empty year in place of the one that
+    // failed and logged itself, and the year-end program wrote its file of 平成27.
+    QByteArray worked = readFile(converted("平成26年給与･賞与.dat"));
+    worked[200000] = 'x';
+    writeFile(converted("平成26年給与･賞与.dat"), worked);
+    writeFile(converted("平成27年給与･賞与.dat"), QByteArray(1782128, '\0'));
+    const QByteArray log = legacyLog + "2026/01/05 09:00  Pelmoraを起動\r\n";
+    writeFile(converted("システムログ.dat"), log);
+    const QByteArray withholding(300 + 100 * 500, '\x09');
+    writeFile(converted("源泉徴収(平成27年).dat"), withholding);
 
     const TMigrationResult result = MigrateLegacyData();
-    EXPECT_TRUE(result.Ran);
     EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join('\n').toStdString();
-    EXPECT_EQ(readFile(converted("平成26年給与･賞与.dat")), convertedBefore);
-    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+    EXPECT_EQ(readFile(converted("平成26年給与･賞与.dat")), worked);
+    EXPECT_EQ(readFile(converted("システムログ.dat")), log);
+    EXPECT_EQ(ReadPeriodBlock(converted("平成27年給与･賞与.dat"), 1)->Employees[4].Name.text(), legacyEmployeeName(4));
+    EXPECT_EQ(readFile(converted("源泉徴収(平成27年).dat")), withholding);
     EXPECT_EQ(readFile(IniFilePath), LegacySettings);
     EXPECT_FALSE(TakeoverPending());
-}
-
-TEST_F(LegacyMigrationTest, TakeoverWithoutTheSettingsFileStaysPending) {
-    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(4));
-    ASSERT_TRUE(MarkTakeoverPending());
-    MigrateLegacyData();
-    EXPECT_TRUE(TakeoverPending());
-    EXPECT_EQ(readFile(converted("平成27年給与･賞与.dat")).size(), 1782128);
+    const TMigrationReport report = MigrationReport(result);
+    EXPECT_EQ(report.Outcome, TMigrationOutcome::DoneWithOmissions);
+    EXPECT_EQ(report.Text, QStringLiteral("｢Quillet4｣のデータを移行しました。\r\r"
+                                          "次のファイルはデータフォルダーにあるので、｢Quillet4｣の同じ名前のファイルは移行していません。\r"
+                                          "ファイル[%1]")
+                               .arg(converted("源泉徴収(平成27年).dat")));
 }
 
 TEST_F(LegacyMigrationTest, OffsetsOfTheEarlierBlocks) {

@@ -1,5 +1,5 @@
-// The takeover of the earlier product's data offered when the main window creates the data folder, and again
-// on every start until it has finished or was declined: Yes takes the data over and shows the outcome, No
+// The takeover of the earlier product's data offered when the start creates the data folder, and again on every
+// start until it has finished, found nothing or was declined: Yes takes the data over and shows the outcome, No
 // leaves everything as it is.
 
 #include "payroll/core/migration/legacy_migration.h"
@@ -10,13 +10,16 @@
 #include "shared/core/year_file.h"
 
 #include "main_window_support.h"
+#include "common/full_disk.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
 #include "payroll/support/legacy_file_support.h"
+#include "shared/core/saved_file.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
 
@@ -71,16 +74,51 @@ TEST_F(LegacyMigrationWindowTest, YesTakesTheDataOverAndShowsTheOutcome) {
     }
 }
 
-TEST_F(LegacyMigrationWindowTest, FailureIsShownAsAnError) {
-    writeFile(legacyDataFile(YearFileName), QByteArray(1000, '\0'));
+// A takeover that could not write its files (the disk full) says so and is offered again on the next start,
+// which takes them over once there is room.
+TEST_F(LegacyMigrationWindowTest, FailureIsShownAsAnErrorAndOfferedAgain) {
+    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+    writeLegacySettings();
+    {
+        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(0));
+        ScriptedMessages messages({mrYes, mrOk, mrOk});  // the question, the outcome, the current year's file
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
+        ASSERT_EQ(messages.texts().size(), 3);
+        EXPECT_EQ(messages.requests()[1].type, mtError);
+        EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("｢Quillet4｣のデータの移行で、次のファイルを移行できませんでした。\r"
+                                                                  "ファイル[%1]に書き込めません。")
+                                                       .arg(converted())));
+        EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("QuilletPrint.ini")));
+        EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("移行できなかったファイルは、次の起動時にもう一度移行できます。")));
+    }
+    EXPECT_TRUE(TakeoverPending());
 
     ScriptedMessages messages({mrYes, mrOk});
-    const std::unique_ptr<TfmMain> window = StartMainWindow();
+    const std::unique_ptr<TfmMain> next = StartMainWindow();
     ASSERT_EQ(messages.texts().size(), 2);
-    EXPECT_EQ(messages.requests()[1].type, mtError);
-    EXPECT_FALSE(messages.texts()[1].contains(QStringLiteral("移行しました")));
-    EXPECT_TRUE(messages.texts()[1].contains(QString::fromUtf8(YearFileName)));
-    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("QuilletPrint.ini")));
+    EXPECT_EQ(messages.texts()[1], QStringLiteral("｢Quillet4｣のデータを移行しました。"));
+    EXPECT_EQ(ReadPeriodBlock(converted(), 1)->Employees[5].Name.text(), legacyEmployeeName(5));
+    EXPECT_EQ(readFile(IniFilePath), LegacySettings);
+    EXPECT_FALSE(TakeoverPending());
+}
+
+// Nothing of the earlier product on this computer: the takeover says so and ends; it is not offered again.
+TEST_F(LegacyMigrationWindowTest, NothingToTakeOverEndsTheTakeover) {
+    {
+        ScriptedMessages messages({mrYes, mrOk});
+        const std::unique_ptr<TfmMain> window = StartMainWindow();
+        ASSERT_EQ(messages.texts().size(), 2);
+        EXPECT_EQ(messages.texts()[1], QStringLiteral("｢Quillet4｣のデータ[%1/Korvane/Quillet4/]が見つからないので、データ移行を終了しました。")
+                                           .arg(QDir::homePath()));
+        EXPECT_EQ(messages.requests()[1].type, mtWarning);
+        EXPECT_TRUE(QFile::exists(CurrentSel.Path));
+    }
+    writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
+    writeLegacySettings();
+    ScriptedMessages none;
+    const std::unique_ptr<TfmMain> next = StartMainWindow();
+    EXPECT_FALSE(QFile::exists(converted()));
+    EXPECT_FALSE(QFile::exists(IniFilePath));
 }
 
 TEST_F(LegacyMigrationWindowTest, NoTakesNothingOver) {

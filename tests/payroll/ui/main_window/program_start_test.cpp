@@ -2,6 +2,7 @@
 // runs, and the start-up password.
 
 #include "payroll/core/main_window/main_window_logic.h"
+#include "payroll/core/migration/legacy_migration.h"
 #include "payroll/ui/data_entry/fm_data_edit.h"
 #include "payroll/ui/employees/fm_kenho_hyo.h"
 #include "payroll/ui/employees/fm_memb_edit.h"
@@ -34,6 +35,7 @@
 #include "common/modal_windows.h"
 #include "common/scripted_messages.h"
 #include "common/test_files.h"
+#include "payroll/support/legacy_file_support.h"
 #include "selection_support.h"
 
 #include <QApplication>
@@ -255,6 +257,67 @@ TEST_F(ProgramStartTest, TheSettingsFileIsReadOnceUpToThePeriodSelection) {
     EXPECT_TRUE(quitQuestion.texts()[0].endsWith(QStringLiteral("Pelmoraを終了して宜しいですか？")));
 }
 
+// A takeover of the earlier product's data left unfinished by an earlier start waits, while a password is
+// stored, for the password: nothing is asked before the prompt, a cancelled prompt leaves it unfinished, and
+// after the right password it is offered and keeps the settings made here (the password, the company name).
+TEST_F(ProgramStartTest, WithAPasswordTheTakeoverIsOfferedAfterThePassword) {
+    const QScopedValueRollback quickPasswords(StoredPasswordIterations, 1000);
+    const QString settingsFolder = home_.path() + QStringLiteral("/Korvane/TavenorHome/");
+    ASSERT_TRUE(QDir().mkpath(settingsFolder + QStringLiteral("Data")));
+    writeFile(settingsFolder + QStringLiteral("Data/") + TakeoverPendingName, QByteArray());
+    writeFile(settingsFolder + QStringLiteral("Data/") + thisYearsFileName(), QByteArray(1782128, '\0'));
+    const QString iniPath = settingsFolder + QStringLiteral("Tavenor.ini");
+    const QString password = ProtectPassword(QStringLiteral("Pass201"), 1000);
+    ASSERT_TRUE(TIniFile(iniPath).WriteStrings(QStringLiteral("Option"), {{QStringLiteral("ListFile"), password},
+                                                                          {QStringLiteral("CorpName"), QStringLiteral("株式会社一度")},
+                                                                          {QStringLiteral("DefJikanD"), QStringLiteral("8.00")}}));
+    ASSERT_TRUE(QDir().mkpath(LegacyDataFolder()));
+    writeFile(legacyDataFile("平成27年給与･賞与.dat"), legacyYearFile(3));
+    writeLegacySettings();
+    const QString takenOver = settingsFolder + QStringLiteral("Data/平成27年給与･賞与.dat");
+
+    for (const bool rightPassword : {false, true}) {
+        SCOPED_TRACE(rightPassword ? "the right password" : "the prompt cancelled");
+        // The offer and its outcome after the password, then the period selection is quit.
+        ScriptedMessages messages({mrYes, mrOk, mrYes});
+        int shownBeforeThePrompt = -1;
+        QTimer answer;
+        WheneverVisible<TfmInpPass>(answer, [&](TfmInpPass* prompt) {
+            if (shownBeforeThePrompt < 0) shownBeforeThePrompt = int(messages.texts().size());
+            if (!rightPassword) {
+                prompt->btCancelClick();
+                return;
+            }
+            prompt->edPassword->setText(QStringLiteral("Pass201"));
+            prompt->btOkClick();
+        });
+        QTimer quit;
+        WheneverVisible<TfmSelData>(quit, [](TfmSelData* selection) { selection->reject(); });
+
+        TPayrollProgram program(options());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(WaitUntil([&program] { return !program.MainWindow()->isVisible(); }));
+        EXPECT_EQ(shownBeforeThePrompt, 0);
+        const TIniFile settings(iniPath);
+        EXPECT_EQ(settings.ReadString(QStringLiteral("Option"), QStringLiteral("ListFile"), QString()), password);
+        EXPECT_EQ(settings.ReadString(QStringLiteral("Option"), QStringLiteral("CorpName"), QString()), QStringLiteral("株式会社一度"));
+        if (!rightPassword) {
+            EXPECT_TRUE(messages.texts().isEmpty());
+            EXPECT_TRUE(TakeoverPending());
+            EXPECT_FALSE(QFile::exists(takenOver));
+            continue;
+        }
+        ASSERT_EQ(messages.texts().size(), 3);
+        EXPECT_EQ(messages.texts()[0], QStringLiteral("｢Quillet4｣から移行されるデータは50人までです。\rデータ移行を実行しますか？"));
+        EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("｢Quillet4｣のデータを移行しました。")));
+        EXPECT_TRUE(messages.texts()[1].endsWith(
+            QStringLiteral("設定ファイルにはこのプログラムで設定した内容があるので、｢Quillet4｣の設定は移行していません。")));
+        EXPECT_TRUE(messages.texts()[2].endsWith(QStringLiteral("Pelmoraを終了して宜しいですか？")));
+        EXPECT_EQ(ReadPeriodBlock(takenOver, 1)->Employees[3].Name.text(), legacyEmployeeName(3));
+        EXPECT_FALSE(TakeoverPending());
+    }
+}
+
 TEST_F(ProgramStartTest, SecondStartOffersNoTakeover) {
     {
         TPayrollProgram first(options());
@@ -430,7 +493,7 @@ TEST_F(ProgramStartTest, CancelledPasswordEndsWithoutLogging) {
         .WriteString(QStringLiteral("Option"), QStringLiteral("ListFile"), QStringLiteral("abc"));
     TPayrollProgram program(options());
     {
-        ScriptedMessages takeover({mrNo});
+        ScriptedMessages none;  // the takeover offered with the new data folder waits for the password
         ASSERT_TRUE(program.Start());
     }
     bool prompted = false;
