@@ -38,9 +38,17 @@ TLockOutcome TProgramLock::Take() {
     // One running copy per computer: a lock that another computer left (its settings folder copied here, the
     // computer renamed, a home folder on a network drive) does not stand in this one's way, unless a program
     // there still holds its file.
-    if (outcome != TLockOutcome::Held || !NamesAnotherComputer(lock_.fileName())) return outcome;
-    if (!lock_.removeStaleLockFile()) return outcome;
-    return TakeLockFile(lock_, 0);
+    const QString path = lock_.fileName();
+    if (outcome != TLockOutcome::Held || !NamesAnotherComputer(path)) return outcome;
+    switch (RemoveLeftLockFile(lock_, [&path] { return NamesAnotherComputer(path); })) {
+    case TRemoval::Removed:
+        return TakeLockFile(lock_, 0);
+    case TRemoval::Kept:
+        return outcome;  // another start is taking it over this moment
+    case TRemoval::Unusable:
+        break;
+    }
+    return TLockOutcome::Unusable;
 }
 
 void TProgramLock::Unlock() {

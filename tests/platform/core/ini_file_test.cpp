@@ -447,12 +447,17 @@ TEST_F(IniFileTest, ALockLeftByAnEndedProgramIsTakenOver) {
 
 std::vector<QString> LockReports;
 
-// A folder or a link to nothing in the lock's place fails every write, leaving the file as it was, and is named
-// once; a reader, which only waits for writers, reports nothing.
+// Something other than a plain file in the lock's place (a folder, a link, a pipe) fails every write at once,
+// leaving the file as it was, and is named once; a reader, which only waits for writers, reports nothing.
 TEST(IniFileLock, ALockPathThatCannotBeUsedFailsTheWritesAndIsNamedOnce) {
     const std::function<bool(const QString&)> blockers[] = {
         [](const QString& lock) { return QDir().mkpath(lock); },
         [](const QString& lock) { return QFile::link(lock + QStringLiteral(".gone"), lock); },
+        [](const QString& lock) {
+            writeFileWrittenAgo(lock + QStringLiteral(".target"), QByteArray(), 60);
+            return QFile::link(lock + QStringLiteral(".target"), lock);
+        },
+        [](const QString& lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
     };
     SetUnusableLockFileReporter([](const QString& message) { LockReports.push_back(message); });
     for (const auto& block : blockers) {

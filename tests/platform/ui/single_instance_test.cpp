@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -71,6 +74,54 @@ TEST(SingleInstanceTest, ASecondStartAsksTheRunningCopyToRaise) {
     late.AskRunningCopyToRaise();
     EXPECT_EQ(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
         << "asking nobody leaves nothing behind";
+}
+
+// The request file is the running copy's own: whatever stands under its name when it starts is replaced, never
+// written through, and a start that asks it to come forward writes into nothing but a plain file.
+TEST(SingleInstanceTest, NothingIsWrittenThroughTheRequestFilesName) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& request, const QString& target)> make;
+        bool raised;  // a folder cannot be replaced: the copy runs, but a second start cannot raise it
+    } cases[] = {
+        {"a link to a file", [](const QString& request, const QString& target) {
+             writeFile(target, "the clerk's file\n");
+             ASSERT_TRUE(QFile::link(target, request));
+         }, true},
+        {"a link to nothing", [](const QString& request, const QString& target) {
+             ASSERT_TRUE(QFile::link(target, request));
+         }, true},
+        {"a pipe", [](const QString& request, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(request).constData(), 0600), 0);
+         }, true},
+        {"a folder", [](const QString& request, const QString&) { ASSERT_TRUE(QDir().mkpath(request)); }, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir settings;
+        const QString request = settings.filePath(Name + QStringLiteral(".raise"));
+        const QString target = settings.filePath(QStringLiteral("target.txt"));
+        c.make(request, target);
+        const bool targetExisted = QFile::exists(target);
+        const QByteArray targetBefore = readFileIfExists(target);
+
+        SingleInstance running(settings.path(), Name);
+        ASSERT_EQ(running.Acquire(), TLockOutcome::Taken) << c.what;
+        int raised = 0;
+        QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
+        SingleInstance second(settings.path(), Name);
+        ASSERT_EQ(second.Acquire(), TLockOutcome::Held) << c.what;
+        second.AskRunningCopyToRaise();
+        EXPECT_EQ(WaitUntil([&raised] { return raised > 0; }, c.raised ? 5000 : 100), c.raised) << c.what;
+
+        // A link put in place of the running copy's file while it runs is not written through either.
+        if (c.raised) {
+            QFile::remove(request);
+            ASSERT_TRUE(QFile::link(target, request));
+            second.AskRunningCopyToRaise();
+        }
+        EXPECT_EQ(QFile::exists(target), targetExisted) << c.what;
+        EXPECT_EQ(readFileIfExists(target), targetBefore) << c.what;
+    }
 }
 
 // A settings folder copied from another computer, with the lock its copy left there: this computer's start
