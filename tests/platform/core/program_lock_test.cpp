@@ -322,15 +322,15 @@ TEST_F(ProgramLockTest, TheMessageNamesWhatStopsTheLock) {
         QString named;
         QString notNamed;
     } cases[] = {
-        {"a full disk", false, DiskWithRoomFor(0), fullDisk, folderOrLink},
-        {"a disk with room for part of a lock", false, DiskWithRoomFor(10), fullDisk, folderOrLink},
+        {"a full disk", false, DiskWithRoomFor(0).WriteFile, fullDisk, folderOrLink},
+        {"a disk with room for part of a lock", false, DiskWithRoomFor(10).WriteFile, fullDisk, folderOrLink},
         {"a used-up quota", false,
          [](int, const void*, size_t) -> ssize_t {
              errno = EDQUOT;
              return -1;
          },
          fullDisk, folderOrLink},
-        {"a folder in its place on a full disk", true, DiskWithRoomFor(0), folderOrLink, fullDisk},
+        {"a folder in its place on a full disk", true, DiskWithRoomFor(0).WriteFile, folderOrLink, fullDisk},
     };
     for (const auto& c : cases) {
         QTemporaryDir settings;
