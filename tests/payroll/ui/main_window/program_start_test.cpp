@@ -36,6 +36,7 @@
 #include "selection_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
