@@ -39,6 +39,7 @@
 #include "selection_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
