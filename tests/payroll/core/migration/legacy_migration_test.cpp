@@ -347,7 +347,7 @@ TEST_F(LegacyMigrationTest, FailedTakeoverGoesOnLaterWithoutUndoingWhatItTookOve
     ASSERT_TRUE(MarkTakeoverPending());
     {
         // Room for the log, the first yearly file and the mark's lists (in this order), not for the rest.
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(1782128 + 200));
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(1782128 + 200));
         const TMigrationResult result = MigrateLegacyData();
         ASSERT_EQ(result.Failures.size(), 3) << result.Failures.join('\n').toStdString();
         EXPECT_TRUE(result.Failures[0].startsWith(QStringLiteral("ファイル[%1]に書き込めません。").arg(converted("平成27年給与･賞与.dat"))));

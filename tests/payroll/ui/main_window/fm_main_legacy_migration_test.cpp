@@ -80,7 +80,7 @@ TEST_F(LegacyMigrationWindowTest, FailureIsShownAsAnErrorAndOfferedAgain) {
     writeFile(legacyDataFile(YearFileName), legacyYearFile(5));
     writeLegacySettings();
     {
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(0));
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(0));
         ScriptedMessages messages({mrYes, mrOk, mrOk});  // the question, the outcome, the current year's file
         const std::unique_ptr<TfmMain> window = StartMainWindow();
         ASSERT_EQ(messages.texts().size(), 3);

@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, APeriodCountsAsSavedOnlyOnceTheFileHoldsIt) {
     PeriodHeader.CompanyName.setText(QStringLiteral("テスト商事"));
     const QByteArray before = readFile(CurrentSel.Path);
     {
-        const QScopedValueRollback full(WriteToDescriptor, DiskWithRoomFor(4096));
+        const QScopedValueRollback full(Disk, DiskWithRoomFor(4096));
         EXPECT_THROW(window->SavePeriodData(CurrentSel.Path), YearFileError);
     }
     EXPECT_FALSE(YearHeader.HasData[14]);
