@@ -44,7 +44,7 @@ TLockOutcome TProgramLock::Take() {
     case TRemoval::Removed:
         return TakeLockFile(lock_, 0);
     case TRemoval::Kept:
-        return outcome;  // another start is taking it over this moment
+        return outcome;  // another start is taking it over this moment, or has taken it
     case TRemoval::Unusable:
         break;
     }
