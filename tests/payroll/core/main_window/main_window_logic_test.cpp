@@ -3,6 +3,8 @@
 #include "shared/core/year_file.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,10 @@ TEST_F(OpenPeriodChangeTest, BytesAfterTheTextAndABonusPeriodsScheduleCountForNo
 // A restore or the takeover is refused while TavenorG holds its lock, and names the lock file when its path
 // cannot be used, rather than saying TavenorG runs.
 TEST(YearEndLock, RefusalByOutcome) {
-    const QString path = QStringLiteral("/settings/TavenorG.running.lock");
+    // A folder stands where the lock belongs, so the lock file cannot be used.
+    const QTemporaryDir settings;
+    const QString path = settings.filePath(QStringLiteral("TavenorG.running.lock"));
+    ASSERT_TRUE(QDir().mkpath(path));
     const struct {
         TLockOutcome outcome;
         const char* what;
@@ -81,11 +86,11 @@ TEST(YearEndLock, RefusalByOutcome) {
         {TLockOutcome::Held, "データ移行",
          "Pelmora･源泉徴収印刷が起動しています。\rPelmora･源泉徴収印刷を終了してからデータ移行して下さい。"},
         {TLockOutcome::Unusable, "データ移行",
-         "ロックファイル[/settings/TavenorG.running.lock]を使用できません。\r"
+         "ロックファイル[LOCK]を使用できません。\r"
          "この名前のフォルダーやリンクがあれば削除し、フォルダーに書き込みできるようにして下さい。"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(YearEndLockRefusal(c.outcome, path, QString::fromUtf8(c.what)), QString::fromUtf8(c.refusal))
+        EXPECT_EQ(YearEndLockRefusal(c.outcome, path, QString::fromUtf8(c.what)), QString::fromUtf8(c.refusal).replace(QStringLiteral("LOCK"), path))
             << static_cast<int>(c.outcome) << " " << c.what;
     }
 }
