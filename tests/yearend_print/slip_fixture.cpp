@@ -6,6 +6,7 @@
 #include "shared/core/period_data.h"
 #include "yearend/core/withholding_file.h"
 #include "yearend/core/withholding_records.h"
+#include "yearend/core/yearend_law.h"
 
 #include <QDate>
 #include <QPrinter>
@@ -25,7 +26,7 @@ void OpenSlipYear(const QString& era, int year) {
     PeriodHeader.CorporateNumber = 1234567890123;
     WithholdingHeader.Address1.setText(QStringLiteral("東京都千代田区一番町1-1"));
     WithholdingHeader.Phone.setText(QStringLiteral("03-1234-5678"));
-    NewSpouseRules = true;
+    NewSpouseRules = OpenDataCalendarYear() >= FirstNewSpouseRulesYear;  // as loading the year sets it
 }
 
 void PutExampleB(int slot, const QString& name) {
