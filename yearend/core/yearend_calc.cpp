@@ -405,7 +405,7 @@ bool IsSpouseDeductionAutoItemIn(int calendarYear) {
 }
 
 bool IsSpouseDeductionAutoItem() {
-    return !NewSpouseRules || IsSpouseDeductionAutoItemIn(OpenDataCalendarYear());
+    return !NewSpouseRules || YearEndLawOf(OpenDataCalendarYear()) != nullptr;
 }
 
 void NoteTypedSpouseDeduction(TWithholdingRecord& stored, const TWithholdingRecord& before) {

@@ -41,9 +41,10 @@ int CalcNenzeiGakuOld(int taxableIncome, int slot);
 // 配偶者特別控除 of the rules before 平成30.
 int CalcHaiTokGak(int spouseIncome);
 
-// True when 配偶者(特別)控除の額 is an auto item of the current record in the open year (of a calendar year):
-// before the new spouse rules, and from 令和2年分 on, when the year's table computes it.
+// True when 配偶者(特別)控除の額 is an auto item of the current record in the open year: before the new
+// spouse rules, and from 令和2年分 on, when the year's table computes it.
 bool IsSpouseDeductionAutoItem();
+// The same for the records of a calendar year.
 bool IsSpouseDeductionAutoItemIn(int calendarYear);
 
 // In the years where 配偶者(特別)控除の額 is no auto item (平成30年分 and 令和元年分) the clerk types the 配偶者特別控除

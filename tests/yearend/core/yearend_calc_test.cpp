@@ -290,24 +290,35 @@ TEST(FixedRules, SpouseDeductionByTheEmployeesIncomeFrom2018) {
 }
 
 // 平成30年分 and 令和元年分: the box of 配偶者(特別)控除の額 holds the 配偶者控除 that item 3 counts for a 控除対象配偶者,
-// whatever it held, and nothing once the employee is not adjusted; without 有 the typed 配偶者特別控除 stays.
+// whatever it held, and nothing once the employee is not adjusted; without 有 the typed 配偶者特別控除 stays. The
+// 配偶者控除 the calculation put there goes once 有 is cleared: 基礎控除 alone then (no social insurance). Each
+// record gives the same figures at a second calculation.
 TEST(FixedRules, TheSpouseBoxHoldsTheSpouseDeductionCountedFrom2018) {
     const struct {
         const char* what;
         int eraYear;
         int pay;
         bool spouseYes;
-        int typed;           // in the box before 自動計算
-        int spouseDeduction; // in the box afterwards
+        bool clearedAfterwards;  // 有 cleared after a first calculation
+        int typed;               // in the box before 自動計算
+        int spouseDeduction;     // in the box afterwards
         int deductionTotal;
+        int annualTax;
     } cases[] = {
-        {"平成30年分, 合計所得 9,300,000", 30, 11'500'000, true, 0, 260'000, 260'000 + 380'000},
-        {"令和元年分, 合計所得 9,300,000", 31, 11'500'000, true, 0, 260'000, 260'000 + 380'000},
-        {"令和元年分, pay 5,000,000", 31, 5'000'000, true, 0, 380'000, 380'000 + 380'000},
-        {"平成30年分, a figure typed beside 有", 30, 5'000'000, true, 210'000, 380'000, 380'000 + 380'000},
-        {"平成30年分, 合計所得 above 10,000,000", 30, 12'300'000, true, 0, 0, 380'000},
-        {"平成30年分, pay above the limit", 30, 20'000'001, true, 260'000, 0, 0},
-        {"平成30年分, 配偶者特別控除 typed without 有", 30, 5'000'000, false, 210'000, 210'000, 210'000 + 380'000},
+        {"平成30年分, 合計所得 9,300,000", 30, 11'500'000, true, false, 0, 260'000, 260'000 + 380'000, 1'384'200},
+        {"令和元年分, 合計所得 9,300,000", 31, 11'500'000, true, false, 0, 260'000, 260'000 + 380'000, 1'384'200},
+        {"令和元年分, pay 5,000,000", 31, 5'000'000, true, false, 0, 380'000, 380'000 + 380'000, 176'100},
+        {"平成30年分, a figure typed beside 有", 30, 5'000'000, true, false, 210'000, 380'000, 380'000 + 380'000, 176'100},
+        {"平成30年分, 合計所得 above 10,000,000", 30, 12'300'000, true, false, 0, 0, 380'000, 1'706'700},
+        {"平成30年分, pay above the limit", 30, 20'000'001, true, false, 260'000, 0, 0, 0},
+        {"平成30年分, 配偶者特別控除 typed without 有", 30, 5'000'000, false, false, 210'000, 210'000, 210'000 + 380'000,
+         193'400},
+        {"平成30年分, 260,000 typed, 有 never set", 30, 5'000'000, false, false, 260'000, 260'000, 640'000, 188'300},
+        {"令和元年分, 260,000 typed, 有 never set", 31, 5'000'000, false, false, 260'000, 260'000, 640'000, 188'300},
+        {"平成30年分, pay 5,000,000, 有 cleared", 30, 5'000'000, true, true, 0, 0, 380'000, 214'900},
+        {"平成30年分, pay 11,500,000, 有 cleared", 30, 11'500'000, true, true, 0, 0, 380'000, 1'445'300},
+        {"令和元年分, pay 5,000,000, 有 cleared", 31, 5'000'000, true, true, 0, 0, 380'000, 214'900},
+        {"令和元年分, pay 11,500,000, 有 cleared", 31, 11'500'000, true, true, 0, 0, 380'000, 1'445'300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,40 +327,7 @@ TEST(FixedRules, TheSpouseBoxHoldsTheSpouseDeductionCountedFrom2018) {
         r.PayTotal = c.pay;
         r.SpouseYes = c.spouseYes;
         r.SpouseDeduction = c.typed;
-        CalcYearEndAdjustment(Slot);
-        EXPECT_EQ(r.SpouseDeduction, c.spouseDeduction);
-        EXPECT_EQ(r.DeductionTotal, c.deductionTotal);
-    }
-}
-
-// 平成30年分 and 令和元年分: the 配偶者控除 that 自動計算 put in the box for 有 goes once 有 is cleared (基礎控除 alone
-// then, no social insurance), while a 配偶者特別控除 typed without 有 counts; each stays so at a second calculation.
-TEST(FixedRules, TheComputedSpouseDeductionGoesWithItsTick) {
-    const struct {
-        const char* what;
-        int eraYear;
-        int pay;
-        bool tickedThenCleared;  // 有 set and 自動計算 before 有 is cleared
-        int typed;               // 配偶者特別控除 typed without 有
-        int spouseDeduction;
-        int deductionTotal;
-        int annualTax;
-    } cases[] = {
-        {"平成30年分, pay 5,000,000, 有 cleared", 30, 5'000'000, true, 0, 0, 380'000, 214'900},
-        {"平成30年分, pay 11,500,000, 有 cleared", 30, 11'500'000, true, 0, 0, 380'000, 1'445'300},
-        {"令和元年分, pay 5,000,000, 有 cleared", 31, 5'000'000, true, 0, 0, 380'000, 214'900},
-        {"令和元年分, pay 11,500,000, 有 cleared", 31, 11'500'000, true, 0, 0, 380'000, 1'445'300},
-        {"平成30年分, 260,000 typed, 有 never set", 30, 5'000'000, false, 260'000, 260'000, 640'000, 188'300},
-        {"令和元年分, 260,000 typed, 有 never set", 31, 5'000'000, false, 260'000, 260'000, 640'000, 188'300},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenYearOfOne(QStringLiteral("平成"), c.eraYear);
-        TWithholdingRecord& r = Record();
-        r.PayTotal = c.pay;
-        r.SpouseDeduction = c.typed;
-        if (c.tickedThenCleared) {
-            r.SpouseYes = true;
+        if (c.clearedAfterwards) {
             CalcYearEndAdjustment(Slot);
             ASSERT_GT(r.SpouseDeduction, 0);
             r.SpouseYes = false;

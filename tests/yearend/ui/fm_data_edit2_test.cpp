@@ -685,48 +685,42 @@ TEST_F(DataEdit2Test, SpouseDeductionFieldByYear) {
 }
 
 // 平成30年分 and 令和元年分: with 控除対象配偶者 有, 自動計算 shows in 配偶者(特別)控除の額 the 配偶者控除 it counted in
-// 所得控除の額の合計 (合計所得 9,300,000: 260,000); without 有 the 配偶者特別控除 typed counts.
+// 所得控除の額の合計 (合計所得 9,300,000: 260,000). Once 有 is cleared, the next 自動計算 empties that box and counts no
+// spouse, also when the record was stored in between; a 配偶者特別控除 typed over it counts.
 TEST_F(DataEdit2Test, AutoCalcShowsTheSpouseDeductionItCountedFrom2018) {
+    const struct {
+        const char* what;
+        const char* typed;  // into the box after 有 is cleared; none: to the next employee and back
+        const char* spouseDeduction;
+        const char* deductionTotal;  // with 社会保険料 450,000 and 基礎控除
+    } afterClearing[] = {
+        {"moved to the next employee and back", nullptr, "         0", "   830,000"},
+        {"配偶者特別控除 typed", "210000", "   210,000", " 1,040,000"},
+    };
     for (int eraYear : {30, 31}) {
-        SCOPED_TRACE(eraYear);
-        Open(QStringLiteral("平成"), eraYear);
-        Show(1);
-        ToggleManual(form->edSiharai);
-        TypeInto(form->edSiharai, QStringLiteral("11500000"));
-        form->cbKouHaiAri->setChecked(true);
-        AutoCalc();
-        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("   260,000"));
-        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral(" 1,090,000"));  // 社会保険料 450,000 and 基礎控除
+        for (const auto& c : afterClearing) {
+            SCOPED_TRACE(std::to_string(eraYear) + " " + c.what);
+            Open(QStringLiteral("平成"), eraYear);
+            Show(1);
+            ToggleManual(form->edSiharai);
+            TypeInto(form->edSiharai, QStringLiteral("11500000"));
+            form->cbKouHaiAri->setChecked(true);
+            AutoCalc();
+            EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("   260,000"));
+            EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral(" 1,090,000"));
 
-        form->cbKouHaiAri->setChecked(false);
-        TypeInto(form->edHaiTokGak, QStringLiteral("210000"));
-        AutoCalc();
-        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("   210,000"));
-        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral(" 1,040,000"));
-        form->btCancel->click();
-    }
-}
-
-// The same years: once 有 is cleared, the next 自動計算 empties the box it had filled and counts no spouse, also when
-// the record was stored in between (moving to the next employee and back).
-TEST_F(DataEdit2Test, AutoCalcDropsItsSpouseDeductionOnceTheTickIsCleared) {
-    for (int eraYear : {30, 31}) {
-        SCOPED_TRACE(eraYear);
-        Open(QStringLiteral("平成"), eraYear);
-        Show(1);
-        ToggleManual(form->edSiharai);
-        TypeInto(form->edSiharai, QStringLiteral("11500000"));
-        form->cbKouHaiAri->setChecked(true);
-        AutoCalc();
-        ASSERT_EQ(form->edHaiTokGak->text(), QStringLiteral("   260,000"));
-
-        form->cbKouHaiAri->setChecked(false);
-        form->sbNextData->click();
-        form->sbBackData->click();
-        AutoCalc();
-        EXPECT_EQ(form->edHaiTokGak->text(), QStringLiteral("         0"));
-        EXPECT_EQ(form->edKouGakKei->text(), QStringLiteral("   830,000"));  // 社会保険料 450,000 and 基礎控除
-        form->btCancel->click();
+            form->cbKouHaiAri->setChecked(false);
+            if (c.typed != nullptr) {
+                TypeInto(form->edHaiTokGak, QString::fromLatin1(c.typed));
+            } else {
+                form->sbNextData->click();
+                form->sbBackData->click();
+            }
+            AutoCalc();
+            EXPECT_EQ(form->edHaiTokGak->text(), QString::fromLatin1(c.spouseDeduction));
+            EXPECT_EQ(form->edKouGakKei->text(), QString::fromLatin1(c.deductionTotal));
+            form->btCancel->click();
+        }
     }
 }
 
