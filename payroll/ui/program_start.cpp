@@ -78,15 +78,15 @@ enum class TDataFolder {
     NotMade,
 };
 
-// Makes the data folder, offering the data of the earlier product until that takeover has finished or was
-// declined (TakeoverToOffer). With a password stored the offer waits for the password.
+// Makes the data folder, offering the data of the earlier product until that takeover has ended: finished, found
+// nothing or declined (TakeoverToOffer). With a password stored the offer waits for the password.
 TDataFolder prepareDataFolder(bool passwordStored) {
     if (!TakeoverToOffer()) return TDataFolder::Ready;
     if (!QDir().mkpath(DataFolder)) {
         MessageDlg(QStringLiteral("データ用フォルダーが作成できません。"), mtError, mbOK);
         return TDataFolder::NotMade;
     }
-    if (!TakeoverPending()) MarkTakeoverPending();
+    MarkTakeoverPending();
     if (passwordStored) return TDataFolder::TakeoverAfterPassword;
     return OfferTakeover() ? TDataFolder::SettingsTakenOver : TDataFolder::Ready;
 }

@@ -339,6 +339,7 @@ bool TakeoverToOffer() {
 }
 
 bool MarkTakeoverPending() {
+    if (TakeoverPending()) return true;
     QString error;
     return WriteFileWhole(TakeoverPendingPath(), QByteArray(), error);
 }

@@ -70,7 +70,7 @@ bool TakeoverPending();
 // a first start that was ended (by a kill or a power cut) before its mark was written, or after the offer was
 // declined but before the current year's file was made, leaves it so, and nothing has been taken over yet.
 bool TakeoverToOffer();
-// Makes the mark of a takeover offered, listing no file; false when it cannot be written.
+// Makes the mark of a takeover offered, listing no file, unless it is there; false when it cannot be written.
 bool MarkTakeoverPending();
 void MarkTakeoverDone();
 
