@@ -1,5 +1,7 @@
 #include "platform/ui/single_instance.h"
 
+#include "platform/core/new_file.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,12 +17,10 @@ const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 // (a file left by a copy that died, a link or a pipe put there) is removed first, never written through. False
 // when it cannot be made, such as with a folder in its place.
 bool MakeRequestFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    ::unlink(name.constData());
-    const int handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (handle < 0) return false;
-    ::close(handle);
-    return true;
+    ::unlink(QFile::encodeName(path).constData());
+    QFile request;
+    QString error;
+    return OpenNewFile(request, path, error);
 }
 
 // Writes a request into the request file at path when a plain file stands there: never through a link, never
