@@ -47,3 +47,7 @@ int CreateProbeFile(const QString& path) {
     ::close(fd);
     return WinError::Success;
 }
+
+QString WithReason(const QString& message, const QString& reason) {
+    return reason.isEmpty() ? message : message + u'\r' + reason;
+}

@@ -26,6 +26,9 @@ int WindowsErrorCode(int posixErrno, bool folderExists = true);
 // clerk, who must make room; any other failure in the system's own words.
 QString WriteErrorText(int posixErrno);
 
+// A message about a file with the reason of its failure on the next line, when there is one.
+QString WithReason(const QString& message, const QString& reason);
+
 // Creates the file, or opens it when it exists, for writing without truncating it, and closes it again.
 // Returns 0 or the Windows code of the failure. The file is left in place.
 int CreateProbeFile(const QString& path);

@@ -1,5 +1,6 @@
 #include "print/core/print_document.h"
 
+#include "platform/core/file_errors.h"
 #include "print/core/printer.h"
 #include "shared/core/saved_file.h"
 
@@ -69,7 +70,7 @@ bool TPrintDocument::End() {
     const QString path = printer_.Device().outputFileName();
     QString reason;
     if (WriteFileWhole(path, pdfBytes_.data(), reason)) return true;
-    error_ = CannotWriteText(path) + u'\r' + reason;
+    error_ = WithReason(CannotWriteText(path), reason);
     return false;
 }
 

@@ -34,8 +34,7 @@ bool RemoveLeftoverCopy(const QString& path) {
 }
 
 QString CannotWriteFileText(const QString& path, const QString& reason) {
-    const QString text = QStringLiteral("ファイル[%1]に書き込めません。").arg(path);
-    return reason.isEmpty() ? text : text + QLatin1Char('\r') + reason;
+    return WithReason(QStringLiteral("ファイル[%1]に書き込めません。").arg(path), reason);
 }
 
 QString CannotReadFileText(const QString& path, const QString& reason) {

@@ -21,7 +21,7 @@ bool isUnwritable(const QString& path) {
 }  // namespace
 
 QString SettingsWriteFailureText(const TIniFile& ini, const QString& message) {
-    return ini.WriteError().isEmpty() ? message : message + u'\r' + ini.WriteError();
+    return WithReason(message, ini.WriteError());
 }
 
 bool IsWindowsNT6() {
